@@ -16,14 +16,18 @@ function(quintara_glob out dir suffix)
 endfunction()
 
 # Every test runs headless: offscreen video, silent audio, and the source
-# folder at hand for fixtures. GTK tests need an X display (xvfb-run).
-set(QUINTARA_TEST_ENV
-  "SDL_VIDEODRIVER=offscreen"
-  "SDL_AUDIODRIVER=dummy"
-  "QUINTARA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-  "QUINTARA_BINARY_DIR=${CMAKE_BINARY_DIR}"
-  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# folder at hand for fixtures. Our own test main sets these (see
+# test_main.cpp), so a test program started by hand behaves as under ctest.
+# GTK tests need an X display (xvfb-run).
+file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
+if(QUINTARA_TESTS)
+  add_library(quintara_test_main STATIC ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp)
+  target_include_directories(quintara_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_compile_definitions(quintara_test_main PRIVATE
+    QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(quintara_test_main PUBLIC GTest::gtest)
+endif()
 
 # One test program per folder, named <folder>_tests.
 function(quintara_folder_tests dir)
@@ -36,11 +40,10 @@ function(quintara_folder_tests dir)
   endif()
   string(REPLACE "/" "_" name ${dir})
   add_executable(${name}_tests ${tests})
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock quintara_warnings)
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${QUINTARA_TEST_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,0 +1,140 @@
+#include "platform/input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
+
+#include "platform/key_codes.h"
+
+namespace plat {
+namespace {
+
+struct InputDevices {
+  std::mutex mutex;
+  bool watching = false;
+  bool joystickReady = false;
+  bool focused = false;
+  std::array<uint8_t, kKeyStateSize> held{};
+  SDL_Joystick* joystick = nullptr;
+};
+
+InputDevices& Devices() {
+  static InputDevices devices;
+  return devices;
+}
+
+// Runs as each event is queued, on the thread that queues it.
+int SDLCALL WatchEvent(void*, SDL_Event* event) {
+  InputDevices& d = Devices();
+  switch (event->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const uint8_t code = KeyCodeFromScancode(event->key.keysym.scancode);
+      if (code != 0) {
+        std::lock_guard lock(d.mutex);
+        d.held[code] = event->type == SDL_KEYDOWN ? 0x80 : 0;
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        std::lock_guard lock(d.mutex);
+        d.focused = true;
+      } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Key releases are not seen while another window has the focus.
+        std::lock_guard lock(d.mutex);
+        d.focused = false;
+        d.held.fill(0);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CloseJoystick(InputDevices& d) {
+  if (d.joystick) SDL_JoystickClose(d.joystick);
+  d.joystick = nullptr;
+}
+
+}  // namespace
+
+int32_t ScaleJoyAxis(int16_t value) {
+  const int32_t v = value;
+  return v < 0 ? v * kJoyAxisMax / 32768 : v * kJoyAxisMax / 32767;
+}
+
+bool InitInputDevices() {
+  InputDevices& d = Devices();
+  if (d.watching) return true;
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+  d.joystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  {
+    std::lock_guard lock(d.mutex);
+    d.held.fill(0);
+    // Keys already held and a focus already given before we started watching.
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int sc = 0; keys && sc < count; ++sc) {
+      const uint8_t code = KeyCodeFromScancode(sc);
+      if (keys[sc] && code != 0) d.held[code] = 0x80;
+    }
+    d.focused = SDL_GetKeyboardFocus() != nullptr;
+  }
+  SDL_AddEventWatch(WatchEvent, nullptr);
+  d.watching = true;
+  return true;
+}
+
+void ShutdownInputDevices() {
+  InputDevices& d = Devices();
+  if (!d.watching) return;
+  SDL_DelEventWatch(WatchEvent, nullptr);
+  d.watching = false;
+  CloseJoystick(d);
+  if (d.joystickReady) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  d.joystickReady = false;
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  std::lock_guard lock(d.mutex);
+  d.held.fill(0);
+  d.focused = false;
+}
+
+bool KeyboardFocused() {
+  InputDevices& d = Devices();
+  std::lock_guard lock(d.mutex);
+  return d.watching && d.focused;
+}
+
+bool ReadKeyboard(uint8_t state[kKeyStateSize]) {
+  InputDevices& d = Devices();
+  std::lock_guard lock(d.mutex);
+  if (!d.watching || !d.focused) return false;
+  std::memcpy(state, d.held.data(), kKeyStateSize);
+  return true;
+}
+
+bool ReadJoystick(JoystickState& state) {
+  state = JoystickState{};
+  InputDevices& d = Devices();
+  if (!d.joystickReady) return false;
+  SDL_JoystickUpdate();
+  if (d.joystick && !SDL_JoystickGetAttached(d.joystick)) CloseJoystick(d);
+  if (!d.joystick && SDL_NumJoysticks() > 0) d.joystick = SDL_JoystickOpen(0);
+  if (!d.joystick) return false;
+
+  const int axes = SDL_JoystickNumAxes(d.joystick);
+  if (axes > 0) state.x = ScaleJoyAxis(SDL_JoystickGetAxis(d.joystick, 0));
+  if (axes > 1) state.y = ScaleJoyAxis(SDL_JoystickGetAxis(d.joystick, 1));
+  const int buttons = std::min(SDL_JoystickNumButtons(d.joystick), kJoyButtonCount);
+  for (int i = 0; i < buttons; ++i) {
+    state.buttons[i] = SDL_JoystickGetButton(d.joystick, i) ? 0x80 : 0;
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+// Keyboard and the first joystick, read by the game once per frame.
+//
+// The keyboard is a 256-byte state indexed by the key numbers of
+// platform/key_codes.h (high bit = pressed). It is read only while one of
+// our windows has the keyboard focus; otherwise a read fails and the caller
+// keeps its previous state. Key and focus events are watched as SDL queues
+// them, so they count whoever pumps the event loop (and synthetic events
+// pushed with SDL_PushEvent count too).
+//
+// The joystick is the first one attached; one plugged in later is found at
+// the next read. Its X and Y axes come scaled to -1000..1000, its first 16
+// buttons as 0x80 (pressed) or 0. Read it on the thread that pumps events.
+//
+// Note for headless runs: an offscreen window never gets the keyboard focus,
+// so tests that want keys read push SDL_WINDOWEVENT_FOCUS_GAINED themselves.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+inline constexpr int kKeyStateSize = 256;
+inline constexpr int kJoyButtonCount = 16;
+inline constexpr int32_t kJoyAxisMin = -1000;
+inline constexpr int32_t kJoyAxisMax = 1000;
+
+struct JoystickState {
+  int32_t x = 0;  // -1000 (left) .. 1000 (right)
+  int32_t y = 0;  // -1000 (up) .. 1000 (down)
+  uint8_t buttons[kJoyButtonCount] = {};  // 0x80 pressed, else 0
+};
+
+// Starts watching the keyboard and opens the joystick subsystem. Safe to
+// call again after ShutdownInput. False when SDL cannot give us events.
+bool InitInputDevices();
+// Stops watching, closes the joystick. Safe without a prior init.
+void ShutdownInputDevices();
+
+// Fills `state` with the keys held now and returns true while one of our
+// windows has the keyboard focus; otherwise returns false and leaves
+// `state` untouched.
+bool ReadKeyboard(uint8_t state[kKeyStateSize]);
+
+// True when a keyboard focus is held by one of our windows.
+bool KeyboardFocused();
+
+// Reads the first joystick (opening one attached since the last read).
+// Returns false and a centred, released state when there is none.
+bool ReadJoystick(JoystickState& state);
+
+// SDL axis value (-32768..32767) to -1000..1000.
+int32_t ScaleJoyAxis(int16_t value);
+
+}  // namespace plat

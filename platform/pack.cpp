@@ -1,0 +1,301 @@
+#include "platform/pack.h"
+#include "platform/zip_aes_writer.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace plat {
+namespace {
+
+// Open archive handles are kept for reuse, so a manager costs no file
+// handle while it is idle and each open does not parse the directory
+// again. A handle is lent to one manager at a time (libzip handles are not
+// thread-safe) and dropped when the archive file has changed on disk.
+struct ArchiveHandle {
+  zip_t* zip = nullptr;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+
+FileIdentity Identify(const std::string& path) {
+  FileIdentity id;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return id;
+  id.exists = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modified = st.st_mtim;
+  return id;
+}
+
+bool SameFile(const ArchiveHandle& h, const FileIdentity& id) {
+  return h.device == id.device && h.inode == id.inode && h.size == id.size &&
+         h.modified.tv_sec == id.modified.tv_sec && h.modified.tv_nsec == id.modified.tv_nsec;
+}
+
+class ArchivePool {
+ public:
+  ArchiveHandle Borrow(const std::string& path) {
+    const FileIdentity id = Identify(path);
+    if (!id.exists) return {};
+    {
+      std::lock_guard lock(mutex_);
+      auto it = idle_.find(path);
+      if (it != idle_.end()) {
+        auto& handles = it->second;
+        while (!handles.empty()) {
+          ArchiveHandle h = handles.back();
+          handles.pop_back();
+          if (SameFile(h, id)) return h;
+          zip_discard(h.zip);
+        }
+      }
+    }
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!zip) return {};
+    return ArchiveHandle{zip, id.device, id.inode, id.size, id.modified};
+  }
+
+  void Return(const std::string& path, ArchiveHandle h) {
+    if (!h.zip) return;
+    std::lock_guard lock(mutex_);
+    idle_[path].push_back(h);
+  }
+
+  void CloseAll() {
+    std::lock_guard lock(mutex_);
+    for (auto& [path, handles] : idle_) {
+      for (ArchiveHandle& h : handles) zip_discard(h.zip);
+    }
+    idle_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<ArchiveHandle>> idle_;
+};
+
+// Never destroyed: a loader thread may still read while the program exits.
+ArchivePool& Pool() {
+  static ArchivePool* pool = new ArchivePool;
+  return *pool;
+}
+
+std::string TrimSlashes(const char* text) {
+  std::string s = text ? text : "";
+  std::replace(s.begin(), s.end(), '\\', '/');
+  const size_t first = s.find_first_not_of('/');
+  if (first == std::string::npos) return {};
+  const size_t last = s.find_last_not_of('/');
+  return s.substr(first, last - first + 1);
+}
+
+// Reads a whole entry; empty on any failure (wrong password, damaged data).
+std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
+  zip_int64_t index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
+  if (index < 0) return {};
+
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0) return {};
+  if (!(st.valid & ZIP_STAT_SIZE) || st.size == 0 || st.size > std::numeric_limits<uint32_t>::max()) {
+    return {};
+  }
+
+  zip_file_t* file = zip_fopen_index_encrypted(zip, static_cast<zip_uint64_t>(index), 0,
+                                               password.empty() ? nullptr : password.c_str());
+  if (!file) return {};
+  // Grow with what actually comes out, so a damaged directory claiming a
+  // huge size cannot make us allocate it up front.
+  constexpr zip_uint64_t kChunk = 1u << 16;
+  std::vector<uint8_t> data;
+  data.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
+  bool ok = true;
+  while (data.size() < st.size) {
+    const size_t at = data.size();
+    const zip_uint64_t want = std::min<zip_uint64_t>(kChunk, st.size - at);
+    data.resize(at + static_cast<size_t>(want));
+    const zip_int64_t n = zip_fread(file, data.data() + at, want);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data.resize(at + static_cast<size_t>(n));
+  }
+  // Reading on to the end makes libzip check the entry's checksum and MAC.
+  if (ok) {
+    uint8_t extra = 0;
+    ok = zip_fread(file, &extra, 1) == 0;
+  }
+  if (zip_fclose(file) != 0) ok = false;
+  if (!ok) return {};
+  return data;
+}
+
+}  // namespace
+
+// ---- PackFile ----
+
+PackFile::PackFile(std::vector<uint8_t> data) : data_(std::move(data)) {}
+
+uint32_t PackFile::GetSize() const { return static_cast<uint32_t>(data_.size()); }
+
+uint32_t PackFile::Read(void* buffer, uint32_t bytes) const {
+  const uint32_t n = std::min<uint32_t>(bytes, GetSize());
+  if (n > 0 && buffer) std::memcpy(buffer, data_.data(), n);
+  return buffer ? n : 0;
+}
+
+void PackFile::AddRef() { refs_.fetch_add(1); }
+
+void PackFile::Release() {
+  if (refs_.fetch_sub(1) == 1) delete this;
+}
+
+// ---- PackFileManager ----
+
+struct PackFileManager::Impl {
+  std::mutex mutex;
+  std::string archivePath;
+  std::string password;
+  std::string folder;
+
+  ~Impl() {
+    // Do not leave the password lying in freed memory.
+    std::fill(password.begin(), password.end(), '\0');
+  }
+};
+
+PackFileManager::PackFileManager() : impl_(std::make_unique<Impl>()) {}
+PackFileManager::~PackFileManager() = default;
+
+void PackFileManager::SetRootPath(int /*priority*/, const char* rootName, const char* password) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->archivePath = PackArchivePath(rootName);
+  std::fill(impl_->password.begin(), impl_->password.end(), '\0');
+  impl_->password = password ? password : "";
+}
+
+void PackFileManager::SetCurrentPath(const char* folder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->folder = TrimSlashes(folder);
+}
+
+PackFile* PackFileManager::OpenFile(const char* name) {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<uint8_t> data;
+  if (!impl_->archivePath.empty() && name && *name) {
+    ArchiveHandle h = Pool().Borrow(impl_->archivePath);
+    if (h.zip) {
+      data = ReadEntry(h.zip, PackEntryName(impl_->folder.c_str(), name), impl_->password);
+      Pool().Return(impl_->archivePath, h);
+    }
+  }
+  return new PackFile(std::move(data));
+}
+
+void PackFileManager::AddRef() { refs_.fetch_add(1); }
+
+void PackFileManager::Release() {
+  if (refs_.fetch_sub(1) == 1) delete this;
+}
+
+// ---- PackCore ----
+
+PackCore::~PackCore() {
+  if (manager_) manager_->Release();
+}
+
+PackFileManager* PackCore::CreateFileManager() { return new PackFileManager(); }
+
+void PackCore::SetFileManager(PackFileManager* manager) {
+  if (manager) manager->AddRef();
+  if (manager_) manager_->Release();
+  manager_ = manager;
+}
+
+PackFileManager* PackCore::GetFileManager() const { return manager_; }
+
+void PackCore::AddRef() { refs_.fetch_add(1); }
+
+void PackCore::Release() {
+  if (refs_.fetch_sub(1) == 1) delete this;
+}
+
+PackCore* CreatePackCore() { return new PackCore(); }
+
+void FinalizePack() { Pool().CloseAll(); }
+
+std::string PackArchivePath(const char* rootName) {
+  std::string root = rootName ? rootName : "";
+  if (root.empty()) return {};
+  return root + ".pak";
+}
+
+std::string PackEntryName(const char* folder, const char* name) {
+  const std::string f = TrimSlashes(folder);
+  const std::string n = TrimSlashes(name);
+  return f.empty() ? n : f + "/" + n;
+}
+
+// ---- PackWriter ----
+
+PackWriter::PackWriter(std::string path, std::string password)
+    : path_(std::move(path)), password_(std::move(password)) {}
+
+PackWriter::~PackWriter() { std::fill(password_.begin(), password_.end(), '\0'); }
+
+void PackWriter::Add(const std::string& name, std::vector<uint8_t> bytes) {
+  const std::string entry = TrimSlashes(name.c_str());
+  for (auto& e : entries_) {
+    if (e.first == entry) {
+      e.second = std::move(bytes);
+      return;
+    }
+  }
+  entries_.emplace_back(entry, std::move(bytes));
+}
+
+bool PackWriter::Finish() {
+  std::vector<ZipEntry> entries;
+  entries.reserve(entries_.size());
+  for (const auto& [name, bytes] : entries_) entries.push_back(ZipEntry{name, bytes});
+  std::vector<uint8_t> archive;
+  if (!EncodeAesZip(entries, password_, archive)) return false;
+  // Written beside the target and renamed over it, so a reader never sees a
+  // half-written pack.
+  const std::string temp = path_ + ".part";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(archive.data(), 1, archive.size(), f) == archive.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path_.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plat

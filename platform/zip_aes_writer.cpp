@@ -1,0 +1,220 @@
+#include "platform/zip_aes_writer.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace plat {
+namespace {
+
+constexpr uint16_t kMethodAes = 99;
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kVersionNeeded = 51;  // AES encryption
+constexpr uint16_t kFlagEncrypted = 0x0001;
+// 1980-01-01 00:00:00, the earliest time an entry can hold: no build time
+// leaks into the archive.
+constexpr uint16_t kDosTime = 0;
+constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr int kSaltBytes = 16;  // for AES-256
+constexpr int kAuthBytes = 10;
+constexpr int kKdfIterations = 1000;
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+void PutBytes(std::vector<uint8_t>& out, const void* p, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  out.insert(out.end(), b, b + n);
+}
+
+// The AE-1 extra field: vendor version 1, vendor "AE", strength 3 (256 bits),
+// then the method the data was compressed with before encryption.
+std::vector<uint8_t> AesExtraField(uint16_t innerMethod) {
+  std::vector<uint8_t> extra;
+  Put16(extra, 0x9901);
+  Put16(extra, 7);
+  Put16(extra, 1);
+  extra.push_back('A');
+  extra.push_back('E');
+  extra.push_back(3);
+  Put16(extra, innerMethod);
+  return extra;
+}
+
+// Raw deflate at the best level. Every entry is deflated, even where that
+// does not pay (Ogg data), so readers see one kind of entry.
+bool Compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
+
+bool Hmac(const EVP_MD* md, const void* key, size_t keyBytes, const std::vector<uint8_t>& data,
+          uint8_t* digest) {
+  unsigned int length = 0;
+  return HMAC(md, key, static_cast<int>(keyBytes), data.data(), data.size(), digest, &length) != nullptr;
+}
+
+struct CipherCtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+}  // namespace
+
+bool DeriveAesKeys(const std::string& password, const uint8_t salt[16], AesKeys& keys) {
+  uint8_t derived[66];
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, kSaltBytes,
+                        kKdfIterations, EVP_sha1(), sizeof derived, derived) != 1) {
+    return false;
+  }
+  std::memcpy(keys.encryption, derived, 32);
+  std::memcpy(keys.authentication, derived + 32, 32);
+  std::memcpy(keys.verifier, derived + 64, 2);
+  OPENSSL_cleanse(derived, sizeof derived);
+  return true;
+}
+
+bool AesCtrCrypt(const uint8_t key[32], std::vector<uint8_t>& data) {
+  if (data.empty()) return true;
+  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, key, nullptr) != 1) return false;
+  EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+  // The counter blocks for the whole entry, encrypted in one call.
+  const size_t blocks = (data.size() + 15) / 16;
+  std::vector<uint8_t> stream(blocks * 16, 0);
+  uint8_t counter[16] = {};
+  for (size_t b = 0; b < blocks; ++b) {
+    for (int i = 0; i < 16 && ++counter[i] == 0; ++i) {
+    }
+    std::memcpy(&stream[b * 16], counter, 16);
+  }
+  int produced = 0;
+  if (EVP_EncryptUpdate(ctx.get(), stream.data(), &produced, stream.data(), static_cast<int>(stream.size())) != 1) {
+    return false;
+  }
+  for (size_t i = 0; i < data.size(); ++i) data[i] ^= stream[i];
+  return true;
+}
+
+bool EncodeAesZip(const std::vector<ZipEntry>& entries, const std::string& password,
+                  std::vector<uint8_t>& out) {
+  out.clear();
+  std::vector<uint8_t> central;
+  for (const ZipEntry& entry : entries) {
+    if (entry.name.size() > 0xFFFF || entry.bytes.size() > std::numeric_limits<uint32_t>::max() / 2) {
+      out.clear();
+      return false;
+    }
+    std::vector<uint8_t> body;
+    if (!Compress(entry.bytes, body)) {
+      out.clear();
+      return false;
+    }
+
+    // Salt: HMAC of name and contents under the password.
+    std::vector<uint8_t> saltInput(entry.name.begin(), entry.name.end());
+    saltInput.push_back(0);
+    saltInput.insert(saltInput.end(), entry.bytes.begin(), entry.bytes.end());
+    uint8_t saltDigest[EVP_MAX_MD_SIZE];
+    AesKeys keys{};
+    uint8_t auth[EVP_MAX_MD_SIZE];
+    if (!Hmac(EVP_sha256(), password.data(), password.size(), saltInput, saltDigest) ||
+        !DeriveAesKeys(password, saltDigest, keys) || !AesCtrCrypt(keys.encryption, body) ||
+        !Hmac(EVP_sha1(), keys.authentication, sizeof keys.authentication, body, auth)) {
+      OPENSSL_cleanse(&keys, sizeof keys);
+      out.clear();
+      return false;
+    }
+    uint8_t verifier[2];
+    std::memcpy(verifier, keys.verifier, 2);
+    OPENSSL_cleanse(&keys, sizeof keys);
+
+    const std::vector<uint8_t> extra = AesExtraField(kMethodDeflate);
+    const auto stored = static_cast<uint32_t>(kSaltBytes + 2 + body.size() + kAuthBytes);
+    const auto size = static_cast<uint32_t>(entry.bytes.size());
+    const auto offset = static_cast<uint32_t>(out.size());
+    if (out.size() > std::numeric_limits<uint32_t>::max() - stored) {
+      out.clear();
+      return false;
+    }
+
+    // Local header. AE-1 keeps the CRC of the plain data (libzip checks it
+    // at the end of every read), besides the HMAC over the encrypted data.
+    const auto crc = static_cast<uint32_t>(
+        crc32(crc32(0, nullptr, 0), entry.bytes.data(), static_cast<uInt>(entry.bytes.size())));
+    Put32(out, 0x04034b50);
+    Put16(out, kVersionNeeded);
+    Put16(out, kFlagEncrypted);
+    Put16(out, kMethodAes);
+    Put16(out, kDosTime);
+    Put16(out, kDosDate);
+    Put32(out, crc);
+    Put32(out, stored);
+    Put32(out, size);
+    Put16(out, static_cast<uint32_t>(entry.name.size()));
+    Put16(out, static_cast<uint32_t>(extra.size()));
+    PutBytes(out, entry.name.data(), entry.name.size());
+    PutBytes(out, extra.data(), extra.size());
+    PutBytes(out, saltDigest, kSaltBytes);
+    PutBytes(out, verifier, 2);
+    PutBytes(out, body.data(), body.size());
+    PutBytes(out, auth, kAuthBytes);
+
+    Put32(central, 0x02014b50);
+    Put16(central, kVersionNeeded);  // made by: MS-DOS attributes, version 5.1
+    Put16(central, kVersionNeeded);
+    Put16(central, kFlagEncrypted);
+    Put16(central, kMethodAes);
+    Put16(central, kDosTime);
+    Put16(central, kDosDate);
+    Put32(central, crc);
+    Put32(central, stored);
+    Put32(central, size);
+    Put16(central, static_cast<uint32_t>(entry.name.size()));
+    Put16(central, static_cast<uint32_t>(extra.size()));
+    Put16(central, 0);  // comment
+    Put16(central, 0);  // disk
+    Put16(central, 0);  // internal attributes
+    Put32(central, 0);  // external attributes
+    Put32(central, offset);
+    PutBytes(central, entry.name.data(), entry.name.size());
+    PutBytes(central, extra.data(), extra.size());
+  }
+  if (entries.size() > 0xFFFF) {
+    out.clear();
+    return false;
+  }
+  const auto centralOffset = static_cast<uint32_t>(out.size());
+  PutBytes(out, central.data(), central.size());
+  Put32(out, 0x06054b50);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, static_cast<uint32_t>(entries.size()));
+  Put16(out, static_cast<uint32_t>(entries.size()));
+  Put32(out, static_cast<uint32_t>(central.size()));
+  Put32(out, centralOffset);
+  Put16(out, 0);
+  return true;
+}
+
+}  // namespace plat
