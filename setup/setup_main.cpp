@@ -1,2 +1,4 @@
 // The settings program: nothing but the settings dialog.
-int main() { return 0; }
+#include "setup/settings_dialog.h"
+
+int main() { return SetupWinMain(); }

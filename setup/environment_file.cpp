@@ -1,0 +1,85 @@
+#include "setup/environment_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+void WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
+  EnsureSystemFolder();
+  std::FILE* file = std::fopen(kEnvironmentFilePath, "wb");
+  if (file == nullptr) return;
+  for (int i = 0; i < kEnvironmentValueCount; ++i) {
+    const auto v = static_cast<std::uint32_t>(values[i]);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 24)};
+    std::fseek(file, 4L * i, SEEK_SET);
+    std::fwrite(bytes, 1, 4, file);
+  }
+  std::fclose(file);
+}
+
+// Stores each whole value the file holds; returns how many.
+int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
+  std::FILE* file = std::fopen(kEnvironmentFilePath, "rb");
+  if (file == nullptr) return 0;
+  int count = 0;
+  for (int i = 0; i < kEnvironmentValueCount; ++i) {
+    unsigned char bytes[4];
+    if (std::fseek(file, 4L * i, SEEK_SET) != 0 || std::fread(bytes, 1, 4, file) != 4) break;
+    *targets[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
+                                            static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                            static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                            static_cast<std::uint32_t>(bytes[3]) << 24);
+    ++count;
+  }
+  std::fclose(file);
+  return count;
+}
+
+}  // namespace
+
+void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
+                          std::int32_t effectsOff, std::int32_t bgmOff, std::int32_t windowed,
+                          std::int32_t dialogAtStart, std::int32_t replayCollect,
+                          std::int32_t showFps, std::int32_t damageNumbers, std::int32_t vsync) {
+  const std::int32_t values[kEnvironmentValueCount] = {
+      colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
+      dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
+  WriteValues(values);
+}
+
+void WriteEnvironmentFile(const EnvironmentSettings& s) {
+  WriteEnvironmentFile(s.colourDepth, s.quality, s.voiceOff, s.effectsOff, s.bgmOff, s.windowed,
+                       s.dialogAtStart, s.replayCollect, s.showFps, s.damageNumbers, s.vsync);
+}
+
+void ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
+                         std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
+                         std::int32_t* dialogAtStart, std::int32_t* replayCollect,
+                         std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync) {
+  std::int32_t* const targets[kEnvironmentValueCount] = {
+      colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
+      dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
+  ReadValues(targets);
+}
+
+int ReadEnvironmentFile(EnvironmentSettings& s) {
+  std::int32_t* const targets[kEnvironmentValueCount] = {
+      &s.colourDepth, &s.quality, &s.voiceOff, &s.effectsOff, &s.bgmOff, &s.windowed,
+      &s.dialogAtStart, &s.replayCollect, &s.showFps, &s.damageNumbers, &s.vsync};
+  return ReadValues(targets);
+}
+
+std::int32_t NormaliseColourDepth(std::int32_t stored) { return stored == 16 ? 16 : 32; }
+
+std::int32_t ClampQuality(std::int32_t stored) {
+  return stored < 0 ? 0 : (stored > 3 ? 3 : stored);
+}
+
+void EnsureSystemFolder() {
+  std::error_code error;
+  std::filesystem::create_directories("./system", error);  // a failure shows at the open
+}

@@ -1,0 +1,125 @@
+#include "setup/environment_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh folder of its own, so ./system is private.
+class EnvironmentFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "quintara_env_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  static std::vector<unsigned char> FileBytes() {
+    std::ifstream in(kEnvironmentFilePath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void WriteBytes(const std::vector<unsigned char>& bytes) {
+    fs::create_directories("system");
+    std::ofstream out(kEnvironmentFilePath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path old_;
+  fs::path dir_;
+};
+
+TEST_F(EnvironmentFileTest, WritesElevenLittleEndianValuesAndCreatesTheFolder) {
+  ASSERT_FALSE(fs::exists("system"));
+  WriteEnvironmentFile(16, 3, 1, 0, -1, 0x01020304, 1, 0, 0x7fffffff, -2147483647 - 1, 2);
+  const std::vector<unsigned char> expected = {
+      0x10, 0, 0, 0,  3, 0, 0, 0,  1, 0, 0, 0,  0, 0, 0, 0,
+      0xff, 0xff, 0xff, 0xff,  0x04, 0x03, 0x02, 0x01,  1, 0, 0, 0,  0, 0, 0, 0,
+      0xff, 0xff, 0xff, 0x7f,  0, 0, 0, 0x80,  2, 0, 0, 0};
+  EXPECT_EQ(FileBytes(), expected);
+
+  EnvironmentSettings read;
+  EXPECT_EQ(ReadEnvironmentFile(read), 11);
+  EXPECT_EQ(read.colourDepth, 16);
+  EXPECT_EQ(read.bgmOff, -1);
+  EXPECT_EQ(read.windowed, 0x01020304);
+  EXPECT_EQ(read.damageNumbers, -2147483647 - 1);
+  EXPECT_EQ(read.vsync, 2);
+}
+
+TEST_F(EnvironmentFileTest, RewritingTruncatesToFortyFourBytes) {
+  WriteBytes(std::vector<unsigned char>(100, 0xAB));
+  WriteEnvironmentFile(EnvironmentSettings{});
+  const std::vector<unsigned char> expected = {32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+                                               0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(FileBytes(), expected);
+}
+
+TEST_F(EnvironmentFileTest, MissingFileChangesNothingAndCreatesNothing) {
+  std::int32_t v[11];
+  for (int i = 0; i < 11; ++i) v[i] = 100 + i;
+  ReadEnvironmentFile(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10]);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(v[i], 100 + i);
+  EXPECT_FALSE(fs::exists(kEnvironmentFilePath));
+}
+
+TEST_F(EnvironmentFileTest, ShortFileKeepsEveryValueBeyondItsEnd) {
+  // k whole values, and k whole values plus two stray bytes.
+  for (int k = 0; k < 11; ++k) {
+    for (int extra : {0, 2}) {
+      std::vector<unsigned char> bytes;
+      for (int i = 0; i < k; ++i) {
+        bytes.insert(bytes.end(), {static_cast<unsigned char>(i + 1), 0, 0, 0});
+      }
+      bytes.insert(bytes.end(), static_cast<std::size_t>(extra), 0x55);
+      WriteBytes(bytes);
+      std::int32_t v[11];
+      for (int i = 0; i < 11; ++i) v[i] = -7;
+      ReadEnvironmentFile(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
+                          &v[10]);
+      for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(v[i], i < k ? i + 1 : -7) << "k " << k << " extra " << extra << " value " << i;
+      }
+      EnvironmentSettings s;
+      EXPECT_EQ(ReadEnvironmentFile(s), k);
+    }
+  }
+}
+
+TEST_F(EnvironmentFileTest, UnwritableFileWritesNothingAndDoesNotFail) {
+  // ./system is a plain file: neither the folder nor the file can be made.
+  { std::ofstream("system") << "x"; }
+  WriteEnvironmentFile(EnvironmentSettings{});
+  EXPECT_TRUE(fs::is_regular_file("system"));
+  EXPECT_EQ(fs::file_size("system"), 1u);
+}
+
+TEST(EnvironmentValues, ColourAndQualityAsTheGameUsesThem) {
+  struct Case {
+    std::int32_t stored, colour, quality;
+  };
+  const Case cases[] = {{16, 16, 3}, {32, 32, 3}, {24, 32, 3}, {0, 32, 0},
+                        {-1, 32, 0}, {3, 32, 3},  {4, 32, 3},  {-2147483647 - 1, 32, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormaliseColourDepth(c.stored), c.colour) << c.stored;
+    EXPECT_EQ(ClampQuality(c.stored), c.quality) << c.stored;
+  }
+  for (int q = 0; q <= 3; ++q) EXPECT_EQ(ClampQuality(q), q);
+}
+
+}  // namespace

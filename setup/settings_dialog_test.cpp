@@ -1,0 +1,260 @@
+#include "setup/settings_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_host.h"
+#include "setup/environment_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The template as it lies beside this test's source.
+std::string TemplatePath() {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind('/') + 1) + "settings_dialog.ui";
+}
+
+std::vector<unsigned char> LittleEndian(const std::vector<std::int32_t>& values) {
+  std::vector<unsigned char> bytes;
+  for (std::int32_t v : values) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(u >> shift));
+  }
+  return bytes;
+}
+
+std::vector<unsigned char> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const char* path, const std::vector<unsigned char>& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string MakeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "quintara_dlg_XXXXXX").string();
+  return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+// What the dialog shows: the three groups' indices and the eight boxes in
+// file order (voices, effects, music, dialog at start, replay, fps, damage,
+// vsync).
+struct Shown {
+  int colour = -1, quality = -1, display = -1;
+  std::vector<bool> checks;
+};
+
+Shown Look(plat::DialogWindow& w) {
+  Shown s;
+  s.colour = plat::DialogRadioIndex(w, 1010);
+  s.quality = plat::DialogRadioIndex(w, 1015);
+  s.display = plat::DialogRadioIndex(w, 1011);
+  for (int id : {1007, 1008, 1009, 1013, 1019, 1018, 1017, 1020}) {
+    s.checks.push_back(plat::DialogIsChecked(w, id));
+  }
+  return s;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+    old_ = fs::current_path();
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    plat::SetDialogAutomation(nullptr);
+    if (dir_.empty()) return;
+    fs::current_path(old_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs the dialog; `script` looks and clicks once it shows.
+  int Run(CButtonDlg& dialog, const std::function<void(plat::DialogWindow&)>& script) {
+    plat::SetDialogAutomation(script);
+    return dialog.DoModal();
+  }
+
+  fs::path old_;
+  std::string dir_;
+};
+
+TEST_F(SettingsDialogTest, NoFileShowsTheDefaultsAndOkWritesThem) {
+  CButtonDlg dialog(TemplatePath());
+  Shown shown;
+  const int result = Run(dialog, [&](plat::DialogWindow& w) {
+    shown = Look(w);
+    plat::DialogClick(w, plat::kDialogOk);
+  });
+  EXPECT_EQ(result, plat::kDialogOk);
+  EXPECT_EQ(shown.colour, 1);   // 32-bit
+  EXPECT_EQ(shown.quality, 0);
+  EXPECT_EQ(shown.display, 0);  // full screen
+  EXPECT_EQ(shown.checks, (std::vector<bool>{false, false, false, true, false, false, true, true}));
+  EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({32, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1}));
+}
+
+TEST_F(SettingsDialogTest, ShowsTheFileAndAnyColourButSixteenAsThirtyTwoBit) {
+  WriteFile(kEnvironmentFilePath, LittleEndian({24, 2, 1, 0, 1, 1, 0, 1, 1, 0, 0}));
+  CButtonDlg dialog(TemplatePath());
+  Shown shown;
+  Run(dialog, [&](plat::DialogWindow& w) {
+    shown = Look(w);
+    plat::DialogClick(w, plat::kDialogOk);
+  });
+  EXPECT_EQ(shown.colour, 1);
+  EXPECT_EQ(shown.quality, 2);
+  EXPECT_EQ(shown.display, 1);
+  EXPECT_EQ(shown.checks, (std::vector<bool>{true, false, true, false, true, true, false, false}));
+  EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({32, 2, 1, 0, 1, 1, 0, 1, 1, 0, 0}));
+}
+
+TEST_F(SettingsDialogTest, ClickedControlsAreWhatOkStores) {
+  CButtonDlg dialog(TemplatePath());
+  std::int32_t effectsAfterClick = -1, windowedAfterClick = -1, qualityAfterClick = -1;
+  Run(dialog, [&](plat::DialogWindow& w) {
+    plat::DialogClick(w, 1010);  // 16-bit
+    plat::DialogClick(w, 1008);  // effects off
+    plat::DialogClick(w, 1012);  // windowed
+    plat::DialogClick(w, 1006);  // third quality button
+    plat::DialogClick(w, 1013);  // dialog at start off
+    plat::DialogClick(w, 1020);  // vertical sync off
+    // The members follow every click.
+    effectsAfterClick = dialog.m_EffectsOff;
+    windowedAfterClick = dialog.m_Windowed;
+    qualityAfterClick = dialog.m_Quality;
+    plat::DialogClick(w, plat::kDialogOk);
+  });
+  EXPECT_EQ(effectsAfterClick, 1);
+  EXPECT_EQ(windowedAfterClick, 1);
+  EXPECT_EQ(qualityAfterClick, 2);
+  EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({16, 2, 0, 1, 0, 1, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(SettingsDialogTest, ShortFileLeavesTheDefaultsBeyondItsEnd) {
+  WriteFile(kEnvironmentFilePath, LittleEndian({16, 1, 1}));
+  CButtonDlg dialog(TemplatePath());
+  Run(dialog, [&](plat::DialogWindow& w) { plat::DialogClick(w, plat::kDialogOk); });
+  EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({16, 1, 1, 0, 0, 0, 1, 0, 0, 1, 1}));
+}
+
+TEST_F(SettingsDialogTest, ValuesMatchingNoButtonStillShowOneCheckedPerGroup) {
+  struct Case {
+    std::int32_t quality, windowed;
+    int shownQuality, shownDisplay;
+  };
+  const Case cases[] = {{7, 5, 3, 1}, {-1, -1, 0, 1}, {4, 0, 3, 0}};
+  for (const Case& c : cases) {
+    WriteFile(kEnvironmentFilePath, LittleEndian({32, c.quality, 0, 0, 0, c.windowed, 1, 0, 0, 1, 1}));
+    CButtonDlg dialog(TemplatePath());
+    Shown shown;
+    Run(dialog, [&](plat::DialogWindow& w) {
+      shown = Look(w);
+      plat::DialogClick(w, plat::kDialogOk);
+    });
+    EXPECT_EQ(shown.quality, c.shownQuality) << c.quality;
+    EXPECT_EQ(shown.display, c.shownDisplay) << c.windowed;
+    EXPECT_EQ(ReadFile(kEnvironmentFilePath),
+              LittleEndian({32, c.shownQuality, 0, 0, 0, c.shownDisplay, 1, 0, 0, 1, 1}));
+  }
+}
+
+TEST_F(SettingsDialogTest, MissingTemplateOpensNothingAndWritesNothing) {
+  CButtonDlg dialog("no_such_template.ui");
+  EXPECT_EQ(dialog.DoModal(), plat::kDialogNotOpened);
+  EXPECT_FALSE(fs::exists("system"));
+}
+
+TEST_F(SettingsDialogTest, StartUpDialogUsesTheTemplateBesideTheProgram) {
+  // The build puts the template beside the programs, this test program too.
+  if (!fs::exists(plat::PathBesideProgram(kSettingsTemplateFile))) GTEST_SKIP() << "no template";
+  plat::SetDialogAutomation([](plat::DialogWindow& w) {
+    plat::DialogClick(w, 1009);
+    plat::DialogClick(w, plat::kDialogOk);
+  });
+  RunSettingsDialog();
+  EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({32, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1}));
+}
+
+// Cancel, Esc and the close box end the process with 0 and touch nothing.
+TEST(SettingsDialogDeathTest, CancelEscAndCloseBoxExitWithZeroAndWriteNothing) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child process runs this body again: it finds the folder by name.
+  const char* inherited = std::getenv("QUINTARA_DIALOG_DEATH_DIR");
+  const std::string dir = inherited != nullptr ? inherited : MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  setenv("QUINTARA_DIALOG_DEATH_DIR", dir.c_str(), 1);
+  const std::string file = dir + "/system/environment.bin";
+  const std::vector<unsigned char> before = LittleEndian({16, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  WriteFile(file.c_str(), before);
+
+  const std::vector<std::function<void(plat::DialogWindow&)>> ways = {
+      [](plat::DialogWindow& w) {
+        plat::DialogClick(w, 1014);  // a change that must not be stored
+        plat::DialogClick(w, plat::kDialogCancel);
+      },
+      [](plat::DialogWindow& w) {
+        plat::DialogClick(w, 1014);
+        plat::DialogPressEscape(w);
+      },
+      [](plat::DialogWindow& w) {
+        plat::DialogClick(w, 1014);
+        plat::DialogCloseBox(w);
+      },
+  };
+  for (const auto& way : ways) {
+    EXPECT_EXIT(
+        {
+          fs::current_path(dir);
+          plat::SetDialogAutomation(way);
+          CButtonDlg dialog(TemplatePath());
+          dialog.DoModal();
+          std::exit(3);  // the dialog returned: wrong
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(file.c_str()), before);
+  }
+  if (inherited == nullptr) {
+    unsetenv("QUINTARA_DIALOG_DEATH_DIR");
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+}
+
+// The settings program without its template: no dialog, exit code 0.
+TEST(SetupProgram, WithoutTemplateEndsWithZeroAndWritesNothing) {
+  // The programs and this test program share the build folder.
+  const fs::path program = plat::PathBesideProgram("setup");
+  if (!fs::exists(program)) GTEST_SKIP() << "setup not built";
+  const std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  fs::copy_file(program, fs::path(dir) / "setup");
+  const std::string command = "cd '" + dir + "' && ./setup";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "system"));
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+}  // namespace
