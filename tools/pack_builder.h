@@ -1,0 +1,41 @@
+// Makes every file of the asset table and writes the pack.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/asset_table.h"
+#include "tools/text_painter.h"
+
+namespace packtool {
+
+struct PackSources {
+  std::vector<std::uint8_t> font;     // the UI font file
+  std::vector<std::uint8_t> licence;  // its licence text
+};
+
+struct PackEntry {
+  std::string name;  // "folder/file"
+  std::vector<std::uint8_t> bytes;
+};
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+inline constexpr const char* kDefaultLicencePath = "/usr/share/doc/fonts-ipafont-gothic/copyright";
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// The bytes of one file of the table. `text` paints letters on pictures.
+std::vector<std::uint8_t> MakeAssetBytes(const AssetFile& file, const PackSources& sources,
+                                         TextPainter& text);
+
+// Every file of `files`, made on `threads` threads, in the order of `files`.
+std::vector<PackEntry> MakePackEntries(const std::vector<AssetFile>& files,
+                                       const PackSources& sources, int threads);
+
+// Writes the entries as the pack at `path`, encrypted with `password`.
+bool WritePack(const std::string& path, const std::string& password,
+               std::vector<PackEntry>& entries);
+
+}  // namespace packtool

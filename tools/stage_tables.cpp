@@ -1,0 +1,240 @@
+#include "tools/stage_tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "stage/enemy_record_io.h"
+
+namespace packtool {
+namespace {
+
+constexpr int kFirstWave = 300;
+constexpr int kWaveSpacing = 300;
+constexpr int kMidBossFrame = 4368;     // stage 6, made by the spawner at this frame
+constexpr int kMirrorFrame = 7200;      // stage 4, before the mirror burst at 8900
+
+// Kinds of the walked records by stage: plain enemy classes only (stage 5's
+// kinds 4 and 5 are the centipede and the partition switches).
+int WaveKind(int stage, int wave) {
+  const int plain = wave % 4;
+  if (stage != 5 && wave % 5 == 4) return 4;
+  return plain;
+}
+
+Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
+  Enemy e;
+  e.Reset();
+  e.kind = static_cast<std::int8_t>(WaveKind(stage, wave));
+  e.spawnTime = kFirstWave + kWaveSpacing * wave + 24 * member;
+  e.size = 10.0f;
+  e.startX = 700.0f;
+  const float lanes[5] = {96.0f, 176.0f, 256.0f, 336.0f, 400.0f};
+  e.startY = lanes[(wave * 2 + member) % 5];
+  if (stage == 5) e.startY = std::max(e.startY, 40.0f);
+  e.durability = 8.0f + 4.0f * static_cast<float>(difficulty);
+  e.score = 100u * static_cast<std::uint32_t>(e.kind + 1);
+  e.gaugeGain = 1.0f;
+  e.colour = wave % 7;
+  // Action 0: fly left with a gentle wave.
+  e.speed[0] = 180.0f + 20.0f * static_cast<float>(difficulty);
+  e.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Angle);
+  e.targetX[0] = 180.0f;
+  e.moveShape[0][0] = static_cast<std::int8_t>(MoveShape::Meander);
+  e.longRadius[0][0] = 40.0f;
+  e.shortRadius[0][0] = 24.0f;
+  // One aimed emitter; more shots on harder levels.
+  e.fireTime[0][0] = 50 + 10 * member;
+  e.bulletCount[0][0] = static_cast<std::int16_t>(difficulty);
+  e.burstInterval[0][0] = 30;
+  e.bulletSpeed[0][0] = 220.0f + 30.0f * static_cast<float>(difficulty);
+  e.bulletMoveTarget[0][0] = static_cast<std::int8_t>(MoveTarget::Player);
+  e.bulletColour[0][0] = 1 + (wave % 6);
+  e.inUse = 1;
+  return e;
+}
+
+// A boss form: entrance (action 5) to its post, then shooting (0), resting
+// (4), two dashes (1, 2) and a burst attack (3), round again.
+Enemy BossForm(int stage, int difficulty, int form) {
+  Enemy e;
+  e.Reset();
+  e.spawnTime = BossSpawnFrame(stage);
+  e.size = 10.0f;
+  e.startX = 700.0f;
+  e.startY = 240.0f;
+  e.durability = 1500.0f + 500.0f * static_cast<float>(difficulty) + 300.0f * static_cast<float>(form);
+  e.score = 100000u;
+  e.gaugeGain = 50.0f;
+  for (int a = 0; a < kEnemyActions; ++a) e.actionEnabled[a] = 1;
+  e.actionEnabled[6] = 0;
+
+  const int kElapsed = static_cast<int>(ActionChange::Elapsed);
+  auto timed = [&](int action, float frames, int next) {
+    e.changeCondition[action] = static_cast<std::int8_t>(kElapsed);
+    e.changeValue[action] = frames;
+    e.nextAction[action] = static_cast<std::int8_t>(next);
+  };
+
+  // Entrance.
+  e.speed[5] = 300.0f;
+  e.moveTarget[5] = static_cast<std::int8_t>(MoveTarget::Point);
+  e.targetX[5] = 480.0f;
+  e.targetY[5] = 240.0f;
+  e.changeCondition[5] = static_cast<std::int8_t>(ActionChange::TargetReached);
+  e.nextAction[5] = 0;
+
+  // The main pattern runs until its emitters (the even cells) are spent.
+  e.changeCondition[0] = static_cast<std::int8_t>(ActionChange::NoBullets);
+  e.nextAction[0] = 4;
+  e.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Point);
+  e.targetX[0] = 480.0f;
+  e.targetY[0] = 240.0f;
+  e.moveShape[0][0] = static_cast<std::int8_t>(MoveShape::Meander);
+  e.longRadius[0][0] = 20.0f;
+  e.shortRadius[0][0] = 60.0f;
+  for (int cell : {0, 2, 4}) {
+    e.fireTime[0][cell] = 30 + 20 * cell;
+    e.bulletCount[0][cell] = static_cast<std::int16_t>(4 + 2 * difficulty);
+    e.burstInterval[0][cell] = 12;
+    e.bulletSpeed[0][cell] = 260.0f + 20.0f * static_cast<float>(cell);
+    e.bulletMoveTarget[0][cell] = static_cast<std::int8_t>(cell == 2 ? MoveTarget::Player : MoveTarget::Angle);
+    e.bulletTargetX[0][cell] = 180.0f;
+    e.fanMode[0][cell] = 0;
+    e.fanAngle[0][cell] = 150.0f;
+    e.fanCount[0][cell] = static_cast<std::int16_t>(1 + difficulty / 2);
+    e.bulletColour[0][cell] = 1 + cell;
+    e.bulletKind[0][cell] = static_cast<std::int8_t>(cell == 4 ? BulletKind::EBulletTypeB : BulletKind::EBulletTypeA);
+  }
+  // Rest.
+  timed(4, 180.0f, 1);
+  // Two dashes at the heroine, each starting with a step back.
+  for (int a : {1, 2}) {
+    timed(a, 120.0f, a + 1);
+    e.speed[a] = -200.0f;
+    e.acceleration[a] = 60.0f;
+    e.speedLimit[a] = 800.0f;
+    e.moveTarget[a] = static_cast<std::int8_t>(MoveTarget::Player);
+  }
+  // Burst attack from cell 8, with the fields the special attacks read.
+  timed(3, 180.0f, 0);
+  e.moveTarget[3] = static_cast<std::int8_t>(MoveTarget::Point);
+  e.targetX[3] = 500.0f;
+  e.targetY[3] = 240.0f;
+  e.speed[3] = 200.0f;
+  for (int cell : {8, 9}) {
+    e.fireTime[3][cell] = 60;
+    e.bulletCount[3][cell] = static_cast<std::int16_t>(10 + 5 * difficulty);
+    e.burstInterval[3][cell] = 5;
+    e.burstAngle[3][cell] = 100.0f;
+    e.bulletSpeed[3][cell] = 300.0f;
+    e.bulletMoveTarget[3][cell] = static_cast<std::int8_t>(MoveTarget::Angle);
+    e.bulletTargetX[3][cell] = 180.0f;
+    e.splitTime[3][cell] = 0;
+    e.warpCount[3][cell] = 1;
+    e.bulletColour[3][cell] = 6;
+  }
+  e.inUse = 1;
+  return e;
+}
+
+// A record the bosses and enemies create at run time (children, jewels,
+// anchors, bits): a small enemy heading for the heroine.
+Enemy ChildTemplate(int difficulty, int slot) {
+  Enemy e;
+  e.Reset();
+  e.spawnTime = 0;
+  e.size = 8.0f;
+  e.durability = 4.0f + static_cast<float>(difficulty);
+  e.score = 50u;
+  e.speed[0] = 200.0f;
+  e.moveTarget[0] = static_cast<std::int8_t>(slot % 2 == 0 ? MoveTarget::Player : MoveTarget::Angle);
+  e.targetX[0] = 180.0f;
+  e.fireTime[0][0] = 40;
+  e.bulletCount[0][0] = static_cast<std::int16_t>(difficulty);
+  e.burstInterval[0][0] = 20;
+  e.bulletSpeed[0][0] = 250.0f;
+  e.bulletMoveTarget[0][0] = static_cast<std::int8_t>(MoveTarget::Player);
+  e.bulletColour[0][0] = 4;
+  e.inUse = 1;
+  return e;
+}
+
+// Tail roles by index from the end (k = count - index), per stage.
+bool IsBossForm(int stage, int k) {
+  switch (stage) {
+    case 1:
+    case 2:
+    case 3:
+      return k == 5 || k == 4 || k == 3;
+    case 4:
+      return k >= 9 && k <= 15;
+    case 5:
+      return k >= 12 && k <= 15;
+    default:
+      return k == 15 || (k >= 9 && k <= 13);
+  }
+}
+
+int FormOf(int stage, int k) {
+  if (stage <= 3) return 5 - k;
+  if (stage == 4) return (15 - k) / 2;
+  if (stage == 5) return 15 - k;
+  return k == 15 ? 2 : 13 - k;
+}
+
+}  // namespace
+
+int BossSpawnFrame(int stage) {
+  // Just past the frame from which the timeline looks for the boss.
+  static const int kFrames[7] = {0, 10720, 10470, 11720, 12620, 12720, 20010};
+  return kFrames[std::clamp(stage, 1, 6)];
+}
+
+std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
+  std::vector<Enemy> table;
+  const int lastWave = (BossSpawnFrame(std::min(stage, 5)) - 900 - kFirstWave) / kWaveSpacing;
+  const int members = 2 + difficulty;
+  for (int wave = 0; wave <= lastWave; ++wave) {
+    for (int m = 0; m < members; ++m) table.push_back(WaveEnemy(stage, difficulty, wave, m));
+  }
+  const int tail = EnemyTableTailLength(stage);
+  for (int k = tail; k >= 1; --k) {
+    Enemy e = IsBossForm(stage, k) ? BossForm(stage, difficulty, FormOf(stage, k))
+                                   : ChildTemplate(difficulty, k);
+    if (stage == 4 && k == 7) {
+      e.kind = 10;  // the mirror heroine
+      e.spawnTime = kMirrorFrame;
+    }
+    if (stage == 4 && k == 14) e.kind = 9;  // the second body
+    if (stage == 6 && k == 15) e.spawnTime = kMidBossFrame;
+    if (stage == 5 && k == 1) {
+      // The water rising from below the field.
+      e.durability = 99999.0f;
+      e.startX = 320.0f;
+      e.startY = 520.0f;
+      e.speed[0] = 0.0f;
+      e.bulletCount[0][0] = 0;
+    }
+    table.push_back(e);
+  }
+  return table;
+}
+
+std::vector<std::uint8_t> EncodeEnemyTable(std::vector<Enemy>& records) {
+  // The writer seeks to every field, so it writes into a stream over a
+  // buffer of the table's exact size.
+  const long total = EnemyRecordOffset(static_cast<int>(records.size()));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(total), 0);
+  std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r+");
+  if (file == nullptr) return {};
+  const auto count = static_cast<std::int32_t>(records.size());
+  std::fwrite(&count, 1, sizeof count, file);
+  long offset = kEnemyTableCountSize;
+  for (Enemy& e : records) offset = WriteEnemyRecord(offset, file, e);
+  std::fclose(file);
+  return bytes;
+}
+
+}  // namespace packtool
