@@ -1,2 +1,7 @@
-// The game program. Start-up lives in the application shell.
-int main() { return 0; }
+// The game program.
+#include "core/game_app.h"
+
+int main() {
+  GameStartupHost host;
+  return RunGame(host);
+}

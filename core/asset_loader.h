@@ -1,0 +1,102 @@
+// Asset loading: textures from the pack into the global texture slots, the
+// sound blobs of a stage and heroine, and the loader threads.
+//
+// Every slot is a global texture pointer (single slots, or fixed arrays
+// sized for the largest set that fills them); picture k of a series lands
+// at index k - 1. A slot is null while nothing is loaded or when its
+// picture could not be made: every draw must tolerate a null texture.
+// Reloading a slot releases the texture it held first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/asset_names.h"
+#include "core/asset_tables.h"
+#include "core/pack_services.h"
+
+namespace plat {
+class Texture;
+}
+
+// --- Completion flags of the loader threads (written under g_UpdateLock).
+extern int g_StgLoaded;
+extern int g_AdvLoaded;
+extern int g_ArcanaCardsLoaded;
+
+// --- Texture loading.
+// The colour depth of a name is `depth`, or g_ColourDepth read at the call
+// when depth is kConfiguredDepth. Loaders that need a fixed depth pass it
+// instead of changing the setting another thread may be reading.
+inline constexpr int kConfiguredDepth = 0;
+
+// One texture: formats the name, reads the file from the manager's current
+// folder and creates a managed texture from its DDS bytes (the pack read
+// and the creation each under g_UpdateLock). The slot's old texture is
+// released first; a missing or undecodable file leaves the slot null.
+void LoadTexture(plat::PackFileManager* manager, const char* format, plat::Texture** slot,
+                 int depth = kConfiguredDepth);
+// Pictures 1..count of a series into slots[0..count-1]; nothing when count < 1.
+void LoadTextureSeries(plat::PackFileManager* manager, const char* format, plat::Texture** slots,
+                       int count, int depth = kConfiguredDepth);
+// Pictures 1..count of group `group` of a two-level series.
+void LoadTextureSeries2(plat::PackFileManager* manager, const char* format, plat::Texture** slots,
+                        int count, int group, int depth = kConfiguredDepth);
+// Runs a load plan (its folder steps set the manager's folder).
+void RunTexturePlan(plat::PackFileManager* manager, const TextureLoadPlan& plan,
+                    int depth = kConfiguredDepth);
+
+// Releases one slot (null stays null) and a run of slots.
+void ReleaseTextureSlot(plat::Texture** slot);
+void ReleaseTextureSlots(plat::Texture** slots, int count);
+void ReleaseTexturePlan(const TextureLoadPlan& plan);
+
+// The shooting-game set of g_Stage and the heroine (opens the pack itself):
+// enemies, backgrounds, bullets, heroine (with her sounds), boss (with the
+// boss voices), then the "gadget/stg" and "other" pictures.
+void LoadStgTextures();
+void LoadEnemyTextures(plat::PackFileManager* manager);
+void LoadStageBackgroundTextures(plat::PackFileManager* manager);
+void LoadBulletTextures(plat::PackFileManager* manager);
+void LoadHeroineTextures(plat::PackFileManager* manager);
+void LoadBossTextures(plat::PackFileManager* manager);
+void LoadStageTitleTextures();
+void ReleaseStageTitleTextures();
+// Every texture slot of the stage, heroine, boss and shooting-game sets
+// (the shutdown and the stage release use it).
+void ReleaseStgTextureSets();
+
+// --- Sound blobs: whole Ogg Vorbis files kept in memory for the sound
+// manager (it copies what it plays). A blob is empty when its file is
+// missing or was not read.
+struct SoundBlob {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  bool Empty() const { return bytes == nullptr; }
+};
+extern SoundBlob g_HeroineVoiceBlobs[kHeroineVoiceCount];
+extern SoundBlob g_EffectBlobs[kEffectCount];
+extern SoundBlob g_BossVoiceBlobs[kBossVoiceCount];
+
+void LoadHeroineSounds(plat::PackFileManager* manager);
+void LoadBossVoices(plat::PackFileManager* manager);
+// Frees the heroine voice, effect and boss voice blobs.
+void FreeSoundBlobs();
+
+// --- Loader threads. Each starter creates its named event (kept, never
+// waited on) and starts its thread; the thread sets its completion flag
+// under g_UpdateLock when done.
+void StartStgLoad();
+void StartAdvLoad();
+void StartArcanaCardLoad();
+void StgLoadThread();
+// The bodies of the scene and card loader threads, set by the novel scene
+// code. While one is unset its starter's thread only reports completion.
+extern void (*g_AdvLoadThreadBody)();
+extern void (*g_ArcanaCardLoadThreadBody)();
+// Shutdown, before the sets are released: every loader stops at its next
+// step and touches nothing after it (safe to call holding g_UpdateLock).
+void CancelLoaderThreads();
+// Waits until every loader thread has ended, then allows loading again.
+// Must not be called while holding g_UpdateLock.
+void WaitForLoaderThreads();

@@ -1,0 +1,44 @@
+#include "core/frontend_assets.h"
+
+#include <mutex>
+
+#include "core/asset_loader.h"
+#include "core/globals.h"
+#include "core/glyph_texture.h"
+#include "core/ui_texts.h"
+#include "frontend/arcana_collection.h"
+#include "sound/sound_manager.h"
+
+int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
+  // The face is kept in memory; nothing is written or registered.
+  InstallUiFont();
+  BuildUiTextTextures(device);
+  ParseArcanaPageText();  // the card texts (built on g_Device)
+  LoadFrontEndAssets();
+  return 1;
+}
+
+void LoadFrontEndAssets() {
+  PackSession session;
+  plat::PackFileManager* manager = session.Manager();
+  RunTexturePlan(manager, PlanFrontEndTextures());
+
+  manager->SetCurrentPath("sound/EFFECT");
+  for (int i = 0; i < kMenuEffectCount; ++i) {
+    std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+    // The menu sounds take the first five effect slots of the stage set.
+    SoundBlob& blob = g_EffectBlobs[i];
+    blob = SoundBlob{};
+    PackBlob read = ReadPackFile(manager, MenuEffectFileName(i).c_str());
+    if (!read.Empty()) {
+      blob.bytes = std::move(read.bytes);
+      blob.size = static_cast<int32_t>(read.size);
+    }
+    if (g_SoundEffectsOff == 0) {
+      g_SoundManager.LoadIntoChannel(EffectChannelName(i).c_str(), i + kFirstEffectChannel,
+                                     blob.bytes.get(), blob.size);
+    }
+  }
+}
+
+void ReleaseFrontEndTextures() { ReleaseTexturePlan(PlanFrontEndTextures()); }

@@ -1,0 +1,179 @@
+#include "core/game_app.h"
+
+#include "core/frame_loop.h"
+#include "core/frontend_assets.h"
+#include "core/globals.h"
+#include "core/input_devices.h"
+#include "core/pending_draws.h"
+#include "core/renderer.h"
+#include "core/transition.h"
+#include "frontend/save_data.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+#include "platform/window.h"
+#include "setup/settings_dialog.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+constexpr char kCaptionError[] = "error";
+constexpr char kWindowClass[] = "STGPartClass";
+constexpr char kWindowCaption[] = "QUINTARA";
+
+// Releases what start-up made, resources before the device.
+void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
+  SetTransitionResources(TransitionResources{});
+  RenderResources::Release(resources);
+  g_Device = nullptr;
+  g_MainWindow = nullptr;
+  context.device.reset();
+}
+
+}  // namespace
+
+int InstallPsgpHook() { return 1; }
+
+int RunGame(StartupHost& host) {
+  // The first one-second pacing window starts when the program starts.
+  g_SecondStart = plat::TimeMs();
+
+  if (!host.InstallPsgpHook()) {
+    host.ShowMessage("PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します", kCaptionError);
+    return 0;
+  }
+  host.ReadEnvironmentFile();
+  if (g_ShowSettingsAtStart != 0) {
+    host.RunSettingsDialog();
+    host.ReadEnvironmentFile();
+  }
+  g_GameState = GameState::OpeningLogo;
+  g_EditorMode = 0;
+  host.LoadSystemFile();
+  host.InitGame();
+  // The update lock is a ready-made global.
+
+  if (!host.IsFirstInstance()) {
+    host.ShowMessage("多重起動は禁止されています", nullptr);
+    return 0;
+  }
+  if (!host.RegisterWindowClass()) {
+    host.ShowMessage("ウィンドウクラスの登録に失敗しました", kCaptionError);
+    return 0;
+  }
+  host.CreateMainWindow();
+
+  DeviceContext context;
+  RenderResources resources;
+  if (!host.CreateGraphicsSystem()) {
+    host.ShowMessage("Direct3D9オブジェクトの作成に失敗しました", kCaptionError);
+    host.ShowMessage("レンダラーの初期化に失敗しました", kCaptionError);
+    return 0;
+  }
+  if (!host.CreateDevice(context)) {
+    host.ShowMessage("レンダラーの初期化に失敗しました", kCaptionError);
+    ReleaseRenderer(resources, context);
+    return 0;
+  }
+  if (!host.CreateRenderResources(resources, context)) {
+    host.ShowMessage("シーンの生成に失敗しました", kCaptionError);
+    ReleaseRenderer(resources, context);
+    return 0;
+  }
+  g_Device = context.Get();
+  host.RenderFirstFrame(resources, context);
+  host.InitLoadingScreen();
+  host.PublishMainWindow();
+  host.StartSound();
+  host.InitInput();
+  host.InstallFontAndLoadAssets();
+
+  const int code = host.RunMainLoop(context, resources);
+  ReleaseRenderer(resources, context);
+  return code;
+}
+
+// --- The real start-up.
+
+struct GameStartupHost::State {
+  std::unique_ptr<plat::SingleInstance> instance;
+  std::unique_ptr<plat::Window> window;
+};
+
+GameStartupHost::GameStartupHost() : state_(std::make_unique<State>()) {}
+GameStartupHost::~GameStartupHost() = default;
+
+bool GameStartupHost::InstallPsgpHook() { return ::InstallPsgpHook() != 0; }
+
+void GameStartupHost::ReadEnvironmentFile() {
+  g_SaveData.ReadEnvironmentFile(&g_ColourDepth, &g_QualityLevel, &g_VoiceOff, &g_SoundEffectsOff, &g_BgmOff,
+                                 &g_Windowed, &g_ShowSettingsAtStart, &g_ReplayCollectSetting, &g_ShowFps,
+                                 &g_ShowDamageNumbers, &g_VSync);
+}
+
+void GameStartupHost::RunSettingsDialog() { ::RunSettingsDialog(); }
+
+void GameStartupHost::LoadSystemFile() { g_SaveData.LoadSystemFile(); }
+
+void GameStartupHost::InitGame() { ::InitGame(); }
+
+bool GameStartupHost::IsFirstInstance() {
+  state_->instance = std::make_unique<plat::SingleInstance>(kWindowClass);
+  return state_->instance->IsFirst();
+}
+
+// Nothing to register: the platform layer makes its one window itself.
+bool GameStartupHost::RegisterWindowClass() { return true; }
+
+void GameStartupHost::CreateMainWindow() {
+  plat::WindowSettings settings;
+  settings.captionCp932 = kWindowCaption;
+  settings.windowed = g_Windowed != 0;
+  state_->window = plat::Window::Create(settings);
+}
+
+// The graphics system comes with the device on this platform.
+bool GameStartupHost::CreateGraphicsSystem() { return true; }
+
+bool GameStartupHost::CreateDevice(DeviceContext& context) {
+  if (!state_->window) {
+    plat::ShowMessageBox("デバイスオブジェクトの作成に失敗しました", kCaptionError);
+    return false;
+  }
+  return DeviceContext::Create(context, *state_->window);
+}
+
+bool GameStartupHost::CreateRenderResources(RenderResources& resources, DeviceContext& context) {
+  if (!RenderResources::Create(resources, context.Get())) return false;
+  HandOverTransitionResources(context, resources);
+  return true;
+}
+
+void GameStartupHost::RenderFirstFrame(RenderResources& resources, DeviceContext& context) {
+  RenderFrame(&resources, &context);
+}
+
+void GameStartupHost::InitLoadingScreen() { ::InitLoadingScreen(); }
+
+void GameStartupHost::PublishMainWindow() { g_MainWindow = state_->window.get(); }
+
+void GameStartupHost::StartSound() {
+  CreatePrimarySoundBuffer();
+  g_SoundManager.Init();
+  g_SoundManager.SetVolume(0, g_BgmVolume);
+  g_SoundManager.SetVolume(1, g_VoiceVolume);
+  g_SoundManager.SetVolume(2, g_EffectVolume);
+}
+
+void GameStartupHost::InitInput() { ::InitInput(); }
+
+void GameStartupHost::InstallFontAndLoadAssets() { ::InstallFontAndLoadAssets(g_Device); }
+
+int GameStartupHost::RunMainLoop(DeviceContext& context, RenderResources& resources) {
+  GameFrameWindow window(*state_->window);
+  return ::RunMainLoop(window, &context, &resources);
+}
+
+void GameStartupHost::ShowMessage(const char* textCp932, const char* captionCp932) {
+  plat::ShowMessageBox(textCp932, captionCp932);
+}

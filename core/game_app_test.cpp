@@ -1,0 +1,192 @@
+#include "core/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/renderer.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+
+namespace {
+
+// Records every step and message; a named step can be made to fail.
+class FakeHost final : public StartupHost {
+ public:
+  explicit FakeHost(std::string failing = {}) : failing_(std::move(failing)) {}
+
+  bool InstallPsgpHook() override { return Step("psgp"); }
+  void ReadEnvironmentFile() override {
+    Step("environment");
+    if (environmentReads++ == 0) g_ShowSettingsAtStart = fileAsksForDialog;
+  }
+  void RunSettingsDialog() override { Step("dialog"); }
+  void LoadSystemFile() override {
+    Step("system file");
+    stateAtSystemFile = static_cast<int>(g_GameState);
+  }
+  void InitGame() override { Step("init game"); }
+  bool IsFirstInstance() override { return Step("single instance"); }
+  bool RegisterWindowClass() override { return Step("window class"); }
+  void CreateMainWindow() override { Step("window"); }
+  bool CreateGraphicsSystem() override { return Step("graphics"); }
+  bool CreateDevice(DeviceContext&) override { return Step("device"); }
+  bool CreateRenderResources(RenderResources&, DeviceContext&) override { return Step("resources"); }
+  void RenderFirstFrame(RenderResources&, DeviceContext&) override { Step("first frame"); }
+  void InitLoadingScreen() override { Step("loading screen"); }
+  void PublishMainWindow() override { Step("main window"); }
+  void StartSound() override { Step("sound"); }
+  void InitInput() override { Step("input"); }
+  void InstallFontAndLoadAssets() override { Step("font and assets"); }
+  int RunMainLoop(DeviceContext&, RenderResources&) override {
+    Step("loop");
+    return 0;
+  }
+  void ShowMessage(const char* text, const char* caption) override {
+    messages.push_back(std::string(text) + " | " + (caption ? caption : "(default)"));
+  }
+
+  std::vector<std::string> steps;
+  std::vector<std::string> messages;
+  int fileAsksForDialog = 0;
+  int environmentReads = 0;
+  int stateAtSystemFile = -1;
+
+ private:
+  bool Step(const char* name) {
+    steps.emplace_back(name);
+    return failing_ != name;
+  }
+  std::string failing_;
+};
+
+const std::vector<std::string> kFullStart = {
+    "psgp",   "environment", "system file", "init game",      "single instance", "window class",
+    "window", "graphics",    "device",      "resources",      "first frame",     "loading screen",
+    "main window", "sound",  "input",       "font and assets", "loop"};
+
+std::vector<std::string> StepsUpTo(const std::string& last) {
+  std::vector<std::string> out;
+  for (const std::string& s : kFullStart) {
+    out.push_back(s);
+    if (s == last) break;
+  }
+  return out;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGlobalsToInitialValues(); }
+  void TearDown() override { ResetGlobalsToInitialValues(); }
+};
+
+TEST_F(StartupTest, RunsEveryStepInOrderAndEndsWithTheLoopsCode) {
+  plat::FakeClock clock(1234);
+  plat::ScopedClock use(clock);
+  FakeHost host;
+  g_EditorMode = 1;
+  EXPECT_EQ(RunGame(host), 0);
+  EXPECT_EQ(host.steps, kFullStart);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.stateAtSystemFile, 11);  // the logo state is set before the system file
+  EXPECT_EQ(g_GameState, GameState::OpeningLogo);
+  EXPECT_EQ(g_EditorMode, 0);
+  EXPECT_EQ(g_SecondStart, 1234u);  // pacing counts from the program's start
+}
+
+TEST_F(StartupTest, AFileThatAsksForTheDialogShowsItAndIsReadAgain) {
+  FakeHost host;
+  host.fileAsksForDialog = 1;
+  RunGame(host);
+  std::vector<std::string> expected = {"psgp", "environment", "dialog", "environment", "system file"};
+  EXPECT_EQ(std::vector<std::string>(host.steps.begin(), host.steps.begin() + 5), expected);
+}
+
+TEST_F(StartupTest, AMissingFileKeepsTheDialogSettingAndShowsTheDialog) {
+  // The fake's file holds the value of a missing file: the initial 1.
+  FakeHost host;
+  host.fileAsksForDialog = g_ShowSettingsAtStart;
+  RunGame(host);
+  EXPECT_EQ(host.steps[2], "dialog");
+  EXPECT_EQ(g_ColourDepth, 32);
+  EXPECT_EQ(g_Windowed, 1);
+}
+
+TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
+  struct Case {
+    const char* step;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"psgp", {"PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します | error"}},
+      {"single instance", {"多重起動は禁止されています | (default)"}},
+      {"window class", {"ウィンドウクラスの登録に失敗しました | error"}},
+      {"graphics", {"Direct3D9オブジェクトの作成に失敗しました | error", "レンダラーの初期化に失敗しました | error"}},
+      {"device", {"レンダラーの初期化に失敗しました | error"}},
+      {"resources", {"シーンの生成に失敗しました | error"}},
+  };
+  for (const Case& c : cases) {
+    ResetGlobalsToInitialValues();
+    FakeHost host(c.step);
+    EXPECT_EQ(RunGame(host), 0) << c.step;
+    EXPECT_EQ(host.steps, StepsUpTo(c.step)) << c.step;
+    EXPECT_EQ(host.messages, c.messages) << c.step;
+    EXPECT_EQ(g_Device, nullptr) << c.step;
+  }
+}
+
+// The real start-up refuses a second copy after reading its files, with the
+// box that has the system's own caption, and ends with code 0.
+TEST_F(StartupTest, ASecondCopyIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path scratch = fs::temp_directory_path() / "core_second_copy";
+  fs::create_directories(scratch / "system");
+  fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::replace);
+  {
+    // The settings file, with the dialog at start switched off.
+    const std::int32_t values[11] = {32, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    std::ofstream out(scratch / "system" / "environment.bin", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(values), sizeof(values));
+  }
+  const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep = oldRuntime ? oldRuntime : "";
+  setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+  fs::current_path(scratch);
+
+  std::vector<plat::MessageBoxRecord> boxes;
+  plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& r) { boxes.push_back(r); });
+  int code = -1;
+  {
+    plat::SingleInstance running("STGPartClass");
+    ASSERT_TRUE(running.IsFirst());
+    GameStartupHost host;
+    code = RunGame(host);
+  }
+  plat::SetMessageBoxHandler({});
+  fs::current_path(home);
+  if (oldRuntime) {
+    setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  fs::remove_all(scratch);
+
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "\xE5\xA4\x9A\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\xAF\xE7\xA6\x81\xE6\xAD\xA2\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99");
+  EXPECT_NE(boxes[0].caption, "error");
+  EXPECT_EQ(g_GameState, GameState::OpeningLogo);
+  EXPECT_EQ(g_ShowSettingsAtStart, 0);  // the file was read
+  EXPECT_EQ(g_Device, nullptr);
+}
+
+TEST(PsgpHookTest, SucceedsWithNothingToPatch) { EXPECT_EQ(InstallPsgpHook(), 1); }
+
+}  // namespace

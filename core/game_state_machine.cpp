@@ -1,0 +1,538 @@
+#include "core/game_state_machine.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <mutex>
+
+#include "core/asset_loader.h"
+#include "core/command_input.h"
+#include "core/draw_primitives.h"
+#include "core/globals.h"
+#include "core/pending_updates.h"
+#include "core/run_flow.h"
+#include "core/transition.h"
+#include "core/frontend_assets.h"
+#include "frontend/arcana_collection.h"
+#include "frontend/save_data.h"
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/opening_logo.h"
+#include "frontend/title_menu.h"
+#include "stage/enemy_table_file.h"
+#include "platform/window.h"
+#include "sound/sound_manager.h"
+
+int g_SelectPhase = 1;
+int g_ScreenPhase2 = 1;
+int g_BgmCaptionTimer = 0;
+int g_NoNovelMode = 0;
+int g_PracticeMode = 0;
+int g_RunContinues = 0;
+int g_AfterRankingState = 0;
+int g_StartAtBoss = 0;
+float g_MenuFade = 0.0f;
+float g_FadeInStep = 0.0f;
+int g_GameOverCounter = 0;
+int g_AfterGameDelay = 0;
+int g_LetterPageByte = 0;
+int g_EditorSelectA = 0;
+int g_EditorSelectB = 0;
+int g_EditorPageFlag = 1;
+float g_EditorScroll[4] = {};
+int g_NovelScriptSet = 0;
+
+namespace {
+
+constexpr double kStageLoop[6] = {14.029, 12.95, 12.786, 16.278, 34.036, 39.054};
+constexpr double kBossLoop[6] = {8.88, 5.57, 4.517, 21.258, 22.771, 23.725};
+
+// Music names built for stage and boss states live here until PlayBgm copies them.
+char g_MusicName[32];
+
+double LoopFor(const double (&table)[6], int stage) {
+  return (stage >= 1 && stage <= 6) ? table[stage - 1] : 0.0;
+}
+
+bool Is(GameState s) { return g_GameState == s; }
+
+// A novel state's page task has ended, or none could be made.
+bool NovelEnded() { return g_NovelActive == 0 || !LetterRunning(); }
+
+void EndNovelIfNoLetter() {
+  if (g_NovelActive && !LetterRunning()) g_NovelActive = 0;
+}
+
+void Transit(int from, int target, int cursor, int column, int loading) {
+  SetTransition(g_Transition, from, target, cursor, column, loading);
+  BeginTransition(&g_Transition);
+}
+
+// "to S with cursor c" from F: ChangeState at quality 3, else a transition.
+void GoTo(int from, int target, int cursor) {
+  if (g_QualityLevel == 3) {
+    ChangeState(static_cast<int8_t>(target), cursor, 1);
+  } else {
+    Transit(from, target, cursor, 1, 0);
+  }
+}
+
+void StepStageNovel() {
+  if (!NovelEnded()) {
+    UpdateLetters();
+    EndNovelIfNoLetter();
+    return;
+  }
+  if (g_Stage >= 1 && g_Stage <= 5) {
+    SetStateDirect(GameState::BossWarning);
+    g_NovelActive = 1;
+    g_StateCounter = 0;
+  } else if (g_StageFrame > 10000) {
+    SetStateDirect(GameState::BossWarning);
+    g_NovelActive = 1;
+    g_StateCounter = 0;
+  } else {
+    // Stage 6 goes on after its mid-stage novels.
+    SetStateDirect(GameState::StagePlay);
+  }
+}
+
+void StepBossWarning() {
+  if (g_StateCounter > 60) {
+    ChangeState(GameState::BossBattle, 0, 1);
+    if (g_VoiceOff == 0 && g_SoundRequest[kBossVoiceChannel] < 4) {
+      // Posted at level 3 when nothing higher is pending.
+      if (g_SoundRequest[kBossVoiceChannel] <= 3) {
+        g_SoundRequest[kBossVoiceChannel] = 3;
+        g_SoundRequestArg[kBossVoiceChannel] = 0;
+        g_VoiceRequestClip[kBossVoiceChannel - 1] = 0;
+      }
+    }
+  }
+  g_StateCounter += 1;
+}
+
+void StepInterStageNovel() {
+  if (!NovelEnded()) {
+    UpdateLetters();
+    EndNovelIfNoLetter();
+    return;
+  }
+  if (g_RunContinues == 0 && g_Stage == 7) {
+    ZeroEndingCounters();
+    g_SoundManager.StopBgm();
+    ClearLetters();
+    g_NovelActive = 1;
+    ChangeState(GameState::Ending, 0, 1);
+    return;
+  }
+  Transit(7, 20, 0, 1, 0);
+  ClearLetters();
+  g_NovelActive = 1;
+  g_SoundManager.StopBgm();
+  LoadStageTitleTextures();
+  g_ArcanaCardsLoaded = 0;
+  g_StgLoaded = 0;
+  g_AdvLoaded = 0;
+}
+
+void StepPreStageNovel() {
+  if (!NovelEnded()) {
+    UpdateLetters();
+    if (g_ArcanaCardsLoaded == 0) {
+      StartStgLoad();
+      g_ArcanaCardsLoaded = 1;
+    }
+    EndNovelIfNoLetter();
+    return;
+  }
+  if (g_QualityLevel == 3) {
+    ChangeState(GameState::StageLoading, 0, 1);
+  } else {
+    Transit(10, 3, 0, 1, 1);
+  }
+  g_ArcanaCardsLoaded = 0;
+  g_SoundManager.StopBgm();
+  ClearLetters();
+  DeleteStageNovelPages();
+  g_NovelScriptSet = 0;
+}
+
+void StepStageLoading() {
+  if (g_StgLoaded) {
+    g_StgLoaded = 0;
+    g_AdvLoadKind = 10;
+    StartAdvLoad();
+  }
+  if (g_AdvLoaded) {
+    g_AdvLoaded = 0;
+    g_ArcanaCardsLoaded = 0;
+    ChangeState(GameState::StagePlay, 0, 1);
+    StartStage();
+  }
+}
+
+const char* const kTitleSpeakers[8] = {"siora", "lapis", "thorez", "boss1",
+                                       "boss2", "boss3", "boss4", "boss5"};
+
+void StepTitle() {
+  if (g_StateCounter != 360) return;
+  ChangeState(GameState::TitleMenu, 0, 1);
+  const int speaker = g_TitleSpeaker >= 0 && g_TitleSpeaker < 8 ? g_TitleSpeaker : 7;
+  g_SoundManager.PlayVoiceFile(kTitleSpeakers[speaker], 54, 1);
+}
+
+void StepTitleMenu() {
+  if (g_StateCounter != 120) return;
+  switch (g_MenuCursor) {
+    case 0:
+      g_NoNovelMode = 0;
+      g_PracticeMode = 0;
+      GoTo(13, 17, 0);
+      break;
+    case 1:
+      g_NoNovelMode = 1;
+      g_Stage = 1;
+      g_PracticeMode = 0;
+      GoTo(13, 17, 0);
+      break;
+    case 4:
+      GoTo(13, 16, 2);
+      break;
+    case 5:
+      ChangeState(GameState::Quitting, 0, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void StepStageSelect() {
+  if (g_StateCounter != 120) return;
+  g_NoNovelMode = 1;
+  g_PracticeMode = 1;
+  GoTo(14, 17, 0);
+}
+
+void StepExtraMenu() {
+  if (g_StateCounter != 120) return;
+  switch (g_MenuCursor) {
+    case 0:
+      if (g_QualityLevel == 3) {
+        ChangeState(GameState::ArcanaGallery, 0, 0);
+      } else {
+        Transit(15, 24, 0, 0, 1);
+        g_ArcanaCardsLoaded = 0;
+        StartArcanaCardLoad();
+      }
+      UpdateArcanaCompletion();
+      break;
+    case 1:
+      ListReplays();
+      GoTo(15, 25, 0);
+      break;
+    case 2:
+      GoTo(15, 23, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+bool AnyEffectOrVoicePlaying() {
+  for (int c = 1; c <= kLastEffectChannel; ++c) {
+    if (g_SoundManager.Channel(c).State() == Vesk::StreamState::Playing) return true;
+  }
+  return false;
+}
+
+void StepDifficultySelect() {
+  if (g_SelectPhase != 7 || AnyEffectOrVoicePlaying()) return;
+  const bool novels = g_NoNovelMode == 0;
+  if (novels) {
+    g_AdvLoadKind = 19;
+    Transit(19, 7, 0, 1, 1);
+  } else if (g_QualityLevel == 3) {
+    ChangeState(GameState::StageTitle, 0, 1);
+  } else {
+    Transit(19, 20, 0, 1, 0);
+  }
+  g_BgmCaptionTimer = 0;
+  g_SelectPhase = 1;
+  ReleaseAllTextures();
+  ReleaseSoundBlobs();
+  LoadStageTitleTextures();
+  g_StgLoaded = 0;
+  g_AdvLoaded = 0;
+  g_ArcanaCardsLoaded = 0;
+  g_EnemyTableLoaded = 0;
+  if (novels) {
+    StartAdvLoad();
+    g_AdvLoaded = 0;
+  }
+  g_SoundManager.StopBgm();
+}
+
+void StepStageTitle() {
+  if (g_NoNovelMode == 0) {
+    g_ArcanaCardsLoaded = 1;
+    g_AdvLoaded = 1;
+    if (g_StateCounter >= 200) Transit(20, 9, 0, 1, 1);
+    return;
+  }
+  if (g_ArcanaCardsLoaded == 0) {
+    StartStgLoad();
+    g_ArcanaCardsLoaded = 1;
+  }
+  if (g_QualityLevel != 3) {
+    if (g_StateCounter >= 200) Transit(20, 3, 0, 1, 1);
+    return;
+  }
+  if (g_StgLoaded && g_StateCounter > 350) {
+    g_StgLoaded = 0;
+    g_ArcanaCardsLoaded = 0;
+    ChangeState(GameState::StagePlay, 0, 1);
+    StartStage();
+  }
+}
+
+void StepRankingEntry() {
+  char* name = RankingEntryName();
+  if (g_MenuColumn >= 0 && g_MenuColumn < 3) name[g_MenuColumn] = static_cast<char>('A' + g_MenuCursor);
+  if (g_StateCounter < 60) g_StateCounter += 1;
+}
+
+void StepBossNovel() {
+  if (NovelEnded()) {
+    g_NovelActive = 1;
+    g_StateCounter = 0;
+    ClearLetters();
+    ChangeState(GameState::StageResult, 0, 1);
+    TallyStageScore();
+    return;
+  }
+  UpdateLetters();
+  EndNovelIfNoLetter();
+}
+
+void StepQuitting() {
+  g_SaveData.WriteSystemFile();
+  ClearLetters();
+  DeleteAllNovelPages();
+  ReleaseAdvTextures();
+  ReleaseSoundBlobs();
+  ReleaseStageTextures();
+  Shutdown();
+  SetStateDirect(GameState::Finished);
+  plat::Window::PostQuit(0);
+}
+
+void StepPlay() {
+  TogglePause();
+  UpdatePauseMenu();
+  if (g_Paused == 0 && g_PlayerAlive) {
+    if (g_ReplayPlaying) {
+      PlaybackReplayFrame();
+    } else {
+      RecordReplayFrame();
+    }
+  }
+  if (g_StageExitPhase != 0 && g_Paused == 0 && g_PlayerAlive) {
+    for (int k = 0; k < kActionCount; ++k) {
+      if (k != 6) g_ActionFlags->flags[k] = 0;
+    }
+    ClearDirectionFlags();
+    UpdateSceneryChange();
+  }
+}
+
+void EndOfFrame() {
+  ClearDirectionFlags();
+  if (Is(GameState::StagePlay) || Is(GameState::BossBattle) || Is(GameState::BossWarning)) {
+    if (g_Paused == 0) {
+      for (int k = 0; k < 7; ++k) g_PrevActionFlags[k] = g_ActionFlags->flags[k];
+      if (g_PauseFade > 0) --g_PauseFade;
+      if (g_PauseFade < 0) ++g_PauseFade;
+    } else if (g_PauseFade != 0) {
+      g_PauseFade += g_PauseFade > 0 ? -1 : 1;
+    } else {
+      g_PauseDecideLatch = g_ActionFlags->flags[0];
+    }
+    ClearActionFlags();
+    if (g_Paused == 0) AddPendingScore();
+  }
+  g_SoundManager.ProcessRequests();
+}
+
+}  // namespace
+
+StateMusic MusicForState(int newState, int current, int transitionFrom, int stageFrame,
+                         int stage) {
+  StateMusic m;
+  switch (newState) {
+    case 3:
+      if (stageFrame == 0) {
+        std::snprintf(g_MusicName, sizeof g_MusicName, "STAGE%d_BGM.ogg", stage);
+        m = {g_MusicName, true, LoopFor(kStageLoop, stage)};
+      }
+      break;
+    case 5:
+      std::snprintf(g_MusicName, sizeof g_MusicName, "STAGE%d_BOSS.ogg", stage);
+      m = {g_MusicName, true, LoopFor(kBossLoop, stage)};
+      break;
+    case 12:
+    case 13:
+      if (current != 12 && transitionFrom != 23 && transitionFrom != 24 && transitionFrom != 25) {
+        m = {"TITLE.ogg", true, 9.26};
+      }
+      break;
+    case 16:
+    case 17:
+      m = {"MENU.ogg", true, 8.93};
+      break;
+    case 20:
+      m = {"JINGLE.ogg", false, 0.0};
+      break;
+    case 25:
+      m = {"TITLE.ogg", true, 9.26};
+      break;
+    default:
+      break;
+  }
+  return m;
+}
+
+void SetStateDirect(GameState state) { g_GameState = state; }
+
+void ChangeState(int8_t state, int32_t cursor, int32_t column) {
+  g_SelectPhase = 1;
+  g_BgmCaptionTimer = 0;
+
+  const StateMusic music =
+      MusicForState(state, CurrentState(), g_Transition.fromState, g_StageFrame, g_Stage);
+  if (music.name != nullptr) {
+    // Under the update lock for the states whose music starts inside the tick.
+    std::lock_guard hold(g_UpdateLock);
+    g_SoundManager.PlayBgm(music.name, music.loop ? 1 : 0, music.loopStart);
+  }
+  switch (state) {
+    case 0:
+      SaveArcanaData();
+      break;
+    case 3:
+      if (music.name != nullptr) g_BgmCaptionTimer = 480;
+      break;
+    case 5:
+      g_BgmCaptionTimer = 480;
+      break;
+    case 12:
+    case 13:
+      SaveArcanaData();
+      g_Stage = 1;
+      g_StartAtBoss = 0;
+      break;
+    default:
+      break;
+  }
+
+  g_MenuFade = 0.0f;
+  g_FadeInStep = 0.0f;
+  for (float& s : g_EditorScroll) s = 0.0f;
+  g_GameState = static_cast<GameState>(state);
+  g_MenuCursor = cursor;
+  g_AfterGameDelay = 0;
+  g_StateCounter = 0;
+  g_GameOverCounter = 0;
+  g_ShakeFrames = 0;
+  g_ShakeOffsetX = 0;
+  g_ShakeOffsetY = 0;
+  g_LetterPageByte = 0;
+  g_EditorSelectA = 0;
+  g_EditorSelectB = 0;
+  g_MenuColumn = column;
+  g_ResetRenderStates = 1;
+  g_ScreenPhase = 1;
+  g_ScreenPhase2 = 1;
+  g_EditorPageFlag = 1;
+}
+
+void UpdateFrame() {
+  if (Is(GameState::Finished)) return;
+  // Game logic always rounds to nearest, whatever the graphics library left.
+  std::fesetround(FE_TONEAREST);
+
+  UpdateCommandInput();
+  if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
+
+  if (g_QuitRequested && !Is(GameState::Transition)) SetStateDirect(GameState::Quitting);
+
+  switch (g_GameState) {
+    case GameState::EditorEdit:
+      if (g_StgLoaded == 1) {
+        g_StgLoaded = 0;
+        g_ArcanaCardsLoaded = 0;
+      }
+      break;
+    case GameState::StagePlay:
+    case GameState::BossBattle:
+      RunPlayStep();
+      break;
+    case GameState::StageNovel:
+      StepStageNovel();
+      break;
+    case GameState::BossWarning:
+      StepBossWarning();
+      break;
+    case GameState::InterStageNovel:
+      StepInterStageNovel();
+      break;
+    case GameState::PreStageNovel:
+      StepPreStageNovel();
+      break;
+    case GameState::StageLoading:
+      StepStageLoading();
+      break;
+    case GameState::OpeningLogo:
+      if (g_StateCounter == -1) ChangeState(GameState::Title, 0, 1);
+      break;
+    case GameState::Title:
+      StepTitle();
+      break;
+    case GameState::TitleMenu:
+      StepTitleMenu();
+      break;
+    case GameState::StageSelect:
+      StepStageSelect();
+      break;
+    case GameState::ExtraMenu:
+      StepExtraMenu();
+      break;
+    case GameState::DifficultySelect:
+      StepDifficultySelect();
+      break;
+    case GameState::StageTitle:
+      StepStageTitle();
+      break;
+    case GameState::StageResult:
+      UpdateStageResult();
+      break;
+    case GameState::RankingEntry:
+      StepRankingEntry();
+      break;
+    case GameState::AfterGameMenu:
+      UpdateAfterGameMenu();
+      break;
+    case GameState::Transition:
+      UpdateTransitionLoading();
+      if (g_Transition.loading == 0 && g_QuitRequested) SetStateDirect(GameState::Quitting);
+      break;
+    case GameState::BossNovel:
+      StepBossNovel();
+      break;
+    case GameState::Quitting:
+      StepQuitting();
+      return;
+    default:
+      break;
+  }
+  EndOfFrame();
+}

@@ -1,0 +1,70 @@
+// The game's global state and its values before start-up. Globals owned by
+// a subsystem of their own (pools, textures, sound requests, the heroine
+// record ...) are declared in that subsystem's headers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#include "core/game_state.h"
+
+// --- Settings of the environment file, in file order. A missing file
+// keeps these values (and so brings the settings dialog up).
+extern int g_ColourDepth;           // 16 or 32; initial 32
+extern int g_QualityLevel;          // 0..3; initial 0
+extern int g_VoiceOff;              // initial 0
+extern int g_SoundEffectsOff;       // initial 0
+extern int g_BgmOff;                // initial 0
+extern int g_Windowed;              // initial 1
+extern int g_ShowSettingsAtStart;   // initial 1
+extern int g_ReplayCollectSetting;  // initial 0
+extern int g_ShowFps;               // initial 0
+extern int g_ShowDamageNumbers;     // initial 0
+extern int g_VSync;                 // initial 0
+
+// --- Settings kept in the save data. Volumes are attenuation percents,
+// 0 full and 100 silent; replaced at game set-up by the saved values.
+extern int g_BgmVolume;           // initial 100
+extern int g_VoiceVolume;         // initial 100
+extern int g_EffectVolume;        // initial 100
+extern int g_ContinueAllowance;   // initial 5; raised by the card bonuses
+extern int g_ContinuesLeft;       // initial = g_ContinueAllowance (5)
+
+// --- State.
+extern GameState g_GameState;     // initial 19; start-up stores 11
+extern int g_AdvLoadKind;         // initial 19
+extern int g_MenuCursor;          // initial 0
+extern int g_MenuColumn;          // initial 1
+extern int g_StateCounter;        // frames in the current state
+extern int g_ScreenPhase;         // initial 1
+extern int g_Stage;               // 1..6, 7 after the last stage; initial 1
+extern int g_Difficulty;          // 1..4; initial 1
+extern int g_ResetRenderStates;   // initial 1: the draw pass sets its default block
+extern int g_TimeStep;            // initial 1; 0 while paused
+extern int g_PlayerTimeStep;      // initial 1
+extern int g_NovelActive;         // initial 1
+extern int g_PlayerAlive;         // initial 1
+extern int g_ScrollActive;        // initial 1
+extern int g_EditorMode;          // start-up clears it
+extern int g_QuitRequested;       // set by the close box and Esc
+
+// --- Frame loop and pacing (all 32-bit).
+extern int g_UpdateEnabled;           // initial 1; 0 for background ticks
+extern std::uint32_t g_SecondStart;   // ms; start of the current one-second window
+extern std::uint32_t g_FrameInSecond; // ticks begun in the window, this one included
+extern std::uint32_t g_FrameDueMs;    // offset from g_SecondStart at which the tick may end
+extern float g_FpsValue;              // measured frames per second
+extern std::uint32_t g_PlaySeconds;   // whole seconds of running time, kept in system.bin
+
+// The one lock: the frame tick holds it for update and drawing; loader
+// threads take it around pack reads and texture creation. Re-entrant;
+// works with std::lock_guard.
+extern std::recursive_mutex g_UpdateLock;
+
+// --- Gallery layout: thirteen floats from the gallery's base values
+// a = 34, b = 20, c = 15 (each sum rounded to single precision).
+extern std::array<float, 13> g_GalleryLayout;
+
+// Puts every global above back to its value before start-up (tests).
+void ResetGlobalsToInitialValues();

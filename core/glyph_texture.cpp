@@ -1,0 +1,177 @@
+#include "core/glyph_texture.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "core/asset_names.h"
+#include "core/globals.h"
+#include "core/pack_services.h"
+#include "platform/font.h"
+#include "platform/graphics_device.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr unsigned char kWideSpaceLead = 0x81;
+constexpr unsigned char kWideSpaceTrail = 0x40;
+
+// The face and the fonts made from it, one per height.
+struct UiFont {
+  std::mutex mutex;
+  std::shared_ptr<plat::FontFace> face;
+  std::map<int, std::unique_ptr<plat::Font>> sizes;
+};
+
+UiFont& Font() {
+  static UiFont font;
+  return font;
+}
+
+}  // namespace
+
+bool InstallUiFontFromBytes(std::vector<uint8_t> bytes) {
+  UiFont& f = Font();
+  std::lock_guard<std::mutex> hold(f.mutex);
+  f.sizes.clear();
+  f.face = bytes.empty() ? nullptr : plat::LoadFontFace(std::move(bytes));
+  return f.face != nullptr;
+}
+
+bool InstallUiFont() {
+  PackBlob blob = ReadPackFile("font", "azukiP.ttf");
+  if (blob.Empty()) return false;
+  return InstallUiFontFromBytes(std::vector<uint8_t>(blob.bytes.get(), blob.bytes.get() + blob.size));
+}
+
+void RemoveUiFont() {
+  UiFont& f = Font();
+  std::lock_guard<std::mutex> hold(f.mutex);
+  f.sizes.clear();
+  f.face.reset();
+}
+
+bool UiFontInstalled() {
+  UiFont& f = Font();
+  std::lock_guard<std::mutex> hold(f.mutex);
+  return f.face != nullptr;
+}
+
+void RenderGlyphBitmap(uint32_t code, Sprite& sprite, int height) {
+  sprite.bitmap.clear();
+  sprite.textMetrics = {};
+  sprite.glyphMetrics = {};
+  UiFont& f = Font();
+  std::lock_guard<std::mutex> hold(f.mutex);
+  std::unique_ptr<plat::Font>& font = f.sizes[height];
+  if (!font) font = std::make_unique<plat::Font>(f.face, height);
+  // Without a face the cell keeps the requested height and stays blank.
+  sprite.textMetrics.tmHeight = font->Valid() ? font->Metrics().height : height;
+  sprite.textMetrics.tmAscent = font->Metrics().ascent;
+
+  plat::GlyphMetrics gm;
+  std::vector<uint8_t> bitmap;
+  const plat::GlyphResult result = font->RenderGlyph(code, gm, bitmap);
+  if (result == plat::GlyphResult::Failed) {
+    plat::ShowMessageBox("フォントビットマップの取得に失敗しました", "error");
+    return;
+  }
+  if (result != plat::GlyphResult::Ok) return;  // no face or no such glyph: blank
+  sprite.glyphMetrics.gmBlackBoxX = gm.blackBoxX;
+  sprite.glyphMetrics.gmBlackBoxY = gm.blackBoxY;
+  sprite.glyphMetrics.gmptGlyphOrigin = {gm.originX, gm.originY};
+  sprite.glyphMetrics.gmCellIncX = gm.cellIncX;
+  sprite.bitmap = std::move(bitmap);
+}
+
+int32_t CreateGlyphTexture(plat::GraphicsDevice* device, Sprite& sprite) {
+  const int width = sprite.glyphMetrics.gmCellIncX;
+  const int height = sprite.textMetrics.tmHeight;
+  plat::Texture* texture = nullptr;
+  if (device != nullptr && width > 0 && height > 0) {
+    texture = device->CreateTexture(width, height, plat::Usage::Dynamic);
+  }
+  if (texture == nullptr) {
+    plat::ShowMessageBox("テクスチャの作成に失敗しました", "error");
+    sprite.bitmap.clear();
+    return kGlyphFail;
+  }
+  plat::LockedRect rect;
+  if (!texture->LockRect(rect)) {
+    plat::ShowMessageBox("フォントビットマップ書き込みに失敗しました", "error");
+    texture->Release();
+    sprite.bitmap.clear();
+    return kGlyphFail;
+  }
+  auto* base = static_cast<uint8_t*>(rect.bits);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * rect.pitch);
+    for (int x = 0; x < width; ++x) row[x] = 0;
+  }
+  const GlyphOutlineMetrics& gm = sprite.glyphMetrics;
+  const uint32_t rowLength = (gm.gmBlackBoxX + 3u) & ~3u;
+  const int top = sprite.textMetrics.tmAscent - gm.gmptGlyphOrigin.y;
+  if (static_cast<uint64_t>(rowLength) * gm.gmBlackBoxY <= sprite.bitmap.size()) {
+    for (uint32_t r = 0; r < gm.gmBlackBoxY; ++r) {
+      const int y = top + static_cast<int>(r);
+      if (y < 0 || y >= height) continue;
+      auto* row = reinterpret_cast<uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * rect.pitch);
+      for (uint32_t c = 0; c < rowLength; ++c) {
+        const int x = gm.gmptGlyphOrigin.x + static_cast<int>(c);
+        if (x < 0 || x >= width) continue;
+        const uint32_t grey = sprite.bitmap[r * rowLength + c];
+        const uint32_t alpha = grey * 255u / 16u;
+        row[x] = (alpha << 24) | 0x00FFFFFFu;
+      }
+    }
+  }
+  texture->UnlockRect();
+  sprite.bitmap.clear();
+  sprite.bitmap.shrink_to_fit();
+  if (sprite.texture != nullptr) sprite.texture->Release();
+  sprite.texture = texture;
+  return kGlyphOk;
+}
+
+void ReleaseGlyphTextures(Sprite* sprites, int n) {
+  if (sprites == nullptr) return;
+  for (int i = 0; i < n; ++i) {
+    if (sprites[i].texture != nullptr) {
+      sprites[i].texture->Release();
+      sprites[i].texture = nullptr;
+    }
+  }
+}
+
+int BuildGlyphTextures(const char* text, Sprite* sprites, int height, plat::GraphicsDevice* device,
+                       int capacity) {
+  if (text == nullptr || sprites == nullptr) return 1;
+  const int count = CountCp932Chars(text);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  for (int i = 0; i < count && i < capacity; ++i) {
+    if (*p == '\0' || *p == '\n' || *p == '\r') break;
+    const bool wide = IsCp932LeadByte(*p) && p[1] != '\0';
+    bool failed = false;
+    {
+      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+      Sprite& s = sprites[i];
+      if (s.texture != nullptr) {  // a rebuild replaces what was there
+        s.texture->Release();
+        s.texture = nullptr;
+      }
+      if (wide && p[0] == kWideSpaceLead && p[1] == kWideSpaceTrail) {
+        s.bitmap.clear();
+      } else {
+        const uint32_t code = wide ? (uint32_t{p[0]} << 8) | p[1] : p[0];
+        RenderGlyphBitmap(code, s, height);
+        failed = !s.bitmap.empty() && CreateGlyphTexture(device, s) != kGlyphOk;
+      }
+    }
+    if (failed) {
+      plat::ShowMessageBox("フォントテクスチャの生成に失敗しました");
+      return 0;
+    }
+    p += wide ? 2 : 1;
+  }
+  return 1;
+}

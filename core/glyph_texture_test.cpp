@@ -1,0 +1,233 @@
+#include "core/glyph_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/draw_primitives.h"
+#include "core/globals.h"
+#include "core/ui_texts.h"
+#include "platform/cp932.h"
+#include "platform/golden_frame.h"
+#include "platform/graphics_device.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GlyphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gpu_ = plat::MakeHeadlessDevice();
+    ASSERT_TRUE(gpu_) << "no headless device";
+    ASSERT_TRUE(InstallUiFontFromBytes(ReadFile(kFontPath))) << kFontPath;
+    plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& r) { boxes_.push_back(r); });
+  }
+  void TearDown() override {
+    plat::SetMessageBoxHandler({});
+    RemoveUiFont();
+  }
+  plat::GraphicsDevice* Device() { return gpu_.device.get(); }
+
+  plat::HeadlessDevice gpu_;
+  std::vector<plat::MessageBoxRecord> boxes_;
+};
+
+// Alpha of texel (x, y) of a glyph texture.
+int AlphaAt(plat::Texture* t, int x, int y) {
+  plat::LockedRect r;
+  if (!t->LockRect(r)) return -1;
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(r.bits) +
+                                                      static_cast<std::ptrdiff_t>(y) * r.pitch);
+  const int a = static_cast<int>(row[x] >> 24);
+  t->UnlockRect();
+  return a;
+}
+
+plat::Image Crop(const plat::Image& in, int w, int h) {
+  plat::Image out(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) out.Set(x, y, in.At(x, y));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(GlyphTest, AsciiKanaKanjiAndWideSpaceGetTheirRecords) {
+  // "A", "あ", "漢", full-width space, "x".
+  Sprite s[5];
+  ASSERT_EQ(BuildGlyphTextures("Aあ漢　x", s, 32, Device()), 1);
+  for (int i : {0, 1, 2, 4}) {
+    ASSERT_NE(s[i].texture, nullptr) << i;
+    EXPECT_EQ(s[i].texture->Width(), s[i].glyphMetrics.gmCellIncX) << i;
+    EXPECT_EQ(s[i].texture->Height(), s[i].textMetrics.tmHeight) << i;
+    EXPECT_EQ(s[i].textMetrics.tmHeight, 32) << i;
+    EXPECT_TRUE(s[i].bitmap.empty()) << "bitmap kept after texture creation";
+  }
+  EXPECT_EQ(s[3].texture, nullptr);  // the full-width space is a blank cell
+  // Full-width characters are about twice as wide as the half-width "x".
+  EXPECT_GT(s[2].glyphMetrics.gmCellIncX, s[4].glyphMetrics.gmCellIncX);
+  EXPECT_TRUE(boxes_.empty());
+
+  // Drawn as a row on the device: the placement is the picture.
+  plat::GraphicsDevice* d = Device();
+  plat::VertexBuffer* quad = d->CreateVertexBuffer(kQuadBufferBytes);
+  ASSERT_NE(quad, nullptr);
+  d->BeginScene();
+  d->Clear(0xFF000040);
+  d->SetAlphaBlendEnable(true);
+  d->SetSrcBlend(plat::Blend::SrcAlpha);
+  d->SetDestBlend(plat::Blend::InvSrcAlpha);
+  d->SetCullMode(plat::Cull::None);
+  d->SetLighting(false);
+  DrawGlyphRow(d, quad, s, 5, 32.0f, 8.0f, 8.0f, 0xFFFFFFFF);
+  d->EndScene();
+  plat::Image frame;
+  ASSERT_TRUE(d->ReadBackBuffer(frame));
+  quad->Release();
+  ReleaseGlyphTextures(s, 5);
+  const plat::Image crop = Crop(frame, 192, 48);
+  const auto result =
+      plat::CompareWithGolden(crop, plat::SourcePath("core/testdata/glyph_row.png"), 8);
+  EXPECT_TRUE(result.ok) << result.message;
+}
+
+TEST_F(GlyphTest, BuildingStopsAtLineBreaks) {
+  Sprite s[5];
+  ASSERT_EQ(BuildGlyphTextures("AB\nCD", s, 32, Device()), 1);
+  EXPECT_NE(s[1].texture, nullptr);
+  EXPECT_EQ(s[2].texture, nullptr);
+  EXPECT_EQ(s[3].texture, nullptr);
+  ReleaseGlyphTextures(s, 5);
+
+  ASSERT_EQ(BuildGlyphTextures("A\rB", s, 32, Device()), 1);
+  EXPECT_NE(s[0].texture, nullptr);
+  EXPECT_EQ(s[1].texture, nullptr);
+  ReleaseGlyphTextures(s, 5);
+}
+
+TEST_F(GlyphTest, MixedWidthTextAfterAWideCharacterIsBuiltWhole) {
+  // Counting by halving the byte length would stop after 3 of 4 records.
+  Sprite s[4];
+  ASSERT_EQ(BuildGlyphTextures("あAB", s, 32, Device()), 1);
+  EXPECT_NE(s[0].texture, nullptr);
+  EXPECT_NE(s[1].texture, nullptr);
+  EXPECT_NE(s[2].texture, nullptr);
+  EXPECT_EQ(s[3].texture, nullptr);
+  ReleaseGlyphTextures(s, 4);
+}
+
+TEST_F(GlyphTest, BitmapIsPlacedByAscentAndOriginAndClipped) {
+  Sprite s;
+  s.textMetrics = {6, 4};  // 6 rows, baseline 4 rows down
+  s.glyphMetrics.gmCellIncX = 5;
+  s.glyphMetrics.gmBlackBoxX = 3;  // rows padded to 4 bytes
+  s.glyphMetrics.gmBlackBoxY = 3;
+  // Origin one left of the pen and 5 above the baseline: the first row and
+  // the first column fall outside the cell.
+  s.glyphMetrics.gmptGlyphOrigin = {-1, 5};
+  s.bitmap = {16, 8, 4, 0,  //
+              2, 16, 1, 0,  //
+              0, 12, 16, 0};
+  ASSERT_EQ(CreateGlyphTexture(Device(), s), kGlyphOk);
+  ASSERT_NE(s.texture, nullptr);
+  EXPECT_TRUE(s.bitmap.empty());
+  // Row r lands on y = 4 - 5 + r, column c on x = -1 + c; alpha = g * 255 / 16.
+  struct Texel {
+    int x, y, alpha;
+  };
+  const Texel texels[] = {
+      {0, 0, 255},  // bitmap (1, 1) = 16
+      {1, 0, 15},   // bitmap (2, 1) = 1
+      {0, 1, 191},  // bitmap (1, 2) = 12
+      {1, 1, 255},  // bitmap (2, 2) = 16
+      {2, 0, 0},    // padding column
+      {4, 5, 0},    // never written
+  };
+  for (const Texel& t : texels) EXPECT_EQ(AlphaAt(s.texture, t.x, t.y), t.alpha) << t.x << "," << t.y;
+  ReleaseGlyphTextures(&s, 1);
+}
+
+TEST_F(GlyphTest, FailedTextureCreationReportsAndStops) {
+  Sprite s[3];
+  EXPECT_EQ(BuildGlyphTextures("ABC", s, 32, nullptr), 0);
+  EXPECT_EQ(s[0].texture, nullptr);
+  EXPECT_EQ(s[1].texture, nullptr);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].text, plat::Cp932ToUtf8("テクスチャの作成に失敗しました"));
+  EXPECT_EQ(boxes_[0].caption, "error");
+  EXPECT_EQ(boxes_[1].text, plat::Cp932ToUtf8("フォントテクスチャの生成に失敗しました"));
+}
+
+TEST_F(GlyphTest, RebuildingReplacesTheOldTexture) {
+  Sprite s[1];
+  ASSERT_EQ(BuildGlyphTextures("A", s, 32, Device()), 1);
+  const int live = Device()->LiveDeviceResources();
+  ASSERT_EQ(BuildGlyphTextures("B", s, 32, Device()), 1);
+  EXPECT_EQ(Device()->LiveDeviceResources(), live);
+  ReleaseGlyphTextures(s, 1);
+  EXPECT_EQ(Device()->LiveDeviceResources(), live - 1);
+}
+
+TEST(GlyphTextNoFont, TextsStillBuildAsBlankCells) {
+  RemoveUiFont();
+  plat::HeadlessDevice gpu = plat::MakeHeadlessDevice();
+  ASSERT_TRUE(gpu);
+  Sprite s[2];
+  EXPECT_EQ(BuildGlyphTextures("Aあ", s, 32, gpu.device.get()), 1);
+  EXPECT_EQ(s[0].texture, nullptr);
+  EXPECT_EQ(s[1].texture, nullptr);
+}
+
+TEST_F(GlyphTest, FixedTextsBuildWithTheirHeights) {
+  g_EditorMode = 0;
+  ASSERT_EQ(BuildUiTextTextures(Device()), 1);
+  EXPECT_EQ(g_PushShotKeyGlyphs.Count(), 13);
+  EXPECT_NE(g_PushShotKeyGlyphs.glyphs[0].texture, nullptr);
+  EXPECT_EQ(g_SpeakerNameGlyphs[7].Count(), 5);  // "ウシャンカ"
+  EXPECT_EQ(g_WideDigitGlyphs.glyphs[9].textMetrics.tmHeight, 40);
+  EXPECT_EQ(g_BossTitleGlyphs[13].Count(), 4);   // "бусы"
+  EXPECT_NE(g_BossTitleGlyphs[13].glyphs[3].texture, nullptr);
+  EXPECT_EQ(g_CardNumeralGlyphs.Count(), 10);
+  EXPECT_NE(g_StarMarkGlyphs.glyphs[0].texture, nullptr);
+  // Editor labels only in editor mode.
+  EXPECT_EQ(g_EditorLabelGlyphs[0].glyphs[0].texture, nullptr);
+  ReleaseUiTextTextures();
+  EXPECT_EQ(g_PushShotKeyGlyphs.glyphs[0].texture, nullptr);
+
+  g_EditorMode = 1;
+  ASSERT_EQ(BuildUiTextTextures(Device()), 1);
+  g_EditorMode = 0;
+  EXPECT_NE(g_EditorLabelGlyphs[0].glyphs[0].texture, nullptr);
+  EXPECT_EQ(g_EditorLabelGlyphs[81].glyphs[0].textMetrics.tmHeight, 40);  // "ステージ"
+  EXPECT_EQ(g_EditorLabelGlyphs[86].Count(), 10);                          // "①".."⑩"
+  ReleaseUiTextTextures();
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(GlyphTest, FixedTextsAreBuiltInTableOrder) {
+  const auto& order = UiTextBuildOrder();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front().texts, &g_PushShotKeyGlyphs);
+  EXPECT_EQ(order.back().texts, &g_StarMarkGlyphs);
+  int arrays = 0;
+  for (const UiTextGroup& g : order) arrays += g.count;
+  EXPECT_EQ(arrays, 188);
+  EXPECT_STREQ(g_EditorLabelGlyphs[kEditorLabelCount - 1].text, "遠景");
+}
+
+TEST_F(GlyphTest, AFailedPromptEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  g_EditorMode = 0;
+  EXPECT_EXIT(BuildUiTextTextures(nullptr), ::testing::ExitedWithCode(0), "");
+}

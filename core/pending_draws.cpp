@@ -1,0 +1,27 @@
+#include "core/pending_draws.h"
+
+#include "core/trig_table.h"
+
+void InitGame() { BuildTrigTables(); }
+
+void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
+void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
+void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}
+
+void DrawStgScene(DeviceContext&, RenderResources&) {}
+void DrawStgBackLayer(DeviceContext&, RenderResources&) {}
+void DrawStageTitleOverlay(DeviceContext&, RenderResources&) {}
+
+void DrawArcanaPopups(DeviceContext&, RenderResources&) {}
+void DrawConfigScreen(DeviceContext&, RenderResources&) {}
+void DrawStageResult(DeviceContext&, RenderResources&) {}
+void DrawRanking(DeviceContext&, RenderResources&) {}
+void DrawArcanaGallery(DeviceContext&, RenderResources&) {}
+void DrawReplaySelect(DeviceContext&, RenderResources&) {}
+void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
+void DrawGameOverMenu(DeviceContext&, RenderResources&) {}
+void DrawReplaySavePrompt(DeviceContext&, RenderResources&) {}
+
+void RebuildNovelPageGlyphs() {}
+void RecreateLetter() {}
+void ReleaseNovelPageGlyphs() {}

@@ -1,0 +1,47 @@
+// Least bodies of routines that later parts of the game fill in: the screen
+// draws, the shooting-field draws, the editor pages, the game set-up and
+// the novel glyph rebuild. Each keeps the name and arguments its owner will
+// give it; the owner moves it out of here when its code lands.
+#pragma once
+
+// The screens already built live in frontend/; their draws are declared there.
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/opening_logo.h"
+#include "frontend/stage_title.h"
+#include "frontend/title_menu.h"
+#include "frontend/title_screen.h"
+
+struct DeviceContext;
+struct RenderResources;
+
+// Game set-up at boot: key maps, the sine and cosine tables, the stage
+// enemy table and the boot-time pools. The least body builds the tables.
+void InitGame();
+
+// Editor pages (states 0..2).
+void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);
+void DrawEditorRegisterPage(DeviceContext& device, RenderResources& resources);
+void DrawEditorNumberPad(DeviceContext& device, RenderResources& resources);
+
+// Shooting field.
+void DrawStgScene(DeviceContext& device, RenderResources& resources);
+void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
+void DrawStageTitleOverlay(DeviceContext& device, RenderResources& resources);
+
+// Front-end screens (the opening logo, title, title menu, heroine and
+// difficulty selects and stage title have their own files now).
+void DrawArcanaPopups(DeviceContext& device, RenderResources& resources);
+void DrawConfigScreen(DeviceContext& device, RenderResources& resources);
+void DrawStageResult(DeviceContext& device, RenderResources& resources);
+void DrawRanking(DeviceContext& device, RenderResources& resources);
+void DrawArcanaGallery(DeviceContext& device, RenderResources& resources);
+void DrawReplaySelect(DeviceContext& device, RenderResources& resources);
+void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
+void DrawGameOverMenu(DeviceContext& device, RenderResources& resources);
+void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
+
+// Device-reset rebuilds owned by the novel scenes.
+void RebuildNovelPageGlyphs();
+void RecreateLetter();
+void ReleaseNovelPageGlyphs();

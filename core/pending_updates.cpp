@@ -1,0 +1,123 @@
+#include "core/pending_updates.h"
+
+#include <cstring>
+
+int g_Paused = 0;
+int g_PauseFade = 0;
+int g_PauseDecideLatch = 0;
+void TogglePause() {}
+void UpdatePauseMenu() {}
+void AddPendingScore() {}
+
+int g_StageFrame = 0;
+int g_ShakeFrames = 0;
+int g_StageExitPhase = 0;
+void RunPlayStep() {}
+void UpdateSceneryChange() {}
+
+namespace {
+int g_HeroineStandIn = 1;
+int g_VariantStandIn = 0;
+int g_PromptModeStandIn = 0;
+int g_LetterStandIn = 0;
+char g_ReplayNameStandIn[4] = {'A', 'A', 'A', 0};
+char g_RankingNameStandIn[4] = {'A', 'A', 'A', 0};
+}  // namespace
+
+float HeroineY() { return 240.0f; }
+int& SelectedHeroine() { return g_HeroineStandIn; }
+int& SelectedArsMagnaVariant() { return g_VariantStandIn; }
+
+int g_ReplayPlaying = 0;
+int g_ReplayCount = 0;
+void RecordReplayFrame() {}
+void PlaybackReplayFrame() {}
+void SaveReplay() {}
+void ReplayPromptSetMode(int mode) { g_PromptModeStandIn = mode; }
+int ReplayPromptMode() { return g_PromptModeStandIn; }
+void ReturnFromReplaySave() {}
+void ClearReplayPendingSave() {}
+int& ReplayLetter() { return g_LetterStandIn; }
+char* ReplayName() { return g_ReplayNameStandIn; }
+bool ReplaySavable() { return false; }
+void ListReplays() {}
+int AnyReplayExists() { return 0; }
+void StartReplay() {}
+void LeaveReplaySelect() {}
+
+int g_RankingHeroine = 0;
+int g_RankingSpecial = 1;
+int InsertRankingScore() { return 0; }
+void FinishRankingEntry(uint8_t) {}
+void ChangeRankingPage(int) {}
+void LoadRankingTable(int, int) {}
+char* RankingEntryName() { return g_RankingNameStandIn; }
+
+void LeaveArcanaGallery() {}
+int g_GalleryTabPulse = 0;
+
+int g_StaffRollFrame = 0;
+void ZeroEndingCounters() { g_StaffRollFrame = 0; }
+void ClearEndingLetters() {}
+
+void ClearLetters() {}
+void UpdateLetters() {}
+bool LetterRunning() { return false; }
+bool StartLetter(NovelPages) { return false; }
+void DeleteStageNovelPages() {}
+void DeleteBossNovelPages() {}
+void DeleteAllNovelPages() {}
+void ReleaseAdvTextures() {}
+
+void StartStage() {}
+void ResetStageTasks() {}
+void ReleaseStageTextures() {}
+void ReleaseAllTextures() {}
+void ReleaseSoundBlobs() {}
+void Shutdown() {}
+
+void TallyStageScore() {}
+
+int32_t AddClampedInt(int32_t* value, float step, float maximum, float minimum, int wrap) {
+  float v = static_cast<float>(*value) + step;
+  if (wrap) {
+    if (v > maximum) {
+      v = minimum + (v - maximum) - 1.0f;
+      if (v > maximum) v = maximum;
+    } else if (v < minimum) {
+      v = maximum - (minimum - v) + 1.0f;
+      if (v < minimum) v = minimum;
+    }
+  } else {
+    if (v > maximum) v = maximum;
+    if (v < minimum) v = minimum;
+  }
+  *value = static_cast<int32_t>(v);
+  return *value;
+}
+int g_EditorRecord = 0;
+int g_EditorFieldPage = 0;
+int g_EditorAction = 0;
+int g_EditorSlot = 0;
+int g_EditorLink = 0;
+int g_EditorRegisterView = 0;
+int g_EditorClearFirst = 0;
+int g_EditorClearCount = 1;
+void EditorResetRecord(int) {}
+void EditorEditPageRow(int) {}
+void EditorEditPageColumn(int) {}
+void EditorRegisterPageRow(int) {}
+void EditorRegisterPageColumn(int) {}
+void EditorTypeDigit(int) {}
+void EditorAdjustField(int) {}
+void EditorResetField() {}
+void EditorDropDigit() {}
+void EditorCommand() {}
+void EditorMenuCommand() {}
+void EditorSpawnRegistered() {}
+void EditorDeleteMarked() {}
+void SaveEditPage() {}
+void LoadEditPage() {}
+void SaveRegisteredEnemies() {}
+void LoadRegisteredEnemies() {}
+void ExportStageEnemyFile() {}

@@ -1,0 +1,131 @@
+// Update steps and commands of subsystems that are not built yet: pause and
+// score, the play step, replays, ranking, the front-end screens' values, the
+// novel player, the bosses' tally and the editor. Each has the least body
+// that keeps the game flow running; the subsystem that owns it replaces it.
+#pragma once
+
+#include <cstdint>
+
+// g_TitleSpeaker, g_ReplayAvailable, g_ScreenStepFrame and g_CarouselTurn
+// belong to the front-end screens.
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/opening_logo.h"
+#include "frontend/title_menu.h"
+
+// --- Pause, score fold and the menus over the field.
+extern int g_Paused;
+extern int g_PauseFade;         // +30 / -30, stepped toward 0 by the update
+extern int g_PauseDecideLatch;  // action 0 as it was when the pause began
+void TogglePause();
+void UpdatePauseMenu();
+void AddPendingScore();
+
+// --- The play step of stage play and boss battle, and the scenery change.
+extern int g_StageFrame;
+extern int g_ShakeFrames;
+extern int g_StageExitPhase;
+void RunPlayStep();
+void UpdateSceneryChange();
+// The heroine's y (the menus of a downed heroine wait for her fall).
+float HeroineY();
+// The chosen heroine (1..3) and special (0, 1).
+int& SelectedHeroine();
+int& SelectedArsMagnaVariant();
+
+// --- Replays.
+extern int g_ReplayPlaying;
+void RecordReplayFrame();
+void PlaybackReplayFrame();
+void SaveReplay();
+void ReplayPromptSetMode(int mode);
+int ReplayPromptMode();
+void ReturnFromReplaySave();
+void ClearReplayPendingSave();
+// The save prompt's name: the letter under the cursor and the three letters.
+int& ReplayLetter();
+char* ReplayName();
+// A replay of this run may be saved (recording, no continue used).
+bool ReplaySavable();
+void ListReplays();
+int AnyReplayExists();
+void StartReplay();
+void LeaveReplaySelect();
+extern int g_ReplayCount;
+
+// --- Ranking.
+int InsertRankingScore();
+void FinishRankingEntry(uint8_t code);
+void ChangeRankingPage(int step);
+void LoadRankingTable(int heroine, int special);
+// The name of the row being entered (three letters).
+char* RankingEntryName();
+extern int g_RankingHeroine;
+extern int g_RankingSpecial;
+
+// --- Cards.
+void LeaveArcanaGallery();
+extern int g_GalleryTabPulse;
+
+// --- Values kept by the front-end screens.
+extern int g_StaffRollFrame;
+void ZeroEndingCounters();
+void ClearEndingLetters();
+
+// --- Novel scenes.
+enum class NovelPages { Interlude, StageNovel };
+void ClearLetters();
+void UpdateLetters();
+// True while a page task exists.
+bool LetterRunning();
+// Starts a page task over the pages; false when none could be made.
+bool StartLetter(NovelPages pages);
+void DeleteStageNovelPages();     // stage novel and interlude pages
+void DeleteBossNovelPages();      // the four boss page arrays
+void DeleteAllNovelPages();       // all six page arrays
+void ReleaseAdvTextures();
+
+// --- Stage set-up and the stage's pictures.
+void StartStage();
+void ResetStageTasks();
+void ReleaseStageTextures();
+void ReleaseAllTextures();
+void ReleaseSoundBlobs();
+void Shutdown();
+
+// --- Bosses.
+void TallyStageScore();
+
+// --- Editor.
+// Adds step to *value; with wrap, past the maximum it continues from the
+// minimum and below the minimum from the maximum; without wrap it clamps.
+int32_t AddClampedInt(int32_t* value, float step, float maximum, float minimum, int wrap);
+extern int g_EditorRecord;        // 0..219, record of the edit page
+extern int g_EditorFieldPage;     // 0..2, field view of the edit page
+extern int g_EditorAction;        // 0..6
+extern int g_EditorSlot;          // 0..9, bullet slot of the action
+extern int g_EditorLink;          // -199..199
+extern int g_EditorRegisterView;  // registration page list mode
+extern int g_EditorClearFirst;    // first record of the marked range
+extern int g_EditorClearCount;    // 100 or more: the whole page
+// Enemy::Reset of one record of the edit page.
+void EditorResetRecord(int record);
+// Row and column moves of the edit and registration pages (the rows shown
+// depend on the page and the selected record).
+void EditorEditPageRow(int step);
+void EditorEditPageColumn(int step);
+void EditorRegisterPageRow(int step);
+void EditorRegisterPageColumn(int step);
+void EditorTypeDigit(int digit);
+void EditorAdjustField(int step);
+void EditorResetField();
+void EditorDropDigit();
+void EditorCommand();
+void EditorMenuCommand();
+void EditorSpawnRegistered();
+void EditorDeleteMarked();
+void SaveEditPage();
+void LoadEditPage();
+void SaveRegisteredEnemies();
+void LoadRegisteredEnemies();
+void ExportStageEnemyFile();

@@ -1,0 +1,153 @@
+// A scripted walk through the front end with injected keyboard and
+// joystick input, frame by frame as the game runs: update, then render.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/command_input.h"
+#include "core/game_state_machine.h"
+#include "core/globals.h"
+#include "core/input_devices.h"
+#include "core/pending_updates.h"
+#include "core/renderer.h"
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/screen_test_fixture.h"
+#include "platform/key_codes.h"
+
+namespace {
+
+class FrontEndWalk : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    g_BgmOff = 1;
+    g_VoiceOff = 1;
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    std::memset(&g_JoyState, 0, sizeof g_JoyState);
+    for (int i = 0; i < 16; ++i) g_ButtonMap[i] = static_cast<std::uint8_t>(i);
+  }
+  void TearDown() override {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    std::memset(&g_JoyState, 0, sizeof g_JoyState);
+    ScreenTest::TearDown();
+  }
+
+  // One game frame; the state of every frame is kept.
+  void Frame() {
+    UpdateFrame();
+    RenderFrame(&resources_, &context_);
+    const int s = CurrentState();
+    if (visited_.empty() || visited_.back() != s) visited_.push_back(s);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Runs until the condition holds (at most `limit` frames); false if not.
+  bool RunUntil(const std::function<bool()>& done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  // A key held for one frame, then released long enough for the menu
+  // repeat delay to pass.
+  void Press(std::uint8_t key) {
+    g_KeyState[key] = 0x80;
+    Frame();
+    g_KeyState[key] = 0;
+    Frames(10);
+  }
+  void PressButton(int button) {
+    g_JoyState.rgbButtons[button] = 0x80;
+    Frame();
+    g_JoyState.rgbButtons[button] = 0;
+    Frames(10);
+  }
+  void PushStickDown() {
+    g_JoyState.lY = 1000;
+    Frame();
+    g_JoyState.lY = 0;
+    Frames(10);
+  }
+  static bool In(GameState s) { return g_GameState == s; }
+
+  std::vector<int> visited_;
+};
+
+TEST_F(FrontEndWalk, FromTheLogoToTheStageTitle) {
+  g_GameState = GameState::OpeningLogo;  // as start-up leaves it
+  g_StateCounter = 0;
+
+  // The logo runs its whole course, then the title waits at 300.
+  ASSERT_TRUE(RunUntil([] { return In(GameState::Title); }));
+  ASSERT_TRUE(RunUntil([] { return g_StateCounter == 300; }));
+  Frames(20);
+  EXPECT_EQ(g_StateCounter, 300);
+  Press(plat::key::Z);
+  EXPECT_GT(g_StateCounter, 309);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
+
+  // The menu: the second item (no novels) by the stick, decided with the
+  // first pad button once the items have faded in.
+  ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
+  PushStickDown();
+  EXPECT_EQ(g_MenuCursor, 1);
+  PressButton(0);
+  EXPECT_GE(g_StateCounter, 100);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::CharacterSelect); }));
+  EXPECT_EQ(g_NoNovelMode, 1);
+
+  // Heroine select: one turn to the right brings heroine 2 to the centre.
+  ASSERT_TRUE(RunUntil([] { return g_ScreenPhase == kSelectChoose; }));
+  Press(plat::key::Right);
+  ASSERT_TRUE(RunUntil([] { return g_ScreenPhase == kSelectChoose; }));
+  EXPECT_EQ(static_cast<int>(g_MenuFade), 1);
+  Press(plat::key::Z);
+  EXPECT_EQ(SelectedHeroine(), 2);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::ArsMagnaSelect); }));
+
+  // The second special, then the difficulty overlay starting on Knight.
+  Press(plat::key::Left);
+  EXPECT_EQ(g_MenuColumn, 0);
+  Press(plat::key::Z);
+  ASSERT_TRUE(In(GameState::DifficultySelect));
+  EXPECT_EQ(SelectedArsMagnaVariant(), 0);
+  EXPECT_EQ(g_MenuCursor, 1);
+  ASSERT_TRUE(RunUntil([] { return g_SelectPhase == kOverlayChoose; }));
+  Press(plat::key::Up);
+  EXPECT_EQ(g_MenuCursor, 0);
+  Press(plat::key::Z);
+  EXPECT_EQ(g_Difficulty, 1);
+
+  ASSERT_TRUE(RunUntil([] { return In(GameState::StageTitle); }));
+  ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 100; }));
+
+  const std::vector<int> expected = {11, 12, 13, 29, 17, 18, 19, 29, 20};
+  EXPECT_EQ(visited_, expected);
+}
+
+// The cancel road back: special -> heroine -> title menu.
+TEST_F(FrontEndWalk, CancelLeadsBackToTheTitleMenu) {
+  ChangeState(GameState::CharacterSelect, 0, 1);
+  ASSERT_TRUE(RunUntil([] { return g_ScreenPhase == kSelectChoose; }));
+  Press(plat::key::Z);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::ArsMagnaSelect); }));
+  Press(plat::key::Z);
+  ASSERT_TRUE(RunUntil([] { return g_SelectPhase == kOverlayChoose; }));
+  Press(plat::key::X);
+  EXPECT_TRUE(In(GameState::ArsMagnaSelect));
+  Press(plat::key::X);
+  EXPECT_TRUE(In(GameState::CharacterSelect));
+  ASSERT_TRUE(RunUntil([] { return g_ScreenPhase == kSelectChoose; }));
+  Press(plat::key::X);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
+  const std::vector<int> expected = {17, 18, 19, 18, 17, 29, 13};
+  EXPECT_EQ(visited_, expected);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Test support for the front-end screens: a headless device with the
+// shared buffers, the generated pack's front-end pictures and the fixed
+// texts, and frames rendered through the state draw dispatch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/asset_loader.h"
+#include "core/frontend_assets.h"
+#include "core/globals.h"
+#include "core/glyph_texture.h"
+#include "core/pack_services.h"
+#include "core/renderer.h"
+#include "core/trig_table.h"
+#include "core/ui_texts.h"
+#include "frontend/arcana_collection.h"
+#include "platform/golden_frame.h"
+
+namespace frontend_test {
+
+// The pack the build generates beside the programs.
+inline std::filesystem::path GeneratedPack() {
+  const char* bin = std::getenv("QUINTARA_BINARY_DIR");
+  return (bin != nullptr ? std::filesystem::path(bin) : std::filesystem::path(".")) / "data.pak";
+}
+
+inline void ClearCards() {
+  for (int i = 0; i < kArcanaCardCount; ++i) g_ArcanaCards[static_cast<size_t>(i)] = ArcanaCard{i, 0, 0, 0};
+}
+
+// Half-size picture (2 x 2 box average): small golden files that still
+// show the whole screen.
+inline plat::Image HalfSize(const plat::Image& full) {
+  plat::Image half(full.width / 2, full.height / 2);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      int sum[4] = {};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const plat::Rgba p = full.At(2 * x + dx, 2 * y + dy);
+          sum[0] += p.r;
+          sum[1] += p.g;
+          sum[2] += p.b;
+          sum[3] += p.a;
+        }
+      }
+      half.Set(x, y, plat::Rgba{static_cast<std::uint8_t>((sum[0] + 2) / 4), static_cast<std::uint8_t>((sum[1] + 2) / 4),
+                                static_cast<std::uint8_t>((sum[2] + 2) / 4), 255});
+    }
+  }
+  return half;
+}
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalsToInitialValues();
+    ClearCards();
+    BuildTrigTables();
+    headless_ = plat::MakeHeadlessDevice();
+    ASSERT_TRUE(headless_) << "no headless device";
+    context_.window = headless_.window.get();
+    context_.device = std::move(headless_.device);
+    ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
+    // As in a running game, where an earlier screen has set them.
+    SetDefaultRenderStates(context_.Get());
+    g_Device = context_.Get();
+    const std::filesystem::path pak = GeneratedPack();
+    ASSERT_TRUE(std::filesystem::exists(pak)) << "build the data_pak target first: " << pak;
+    oldRoot_ = PackRootName();
+    SetPackRootName((pak.parent_path() / "data").string());
+    SetPackPassword("");  // the pack of the build
+    g_SoundEffectsOff = 1;  // no sound device in these tests
+    g_ColourDepth = 32;
+    ASSERT_TRUE(InstallUiFont());
+    BuildUiTextTextures(context_.Get());
+    LoadFrontEndAssets();
+  }
+
+  void TearDown() override {
+    ReleaseFrontEndTextures();
+    ReleaseStageTitleTextures();
+    ReleaseUiTextTextures();
+    FreeSoundBlobs();
+    RemoveUiFont();
+    RenderResources::Release(resources_);
+    g_Device = nullptr;
+    context_.device.reset();
+    headless_.window.reset();
+    SetPackRootName(oldRoot_);
+    FreeTrigTables();
+    ClearCards();
+    ResetGlobalsToInitialValues();
+  }
+
+  // One frame through the state draw dispatch.
+  void Render() {
+    plat::GraphicsDevice* d = context_.Get();
+    ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
+    DrawGameState(context_, resources_);
+    d->EndScene();
+  }
+
+  void ExpectGolden(const std::string& name) {
+    plat::Image frame;
+    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
+    const plat::GoldenResult r =
+        plat::CompareWithGolden(HalfSize(frame), plat::SourcePath("frontend/testdata/" + name + ".png"), 4);
+    EXPECT_TRUE(r.ok) << r.message;
+  }
+
+  plat::HeadlessDevice headless_;
+  DeviceContext context_;
+  RenderResources resources_;
+  std::string oldRoot_;
+};
+
+}  // namespace frontend_test

@@ -1,0 +1,58 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace plat {
+namespace {
+
+TEST(ClockTest, FakeClockMovesOnlyWhenTold) {
+  FakeClock clock(1000, 2);
+  EXPECT_EQ(clock.NowMs(), 1000u);
+  EXPECT_EQ(clock.NowMs(), 1000u);
+  clock.SleepMs(100);
+  EXPECT_EQ(clock.NowMs(), 1100u);
+  clock.YieldThread();
+  EXPECT_EQ(clock.NowMs(), 1102u);
+  clock.SleepMs(0);  // gives up the slice: a yield step
+  EXPECT_EQ(clock.NowMs(), 1104u);
+  clock.Advance(6);
+  EXPECT_EQ(clock.NowMs(), 1110u);
+  clock.Set(0xFFFFFFFF);
+  clock.Advance(2);
+  EXPECT_EQ(clock.NowMs(), 1u);  // wraps like the system timer
+  EXPECT_EQ(clock.sleeps(), 2u);
+  EXPECT_EQ(clock.yields(), 1u);
+}
+
+TEST(ClockTest, BusyWaitThroughTheFreeFunctionsEndsOnAFakeClock) {
+  FakeClock clock(5000);
+  {
+    ScopedClock installed(clock);
+    const std::uint32_t start = TimeMs();
+    const std::uint32_t due = 16;
+    int yields = 0;
+    while (TimeMs() - start < due) {
+      YieldThread();
+      ++yields;
+    }
+    EXPECT_EQ(yields, 16);
+    SleepMs(120);
+    EXPECT_EQ(TimeMs(), 5136u);
+    EXPECT_EQ(&CurrentClock(), &clock);
+  }
+  EXPECT_NE(&CurrentClock(), &clock);  // the system clock is back
+}
+
+TEST(ClockTest, NestedClocksRestoreInOrder) {
+  FakeClock outer(1);
+  FakeClock inner(2);
+  ScopedClock a(outer);
+  {
+    ScopedClock b(inner);
+    EXPECT_EQ(TimeMs(), 2u);
+  }
+  EXPECT_EQ(TimeMs(), 1u);
+}
+
+}  // namespace
+}  // namespace plat

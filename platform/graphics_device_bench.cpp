@@ -1,0 +1,87 @@
+// 5,000 textured, blended 16x16 quads per frame at 640x480, each drawn the way
+// the game draws every sprite: lock the shared four-vertex buffer, write the
+// strip, unlock, draw. Run with SDL_VIDEODRIVER=offscreen for llvmpipe.
+#include <benchmark/benchmark.h>
+
+#include "platform/golden_frame.h"
+#include "platform/graphics_device.h"
+
+namespace plat {
+namespace {
+
+void Frame(benchmark::State& state, int textures) {
+  const auto quads = static_cast<int>(state.range(0));
+  HeadlessDevice headless = MakeHeadlessDevice(false);
+  if (!headless) {
+    state.SkipWithError("no device");
+    return;
+  }
+  GraphicsDevice& device = *headless.device;
+  VertexBuffer* quad = device.CreateVertexBuffer(4 * sizeof(Vertex));
+  Texture* sprites[4] = {};
+  for (int t = 0; t < textures; ++t) {
+    sprites[t] = device.CreateTexture(16, 16, Usage::Managed);
+    LockedRect rect;
+    sprites[t]->LockRect(rect);
+    for (int i = 0; i < 256; ++i) {
+      static_cast<std::uint32_t*>(rect.bits)[i] = 0x80000000u | (0x40u << (8 * t)) | static_cast<std::uint32_t>(i);
+    }
+    sprites[t]->UnlockRect();
+  }
+  device.SetCullMode(Cull::None);
+  device.SetAlphaBlendEnable(true);
+  device.SetSrcBlend(Blend::SrcAlpha);
+  device.SetDestBlend(Blend::InvSrcAlpha);
+  device.SetMinFilter(Filter::Linear);
+  device.SetMagFilter(Filter::Linear);
+  device.SetAddressU(Address::Clamp);
+  device.SetAddressV(Address::Clamp);
+  device.SetAlphaOp(TextureOp::Modulate);
+
+  Image sink;
+  auto drawFrame = [&] {
+    device.BeginScene();
+    device.Clear(0xFF000000);
+    for (int i = 0; i < quads; ++i) {
+      const float x = static_cast<float>((i * 37) % 624);
+      const float y = static_cast<float>((i * 53) % 464);
+      void* data = nullptr;
+      quad->Lock(0, 4 * sizeof(Vertex), &data);
+      auto* v = static_cast<Vertex*>(data);
+      const std::uint32_t colour = 0xC0FFFFFF;
+      v[0] = Vertex{x, y, 0, 1, colour, 0, 0};
+      v[1] = Vertex{x, y + 16, 0, 1, colour, 0, 1};
+      v[2] = Vertex{x + 16, y, 0, 1, colour, 1, 0};
+      v[3] = Vertex{x + 16, y + 16, 0, 1, colour, 1, 1};
+      quad->Unlock();
+      device.SetStreamSource(quad, 0, sizeof(Vertex));
+      device.SetFVF(kVertexFormat);
+      device.SetTexture(sprites[(i / 8) % textures]);
+      device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    }
+    device.EndScene();
+    device.Present();
+    // Present only queues the work: reading the frame back waits for it to
+    // be drawn (so the time includes one read-back of 640x480).
+    device.ReadBackBuffer(sink);
+  };
+  // The first frames compile the renderer's shader variants: keep them out.
+  drawFrame();
+  drawFrame();
+  for (auto _ : state) drawFrame();
+  for (Texture* t : sprites) {
+    if (t != nullptr) t->Release();
+  }
+  quad->Release();
+}
+
+// Time per frame. One texture for all quads, and a texture change every eight
+// quads. The argument is the number of quads; 0 shows what clear, present and
+// read-back cost alone.
+void BM_QuadsOneTexture(benchmark::State& state) { Frame(state, 1); }
+void BM_QuadsFourTextures(benchmark::State& state) { Frame(state, 4); }
+BENCHMARK(BM_QuadsOneTexture)->Arg(5000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuadsFourTextures)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace plat

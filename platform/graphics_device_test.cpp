@@ -1,0 +1,515 @@
+#include "platform/graphics_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/golden_frame.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+class GraphicsDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless_ = MakeHeadlessDevice();
+    ASSERT_TRUE(headless_) << "no OpenGL 3.3 device (SDL_VIDEODRIVER=offscreen?)";
+    device_ = headless_.device.get();
+    quad_ = device_->CreateVertexBuffer(4 * sizeof(Vertex));
+    ASSERT_NE(quad_, nullptr);
+  }
+
+  void TearDown() override {
+    if (quad_ != nullptr) quad_->Release();
+  }
+
+  // The states every screen of the game starts from: no culling, blending
+  // with source alpha, linear clamped sampling, texture x diffuse.
+  void GameStates() {
+    device_->SetCullMode(Cull::None);
+    device_->SetAlphaBlendEnable(true);
+    device_->SetSrcBlend(Blend::SrcAlpha);
+    device_->SetDestBlend(Blend::InvSrcAlpha);
+    device_->SetMinFilter(Filter::Linear);
+    device_->SetMagFilter(Filter::Linear);
+    device_->SetAddressU(Address::Clamp);
+    device_->SetAddressV(Address::Clamp);
+    device_->SetColourOp(TextureOp::Modulate);
+    device_->SetColourArg1(TextureArg::Texture);
+    device_->SetColourArg2(TextureArg::Diffuse);
+    device_->SetAlphaOp(TextureOp::Modulate);
+    device_->SetAlphaArg1(TextureArg::Texture);
+    device_->SetAlphaArg2(TextureArg::Current);
+  }
+
+  // One quad as the game draws it: a four-vertex strip top-left, bottom-left,
+  // top-right, bottom-right through the shared buffer.
+  Result DrawQuad(float x0, float y0, float x1, float y1, std::uint32_t colour, Texture* texture,
+                  float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    void* data = nullptr;
+    EXPECT_TRUE(quad_->Lock(0, 4 * sizeof(Vertex), &data));
+    auto* v = static_cast<Vertex*>(data);
+    v[0] = Vertex{x0, y0, 0, 1, colour, u0, v0};
+    v[1] = Vertex{x0, y1, 0, 1, colour, u0, v1};
+    v[2] = Vertex{x1, y0, 0, 1, colour, u1, v0};
+    v[3] = Vertex{x1, y1, 0, 1, colour, u1, v1};
+    quad_->Unlock();
+    device_->SetStreamSource(quad_, 0, sizeof(Vertex));
+    device_->SetFVF(kVertexFormat);
+    device_->SetTexture(texture);
+    return device_->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+  }
+
+  Texture* MakeTexture(int w, int h, const std::function<std::uint32_t(int, int)>& pixel,
+                       Usage usage = Usage::Managed) {
+    Texture* texture = device_->CreateTexture(w, h, usage);
+    EXPECT_NE(texture, nullptr);
+    LockedRect rect;
+    EXPECT_TRUE(texture->LockRect(rect));
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(rect.bits) + y * rect.pitch);
+      for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
+    }
+    texture->UnlockRect();
+    return texture;
+  }
+
+  Image Frame() {
+    Image image;
+    EXPECT_TRUE(device_->ReadBackBuffer(image));
+    return image;
+  }
+
+  HeadlessDevice headless_;
+  GraphicsDevice* device_ = nullptr;
+  VertexBuffer* quad_ = nullptr;
+};
+
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance = 1) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((actual >> shift) & 0xFF);
+    const int e = static_cast<int>((expected >> shift) & 0xFF);
+    if (std::abs(a - e) > tolerance) {
+      return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(GraphicsDeviceTest, QuadCoversExactlyItsPixels) {
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  ASSERT_EQ(DrawQuad(2, 3, 6, 5, kWhite, nullptr), Result::Ok);
+  device_->EndScene();
+  const Image frame = Frame();
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 480);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+      EXPECT_EQ(frame.ArgbAt(x, y), inside ? kWhite : kBlack) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GraphicsDeviceTest, StartsWithDirect3DDefaultsAndCullsCounterClockwise) {
+  EXPECT_EQ(device_->States(), RenderStates{});
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  // The game's strip order is counter-clockwise on screen: culled by default.
+  DrawQuad(0, 0, 8, 8, kWhite, nullptr);
+  EXPECT_EQ(Frame().ArgbAt(4, 4), kBlack);
+  device_->SetCullMode(Cull::Clockwise);
+  DrawQuad(0, 0, 8, 8, kWhite, nullptr);
+  EXPECT_EQ(Frame().ArgbAt(4, 4), kWhite);
+  // Mirrored left to right the strip turns clockwise.
+  device_->Clear(kBlack);
+  DrawQuad(8, 0, 0, 8, kWhite, nullptr);
+  EXPECT_EQ(Frame().ArgbAt(4, 4), kBlack);
+  device_->SetCullMode(Cull::None);
+  DrawQuad(8, 0, 0, 8, kWhite, nullptr);
+  EXPECT_EQ(Frame().ArgbAt(4, 4), kWhite);
+  device_->EndScene();
+}
+
+struct BlendCase {
+  const char* name;
+  bool enable;
+  Blend src;
+  Blend dest;
+  std::uint32_t expected;  // source 0x80FF4020 over destination 0xFF2060A0
+};
+
+TEST_F(GraphicsDeviceTest, BlendFactors) {
+  const std::uint32_t dest = 0xFF2060A0;
+  const std::uint32_t src = 0x80FF4020;  // alpha 128/255
+  const BlendCase cases[] = {
+      {"off", false, Blend::SrcAlpha, Blend::InvSrcAlpha, 0xFFFF4020},
+      {"alpha", true, Blend::SrcAlpha, Blend::InvSrcAlpha, 0xFF905060},
+      {"additive", true, Blend::SrcAlpha, Blend::One, 0xFFA080B0},
+      {"one zero", true, Blend::One, Blend::Zero, 0xFFFF4020},
+      {"zero one", true, Blend::Zero, Blend::One, 0xFF2060A0},
+      {"dest colour", true, Blend::DestColour, Blend::Zero, 0xFF201814},
+      {"dest alpha of the back buffer is 1", true, Blend::DestAlpha, Blend::Zero, 0xFFFF4020},
+  };
+  GameStates();
+  device_->BeginScene();
+  for (const BlendCase& c : cases) {
+    device_->SetAlphaBlendEnable(true);
+    device_->SetSrcBlend(Blend::One);
+    device_->SetDestBlend(Blend::Zero);
+    DrawQuad(0, 0, 4, 4, dest, nullptr);
+    device_->SetAlphaBlendEnable(c.enable);
+    device_->SetSrcBlend(c.src);
+    device_->SetDestBlend(c.dest);
+    DrawQuad(0, 0, 4, 4, src, nullptr);
+    EXPECT_TRUE(Near(Frame().ArgbAt(1, 1), c.expected)) << c.name;
+  }
+  device_->EndScene();
+}
+
+TEST_F(GraphicsDeviceTest, TextureStageOperations) {
+  Texture* texture = MakeTexture(4, 4, [](int, int) { return 0x80408020u; });
+  // Drawn without blending into a render target, which keeps the alpha too.
+  Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
+  Surface* surface = target->GetSurfaceLevel();
+  struct Case {
+    const char* name;
+    TextureOp colourOp, alphaOp;
+    std::uint32_t expected;  // texel 0x80408020, diffuse 0xFF808080
+  } cases[] = {
+      {"modulate", TextureOp::Modulate, TextureOp::Modulate, 0x80204010},
+      {"texture only", TextureOp::SelectArg1, TextureOp::SelectArg1, 0x80408020},
+      {"diffuse only", TextureOp::SelectArg2, TextureOp::SelectArg2, 0xFF808080},
+      {"diffuse colour, texture alpha", TextureOp::SelectArg2, TextureOp::SelectArg1, 0x80808080},
+  };
+  GameStates();
+  device_->SetAlphaBlendEnable(false);
+  device_->BeginScene();
+  device_->SetRenderTarget(surface);
+  for (const Case& c : cases) {
+    device_->SetColourOp(c.colourOp);
+    device_->SetAlphaOp(c.alphaOp);
+    DrawQuad(0, 0, 4, 4, 0xFF808080, texture);
+    Image image;
+    ASSERT_TRUE(device_->ReadSurface(surface, image));
+    EXPECT_TRUE(Near(image.ArgbAt(1, 1), c.expected)) << c.name;
+  }
+  device_->EndScene();
+  surface->Release();
+  target->Release();
+  texture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, NullTextureDrawsTheVertexColour) {
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  DrawQuad(0, 0, 4, 4, 0xFFD9BF8C, nullptr);
+  device_->SetColourOp(TextureOp::SelectArg1);  // "texture only" with no texture: white
+  DrawQuad(4, 0, 8, 4, 0xFF102030, nullptr);
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_EQ(frame.ArgbAt(1, 1), 0xFFD9BF8Cu);
+  EXPECT_EQ(frame.ArgbAt(5, 1), kWhite);
+}
+
+TEST_F(GraphicsDeviceTest, PixelCentresFollowDirect3D) {
+  // Four texels red, green, blue, white.
+  const std::uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  Texture* texture = MakeTexture(4, 1, [&](int x, int) { return texels[x]; });
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  // Shifted by half a pixel, each pixel centre meets a texel centre: exact.
+  DrawQuad(-0.5f, -0.5f, 3.5f, 0.5f, kWhite, texture);
+  // Unshifted, pixel centres fall on texel edges: linear filtering mixes
+  // neighbours (pixel 1 is half red, half green); the left edge clamps.
+  DrawQuad(0, 2, 4, 3, kWhite, texture);
+  device_->EndScene();
+  const Image frame = Frame();
+  for (int x = 0; x < 4; ++x) EXPECT_TRUE(Near(frame.ArgbAt(x, 0), texels[x])) << x;
+  EXPECT_TRUE(Near(frame.ArgbAt(0, 2), 0xFFFF0000));
+  EXPECT_TRUE(Near(frame.ArgbAt(1, 2), 0xFF808000));
+  EXPECT_TRUE(Near(frame.ArgbAt(2, 2), 0xFF008080));
+  EXPECT_TRUE(Near(frame.ArgbAt(3, 2), 0xFF8080FF));
+  texture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, AlphaTestGreaterThanReference) {
+  // Left half alpha 238, right half 239: with "greater than 238" only the right passes.
+  Texture* texture = MakeTexture(2, 1, [](int x, int) { return x == 0 ? 0xEEFFFFFFu : 0xEFFFFFFFu; });
+  GameStates();
+  device_->SetMinFilter(Filter::Point);
+  device_->SetMagFilter(Filter::Point);
+  device_->SetAlphaBlendEnable(false);
+  device_->SetAlphaTestEnable(true);
+  device_->SetAlphaFunc(Compare::Greater);
+  device_->SetAlphaRef(238);
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  DrawQuad(-0.5f, -0.5f, 7.5f, 3.5f, kWhite, texture);
+  device_->SetAlphaTestEnable(false);
+  DrawQuad(-0.5f, 3.5f, 7.5f, 7.5f, kWhite, texture);
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_EQ(frame.ArgbAt(1, 1), kBlack);
+  EXPECT_EQ(frame.ArgbAt(6, 1), kWhite);
+  EXPECT_EQ(frame.ArgbAt(1, 5), kWhite);
+  texture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, RenderTargetHoldsItsPictureTopDown) {
+  Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
+  ASSERT_NE(target, nullptr);
+  Surface* surface = target->GetSurfaceLevel();
+  Surface* backBuffer = device_->GetRenderTarget();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->Width(), 128);
+  GameStates();
+  device_->BeginScene();
+  ASSERT_EQ(device_->SetRenderTarget(surface), Result::Ok);
+  device_->Clear(0x00000000);
+  DrawQuad(0, 0, 128, 16, 0xFFFF0000, nullptr);  // a red band at the top
+  Image captured;
+  ASSERT_TRUE(device_->ReadSurface(surface, captured));
+  EXPECT_EQ(captured.width, 128);
+  EXPECT_EQ(captured.ArgbAt(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(captured.ArgbAt(5, 100), 0x00000000u);  // render targets keep alpha
+
+  ASSERT_EQ(device_->SetRenderTarget(backBuffer), Result::Ok);
+  device_->Clear(kBlack);
+  device_->SetMinFilter(Filter::Point);
+  device_->SetMagFilter(Filter::Point);
+  DrawQuad(-0.5f, -0.5f, 127.5f, 127.5f, kWhite, target);  // the capture, 1:1
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_EQ(frame.ArgbAt(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(frame.ArgbAt(5, 100), kBlack);  // transparent: the black stays
+  EXPECT_EQ(frame.ArgbAt(300, 5), kBlack);
+  surface->Release();
+  backBuffer->Release();
+  target->Release();
+}
+
+TEST_F(GraphicsDeviceTest, IndexedTriangleListAndRangeChecks) {
+  // A 3x2 vertex grid, two quads in the mesh pattern (b, b+1, b+3 / b+3, b+1, b+4).
+  VertexBuffer* grid = device_->CreateVertexBuffer(6 * sizeof(Vertex));
+  IndexBuffer* indices = device_->CreateIndexBuffer(12 * sizeof(std::uint16_t));
+  void* data = nullptr;
+  ASSERT_TRUE(grid->Lock(0, 0, &data));
+  auto* v = static_cast<Vertex*>(data);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      v[r * 3 + c] = Vertex{c * 8.0f, r * 8.0f, 0, 1, c == 2 ? 0xFF0000FFu : 0xFF00FF00u, 0, 0};
+    }
+  }
+  grid->Unlock();
+  ASSERT_TRUE(indices->Lock(0, 0, &data));
+  const std::uint16_t pattern[12] = {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5};
+  std::memcpy(data, pattern, sizeof(pattern));
+  indices->Unlock();
+  void* outside = nullptr;
+  EXPECT_FALSE(indices->Lock(20, 8, &outside));
+  EXPECT_EQ(outside, nullptr);
+
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  device_->SetStreamSource(grid, 0, sizeof(Vertex));
+  device_->SetFVF(kVertexFormat);
+  device_->SetIndices(indices);
+  device_->SetTexture(nullptr);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 6, 0, 4), Result::Ok);
+  // A base that moves indices past the stream, and more triangles than indices: nothing drawn.
+  EXPECT_EQ(device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, 1, 0, 6, 0, 4), Result::Failed);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 6, 6, 3), Result::Failed);
+  EXPECT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, 3, 2), Result::Failed);
+  device_->SetFVF(0x142);
+  EXPECT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), Result::Failed);
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_EQ(frame.ArgbAt(1, 1), 0xFF00FF00u);
+  EXPECT_EQ(frame.ArgbAt(8, 4), 0xFF00FF00u);
+  EXPECT_TRUE(Near(frame.ArgbAt(14, 4), 0xFF0040BF, 2));  // 3/4 of the way to the blue column
+  EXPECT_EQ(frame.ArgbAt(20, 4), kBlack);
+  grid->Release();
+  indices->Release();
+}
+
+TEST_F(GraphicsDeviceTest, DrawsKeepTheirOrderAcrossStateAndTextureChanges) {
+  Texture* texture = MakeTexture(1, 1, [](int, int) { return 0xFF0000FFu; }, Usage::Dynamic);
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  DrawQuad(0, 0, 8, 8, 0xFF400000, nullptr);
+  device_->SetDestBlend(Blend::One);  // additive on top of the first quad
+  DrawQuad(0, 0, 8, 8, kWhite, texture);
+  device_->SetDestBlend(Blend::InvSrcAlpha);
+  // A dynamic texture changed between two draws of one frame: the first draw
+  // keeps the old pixels.
+  DrawQuad(8, 0, 16, 8, kWhite, texture);
+  LockedRect rect;
+  ASSERT_TRUE(texture->LockRect(rect));
+  *static_cast<std::uint32_t*>(rect.bits) = 0xFFFF0000;
+  texture->UnlockRect();
+  DrawQuad(16, 0, 24, 8, kWhite, texture);
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_EQ(frame.ArgbAt(4, 4), 0xFF4000FFu);
+  EXPECT_EQ(frame.ArgbAt(12, 4), 0xFF0000FFu);
+  EXPECT_EQ(frame.ArgbAt(20, 4), 0xFFFF0000u);
+  texture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, ReleasingBoundObjectsIsSafe) {
+  // A released texture is unbound (the quad shows its vertex colour); a
+  // released vertex buffer stays with the device while it is bound.
+  Texture* texture = MakeTexture(2, 2, [](int, int) { return 0xFF00FF00u; });
+  VertexBuffer* buffer = device_->CreateVertexBuffer(4 * sizeof(Vertex));
+  void* data = nullptr;
+  ASSERT_TRUE(buffer->Lock(0, 0, &data));
+  auto* v = static_cast<Vertex*>(data);
+  v[0] = Vertex{0, 0, 0, 1, 0xFF808080, 0, 0};
+  v[1] = Vertex{0, 4, 0, 1, 0xFF808080, 0, 1};
+  v[2] = Vertex{4, 0, 0, 1, 0xFF808080, 1, 0};
+  v[3] = Vertex{4, 4, 0, 1, 0xFF808080, 1, 1};
+  buffer->Unlock();
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  device_->SetTexture(texture);
+  device_->SetStreamSource(buffer, 0, sizeof(Vertex));
+  device_->SetFVF(kVertexFormat);
+  texture->Release();
+  buffer->Release();
+  EXPECT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), Result::Ok);
+  device_->SetStreamSource(nullptr, 0, 0);  // now the buffer goes
+  EXPECT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), Result::Failed);
+  device_->EndScene();
+  EXPECT_EQ(Frame().ArgbAt(1, 1), 0xFF808080u);
+}
+
+TEST_F(GraphicsDeviceTest, LostDeviceIsResetOnceDeviceResourcesAreGone) {
+  Texture* glyph = device_->CreateTexture(13, 20, Usage::Dynamic);
+  Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
+  Texture* picture = device_->CreateTexture(64, 64, Usage::Managed);
+  Surface* backBuffer = device_->GetBackBuffer();
+  EXPECT_EQ(device_->LiveDeviceResources(), 2);
+  device_->SetAlphaBlendEnable(true);
+
+  EXPECT_EQ(device_->Present(), Result::Ok);
+  device_->SimulateDeviceLoss(1);
+  EXPECT_EQ(device_->TestCooperativeLevel(), Result::Ok);  // lost at the next Present
+  EXPECT_EQ(device_->Present(), Result::DeviceLost);
+  EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceLost);
+  EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceNotReset);
+  EXPECT_EQ(device_->Present(), Result::DeviceLost);
+
+  EXPECT_EQ(device_->Reset(), Result::Failed);  // glyph and target still alive
+  glyph->Release();
+  target->Release();
+  EXPECT_EQ(device_->LiveDeviceResources(), 0);
+  EXPECT_EQ(device_->Reset(), Result::Failed);  // the caller still holds the back buffer
+  backBuffer->Release();
+  EXPECT_EQ(device_->Reset(), Result::Ok);
+  EXPECT_EQ(device_->TestCooperativeLevel(), Result::Ok);
+  EXPECT_EQ(device_->States(), RenderStates{});  // states back to their defaults
+  EXPECT_EQ(device_->Present(), Result::Ok);
+
+  // The managed picture survived and still draws.
+  LockedRect rect;
+  ASSERT_TRUE(picture->LockRect(rect));
+  std::fill_n(static_cast<std::uint32_t*>(rect.bits), 64 * 64, 0xFF00FFFFu);
+  picture->UnlockRect();
+  device_->SetCullMode(Cull::None);
+  device_->BeginScene();
+  DrawQuad(0, 0, 8, 8, kWhite, picture);
+  device_->EndScene();
+  EXPECT_EQ(Frame().ArgbAt(4, 4), 0xFF00FFFFu);
+  picture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, RenderTargetsCannotBeLockedAndOthersHaveNoSurface) {
+  Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
+  Texture* picture = device_->CreateTexture(16, 16, Usage::Managed);
+  LockedRect rect;
+  EXPECT_FALSE(target->LockRect(rect));
+  EXPECT_EQ(picture->GetSurfaceLevel(), nullptr);
+  EXPECT_EQ(device_->CreateTexture(0, 16, Usage::Managed), nullptr);
+  EXPECT_EQ(device_->SetRenderTarget(nullptr), Result::Failed);
+  target->Release();
+  picture->Release();
+}
+
+TEST_F(GraphicsDeviceTest, GoldenSceneOfBlendedQuads) {
+  // Checkerboard with a soft-edged disc: linear filtering, modulation, both
+  // blend modes and a render-target capture drawn back at half size.
+  Texture* disc = MakeTexture(16, 16, [](int x, int y) {
+    const int dx = 2 * x - 15;
+    const int dy = 2 * y - 15;
+    const int d2 = dx * dx + dy * dy;
+    const std::uint32_t alpha = d2 >= 225 ? 0 : static_cast<std::uint32_t>(255 - d2 * 255 / 225);
+    return (alpha << 24) | 0xFFFFFF;
+  });
+  Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
+  Surface* surface = target->GetSurfaceLevel();
+  Surface* backBuffer = device_->GetBackBuffer();
+  GameStates();
+  device_->BeginScene();
+  device_->Clear(0xFF203040);
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      if ((i + j) % 2 == 0) DrawQuad(i * 80.0f, j * 80.0f, i * 80.0f + 80, j * 80.0f + 80, 0xFF405060, nullptr);
+    }
+  }
+  for (int k = 0; k < 10; ++k) {
+    const float x = 40.0f + k * 56.0f;
+    DrawQuad(x, 100, x + 48, 148, 0xFF000000u | (0x1Cu * k) << 16 | 0x80FF, disc);
+  }
+  device_->SetDestBlend(Blend::One);
+  for (int k = 0; k < 10; ++k) {
+    const float x = 40.0f + k * 56.0f;
+    DrawQuad(x + 8, 180, x + 72, 244, 0x80FF8040, disc);
+  }
+  device_->SetDestBlend(Blend::InvSrcAlpha);
+  device_->SetRenderTarget(surface);
+  device_->Clear(0x00000000);
+  DrawQuad(0, 0, 128, 128, 0xFF40FF40, disc);
+  device_->SetRenderTarget(backBuffer);
+  DrawQuad(400, 300, 464, 364, kWhite, target);
+  device_->EndScene();
+  const Image frame = Frame();
+  const GoldenResult result = CompareWithGolden(frame, SourcePath("platform/testdata/golden_scene.png"));
+  EXPECT_TRUE(result.ok) << result.message;
+  surface->Release();
+  backBuffer->Release();
+  target->Release();
+  disc->Release();
+}
+
+TEST(FitPictureTest, KeepsTheFourToThreeShape) {
+  struct Case {
+    int w, h;
+    Window::Rect expected;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}},    {1920, 1080, {240, 0, 1440, 1080}}, {1280, 1024, {0, 32, 1280, 960}},
+      {1024, 768, {0, 0, 1024, 768}},  {641, 480, {0, 0, 640, 480}},       {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Window::Rect r = FitPicture(c.w, c.h);
+    EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.width, c.expected.width) << c.w << "x" << c.h;
+    EXPECT_EQ(r.height, c.expected.height) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace plat

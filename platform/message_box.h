@@ -1,0 +1,31 @@
+// Message boxes with an OK button. Texts are cp932 bytes (the game's own
+// strings); they are shown as UTF-8. Works with or without a window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+class Window;
+
+enum class MessageIcon { None, Error };
+
+// Shows the box and returns when it is closed. A null caption takes the
+// system's default caption ("エラー"). With SDL_VIDEODRIVER=offscreen or
+// dummy (tests, no one to press OK) the message goes to stderr instead.
+void ShowMessageBox(const char* textCp932, const char* captionCp932 = nullptr,
+                    MessageIcon icon = MessageIcon::None, Window* owner = nullptr);
+
+// What a shown box said, in UTF-8 (caption already defaulted).
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  MessageIcon icon = MessageIcon::None;
+};
+
+// Tests can catch boxes instead of showing them: while a handler is set every
+// box goes to it. Pass an empty function to restore the normal behaviour.
+void SetMessageBoxHandler(std::function<void(const MessageBoxRecord&)> handler);
+
+}  // namespace plat

@@ -1,0 +1,148 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/cp932.h"
+#include "platform/driver_pin.h"
+#include "platform/event_types.h"
+
+namespace plat {
+
+namespace detail {
+namespace {
+
+std::uint32_t g_firstEvent = 0;
+std::once_flag g_registerOnce;
+
+std::uint32_t FirstEvent() {
+  std::call_once(g_registerOnce, [] {
+    const Uint32 first = SDL_RegisterEvents(2);
+    g_firstEvent = first == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : first;
+  });
+  return g_firstEvent;
+}
+
+}  // namespace
+
+std::uint32_t QuitEventType() { return FirstEvent(); }
+std::uint32_t RaiseEventType() { return FirstEvent() + 1; }
+
+}  // namespace detail
+
+Window::Rect FitPicture(int drawableWidth, int drawableHeight) {
+  if (drawableWidth <= 0 || drawableHeight <= 0) return Window::Rect{0, 0, 0, 0};
+  // Compare w/h with 4/3 in integers: wider drawables get bars left and right.
+  if (static_cast<long long>(drawableWidth) * kScreenHeight >=
+      static_cast<long long>(drawableHeight) * kScreenWidth) {
+    const int width = static_cast<int>(static_cast<long long>(drawableHeight) * kScreenWidth / kScreenHeight);
+    return Window::Rect{(drawableWidth - width) / 2, 0, width, drawableHeight};
+  }
+  const int height = static_cast<int>(static_cast<long long>(drawableWidth) * kScreenHeight / kScreenWidth);
+  return Window::Rect{0, (drawableHeight - height) / 2, drawableWidth, height};
+}
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  detail::QuitEventType();  // register our event numbers before anyone posts them
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const std::string caption = Cp932ToUtf8(settings.captionCp932);
+  SDL_Window* sdlWindow = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                           kScreenWidth, kScreenHeight, flags);
+  if (sdlWindow == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  detail::KeepGlDriversLoaded();
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdlWindow;
+  window->windowed_ = settings.windowed;
+  SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
+  return window;
+}
+
+Window::~Window() {
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+bool Window::PollEvent(Event& event) {
+  event = Event{};
+  SDL_Event e;
+  if (SDL_PollEvent(&e) == 0) return false;
+  event.type = EventType::Other;
+  if (e.type == detail::QuitEventType()) {
+    event.type = EventType::Quit;
+    event.quitCode = e.user.code;
+  } else if (e.type == detail::RaiseEventType()) {
+    Raise();
+  } else if (e.type == SDL_QUIT) {
+    event.type = EventType::CloseRequested;
+  } else if (e.type == SDL_KEYDOWN) {
+    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) event.type = EventType::EscapePressed;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequested; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::FocusGained; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::FocusLost; break;
+      case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimized; break;
+      case SDL_WINDOWEVENT_HIDDEN: event.type = EventType::Hidden; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN: event.type = EventType::Restored; break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+void Window::PostQuit(int code) {
+  SDL_Event e{};
+  e.type = detail::QuitEventType();
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+bool Window::IsForeground() const {
+  if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0) return true;
+  // Headless drivers have no focus at all; their one window counts as in front.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool Window::IsMinimizedOrHidden() const {
+  return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void Window::Raise() {
+  auto* w = static_cast<SDL_Window*>(window_);
+  SDL_ShowWindow(w);
+  SDL_RestoreWindow(w);
+  SDL_RaiseWindow(w);
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
+Window::Rect Window::PictureRect() const {
+  int w = 0;
+  int h = 0;
+  DrawableSize(w, h);
+  return FitPicture(w, h);
+}
+
+}  // namespace plat

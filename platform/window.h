@@ -1,0 +1,74 @@
+// The game's one window. Its picture is always 640x480: windowed, the drawable
+// is exactly 640x480; full screen, the desktop is used and the picture is
+// scaled to fit with its 4:3 shape kept (black bars) and the cursor hidden.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+enum class EventType {
+  None,           // nothing was waiting
+  CloseRequested, // the window's close button (the window stays)
+  EscapePressed,  // key-down of Esc
+  FocusGained,
+  FocusLost,
+  Minimized,
+  Hidden,
+  Restored,       // shown or restored again
+  Quit,           // the quit message posted with PostQuit; code in `quitCode`
+  Other,          // any other message (taken and dispatched, nothing to do)
+};
+
+struct Event {
+  EventType type = EventType::None;
+  int quitCode = 0;
+};
+
+struct WindowSettings {
+  std::string captionCp932;  // shown as UTF-8
+  bool windowed = true;
+};
+
+class Window {
+ public:
+  // Starts SDL video if needed and creates the window, ready for an OpenGL
+  // 3.3 core context (made by GraphicsDevice). nullptr on failure.
+  static std::unique_ptr<Window> Create(const WindowSettings& settings);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Takes at most one waiting message (like PeekMessage with remove);
+  // returns false when none was waiting.
+  bool PollEvent(Event& event);
+  // Posts the quit message; PollEvent returns it after what is already waiting.
+  static void PostQuit(int code);
+
+  bool IsForeground() const;          // has the input focus (always, headless)
+  bool IsMinimizedOrHidden() const;   // drawing is skipped then
+  bool IsWindowed() const { return windowed_; }
+  void Raise();                       // show normally and bring to front (best effort)
+
+  // Size of the drawable in pixels and the 4:3 area the picture fills in it.
+  void DrawableSize(int& width, int& height) const;
+  struct Rect { int x, y, width, height; };
+  Rect PictureRect() const;
+
+  void* NativeHandle() const { return window_; }  // the SDL_Window, for platform code
+
+ private:
+  Window() = default;
+  void* window_ = nullptr;
+  bool windowed_ = true;
+};
+
+// The largest 4:3 (640x480 shaped) area centred in a drawable of w x h.
+Window::Rect FitPicture(int drawableWidth, int drawableHeight);
+
+}  // namespace plat

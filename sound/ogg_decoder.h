@@ -1,0 +1,61 @@
+// Ogg Vorbis decoders over libvorbisfile: one reading a file on disk, one
+// reading an image held in memory (the one the game plays every sound with).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include "sound/pcm_decoder.h"
+
+namespace Vesk {
+
+class OggDecoder : public PCMDecoder {
+ public:
+  OggDecoder();
+  // Opens the named file; a null name leaves the decoder closed.
+  explicit OggDecoder(const char* fileName);
+  ~OggDecoder() override;
+
+  bool Read(void* buffer, std::uint32_t length, std::uint32_t* written, bool* ended,
+            double loopSeconds) override;
+  void Rewind() override;
+  bool Open(const char* fileName) override;
+  sp<PCMDecoder> Clone() override;
+  void Close() override;
+
+ protected:
+  void TakeStreamInfo(const char* fileName);
+
+  OggVorbis_File file;  // zero-filled while closed
+};
+
+class OggDecoderInMemory : public OggDecoder {
+ public:
+  OggDecoderInMemory();
+  OggDecoderInMemory(const char* fileName, bool fromMemory, const void* source, std::int32_t bytes);
+  ~OggDecoderInMemory() override;
+
+  sp<PCMDecoder> Clone() override;
+  void Close() override;
+  // Takes a copy of `bytes` bytes at `source` (fromMemory), or reads the
+  // named file whole, and opens the image.
+  virtual bool SetMemory(const char* fileName, bool fromMemory, const void* source, std::int32_t bytes);
+
+  // The memory callbacks handed to libvorbisfile; `source` is the decoder.
+  static std::size_t ReadCallback(void* destination, std::size_t elementSize, std::size_t count, void* source);
+  static int SeekCallback(void* source, ogg_int64_t offset, int whence);
+  static int CloseCallback(void* source);
+  static long TellCallback(void* source);
+
+  sp<char> data;  // shared with clones, read-only once set
+  std::int32_t size = 0;
+  std::int32_t position = 0;
+
+ private:
+  bool OpenImage();
+};
+
+}  // namespace Vesk
