@@ -1,11 +1,14 @@
 #include "core/asset_loader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/globals.h"
+#include "core/pack_prefetch.h"
 #include "core/pending_updates.h"
 #include "core/random.h"
 #include "core/renderer.h"
@@ -78,18 +81,6 @@ void LoadNamedTexture(plat::PackFileManager* manager, const std::string& name,
   }
 }
 
-// Reads a whole file into a blob slot (its old contents freed first).
-void ReadBlob(plat::PackFileManager* manager, const std::string& name, SoundBlob& blob) {
-  StepLock hold;
-  if (!hold.Held()) return;
-  blob.bytes.reset();
-  blob.size = 0;
-  PackBlob read = ReadPackFile(manager, name.c_str());
-  if (read.Empty()) return;
-  blob.bytes = std::move(read.bytes);
-  blob.size = static_cast<int32_t>(read.size);
-}
-
 // The running loader threads, kept so shutdown can wait for them.
 struct LoaderThreads {
   std::mutex mutex;
@@ -130,8 +121,12 @@ void ArcanaCardLoadThreadEntry() {
 }
 
 bool IsConfigNumberSlot(plat::Texture** slot) {
-  auto* first = &g_ConfigNumberTextures[0][0];
-  return slot >= first && slot < first + 20;
+  for (auto& row : g_ConfigNumberTextures) {
+    for (plat::Texture*& s : row) {
+      if (slot == &s) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -232,17 +227,6 @@ void LoadBossTextures(plat::PackFileManager* manager) {
   LoadBossVoices(manager);
 }
 
-void LoadStgTextures() {
-  PackSession session;
-  plat::PackFileManager* manager = session.Manager();
-  LoadEnemyTextures(manager);
-  LoadStageBackgroundTextures(manager);
-  LoadBulletTextures(manager);
-  LoadHeroineTextures(manager);
-  LoadBossTextures(manager);
-  RunTexturePlan(manager, PlanStgGadgetTextures(g_Stage, SelectedHeroine()));
-}
-
 void LoadStageTitleTextures() {
   PackSession session;
   RunTexturePlan(session.Manager(), PlanStageTitleTextures(g_Stage));
@@ -272,56 +256,139 @@ void ReleaseStgTextureSets() {
   }
 }
 
-void LoadHeroineSounds(plat::PackFileManager* manager) {
-  const int heroine = SelectedHeroine();
-  const int first = SelectedArsMagnaVariant();
-  const char* speaker = HeroineSpeaker(heroine);
-  if (speaker != nullptr) {
-    manager->SetCurrentPath(FormatAssetName("sound/VOICE/%s", {speaker}).c_str());
-    for (int i = 0; i < kHeroineVoiceCount; ++i) {
-      unsigned random = 0;
-      if (HeroineVoiceDrawsRandom(i)) {
-        StepLock hold;
-        if (!hold.Held()) return;
-        random = g_Random.Next();
-      }
-      const std::string name = HeroineVoiceFileName(i, heroine, g_Stage, first, random);
-      if (name.empty()) {  // not read in this stage: stays empty
-        StepLock hold;
-        if (!hold.Held()) return;
-        g_HeroineVoiceBlobs[i] = SoundBlob{};
-        continue;
-      }
-      ReadBlob(manager, name, g_HeroineVoiceBlobs[i]);
+namespace {
+
+// One file of the shooting-game set and where its bytes go.
+enum class ItemKind { Texture, HeroineVoice, Effect, BossVoice };
+struct LoadItem {
+  AssetFile file;  // an empty name: nothing to read, the blob is emptied
+  ItemKind kind = ItemKind::Texture;
+  plat::Texture** slot = nullptr;
+  int entry = 0;
+};
+
+void AddTextureItems(std::vector<LoadItem>& out, const TextureLoadPlan& plan, int depth) {
+  std::string folder;
+  for (const TextureLoadStep& s : plan) {
+    const int d = s.depth != 0 ? s.depth : depth;
+    if (s.kind == LoadStepKind::Folder) {
+      folder = s.text;
+      continue;
     }
-  }
-  manager->SetCurrentPath("sound/EFFECT");
-  for (int i = 0; i < kEffectCount; ++i) {
-    ReadBlob(manager, EffectFileName(i, heroine, g_Stage, first), g_EffectBlobs[i]);
-    StepLock hold;
-    if (!hold.Held()) return;
-    const SoundBlob& blob = g_EffectBlobs[i];
-    if (!blob.Empty() && g_SoundEffectsOff == 0) {
-      g_SoundManager.LoadIntoChannel(EffectChannelName(i).c_str(), i + kFirstEffectChannel,
-                                     blob.bytes.get(), blob.size);
+    for (int k = 1; k <= s.count; ++k) {
+      std::string name = s.kind == LoadStepKind::Texture ? TextureName(s.text.c_str(), d)
+                         : s.kind == LoadStepKind::Series
+                             ? TextureSeriesName(s.text.c_str(), d, k)
+                             : TextureSeries2Name(s.text.c_str(), d, s.group, k);
+      out.push_back({{folder, std::move(name)}, ItemKind::Texture, s.slots + (k - 1), 0});
     }
   }
 }
 
-void LoadBossVoices(plat::PackFileManager* manager) {
-  manager->SetCurrentPath(FormatAssetName("sound/VOICE/boss%d", {g_Stage}).c_str());
-  const int heroine = SelectedHeroine();
+// The heroine's voices and effects; the voice variations are drawn here,
+// in entry order. Nothing when the loaders were cancelled.
+std::vector<LoadItem> HeroineSoundItems(int heroine, int stage, int first) {
+  std::vector<LoadItem> items;
+  if (const char* speaker = HeroineSpeaker(heroine)) {
+    const std::string folder = FormatAssetName("sound/VOICE/%s", {speaker});
+    for (int i = 0; i < kHeroineVoiceCount; ++i) {
+      unsigned random = 0;
+      if (HeroineVoiceDrawsRandom(i)) {
+        StepLock hold;
+        if (!hold.Held()) return {};
+        random = g_Random.Next();
+      }
+      // An entry not read in this stage is emptied.
+      items.push_back({{folder, HeroineVoiceFileName(i, heroine, stage, first, random)},
+                       ItemKind::HeroineVoice, nullptr, i});
+    }
+  }
+  for (int i = 0; i < kEffectCount; ++i) {
+    items.push_back(
+        {{"sound/EFFECT", EffectFileName(i, heroine, stage, first)}, ItemKind::Effect, nullptr, i});
+  }
+  return items;
+}
+
+std::vector<LoadItem> BossVoiceItems(int stage, int heroine) {
+  std::vector<LoadItem> items;
+  const std::string folder = FormatAssetName("sound/VOICE/boss%d", {stage});
   for (int c = 0; c < kBossVoiceCount; ++c) {
     unsigned random = 0;
     if (BossVoiceDrawsRandom(c)) {
       StepLock hold;
-      if (!hold.Held()) return;
+      if (!hold.Held()) return {};
       random = g_Random.Next();
     }
-    const std::string name = BossVoiceFileName(c, g_Stage, heroine, random);
-    if (name.empty()) continue;  // not a voice of this stage
-    ReadBlob(manager, name, g_BossVoiceBlobs[c]);
+    std::string name = BossVoiceFileName(c, stage, heroine, random);
+    if (name.empty()) continue;  // not a voice of this stage: left as it is
+    items.push_back({{folder, std::move(name)}, ItemKind::BossVoice, nullptr, c});
   }
+  return items;
+}
+
+// Puts one file's bytes in place under the lock: a texture (the old one
+// released; a failed creation leaves null) or a blob (an effect is also
+// attached to its channel unless effects are off). False once cancelled.
+bool ApplyItem(const LoadItem& item, PackBlob blob) {
+  StepLock hold;
+  if (!hold.Held()) return false;
+  if (item.kind == ItemKind::Texture) {
+    ReleaseTextureSlot(item.slot);
+    if (!blob.Empty() && g_Device != nullptr) {
+      *item.slot = plat::CreateTextureFromDds(*g_Device, blob.bytes.get(), blob.size);
+    }
+    return true;
+  }
+  SoundBlob& target = item.kind == ItemKind::HeroineVoice ? g_HeroineVoiceBlobs[item.entry]
+                      : item.kind == ItemKind::Effect     ? g_EffectBlobs[item.entry]
+                                                          : g_BossVoiceBlobs[item.entry];
+  target = SoundBlob{};
+  if (!blob.Empty()) {
+    target.bytes = std::move(blob.bytes);
+    target.size = static_cast<int32_t>(blob.size);
+  }
+  if (item.kind == ItemKind::Effect && !target.Empty() && g_SoundEffectsOff == 0) {
+    g_SoundManager.LoadIntoChannel(EffectChannelName(item.entry).c_str(),
+                                   item.entry + kFirstEffectChannel, target.bytes.get(),
+                                   target.size);
+  }
+  return true;
+}
+
+// Reads the items one by one with the manager, each read under the lock.
+void RunItems(plat::PackFileManager* manager, const std::vector<LoadItem>& items) {
+  std::string folder;
+  bool haveFolder = false;
+  for (const LoadItem& item : items) {
+    PackBlob blob;
+    if (!item.file.name.empty()) {
+      if (!haveFolder || folder != item.file.folder) {
+        manager->SetCurrentPath(item.file.folder.c_str());
+        folder = item.file.folder;
+        haveFolder = true;
+      }
+      StepLock hold;
+      if (!hold.Held()) return;
+      blob = ReadPackFile(manager, item.file.name.c_str());
+    }
+    if (!ApplyItem(item, std::move(blob))) return;
+  }
+}
+
+int PrefetchReaders() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores) - 1, 2, 4);
+}
+
+}  // namespace
+
+void LoadHeroineSounds(plat::PackFileManager* manager) {
+  RunItems(manager, HeroineSoundItems(SelectedHeroine(), g_Stage, SelectedArsMagnaVariant()));
+}
+
+void LoadBossVoices(plat::PackFileManager* manager) {
+  RunItems(manager, BossVoiceItems(g_Stage, SelectedHeroine()));
 }
 
 void FreeSoundBlobs() {
@@ -354,4 +421,55 @@ void WaitForLoaderThreads() {
   }
   for (plat::Thread& t : threads) t.Join();
   g_LoadersCancelled = false;
+}
+
+void LoadStgTextures() {
+  // The same files, in the same order and into the same places, as the
+  // per-set loaders above; the pack reads run ahead on reader threads of
+  // their own (each file's decryption is the slow part), while every
+  // texture and blob is still put in place under the lock, one by one.
+  int depth = 0;
+  {
+    StepLock hold;
+    if (!hold.Held()) return;
+    depth = g_ColourDepth;
+  }
+  const int stage = g_Stage;
+  const int heroine = SelectedHeroine();
+  const int first = SelectedArsMagnaVariant();
+  std::vector<LoadItem> items;
+  AddTextureItems(items, PlanEnemyTextures(stage), depth);
+  AddTextureItems(items, PlanStageBackgroundTextures(stage), depth);
+  AddTextureItems(items, PlanBulletTextures(stage), depth);
+  AddTextureItems(items, PlanHeroineTextures(heroine, first), depth);
+  for (LoadItem& item : HeroineSoundItems(heroine, stage, first)) items.push_back(std::move(item));
+  AddTextureItems(items, PlanBossTextures(stage), depth);
+  for (LoadItem& item : BossVoiceItems(stage, heroine)) items.push_back(std::move(item));
+  AddTextureItems(items, PlanStgGadgetTextures(stage, heroine), depth);
+
+  std::vector<AssetFile> files;
+  files.reserve(items.size());
+  for (const LoadItem& item : items) files.push_back(item.file);
+  PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!ApplyItem(items[i], prefetch.Take(i))) return;
+  }
+}
+
+void RunTexturePlanPrefetched(const TextureLoadPlan& plan, int depth) {
+  int d = depth;
+  {
+    StepLock hold;
+    if (!hold.Held()) return;
+    d = DepthFor(depth);
+  }
+  std::vector<LoadItem> items;
+  AddTextureItems(items, plan, d);
+  std::vector<AssetFile> files;
+  files.reserve(items.size());
+  for (const LoadItem& item : items) files.push_back(item.file);
+  PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!ApplyItem(items[i], prefetch.Take(i))) return;
+  }
 }

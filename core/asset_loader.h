@@ -46,6 +46,11 @@ void LoadTextureSeries2(plat::PackFileManager* manager, const char* format, plat
 void RunTexturePlan(plat::PackFileManager* manager, const TextureLoadPlan& plan,
                     int depth = kConfiguredDepth);
 
+// The same, with the pack reads done ahead on reader threads of their own
+// (each with its own session); the textures are still made one by one, in
+// plan order, under the lock.
+void RunTexturePlanPrefetched(const TextureLoadPlan& plan, int depth = kConfiguredDepth);
+
 // Releases one slot (null stays null) and a run of slots.
 void ReleaseTextureSlot(plat::Texture** slot);
 void ReleaseTextureSlots(plat::Texture** slots, int count);
@@ -53,7 +58,9 @@ void ReleaseTexturePlan(const TextureLoadPlan& plan);
 
 // The shooting-game set of g_Stage and the heroine (opens the pack itself):
 // enemies, backgrounds, bullets, heroine (with her sounds), boss (with the
-// boss voices), then the "gadget/stg" and "other" pictures.
+// boss voices), then the "gadget/stg" and "other" pictures. The same files
+// and slots as the per-set loaders below, with the pack reads done ahead on
+// reader threads; each texture and blob is put in place under the lock.
 void LoadStgTextures();
 void LoadEnemyTextures(plat::PackFileManager* manager);
 void LoadStageBackgroundTextures(plat::PackFileManager* manager);

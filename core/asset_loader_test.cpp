@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/asset_test_device.h"
 #include "core/frontend_assets.h"
+#include "core/pack_prefetch.h"
 #include "core/glyph_texture.h"
 #include "core/ui_texts.h"
 #include "frontend/arcana_collection.h"
@@ -54,9 +58,8 @@ std::vector<uint8_t> MakeDds(int w, int h, uint32_t argb) {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gpu_ = plat::MakeHeadlessDevice();
-    ASSERT_TRUE(gpu_);
-    g_Device = gpu_.device.get();
+    ASSERT_NE(AssetTestDevice(), nullptr);
+    g_Device = AssetTestDevice();
     dir_ = fs::temp_directory_path() /
            ("quintara-assets-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -91,7 +94,6 @@ class LoaderTest : public ::testing::Test {
     ASSERT_TRUE(writer.Finish());
   }
 
-  plat::HeadlessDevice gpu_;
   fs::path dir_;
   std::string oldRoot_;
 };
@@ -179,6 +181,25 @@ TEST_F(LoaderTest, StageLoaderThreadCompletesUnderTheLockWhileTheMainThreadTicks
   EXPECT_TRUE(g_HeroineVoiceBlobs[46].Empty());
 }
 
+TEST_F(LoaderTest, PerSetLoadersReadTheirStagesFiles) {
+  WritePack({{"sound/VOICE/boss4/boss4_12.ogg", {1, 2}},
+             {"sound/VOICE/boss3/boss3_12.ogg", {1, 2, 3}},
+             {"sound/VOICE/boss3/boss3_9.ogg", {4}},
+             {"enemy/stage4/32_STG_Enemy_Stage4_Obstacle2.dds", MakeDds(4, 4, 0xFFFFFFFF)}});
+  PackSession session;
+  g_Stage = 4;
+  LoadBossVoices(session.Manager());
+  EXPECT_EQ(g_BossVoiceBlobs[7].size, 2);  // entry 7 is read from stage 4 on
+  g_Stage = 3;
+  LoadBossVoices(session.Manager());
+  EXPECT_EQ(g_BossVoiceBlobs[7].size, 2);  // not a stage-3 voice: left alone
+  EXPECT_EQ(g_BossVoiceBlobs[4].size, 1);  // boss3_9
+  g_Stage = 4;
+  LoadEnemyTextures(session.Manager());
+  EXPECT_NE(g_EnemyTexturesF[1], nullptr);
+  EXPECT_EQ(g_EnemyTexturesF[0], nullptr);
+}
+
 TEST_F(LoaderTest, ACancelledLoaderTouchesNothingMore) {
   WritePack({{"gadget/stg/32_STG_SMALL_EXPLOSION1.dds", MakeDds(4, 4, 0xFFFFFFFF)}});
   g_StgLoaded = 0;
@@ -223,6 +244,54 @@ TEST_F(LoaderTest, FrontEndReadsStandsAt32AndMenuSoundsWithEffectsOff) {
   EXPECT_EQ(g_StandTextures[6][5], nullptr);
 }
 
+TEST_F(LoaderTest, PrefetchHandsOutEveryFileInListOrder) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  std::vector<AssetFile> files;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string folder = i % 2 == 0 ? "a" : "b/c";
+    std::string name = "f";
+    name += std::to_string(i);
+    std::string entry = folder;
+    entry += '/';
+    entry += name;
+    entries.push_back({entry, std::vector<uint8_t>(static_cast<std::size_t>(i), 7)});
+    files.push_back({folder, name});
+  }
+  files.insert(files.begin() + 5, {"a", "missing"});
+  files.insert(files.begin() + 9, {"a", ""});  // nothing to read
+  WritePack(entries);
+  for (std::size_t window : {std::size_t{1}, std::size_t{64}}) {
+    PackPrefetch prefetch(files, 3, window);
+    ASSERT_EQ(prefetch.Size(), 42u);
+    int n = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const PackBlob blob = prefetch.Take(i);
+      if (i == 5 || i == 9) {
+        EXPECT_TRUE(blob.Empty()) << i;
+        continue;
+      }
+      EXPECT_EQ(blob.size, static_cast<uint32_t>(++n)) << i;
+    }
+  }
+  // Dropped half way: the readers stop and are waited for.
+  PackPrefetch early(files, 4, 8);
+  EXPECT_FALSE(early.Take(0).Empty());
+}
+
+TEST_F(LoaderTest, TextsBuiltBeforeStartUpTakeTheFontFromThePack) {
+  std::ifstream in("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", std::ios::binary);
+  std::vector<uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(font.empty());
+  WritePack({{"font/azukiP.ttf", font}});
+  RemoveUiFont();
+  Sprite s[1];
+  ASSERT_EQ(BuildGlyphTextures("A", s, 32, g_Device), 1);
+  EXPECT_NE(s[0].texture, nullptr);
+  EXPECT_TRUE(UiFontInstalled());
+  ReleaseGlyphTextures(s, 1);
+  RemoveUiFont();
+}
+
 // The pack the tool generates: every file a loader can name is in it, and
 // a stage loads from it.
 TEST_F(LoaderTest, TheGeneratedPackHoldsEveryFileTheLoadersName) {
@@ -256,6 +325,14 @@ TEST_F(LoaderTest, TheGeneratedPackHoldsEveryFileTheLoadersName) {
   EXPECT_NE(g_DebrisTexture, nullptr);
   EXPECT_FALSE(g_EffectBlobs[35].Empty());
   EXPECT_FALSE(g_BossVoiceBlobs[22].Empty());
+
+  // The 16-bit pictures load as well.
+  g_ColourDepth = 16;
+  g_Stage = 3;
+  LoadStageTitleTextures();
+  EXPECT_NE(g_StageTitleTowerTexture, nullptr);
+  EXPECT_NE(g_StageTitleBgTextures[1], nullptr);
+  g_ColourDepth = 32;
 
   // Start-up's share: the font from the pack, the texts, the front end.
   g_EditorMode = 0;

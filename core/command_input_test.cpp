@@ -235,4 +235,35 @@ TEST_F(CommandInputTest, SwapButtonAssignmentOnTheNumberPad) {
   EXPECT_EQ(g_EditorButtonMap[7], 5);
 }
 
+struct EditorKeyCase {
+  int key;
+  int record;  // g_EditorRecord after the key, from 100
+  int link;    // g_EditorLink after the key, from 5
+  int action;  // g_EditorAction after the key, from 3
+};
+
+TEST_F(CommandInputTest, EditorKeysSendTheirCodes) {
+  const EditorKeyCase cases[] = {
+      {0x11 /* W */, 99, 5, 3},      {0x12 /* E */, 101, 5, 3},
+      {0x10 /* Q */, 90, 5, 3},      {0x13 /* R */, 110, 5, 3},
+      {0x21 /* F */, 100, 5, 2},     {0x2F /* V */, 100, 5, 4},
+      {0x3F /* F5 */, 100, 6, 3},    {0x41 /* F7 */, 100, 4, 3},
+      {0x40 /* F6 */, 100, 15, 3},   {0x42 /* F8 */, 100, -5, 3},
+      {0x43 /* F9 */, 100, 0, 3},    {0xC7 /* Home */, 100, 6, 3},
+  };
+  for (const EditorKeyCase& c : cases) {
+    SetUp();
+    g_EditorMode = 1;
+    g_GameState = GameState::EditorEdit;
+    g_EditorRecord = 100;
+    g_EditorLink = 5;
+    g_EditorAction = 3;
+    Press(c.key);
+    UpdateCommandInput();
+    EXPECT_EQ(g_EditorRecord, c.record) << c.key;
+    EXPECT_EQ(g_EditorLink, c.link) << c.key;
+    EXPECT_EQ(g_EditorAction, c.action) << c.key;
+  }
+}
+
 }  // namespace

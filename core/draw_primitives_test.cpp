@@ -12,9 +12,40 @@
 #include "core/pending_updates.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "core/asset_test_device.h"
 #include "platform/golden_frame.h"
 
 namespace {
+
+// The shared test device goes back to the device's initial states, so the
+// next test finds it as a fresh one.
+inline void RestoreInitialStates(plat::GraphicsDevice* d) {
+  const plat::RenderStates s{};
+  d->SetZEnable(s.zEnable);
+  d->SetCullMode(s.cullMode);
+  d->SetDitherEnable(s.ditherEnable);
+  d->SetLighting(s.lighting);
+  d->SetAlphaBlendEnable(s.alphaBlendEnable);
+  d->SetSrcBlend(s.srcBlend);
+  d->SetDestBlend(s.destBlend);
+  d->SetAlphaTestEnable(s.alphaTestEnable);
+  d->SetAlphaFunc(s.alphaFunc);
+  d->SetAlphaRef(s.alphaRef);
+  d->SetMinFilter(s.minFilter);
+  d->SetMagFilter(s.magFilter);
+  d->SetAddressU(s.addressU);
+  d->SetAddressV(s.addressV);
+  d->SetBorderColour(s.borderColour);
+  d->SetColourOp(s.colourOp);
+  d->SetColourArg1(s.colourArg1);
+  d->SetColourArg2(s.colourArg2);
+  d->SetAlphaOp(s.alphaOp);
+  d->SetAlphaArg1(s.alphaArg1);
+  d->SetAlphaArg2(s.alphaArg2);
+  d->SetTexture(nullptr);
+  d->SetStreamSource(nullptr, 0, 0);
+  d->SetIndices(nullptr);
+}
 
 // --- Corner builders and the Bezier point (no device).
 
@@ -142,9 +173,8 @@ class DrawTest : public ::testing::Test {
     BuildTrigTables();
     g_Paused = 0;
     g_ShakeOffsetX = g_ShakeOffsetY = 0;
-    headless_ = plat::MakeHeadlessDevice();
-    ASSERT_TRUE(headless_) << "no headless device";
-    device_ = headless_.device.get();
+    device_ = AssetTestDevice();  // one device for the whole test program
+    ASSERT_NE(device_, nullptr) << "no headless device";
     quad_ = device_->CreateVertexBuffer(kQuadBufferBytes);
     ASSERT_NE(quad_, nullptr);
     void* data = nullptr;
@@ -160,8 +190,7 @@ class DrawTest : public ::testing::Test {
       if (s.texture) s.texture->Release();
     }
     if (quad_) quad_->Release();
-    headless_.device.reset();
-    headless_.window.reset();
+    if (device_) RestoreInitialStates(device_);
     FreeTrigTables();
     g_ShakeOffsetX = g_ShakeOffsetY = 0;
   }
@@ -235,7 +264,6 @@ class DrawTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << name << ": " << r.message;
   }
 
-  plat::HeadlessDevice headless_;
   plat::GraphicsDevice* device_ = nullptr;
   plat::VertexBuffer* quad_ = nullptr;
   plat::Texture* texture_ = nullptr;

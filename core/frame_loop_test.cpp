@@ -219,6 +219,14 @@ TEST_F(FrameLoopTest, TheBackgroundTicksWithUpdatingOffAfterEachMessage) {
   EXPECT_EQ(g_UpdateEnabled, 0);
 }
 
+TEST_F(FrameLoopTest, TheQuitMessageEndsTheLoopInTheBackgroundToo) {
+  ScriptedWindow window;
+  window.foreground = false;
+  window.events = {Ev(plat::EventType::Quit, 0)};
+  EXPECT_EQ(RunMainLoop(window, nullptr, nullptr, kSpies), 0);
+  EXPECT_EQ(g_Renders, 0);
+}
+
 TEST_F(FrameLoopTest, EscAndTheCloseBoxEndTheProgramThroughTheQuittingState) {
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "core_frame_loop_quit";

@@ -19,9 +19,10 @@ int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
 }
 
 void LoadFrontEndAssets() {
+  RunTexturePlanPrefetched(PlanFrontEndTextures());
+
   PackSession session;
   plat::PackFileManager* manager = session.Manager();
-  RunTexturePlan(manager, PlanFrontEndTextures());
 
   manager->SetCurrentPath("sound/EFFECT");
   for (int i = 0; i < kMenuEffectCount; ++i) {

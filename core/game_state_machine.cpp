@@ -7,20 +7,17 @@
 #include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
+#include "core/frontend_assets.h"
 #include "core/globals.h"
 #include "core/pending_updates.h"
 #include "core/run_flow.h"
 #include "core/transition.h"
-#include "core/frontend_assets.h"
 #include "frontend/arcana_collection.h"
-#include "frontend/save_data.h"
-#include "frontend/character_select.h"
-#include "frontend/difficulty_select.h"
 #include "frontend/opening_logo.h"
-#include "frontend/title_menu.h"
-#include "stage/enemy_table_file.h"
+#include "frontend/save_data.h"
 #include "platform/window.h"
 #include "sound/sound_manager.h"
+#include "stage/enemy_table_file.h"
 
 int g_SelectPhase = 1;
 int g_ScreenPhase2 = 1;
@@ -46,7 +43,7 @@ namespace {
 constexpr double kStageLoop[6] = {14.029, 12.95, 12.786, 16.278, 34.036, 39.054};
 constexpr double kBossLoop[6] = {8.88, 5.57, 4.517, 21.258, 22.771, 23.725};
 
-// Music names built for stage and boss states live here until PlayBgm copies them.
+// The stage and boss music names are built here; PlayBgm reads them at once.
 char g_MusicName[32];
 
 double LoopFor(const double (&table)[6], int stage) {
@@ -99,13 +96,11 @@ void StepStageNovel() {
 void StepBossWarning() {
   if (g_StateCounter > 60) {
     ChangeState(GameState::BossBattle, 0, 1);
+    // The boss's call: level 3, clip 0, no loop, unless something higher waits.
     if (g_VoiceOff == 0 && g_SoundRequest[kBossVoiceChannel] < 4) {
-      // Posted at level 3 when nothing higher is pending.
-      if (g_SoundRequest[kBossVoiceChannel] <= 3) {
-        g_SoundRequest[kBossVoiceChannel] = 3;
-        g_SoundRequestArg[kBossVoiceChannel] = 0;
-        g_VoiceRequestClip[kBossVoiceChannel - 1] = 0;
-      }
+      g_SoundRequest[kBossVoiceChannel] = 3;
+      g_SoundRequestArg[kBossVoiceChannel] = 0;
+      g_VoiceRequestClip[kBossVoiceChannel - 1] = 0;
     }
   }
   g_StateCounter += 1;
@@ -410,7 +405,7 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
   const StateMusic music =
       MusicForState(state, CurrentState(), g_Transition.fromState, g_StageFrame, g_Stage);
   if (music.name != nullptr) {
-    // Under the update lock for the states whose music starts inside the tick.
+    // The lock is re-entered on the main thread; loaders may hold it.
     std::lock_guard hold(g_UpdateLock);
     g_SoundManager.PlayBgm(music.name, music.loop ? 1 : 0, music.loopStart);
   }

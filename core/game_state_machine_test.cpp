@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/pending_updates.h"
+#include "core/test_scratch_folder.h"
 #include "core/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
@@ -48,22 +49,18 @@ void ResetFlow() {
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quintara-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldDir_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(scratch_.Entered());
     ResetFlow();
+    // As in the frame tick: the loader threads the flow starts set their
+    // flags under this lock, so they cannot move the flags under a test.
+    g_UpdateLock.lock();
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(oldDir_.c_str()), 0);
-    const std::string rm = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(rm.c_str()), 0);
+    CancelLoaderThreads();
+    g_UpdateLock.unlock();
+    WaitForLoaderThreads();
   }
-  std::string dir_;
-  std::string oldDir_;
+  ScratchFolder scratch_;
 };
 
 int State() { return static_cast<int>(g_GameState); }
@@ -356,6 +353,90 @@ TEST_F(FlowTest, QuitDuringATransitionWithoutLoadingIsTakenAtOnce) {
   g_QuitRequested = 1;
   UpdateFrame();
   EXPECT_EQ(State(), 31);
+}
+
+TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
+  g_GameState = GameState::AfterGameMenu;
+  g_MenuCursor = 2;
+  g_AfterGameDelay = 99;
+  g_ActionFlags->flags[0] = 1;
+  UpdateFrame();
+  EXPECT_EQ(g_ActionFlags->flags[0], 0);
+  EXPECT_EQ(ReplayPromptMode(), 0);
+  g_AfterGameDelay = 100;
+  UpdateFrame();  // nothing was kept for later
+  EXPECT_EQ(ReplayPromptMode(), 0);
+  // The replay choice opens the prompt first; once confirmed it saves.
+  g_ActionFlags->flags[0] = 1;
+  UpdateFrame();
+  EXPECT_EQ(ReplayPromptMode(), 1);
+  ReplayPromptSetMode(2);
+  g_ActionFlags->flags[0] = 1;
+  UpdateFrame();
+  EXPECT_EQ(ReplayPromptMode(), 3);
+  EXPECT_EQ(State(), 28);
+  ReplayPromptSetMode(0);
+}
+
+bool SystemFileWritten() { return access("./system/system.bin", F_OK) == 0; }
+
+TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
+  g_NoNovelMode = 1;
+  g_RunContinues = 1;
+  g_ReplayPlaying = 1;
+  g_StateCounter = 10000;
+  g_GameState = GameState::StageResult;
+  UpdateFrame();
+  EXPECT_EQ(State(), 29);
+  EXPECT_FALSE(SystemFileWritten());
+  ResetFlow();
+  g_NoNovelMode = 1;
+  g_RunContinues = 1;
+  g_StateCounter = 10000;
+  g_GameState = GameState::StageResult;
+  UpdateFrame();
+  EXPECT_TRUE(SystemFileWritten());
+}
+
+TEST_F(FlowTest, PlayFramesKeepTheLastActionsAndLatchDecideWhilePaused) {
+  g_GameState = GameState::BossWarning;
+  g_StateCounter = 0;
+  g_ActionFlags->flags[2] = 1;
+  g_ActionFlags->flags[7] = 1;
+  UpdateFrame();
+  EXPECT_EQ(g_PrevActionFlags[2], 1);
+  EXPECT_EQ(g_PrevActionFlags[7], 0);  // only entries 0..6 are kept
+  for (int k = 0; k < kActionCount; ++k) EXPECT_EQ(g_ActionFlags->flags[k], 0) << k;
+  // Paused with the fade over: decide is latched.
+  g_Paused = 1;
+  g_PauseFade = 0;
+  g_ActionFlags->flags[0] = 1;
+  UpdateFrame();
+  EXPECT_EQ(g_PauseDecideLatch, 1);
+  // While the pause fades nothing is latched and the fade steps toward 0.
+  g_PauseFade = 5;
+  g_ActionFlags->flags[0] = 0;
+  UpdateFrame();
+  EXPECT_EQ(g_PauseFade, 4);
+  EXPECT_EQ(g_PauseDecideLatch, 1);
+  g_Paused = 0;
+}
+
+TEST_F(FlowTest, NoNovelStageWaitsForItsTexturesBeforeReadingTheTable) {
+  g_NoNovelMode = 1;
+  g_GameState = GameState::StageTitle;
+  g_StateCounter = 200;
+  UpdateFrame();  // the loader is started and the wipe begins
+  ASSERT_EQ(State(), 29);
+  ASSERT_EQ(g_ArcanaCardsLoaded, 1);
+  for (int f = 0; f < 20; ++f) {
+    UpdateFrame();
+    ASSERT_EQ(g_Transition.loading, 1) << f;
+  }
+  g_StgLoaded = 1;  // the loader thread is done
+  for (int f = 0; f < 10 && g_Transition.loading; ++f) UpdateFrame();
+  EXPECT_EQ(g_Transition.loading, 0);
+  EXPECT_EQ(g_ArcanaCardsLoaded, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr unsigned char kWideSpaceTrail = 0x40;
 // The face and the fonts made from it, one per height.
 struct UiFont {
   std::mutex mutex;
+  bool settled = false;  // installed, removed, or looked for in the pack once
   std::shared_ptr<plat::FontFace> face;
   std::map<int, std::unique_ptr<plat::Font>> sizes;
 };
@@ -34,13 +35,19 @@ bool InstallUiFontFromBytes(std::vector<uint8_t> bytes) {
   UiFont& f = Font();
   std::lock_guard<std::mutex> hold(f.mutex);
   f.sizes.clear();
+  f.settled = true;
   f.face = bytes.empty() ? nullptr : plat::LoadFontFace(std::move(bytes));
   return f.face != nullptr;
 }
 
 bool InstallUiFont() {
   PackBlob blob = ReadPackFile("font", "azukiP.ttf");
-  if (blob.Empty()) return false;
+  if (blob.Empty()) {
+    UiFont& f = Font();
+    std::lock_guard<std::mutex> hold(f.mutex);
+    f.settled = true;
+    return false;
+  }
   return InstallUiFontFromBytes(std::vector<uint8_t>(blob.bytes.get(), blob.bytes.get() + blob.size));
 }
 
@@ -48,6 +55,7 @@ void RemoveUiFont() {
   UiFont& f = Font();
   std::lock_guard<std::mutex> hold(f.mutex);
   f.sizes.clear();
+  f.settled = false;
   f.face.reset();
 }
 
@@ -62,6 +70,14 @@ void RenderGlyphBitmap(uint32_t code, Sprite& sprite, int height) {
   sprite.textMetrics = {};
   sprite.glyphMetrics = {};
   UiFont& f = Font();
+  bool settled = false;
+  {
+    std::lock_guard<std::mutex> hold(f.mutex);
+    settled = f.settled;
+  }
+  // Texts built before start-up installs the font (the loading captions)
+  // take it from the pack themselves.
+  if (!settled) InstallUiFont();
   std::lock_guard<std::mutex> hold(f.mutex);
   std::unique_ptr<plat::Font>& font = f.sizes[height];
   if (!font) font = std::make_unique<plat::Font>(f.face, height);

@@ -66,10 +66,11 @@ void ReleaseGlyphTextures(Sprite* sprites, int n);
 
 // The UI font: read from the pack folder "font" and used from memory (no
 // file is written and nothing is registered with the system). Returns
-// false when the pack has no font; texts then build as blank cells.
+// false when the pack has no font; texts then build as blank cells. A text
+// built before this runs reads the font from the pack itself.
 bool InstallUiFont();
 // Uses the font file's bytes directly (tests, tools).
 bool InstallUiFontFromBytes(std::vector<uint8_t> bytes);
-// Drops the font (shutdown).
+// Drops the font (shutdown); a text built after this looks for it again.
 void RemoveUiFont();
 bool UiFontInstalled();

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_test_device.h"
 #include "core/draw_primitives.h"
 #include "core/globals.h"
+#include "core/pack_services.h"
 #include "core/ui_texts.h"
 #include "platform/cp932.h"
 #include "platform/golden_frame.h"
@@ -27,8 +29,7 @@ std::vector<uint8_t> ReadFile(const char* path) {
 class GlyphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gpu_ = plat::MakeHeadlessDevice();
-    ASSERT_TRUE(gpu_) << "no headless device";
+    ASSERT_NE(AssetTestDevice(), nullptr) << "no headless device";
     ASSERT_TRUE(InstallUiFontFromBytes(ReadFile(kFontPath))) << kFontPath;
     plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& r) { boxes_.push_back(r); });
   }
@@ -36,9 +37,8 @@ class GlyphTest : public ::testing::Test {
     plat::SetMessageBoxHandler({});
     RemoveUiFont();
   }
-  plat::GraphicsDevice* Device() { return gpu_.device.get(); }
+  plat::GraphicsDevice* Device() { return AssetTestDevice(); }
 
-  plat::HeadlessDevice gpu_;
   std::vector<plat::MessageBoxRecord> boxes_;
 };
 
@@ -180,13 +180,16 @@ TEST_F(GlyphTest, RebuildingReplacesTheOldTexture) {
 }
 
 TEST(GlyphTextNoFont, TextsStillBuildAsBlankCells) {
+  const std::string root = PackRootName();
+  SetPackRootName("/nonexistent/quintara/data");
   RemoveUiFont();
-  plat::HeadlessDevice gpu = plat::MakeHeadlessDevice();
-  ASSERT_TRUE(gpu);
+  ASSERT_NE(AssetTestDevice(), nullptr);
   Sprite s[2];
-  EXPECT_EQ(BuildGlyphTextures("Aあ", s, 32, gpu.device.get()), 1);
+  EXPECT_EQ(BuildGlyphTextures("Aあ", s, 32, AssetTestDevice()), 1);
   EXPECT_EQ(s[0].texture, nullptr);
   EXPECT_EQ(s[1].texture, nullptr);
+  EXPECT_FALSE(UiFontInstalled());
+  SetPackRootName(root);
 }
 
 TEST_F(GlyphTest, FixedTextsBuildWithTheirHeights) {

@@ -9,24 +9,40 @@
 #include "core/pending_draws.h"
 #include "core/transition.h"
 #include "core/ui_texts.h"
+#include "core/asset_test_device.h"
 #include "platform/golden_frame.h"
-
-// The graphics driver is a library the platform loads on demand and drops
-// with the last device; allocations it never frees then belong to an
-// unloaded module, which the leak checker's library suppressions cannot
-// name. One device kept for the whole test program keeps the driver loaded.
-plat::HeadlessDevice* g_DriverKeeper = nullptr;
 
 namespace {
 
-class KeepGraphicsDriverLoaded : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!g_DriverKeeper) g_DriverKeeper = new plat::HeadlessDevice(plat::MakeHeadlessDevice());
-  }
-};
-[[maybe_unused]] ::testing::Environment* const kKeeper =
-    ::testing::AddGlobalTestEnvironment(new KeepGraphicsDriverLoaded);
+// The shared test device goes back to the device's initial states, so the
+// next test finds it as a fresh one.
+inline void RestoreInitialStates(plat::GraphicsDevice* d) {
+  const plat::RenderStates s{};
+  d->SetZEnable(s.zEnable);
+  d->SetCullMode(s.cullMode);
+  d->SetDitherEnable(s.ditherEnable);
+  d->SetLighting(s.lighting);
+  d->SetAlphaBlendEnable(s.alphaBlendEnable);
+  d->SetSrcBlend(s.srcBlend);
+  d->SetDestBlend(s.destBlend);
+  d->SetAlphaTestEnable(s.alphaTestEnable);
+  d->SetAlphaFunc(s.alphaFunc);
+  d->SetAlphaRef(s.alphaRef);
+  d->SetMinFilter(s.minFilter);
+  d->SetMagFilter(s.magFilter);
+  d->SetAddressU(s.addressU);
+  d->SetAddressV(s.addressV);
+  d->SetBorderColour(s.borderColour);
+  d->SetColourOp(s.colourOp);
+  d->SetColourArg1(s.colourArg1);
+  d->SetColourArg2(s.colourArg2);
+  d->SetAlphaOp(s.alphaOp);
+  d->SetAlphaArg1(s.alphaArg1);
+  d->SetAlphaArg2(s.alphaArg2);
+  d->SetTexture(nullptr);
+  d->SetStreamSource(nullptr, 0, 0);
+  d->SetIndices(nullptr);
+}
 
 TEST(RendererTest, TheClearColourIsWhiteOnlyForTheLogoTitleAndEarlyStageTitle) {
   for (int s = 0; s < kGameStateCount; ++s) {
@@ -99,16 +115,17 @@ class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalsToInitialValues();
-    headless_ = plat::MakeHeadlessDevice();
-    ASSERT_TRUE(headless_) << "no headless device";
-    context_.window = headless_.window.get();
-    context_.device = std::move(headless_.device);
+    // One device for the whole test program: a context made and dropped
+    // per test would leave the others without a current context.
+    plat::GraphicsDevice* shared = AssetTestDevice();
+    ASSERT_NE(shared, nullptr) << "no headless device";
+    context_.device.reset(shared);
   }
   void TearDown() override {
     SetTransitionResources(TransitionResources{});  // a reset handed ours over
     RenderResources::Release(resources_);
-    context_.device.reset();
-    headless_.window.reset();
+    if (context_.Get()) RestoreInitialStates(context_.Get());
+    [[maybe_unused]] plat::GraphicsDevice* shared = context_.device.release();  // not ours to drop
     ResetGlobalsToInitialValues();
   }
 
@@ -123,7 +140,6 @@ class DeviceTest : public ::testing::Test {
     return out;
   }
 
-  plat::HeadlessDevice headless_;
   DeviceContext context_;
   RenderResources resources_;
 };

@@ -1,22 +1,17 @@
 #include "core/run_flow.h"
 
-
 #include "core/asset_loader.h"
+#include "core/command_input.h"
+#include "core/frontend_assets.h"
 #include "core/game_state_machine.h"
 #include "core/globals.h"
-#include "core/command_input.h"
 #include "core/pending_updates.h"
 #include "core/transition.h"
-#include "core/frontend_assets.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"
-#include "frontend/character_select.h"
-#include "frontend/difficulty_select.h"
-#include "frontend/opening_logo.h"
-#include "frontend/title_menu.h"
-#include "stage/enemy_table_file.h"
 #include "platform/clock.h"
 #include "sound/sound_manager.h"
+#include "stage/enemy_table_file.h"
 
 namespace {
 
@@ -170,21 +165,24 @@ void ResultQuality3() {
   }
 }
 
-// Goes on into a stage when the enemy table has been read: from the
-// stage's loader, through the table's records, to StartStage.
-void ReadTableThenStart() {
-  if (g_ArcanaCardsLoaded) {
-    if (g_EnemyTableLoaded == 0) {
-      for (int i = 0; i < 11; ++i) SpawnNextEnemyFromPack();
-    }
-    if (g_EnemyTableLoaded) {
-      StartStage();
-      g_ArcanaCardsLoaded = 0;
-      g_EnemyTableLoaded = 0;
-      g_Transition.loading = 0;
-    }
+// Once the table reading has started: eleven records a frame, so the wipe
+// keeps moving, then the stage starts and the loading work is done.
+void ReadTableThenStart(bool started) {
+  if (!started) return;
+  if (g_EnemyTableLoaded == 0) {
+    for (int i = 0; i < 11; ++i) SpawnNextEnemyFromPack();
+  }
+  if (g_EnemyTableLoaded) {
+    StartStage();
+    g_ArcanaCardsLoaded = 0;
+    g_EnemyTableLoaded = 0;
+    g_Transition.loading = 0;
   }
 }
+
+// The stage title has already used g_ArcanaCardsLoaded to mark its loader
+// start, so the no-novel path into a stage marks its table reading here.
+bool g_TitleTableStarted = false;
 
 void LoadingFromStage() {
   if (g_AdvLoaded) {
@@ -196,7 +194,7 @@ void LoadingFromStage() {
     g_StgLoaded = 0;
     g_ArcanaCardsLoaded = 1;
   }
-  ReadTableThenStart();
+  ReadTableThenStart(g_ArcanaCardsLoaded != 0);
 }
 
 void LoadingFromStageLoading() {
@@ -210,7 +208,7 @@ void LoadingFromStageLoading() {
     g_AdvLoaded = 0;
     g_ArcanaCardsLoaded = 1;
   }
-  ReadTableThenStart();
+  ReadTableThenStart(g_ArcanaCardsLoaded != 0);
 }
 
 void LoadingFromStageTitle() {
@@ -226,9 +224,10 @@ void LoadingFromStageTitle() {
   if (g_StgLoaded) {
     g_StgLoaded = 0;
     LoadEnemyDataFromPack();
-    g_ArcanaCardsLoaded = 1;
+    g_TitleTableStarted = true;
   }
-  ReadTableThenStart();
+  ReadTableThenStart(g_TitleTableStarted);
+  if (g_Transition.loading == 0) g_TitleTableStarted = false;
 }
 
 }  // namespace

@@ -10,12 +10,10 @@
 #include "core/random.h"
 #include "core/transition.h"
 #include "frontend/arcana_collection.h"
-#include "frontend/save_data.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
-#include "frontend/opening_logo.h"
+#include "frontend/save_data.h"
 #include "frontend/title_menu.h"
-#include "stage/enemy_table_file.h"
 #include "platform/clock.h"
 #include "sound/sound_manager.h"
 
@@ -654,12 +652,13 @@ void OnCommandButton(uint8_t* codePtr) {
       NovelButton(code);
       break;
     case GameState::OpeningLogo:
+      // Every command skips the logo into a title that has its music: the
+      // title and the menu after it start none of their own when entered
+      // this way, so a skip by any other button than decide would leave
+      // them silent.
       SetStateDirect(GameState::Title);
-      g_StateCounter = 299;
-      if (code == 0) {
-        g_StateCounter = 300;
-        g_SoundManager.PlayBgm("TITLE.ogg", true, 9.26);
-      }
+      g_StateCounter = 300;
+      g_SoundManager.PlayBgm("TITLE.ogg", true, 9.26);
       break;
     case GameState::Title:
       if (g_StateCounter < 300) {

@@ -2,21 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/command_input.h"
 #include "core/game_state_machine.h"
 #include "core/globals.h"
+#include "core/test_scratch_folder.h"
 #include "core/pending_updates.h"
 #include "core/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
 class StateCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     g_BgmOff = 1;
     g_VoiceOff = 1;
@@ -51,6 +55,7 @@ class StateCommandsTest : public ::testing::Test {
     return seen;
   }
   static int State() { return static_cast<int>(g_GameState); }
+  ScratchFolder scratch_;
 };
 
 TEST_F(StateCommandsTest, TitleMenuDecisionsOnlyFromCounter46To99) {
@@ -206,14 +211,30 @@ TEST_F(StateCommandsTest, RankingTablesCycleByHeroineAndSpecial) {
   EXPECT_EQ(g_RankingHeroine * 10 + g_RankingSpecial, 20);
 }
 
+// Music names the manager was asked to read while a test ran.
+std::vector<std::string> g_RequestedMusic;
+bool RecordMusicRequest(const char*, const char* name, std::vector<std::uint8_t>*) {
+  g_RequestedMusic.push_back(name);
+  return false;
+}
+
+TEST_F(StateCommandsTest, EveryButtonSkipsTheLogoIntoTheTitleWithItsMusic) {
+  g_BgmOff = 0;
+  g_SoundManager.SetFileReader(RecordMusicRequest);
+  for (uint8_t code : {0, 1, 2, 7}) {
+    g_RequestedMusic.clear();
+    Enter(GameState::OpeningLogo);
+    Press(code);
+    EXPECT_EQ(State(), 12) << int(code);
+    EXPECT_EQ(g_StateCounter, 300) << int(code);
+    EXPECT_EQ(g_RequestedMusic, std::vector<std::string>{"TITLE.ogg"}) << int(code);
+  }
+  g_SoundManager.StopBgm();
+  g_SoundManager.SetFileReader(nullptr);
+  g_BgmOff = 1;
+}
+
 TEST_F(StateCommandsTest, OpeningLogoAndTitleButtons) {
-  Enter(GameState::OpeningLogo);
-  Press(2);
-  EXPECT_EQ(State(), 12);
-  EXPECT_EQ(g_StateCounter, 299);
-  Enter(GameState::OpeningLogo);
-  Press(0);
-  EXPECT_EQ(g_StateCounter, 300);
   Enter(GameState::Title);
   const int counters[][2] = {{0, 300}, {299, 300}, {300, 310}, {309, 310}, {310, 310}, {400, 400}};
   for (const auto& c : counters) {

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "core/asset_loader.h"
-#include "core/asset_tables.h"
 #include "core/draw_primitives.h"
 #include "core/game_state_machine.h"
 #include "core/glyph_texture.h"
@@ -140,6 +139,8 @@ TransitionFrame StepTransition(Transition& t) {
 
 
 // --- Drawing.
+plat::Texture* g_LoadingBgTextures[2] = {nullptr, nullptr};
+
 namespace {
 
 TransitionResources g_TransitionResources;
@@ -181,8 +182,8 @@ QuadCorners Rect(float left, float top, float right, float bottom) {
 // The loading background: two pictures side by side, 16 px over the edges.
 void DrawLoadingBackground(plat::GraphicsDevice* device, uint32_t colour) {
   plat::VertexBuffer* quad = g_TransitionResources.quad;
-  DrawQuad(device, quad, g_GeneralBgTextures[0], Rect(0.0f, -16.0f, 511.0f, 495.0f), colour, 1);
-  DrawQuad(device, quad, g_GeneralBgTextures[1], Rect(511.0f, -16.0f, 639.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_LoadingBgTextures[0], Rect(0.0f, -16.0f, 511.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_LoadingBgTextures[1], Rect(511.0f, -16.0f, 639.0f, 495.0f), colour, 1);
 }
 
 void DrawCaption(plat::GraphicsDevice* device, const Transition& t) {
@@ -313,17 +314,22 @@ void ReleaseLoadingCaptionTextures() {
   ReleaseGlyphTextures(g_CaptionThorez.data(), static_cast<int>(g_CaptionThorez.size()));
 }
 
+void ReleaseLoadingBackgrounds() { ReleaseTextureSlots(g_LoadingBgTextures, 2); }
+
 void InitLoadingScreen() {
   g_Transition.fromState = static_cast<int32_t>(GameState::OpeningLogo);
   g_Transition.targetState = static_cast<int32_t>(GameState::OpeningLogo);
   g_Transition.counter = 0;
   g_Transition.cleared = 0;
   if (g_QualityLevel < 3) BuildTransitionMesh(g_Transition);
+  // The captions are made before the rest of the start-up installs the font:
+  // take the face now so that they are not blank.
+  if (!UiFontInstalled()) InstallUiFont();
   BuildLoadingCaptionTextures();
-  if (g_GeneralBgTextures[0] == nullptr) {
+  if (g_LoadingBgTextures[0] == nullptr) {
     PackSession session;
     session.SetFolder("other");
-    LoadTextureSeries(session.Manager(), "%d_OTHER_GENERAL_BG%d.dds", g_GeneralBgTextures, 2);
+    LoadTextureSeries(session.Manager(), "%d_OTHER_GENERAL_BG%d.dds", g_LoadingBgTextures, 2);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/game_state_machine.h"
 #include "core/globals.h"
-#include "core/asset_tables.h"
+#include "core/test_scratch_folder.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "platform/golden_frame.h"
@@ -17,6 +17,7 @@ namespace {
 class TransitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     g_BgmOff = 1;
     BuildTrigTables();
@@ -31,6 +32,7 @@ class TransitionTest : public ::testing::Test {
   }
   int State() const { return static_cast<int>(g_GameState); }
   std::unique_ptr<Transition> t_;
+  ScratchFolder scratch_;
 };
 
 TEST_F(TransitionTest, WithoutLoadingPageTurnsThenFadesAndChangesOnTheFiftiethFadeFrame) {
@@ -131,6 +133,7 @@ TEST_F(TransitionTest, MeshGridAndReleaseFromTheBottomLeftCorner) {
 class TransitionDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     g_BgmOff = 1;
     g_SoundEffectsOff = 1;
@@ -142,7 +145,7 @@ class TransitionDrawTest : public ::testing::Test {
     ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
     HandOverTransitionResources(context_, resources_);
     // The loading background stands in as plain blue.
-    for (plat::Texture*& tex : g_GeneralBgTextures) {
+    for (plat::Texture*& tex : g_LoadingBgTextures) {
       tex = context_.Get()->CreateTexture(8, 8, plat::Usage::Managed);
       ASSERT_NE(tex, nullptr);
       plat::LockedRect rect;
@@ -156,7 +159,7 @@ class TransitionDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     SetTransitionResources(TransitionResources{});
-    for (plat::Texture*& tex : g_GeneralBgTextures) {
+    for (plat::Texture*& tex : g_LoadingBgTextures) {
       if (tex) tex->Release();
       tex = nullptr;
     }
@@ -177,6 +180,7 @@ class TransitionDrawTest : public ::testing::Test {
   plat::HeadlessDevice headless_;
   DeviceContext context_;
   RenderResources resources_;
+  ScratchFolder scratch_;
 };
 
 TEST_F(TransitionDrawTest, ThePageTurnsAwayFromTheBottomLeftOverTheLoadingScreen) {

@@ -9,6 +9,8 @@
 GlyphText::GlyphText(const char* t, int h)
     : text(t), height(h), glyphs(static_cast<std::size_t>(CountCp932Chars(t))) {}
 
+GlyphText::~GlyphText() { ReleaseGlyphTextures(glyphs.data(), Count()); }
+
 GlyphText g_PushShotKeyGlyphs{"PushShotkey!!", 32};
 
 GlyphText g_DifficultyNameGlyphs[4] = {{"Page", 32}, {"Knight", 32}, {"Queen", 32}, {"King", 32}};

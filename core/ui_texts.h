@@ -15,6 +15,11 @@ class GraphicsDevice;
 // character (made at program start, textures filled by the build).
 struct GlyphText {
   GlyphText(const char* text, int height);
+  // Textures still held at program end are given back here (the device
+  // may be gone by then; a texture outliving it is released safely).
+  ~GlyphText();
+  GlyphText(const GlyphText&) = delete;
+  GlyphText& operator=(const GlyphText&) = delete;
   const char* text;
   int height;
   std::vector<Sprite> glyphs;

@@ -52,8 +52,8 @@ struct SelectScreen {
   int direction = 1;
   int state = 17;
 };
-// Moves the phase pictures' part of one frame (not the drawing): the
-// counters, the turn and the phase changes.
+// One frame of the screen without its drawing: the counter, the turn's
+// movement and the phase changes.
 void AdvanceSelectScreen(SelectScreen& screen, std::array<PortraitQuad, 3>& quads);
 
 // Factors of the panel block: ratings r and Ars Magna texts s.

@@ -155,3 +155,26 @@ TEST(DifficultySelect, CommentLinesPerHeroineAndRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay's frame counter is the step frame that every state change
+// and the end of the overlay zero, so the next game's overlay starts from
+// its first frame again.
+TEST_F(DifficultyRules, StepFrameStartsAgainInTheNextGame) {
+  g_QualityLevel = 3;
+  g_NoNovelMode = 1;
+  ChangeState(GameState::ArsMagnaSelect, 0, 1);
+  SetStateDirect(GameState::DifficultySelect);
+  g_SelectPhase = kOverlayDone;
+  g_ScreenStepFrame = 250;
+  UpdateFrame();
+  EXPECT_EQ(g_GameState, GameState::StageTitle);
+  EXPECT_EQ(g_ScreenStepFrame, 0);
+  EXPECT_EQ(g_SelectPhase, kOverlaySlideIn);
+  g_ScreenStepFrame = 120;
+  ChangeState(GameState::CharacterSelect, 0, 1);
+  EXPECT_EQ(g_ScreenStepFrame, 0);
+}
+
+}  // namespace

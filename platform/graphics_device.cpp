@@ -579,7 +579,6 @@ class GlDevice final : public GraphicsDevice {
   template <class Fetch>
   void AppendTriangles(PrimitiveType type, std::uint32_t primitives, Fetch fetch) {
     const std::size_t before = batch_.size();
-    batch_.reserve(before + std::size_t{primitives} * 3);
     for (std::uint32_t t = 0; t < primitives; ++t) {
       if (type == PrimitiveType::TriangleList) {
         batch_.push_back(fetch(3 * t));

@@ -3,7 +3,8 @@
 // pixels. Shape of use:
 //
 //   device->BeginScene(); device->Clear(0xFF000000);
-//   device->SetStreamSource(vb, 0, sizeof(Vertex)); device->SetTexture(tex);
+//   device->SetStreamSource(vb, 0, sizeof(Vertex)); device->SetFVF(kVertexFormat);
+//   device->SetTexture(tex);
 //   device->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
 //   device->EndScene(); device->Present();
 //
@@ -18,7 +19,8 @@
 // apart with its own lock); render targets and every draw belong to the thread
 // that created the device. Bound vertex and index buffers and the current
 // render target are held by the device until replaced; a released texture
-// that is still bound is unbound.
+// that is still bound is unbound. Draws are gathered and sent to OpenGL in
+// runs; what a frame shows is exactly what drawing them one by one would show.
 //
 // Lost device: Present fails with DeviceLost after a loss (tests force one with
 // SimulateDeviceLoss). TestCooperativeLevel then says DeviceLost or

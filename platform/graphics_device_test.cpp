@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <functional>
 
 #include "platform/golden_frame.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -394,6 +397,43 @@ TEST_F(GraphicsDeviceTest, ReleasingBoundObjectsIsSafe) {
   EXPECT_EQ(device_->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), Result::Failed);
   device_->EndScene();
   EXPECT_EQ(Frame().ArgbAt(1, 1), 0xFF808080u);
+}
+
+TEST_F(GraphicsDeviceTest, TexturesMadeAndReleasedOnALoaderThread) {
+  // As the game's loaders do: textures are made and released on another
+  // thread under the frame lock, and drawn by the device's thread.
+  RecursiveLock frameLock;
+  Texture* made[8] = {};
+  Texture* old = MakeTexture(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+  GameStates();
+  device_->BeginScene();
+  DrawQuad(0, 0, 4, 4, kWhite, old);  // uploaded and in use before the loader runs
+  device_->EndScene();
+  Thread loader = StartThread([&] {
+    for (int i = 0; i < 8; ++i) {
+      std::lock_guard<RecursiveLock> guard(frameLock);
+      made[i] = device_->CreateTexture(8, 8, Usage::Managed);
+      LockedRect rect;
+      if (made[i] != nullptr && made[i]->LockRect(rect)) {
+        std::fill_n(static_cast<std::uint32_t*>(rect.bits), 64, 0xFF000000u | (0x20u * i));
+        made[i]->UnlockRect();
+      }
+      if (i == 3) old->Release();  // its OpenGL name goes later, on the device's thread
+    }
+  });
+  loader.Join();
+  std::lock_guard<RecursiveLock> guard(frameLock);
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_NE(made[i], nullptr);
+    DrawQuad(i * 8.0f, 0, i * 8.0f + 8, 8, kWhite, made[i]);
+  }
+  device_->EndScene();
+  EXPECT_EQ(device_->Present(), Result::Ok);
+  const Image frame = Frame();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(frame.ArgbAt(i * 8 + 4, 4), 0xFF000000u | (0x20u * i)) << i;
+  for (Texture* t : made) t->Release();
 }
 
 TEST_F(GraphicsDeviceTest, LostDeviceIsResetOnceDeviceResourcesAreGone) {

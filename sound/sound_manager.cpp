@@ -152,6 +152,8 @@ void SoundManager::ReadIntoChannel(const char* folder, const char* name, int c) 
   LoadIntoChannel(name, c, bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
+void SoundManager::SetFileReader(SoundFileReader reader) { readFile_ = reader ? reader : &ReadFromPack; }
+
 void SoundManager::PlayBgm(const char* name, std::int32_t loop, double loopSeconds) {
   if (g_BgmOff != 0) return;
   channels[kBgmChannel].Stop();

@@ -71,8 +71,8 @@ class SoundManager {
   void PlayVoiceFileSuffixed(const char* speaker, const char* suffix, std::int32_t number);
 
   // Where music, voice files and the page sound are read from (the pack by
-  // default; tests give their own).
-  void SetFileReader(SoundFileReader reader) { readFile_ = reader; }
+  // default; tests give their own, and null goes back to the pack).
+  void SetFileReader(SoundFileReader reader);
 
   Vesk::StreamChannel& Channel(int c) { return channels[c]; }
   std::int32_t Volume(int c) const { return volume[c]; }

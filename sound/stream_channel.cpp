@@ -108,14 +108,12 @@ bool StreamChannel::PrefillLocked() {
 }
 
 bool StreamChannel::Prefill() {
-  bool failedLock;
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (!decoder) return false;
     if (PrefillLocked()) return true;
-    failedLock = true;
   }
-  if (failedLock) Reset();
+  Reset();  // the ring could not be locked
   return false;
 }
 
@@ -156,6 +154,7 @@ void StreamChannel::Play(bool loopFlag, double loopPoint) {
   state = StreamState::Playing;
   decoder->loop = loopFlag;
   buffer->Play(true);
+  WakeThread();
 }
 
 void StreamChannel::Restart() {
@@ -224,9 +223,21 @@ void StreamChannel::StreamPass(StreamCursor& c) {
   }
 }
 
-bool StreamChannel::WaitPoll() {
+// Sleeps until the next poll. A channel that is not playing and has no end
+// to finish has nothing to poll for: its thread sleeps until Play or the
+// stop request wakes it, so idle channels cost nothing.
+bool StreamChannel::WaitPoll(bool idle) {
   std::unique_lock<std::mutex> wait(pollLock_);
+  if (idle) {
+    pollWake_.wait(wait, [this] { return stopRequest.load() || state.load() == StreamState::Playing; });
+    return !stopRequest.load();
+  }
   return !pollWake_.wait_for(wait, kPollInterval, [this] { return stopRequest.load(); });
+}
+
+void StreamChannel::WakeThread() {
+  { std::lock_guard<std::mutex> guard(pollLock_); }
+  pollWake_.notify_all();
 }
 
 void StreamChannel::StreamThread(StreamChannel* channel) {
@@ -234,7 +245,7 @@ void StreamChannel::StreamThread(StreamChannel* channel) {
   if (channel->stopRequest) return;
   do {
     channel->StreamPass(c);
-  } while (channel->WaitPoll());
+  } while (channel->WaitPoll(channel->state.load() != StreamState::Playing && !c.end0 && !c.end1));
 }
 
 }  // namespace Vesk

@@ -86,7 +86,8 @@ class StreamChannel {
  private:
   static void StreamThread(StreamChannel* channel);
   bool PrefillLocked();
-  bool WaitPoll();
+  bool WaitPoll(bool idle);
+  void WakeThread();
 
   // Guards the decoder, the ring and what describes them: the refill pass,
   // the prefill, stop, play and prepare never overlap.

@@ -16,9 +16,7 @@ std::int32_t g_StageEnemyCount = 0;
 long g_EnemyFileOffset = 0;
 std::int32_t g_EnemyLoadIndex = 0;
 std::vector<std::uint8_t> g_EnemyFileImage;
-// Weak while a stand-in of the state machine's still defines these three;
-// the stand-in goes, and these take over with no change here.
-[[gnu::weak]] std::int32_t g_EnemyTableLoaded = 0;
+std::int32_t g_EnemyTableLoaded = 0;
 EnemyObjectHooks g_EnemyObjectHooks;
 
 namespace {
@@ -112,7 +110,7 @@ void PrepareEnemyTableFromImage(std::vector<std::uint8_t> image) {
   g_EnemyLoadIndex = 0;
 }
 
-[[gnu::weak]] void LoadEnemyDataFromPack() {
+void LoadEnemyDataFromPack() {
   const std::string name = EnemyTableFileName(g_Stage, g_Difficulty);
   PackBlob blob = ReadPackFile("enemydata", name.c_str());
   std::vector<std::uint8_t> image;
@@ -120,7 +118,7 @@ void PrepareEnemyTableFromImage(std::vector<std::uint8_t> image) {
   PrepareEnemyTableFromImage(std::move(image));
 }
 
-[[gnu::weak]] void SpawnNextEnemyFromPack() { SpawnNextEnemyRecord(); }
+void SpawnNextEnemyFromPack() { SpawnNextEnemyRecord(); }
 
 void SpawnNextEnemyRecord() {
   // An empty table (or one already read) still reports completion, so the
