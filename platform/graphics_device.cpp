@@ -238,6 +238,11 @@ class GlDevice final : public GraphicsDevice {
       std::lock_guard<std::mutex> guard(shared_->mutex);
       shared_->device = nullptr;
     }
+    // Another device's context may be the current one (tests keep one
+    // device for a whole run while others come and go): it is made current
+    // again once ours is gone.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(window_, context_);
     Hold(stream_, static_cast<VertexBufferImpl*>(nullptr));
     Hold(indices_, static_cast<IndexBufferImpl*>(nullptr));
@@ -252,6 +257,9 @@ class GlDevice final : public GraphicsDevice {
     for (auto& entry : programs_) glDeleteProgram(entry.second.id);
     glDeleteShader(vertexShader_);
     SDL_GL_DeleteContext(context_);
+    if (previousContext != nullptr && previousContext != context_) {
+      SDL_GL_MakeCurrent(previousWindow, previousContext);
+    }
   }
 
   bool Init(bool vsync) {
