@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "setup/settings_dialog.h"
 #include "sound/sound_manager.h"
+#include "stage/game_setup.h"
 
 namespace {
 

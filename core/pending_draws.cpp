@@ -1,9 +1,5 @@
 #include "core/pending_draws.h"
 
-#include "core/trig_table.h"
-
-void InitGame() { BuildTrigTables(); }
-
 void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
 void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}

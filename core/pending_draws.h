@@ -1,6 +1,6 @@
 // Least bodies of routines that later parts of the game fill in: the screen
-// draws, the shooting-field draws, the editor pages, the game set-up and
-// the novel glyph rebuild. Each keeps the name and arguments its owner will
+// draws, the shooting-field draws, the editor pages and the novel glyph
+// rebuild. Each keeps the name and arguments its owner will
 // give it; the owner moves it out of here when its code lands.
 #pragma once
 
@@ -14,10 +14,6 @@
 
 struct DeviceContext;
 struct RenderResources;
-
-// Game set-up at boot: key maps, the sine and cosine tables, the stage
-// enemy table and the boot-time pools. The least body builds the tables.
-void InitGame();
 
 // Editor pages (states 0..2).
 void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);

@@ -4,8 +4,9 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 class ScratchFolder {
  public:
@@ -20,10 +21,8 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     if (entered_ && chdir(old_.c_str()) != 0) return;
-    if (!dir_.empty()) {
-      const std::string rm = "rm -rf '" + dir_ + "'";
-      if (std::system(rm.c_str()) != 0) return;
-    }
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
