@@ -48,7 +48,14 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
       lastTime = plat::TimeMs();
       lastElapsed = lastTime - g_SecondStart;
       if (lastElapsed >= g_FrameDueMs) break;
-      plat::YieldThread();
+      // Sleep while the frame is still a while off, so waiting does not
+      // burn a whole core; spin out the last two milliseconds to keep the
+      // frames on time.
+      if (g_FrameDueMs - lastElapsed > 2) {
+        plat::SleepMs(1);
+      } else {
+        plat::YieldThread();
+      }
     }
   }
   if (g_ShowFps) {
