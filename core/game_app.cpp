@@ -1,12 +1,17 @@
 #include "core/game_app.h"
 
+#include "core/asset_loader.h"
 #include "core/frame_loop.h"
 #include "core/frontend_assets.h"
+#include "core/glyph_texture.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
+#include "core/pack_services.h"
 #include "core/pending_draws.h"
+#include "core/pending_updates.h"
 #include "core/renderer.h"
 #include "core/transition.h"
+#include "core/trig_table.h"
 #include "frontend/save_data.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -177,4 +182,25 @@ int GameStartupHost::RunMainLoop(DeviceContext& context, RenderResources& resour
 
 void GameStartupHost::ShowMessage(const char* textCp932, const char* captionCp932) {
   plat::ShowMessageBox(textCp932, captionCp932);
+}
+
+void ReleaseAllTextures() {
+  ReleaseStgTextureSets();
+  ReleaseFrontEndTextures();
+}
+
+void ReleaseSoundBlobs() {
+  g_SoundManager.StopAll();
+  FreeSoundBlobs();
+}
+
+void Shutdown() {
+  CancelLoaderThreads();
+  ReleaseAllTextures();
+  ReleaseStageTitleTextures();
+  if (g_EditorMode == 0) ReleaseSoundBlobs();
+  DeleteAllNovelPages();
+  FreeTrigTables();
+  ShutdownPackEngine();
+  RemoveUiFont();
 }

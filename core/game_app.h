@@ -76,3 +76,13 @@ int RunGame(StartupHost& host);
 // library. Nothing here loads such a library and no code is patched at run
 // time, so there is nothing to switch off: it succeeds.
 int InstallPsgpHook();
+
+// Every per-stage and front-end picture set.
+void ReleaseAllTextures();
+// Stops every channel and frees the loaded sound blobs.
+void ReleaseSoundBlobs();
+// The end of a run, while quitting: stops the loader threads (a running one
+// touches nothing after this), releases the pictures, sounds and pages,
+// frees the shared tables and closes the pack. The font is used from
+// memory, so there is no font file to delete.
+void Shutdown();

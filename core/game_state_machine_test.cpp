@@ -14,12 +14,14 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/pending_updates.h"
-#include "core/test_scratch_folder.h"
+#include "platform/test_files.h"
 #include "core/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
 
 namespace {
+
+using plat::test::ScratchFolder;
 
 void ResetFlow() {
   ResetGlobalsToInitialValues();

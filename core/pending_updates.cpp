@@ -72,9 +72,6 @@ void ReleaseAdvTextures() {}
 void StartStage() {}
 void ResetStageTasks() {}
 void ReleaseStageTextures() {}
-void ReleaseAllTextures() {}
-void ReleaseSoundBlobs() {}
-void Shutdown() {}
 
 void TallyStageScore() {}
 

@@ -4,6 +4,8 @@
 // that keeps the game flow running; the subsystem that owns it replaces it.
 #pragma once
 
+#include "core/game_app.h"  // ReleaseAllTextures, ReleaseSoundBlobs, Shutdown
+
 #include <cstdint>
 
 // g_TitleSpeaker, g_ReplayAvailable, g_ScreenStepFrame and g_CarouselTurn
@@ -89,9 +91,6 @@ void ReleaseAdvTextures();
 void StartStage();
 void ResetStageTasks();
 void ReleaseStageTextures();
-void ReleaseAllTextures();
-void ReleaseSoundBlobs();
-void Shutdown();
 
 // --- Bosses.
 void TallyStageScore();

@@ -8,7 +8,7 @@
 #include "core/command_input.h"
 #include "core/game_state_machine.h"
 #include "core/globals.h"
-#include "core/test_scratch_folder.h"
+#include "platform/test_files.h"
 #include "core/pending_updates.h"
 #include "core/transition.h"
 #include "frontend/arcana_collection.h"
@@ -16,6 +16,8 @@
 #include "sound/sound_manager.h"
 
 namespace {
+
+using plat::test::ScratchFolder;
 
 class StateCommandsTest : public ::testing::Test {
  protected:

@@ -6,13 +6,15 @@
 
 #include "core/game_state_machine.h"
 #include "core/globals.h"
-#include "core/test_scratch_folder.h"
+#include "platform/test_files.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "platform/golden_frame.h"
 #include "platform/image.h"
 
 namespace {
+
+using plat::test::ScratchFolder;
 
 class TransitionTest : public ::testing::Test {
  protected:

@@ -12,28 +12,16 @@
 
 #include "core/globals.h"
 #include "core/pack_services.h"
+#include "platform/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const char* path, const Bytes& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Put32(Bytes& bytes, std::size_t at, std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
-}
+using plat::test::Bytes;
+using plat::test::PutLe32;
+using plat::test::ReadFileBytes;
+using plat::test::WriteFileBytes;
 
 struct Drop {
   ArcanaDrop kind;
@@ -51,11 +39,7 @@ bool RecordDrop(ArcanaDrop kind, float x, float y) {
 class ArcanaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quintara_arcana_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    ASSERT_TRUE(scratch_.Entered());
     for (int i = 0; i < kArcanaCardCount; ++i) g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
     InitArcanaCollection();
     g_ContinueAllowance = 5;
@@ -68,9 +52,6 @@ class ArcanaTest : public ::testing::Test {
   void TearDown() override {
     g_ArcanaDropSpawner = nullptr;
     g_GameState = GameState::OpeningLogo;
-    fs::current_path(old_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   static int Count(ArcanaDrop kind) {
@@ -79,16 +60,15 @@ class ArcanaTest : public ::testing::Test {
     return n;
   }
 
-  fs::path old_;
-  fs::path dir_;
+  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(ArcanaTest, MissingFileIsCreatedWithEmptyCards) {
   g_ArcanaCards[3].pieces = 99;
   LoadArcanaData();
   Bytes expected(896, 0);
-  for (int i = 0; i < 56; ++i) Put32(expected, 16 * static_cast<std::size_t>(i), i);
-  EXPECT_EQ(ReadFile(kArcanaFilePath), expected);
+  for (int i = 0; i < 56; ++i) PutLe32(expected, 16 * static_cast<std::size_t>(i), i);
+  EXPECT_EQ(ReadFileBytes(kArcanaFilePath), expected);
   EXPECT_EQ(g_ArcanaCards[3].pieces, 0);
   EXPECT_EQ(g_ContinueAllowance, 5);
 }
@@ -101,12 +81,12 @@ TEST_F(ArcanaTest, CardsRoundTripByteForByte) {
   Bytes expected(896, 0);
   for (int i = 0; i < 56; ++i) {
     const std::size_t at = 16 * static_cast<std::size_t>(i);
-    Put32(expected, at, i);
-    Put32(expected, at + 4, (i * 37) % 513);
-    Put32(expected, at + 8, i % 2);
-    Put32(expected, at + 12, (i / 2) % 2);
+    PutLe32(expected, at, i);
+    PutLe32(expected, at + 4, (i * 37) % 513);
+    PutLe32(expected, at + 8, i % 2);
+    PutLe32(expected, at + 12, (i / 2) % 2);
   }
-  EXPECT_EQ(ReadFile(kArcanaFilePath), expected);
+  EXPECT_EQ(ReadFileBytes(kArcanaFilePath), expected);
 
   for (ArcanaCard& card : g_ArcanaCards) card = ArcanaCard{};
   LoadArcanaData();
@@ -121,33 +101,33 @@ TEST_F(ArcanaTest, CardsRoundTripByteForByte) {
 
 TEST_F(ArcanaTest, CompleteBonusCardsApplyAtLoad) {
   Bytes file(896, 0);
-  for (int i = 0; i < 56; ++i) Put32(file, 16 * static_cast<std::size_t>(i), i);
+  for (int i = 0; i < 56; ++i) PutLe32(file, 16 * static_cast<std::size_t>(i), i);
   for (std::size_t card : {6u, 23u, 52u}) {
-    Put32(file, 16 * card + 4, 512);
-    Put32(file, 16 * card + 8, 1);
+    PutLe32(file, 16 * card + 4, 512);
+    PutLe32(file, 16 * card + 8, 1);
   }
-  WriteFile(kArcanaFilePath, file);
+  WriteFileBytes(kArcanaFilePath, file);
   LoadArcanaData();
   EXPECT_EQ(g_ContinueAllowance, 9);
   EXPECT_EQ(g_StageSelectUnlocked, 1);
   // Reading changes nothing in the file.
-  EXPECT_EQ(ReadFile(kArcanaFilePath), file);
+  EXPECT_EQ(ReadFileBytes(kArcanaFilePath), file);
 }
 
 TEST_F(ArcanaTest, DamagedValuesAreBroughtIntoRangeAndShortFilesKeepTheRest) {
   Bytes file(16 * 3 + 6, 0);
-  Put32(file, 0, 300);  // card number out of range
-  Put32(file, 4, 9999);
-  Put32(file, 8, 7);
-  Put32(file, 12, -1);
-  Put32(file, 16, 1);
-  Put32(file, 20, -3);
-  Put32(file, 32, 2);
-  Put32(file, 36, 100);
-  Put32(file, 40, 1);
-  Put32(file, 44, 0);
-  Put32(file, 48, 3);  // card 3: only its number is in the file
-  WriteFile(kArcanaFilePath, file);
+  PutLe32(file, 0, 300);  // card number out of range
+  PutLe32(file, 4, 9999);
+  PutLe32(file, 8, 7);
+  PutLe32(file, 12, -1);
+  PutLe32(file, 16, 1);
+  PutLe32(file, 20, -3);
+  PutLe32(file, 32, 2);
+  PutLe32(file, 36, 100);
+  PutLe32(file, 40, 1);
+  PutLe32(file, 44, 0);
+  PutLe32(file, 48, 3);  // card 3: only its number is in the file
+  WriteFileBytes(kArcanaFilePath, file);
   g_ArcanaCards[3] = ArcanaCard{3, 44, 0, 0};
   g_ArcanaCards[4] = ArcanaCard{4, 45, 0, 0};
   LoadArcanaData();
@@ -165,8 +145,8 @@ TEST_F(ArcanaTest, DamagedValuesAreBroughtIntoRangeAndShortFilesKeepTheRest) {
 TEST_F(ArcanaTest, ReadOnlyFileIsStillRead) {
   if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
   Bytes file(896, 0);
-  Put32(file, 16 * 9 + 4, 77);
-  WriteFile(kArcanaFilePath, file);
+  PutLe32(file, 16 * 9 + 4, 77);
+  WriteFileBytes(kArcanaFilePath, file);
   ASSERT_EQ(chmod(kArcanaFilePath, 0444), 0);
   LoadArcanaData();
   EXPECT_EQ(g_ArcanaCards[9].pieces, 77);

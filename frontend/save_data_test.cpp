@@ -13,27 +13,16 @@
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
+#include "platform/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const char* path, const Bytes& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Put32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
-}
+using plat::test::Bytes;
+using plat::test::PutLe32;
+using plat::test::ReadFileBytes;
+using plat::test::WriteFileBytes;
 
 std::uint32_t FloatBits(float f) {
   std::uint32_t u;
@@ -45,16 +34,9 @@ std::uint32_t FloatBits(float f) {
 class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quintara_save_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    ASSERT_TRUE(scratch_.Entered());
   }
   void TearDown() override {
-    fs::current_path(old_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
     g_Stage = 1;
   }
 
@@ -87,18 +69,18 @@ class SaveDataTest : public ::testing::Test {
       b[static_cast<std::size_t>(i)] = static_cast<unsigned char>(0xA0 + i);
       b[static_cast<std::size_t>(16 + i)] = static_cast<unsigned char>(0xB0 + i);
     }
-    Put32(b, 32, 2);
-    Put32(b, 36, 10);
-    Put32(b, 40, 20);
-    Put32(b, 44, 30);
-    Put32(b, 48, 999999999u);
-    Put32(b, 52, 0x01020304u);
-    Put32(b, 56, 5);
-    Put32(b, 60, 123);
-    Put32(b, 64, 0xFFFFFFF0u);
-    Put32(b, 68, 41);
-    for (int i = 0; i < 63; ++i) Put32(b, 72 + 4 * static_cast<std::size_t>(i), 0x11000000u + static_cast<std::uint32_t>(i));
-    Put32(b, 324, 1);
+    PutLe32(b, 32, 2);
+    PutLe32(b, 36, 10);
+    PutLe32(b, 40, 20);
+    PutLe32(b, 44, 30);
+    PutLe32(b, 48, 999999999u);
+    PutLe32(b, 52, 0x01020304u);
+    PutLe32(b, 56, 5);
+    PutLe32(b, 60, 123);
+    PutLe32(b, 64, 0xFFFFFFF0u);
+    PutLe32(b, 68, 41);
+    for (int i = 0; i < 63; ++i) PutLe32(b, 72 + 4 * static_cast<std::size_t>(i), 0x11000000u + static_cast<std::uint32_t>(i));
+    PutLe32(b, 324, 1);
     return b;
   }
 
@@ -122,8 +104,7 @@ class SaveDataTest : public ::testing::Test {
     EXPECT_EQ(t.bits[31], 1u);  // parameter 10, heroine 2, an int32
   }
 
-  fs::path old_;
-  fs::path dir_;
+  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(SaveDataTest, WholeFileHasTheExactLayoutAndTheFolderIsMade) {
@@ -131,12 +112,12 @@ TEST_F(SaveDataTest, WholeFileHasTheExactLayoutAndTheFolderIsMade) {
   SetLiveValues(save);
   ASSERT_FALSE(fs::exists("system"));
   save.WriteSystemFile();
-  EXPECT_EQ(ReadFile(kSystemFilePath), ExpectedSystemFile());
+  EXPECT_EQ(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
   EXPECT_EQ(save.writer, nullptr);
 }
 
 TEST_F(SaveDataTest, LoadingPutsMapsAndSettingsIntoTheStoresAndProgressIntoGlobals) {
-  WriteFile(kSystemFilePath, ExpectedSystemFile());
+  WriteFileBytes(kSystemFilePath, ExpectedSystemFile());
   SaveData save;
   g_HighestStage = g_ContinueCount = g_ThorezGameCount = g_EndingSeen = 0;
   g_PlaySeconds = 0;
@@ -182,8 +163,8 @@ TEST_F(SaveDataTest, MissingFileLeavesTheBuiltInDefaultsAndCreatesNothing) {
 TEST_F(SaveDataTest, ZeroAtByte264ReplacesTheWholeTableOnly) {
   for (std::uint32_t zero : {0u, 0x80000000u}) {  // either sign
     Bytes file = ExpectedSystemFile();
-    Put32(file, 264, zero);
-    WriteFile(kSystemFilePath, file);
+    PutLe32(file, 264, zero);
+    WriteFileBytes(kSystemFilePath, file);
     SaveData save;
     save.LoadSystemFile();
     ExpectDefaultTable(save.heroineParams);
@@ -195,9 +176,9 @@ TEST_F(SaveDataTest, ZeroAtByte264ReplacesTheWholeTableOnly) {
 
 TEST_F(SaveDataTest, OtherZerosInTheTableStay) {
   Bytes file = ExpectedSystemFile();
-  for (std::size_t at = 72; at < 324; at += 4) Put32(file, at, 0);
-  Put32(file, 264, FloatBits(6.5f));
-  WriteFile(kSystemFilePath, file);
+  for (std::size_t at = 72; at < 324; at += 4) PutLe32(file, at, 0);
+  PutLe32(file, 264, FloatBits(6.5f));
+  WriteFileBytes(kSystemFilePath, file);
   SaveData save;
   save.LoadSystemFile();
   EXPECT_EQ(save.heroineParams.GetFloat(16, 1), 6.5f);
@@ -221,7 +202,7 @@ TEST_F(SaveDataTest, ShortFileKeepsEveryWholeFieldBeyondItsEnd) {
       {328, 16, 16, 6, true, true, 63},
   };
   for (const Case& c : cases) {
-    WriteFile(kSystemFilePath, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.length)));
+    WriteFileBytes(kSystemFilePath, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.length)));
     SaveData save;
     save.editorButtonMapStore.fill(0x55);
     save.buttonMapStore.fill(0x55);
@@ -270,10 +251,10 @@ TEST_F(SaveDataTest, OutOfRangeValuesAreClampedWhereTheGameUsesThem) {
                         {-2147483647 - 1, 2147483647, -2147483647 - 1, 0, 100, 0}};
   for (const Case& c : cases) {
     Bytes file = ExpectedSystemFile();
-    Put32(file, 32, static_cast<std::uint32_t>(c.control));
-    for (std::size_t at : {36u, 40u, 44u}) Put32(file, at, static_cast<std::uint32_t>(c.volume));
-    Put32(file, 56, static_cast<std::uint32_t>(c.stage));
-    WriteFile(kSystemFilePath, file);
+    PutLe32(file, 32, static_cast<std::uint32_t>(c.control));
+    for (std::size_t at : {36u, 40u, 44u}) PutLe32(file, at, static_cast<std::uint32_t>(c.volume));
+    PutLe32(file, 56, static_cast<std::uint32_t>(c.stage));
+    WriteFileBytes(kSystemFilePath, file);
     SaveData save;
     save.LoadSystemFile();
     EXPECT_EQ(save.settings[SaveData::kControlType], c.wantControl);
@@ -289,7 +270,7 @@ TEST_F(SaveDataTest, TableBlockRewritesOnlyItsBytesOrCreatesTheWholeFile) {
   SetLiveValues(save);
   // No file: the whole file is written.
   save.WriteSystemBlock();
-  EXPECT_EQ(ReadFile(kSystemFilePath), ExpectedSystemFile());
+  EXPECT_EQ(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
 
   // An existing file: only bytes 72..323 change, even if the live values did.
   g_BgmVolume = 99;
@@ -297,14 +278,14 @@ TEST_F(SaveDataTest, TableBlockRewritesOnlyItsBytesOrCreatesTheWholeFile) {
   save.ApplyDefaultHeroineParams();
   save.WriteSystemBlock();
   Bytes expected = ExpectedSystemFile();
-  for (int i = 0; i < 63; ++i) Put32(expected, 72 + 4 * static_cast<std::size_t>(i), save.heroineParams.bits[static_cast<std::size_t>(i)]);
-  EXPECT_EQ(ReadFile(kSystemFilePath), expected);
+  for (int i = 0; i < 63; ++i) PutLe32(expected, 72 + 4 * static_cast<std::size_t>(i), save.heroineParams.bits[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(ReadFileBytes(kSystemFilePath), expected);
 }
 
 TEST_F(SaveDataTest, TableBlockReadTakesTheFileAsItIs) {
   Bytes file = ExpectedSystemFile();
-  Put32(file, 264, 0);
-  WriteFile(kSystemFilePath, file);
+  PutLe32(file, 264, 0);
+  WriteFileBytes(kSystemFilePath, file);
   SaveData save;
   save.ApplyDefaultHeroineParams();
   save.ReadSystemBlock();
@@ -339,7 +320,7 @@ TEST_F(SaveDataTest, NewStageFileHoldsTheCurrentSlotAndOnesElsewhere) {
   g_Stage = 3;
   SaveData save;
   save.SaveStageFile();
-  const Bytes file = ReadFile(kStageFilePath);
+  const Bytes file = ReadFileBytes(kStageFilePath);
   ASSERT_EQ(file.size(), 5376u);
   for (std::size_t at = 0; at < file.size(); ++at) {
     const std::size_t slot = at / 768 + 1;
@@ -359,7 +340,7 @@ TEST_F(SaveDataTest, NewStageFileHoldsTheCurrentSlotAndOnesElsewhere) {
   g_MiddleLayout.fill(8);
   g_FarLayout.fill(9);
   save.SaveStageFile();
-  const Bytes after = ReadFile(kStageFilePath);
+  const Bytes after = ReadFileBytes(kStageFilePath);
   ASSERT_EQ(after.size(), 5376u);
   EXPECT_TRUE(std::equal(file.begin(), file.begin() + 6 * 768, after.begin()));
   EXPECT_EQ(after[6 * 768], 7);
@@ -385,7 +366,7 @@ TEST_F(SaveDataTest, MissingOrShortStageFileKeepsTheTables) {
 
   // The file ends 100 bytes into stage 2's middle table.
   Bytes file(768 + 256 + 100, 0x22);
-  WriteFile(kStageFilePath, file);
+  WriteFileBytes(kStageFilePath, file);
   save.LoadStageFile();
   EXPECT_EQ(g_NearLayout[255], 0x22);
   EXPECT_EQ(g_MiddleLayout[99], 0x22);
@@ -395,13 +376,13 @@ TEST_F(SaveDataTest, MissingOrShortStageFileKeepsTheTables) {
   // A stage without a slot touches nothing.
   g_Stage = 0;
   save.SaveStageFile();
-  EXPECT_EQ(ReadFile(kStageFilePath).size(), file.size());
+  EXPECT_EQ(ReadFileBytes(kStageFilePath).size(), file.size());
 }
 
 TEST_F(SaveDataTest, EnvironmentFileOfTheGameMovesTheSameBytesAndNormalises) {
   SaveData save;
   save.WriteEnvironmentFile(16, 2, 1, 0, 1, 0, 1, 0, 1, 0, 1);
-  EXPECT_EQ(ReadFile(kEnvironmentFilePath),
+  EXPECT_EQ(ReadFileBytes(kEnvironmentFilePath),
             (Bytes{16, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
                    1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 
@@ -418,7 +399,7 @@ TEST_F(SaveDataTest, EnvironmentFileOfTheGameMovesTheSameBytesAndNormalises) {
   }
 
   // Three whole values: the rest keep the values read before.
-  WriteFile(kEnvironmentFilePath, Bytes{16, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 9});
+  WriteFileBytes(kEnvironmentFilePath, Bytes{16, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 9});
   std::int32_t v[11] = {32, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
   save.ReadEnvironmentFile(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10]);
   EXPECT_EQ((std::vector<std::int32_t>(v, v + 11)), (std::vector<std::int32_t>{16, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0}));

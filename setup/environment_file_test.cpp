@@ -1,4 +1,5 @@
 #include "setup/environment_file.h"
+#include "platform/test_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,31 +18,12 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh folder of its own, so ./system is private.
 class EnvironmentFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "quintara_env_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.Entered()); }
 
-  static std::vector<unsigned char> FileBytes() {
-    std::ifstream in(kEnvironmentFilePath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void WriteBytes(const std::vector<unsigned char>& bytes) {
-    fs::create_directories("system");
-    std::ofstream out(kEnvironmentFilePath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  static plat::test::Bytes FileBytes() { return plat::test::ReadFileBytes(kEnvironmentFilePath); }
+  static void WriteBytes(const plat::test::Bytes& bytes) { plat::test::WriteFileBytes(kEnvironmentFilePath, bytes); }
 
-  fs::path old_;
-  fs::path dir_;
+  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(EnvironmentFileTest, WritesElevenLittleEndianValuesAndCreatesTheFolder) {

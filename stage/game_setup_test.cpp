@@ -5,11 +5,13 @@
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/test_scratch_folder.h"
+#include "platform/test_files.h"
 #include "core/trig_table.h"
 #include "frontend/save_data.h"
 
 namespace {
+
+using plat::test::ScratchFolder;
 
 class GameSetupTest : public ::testing::Test {
  protected:
