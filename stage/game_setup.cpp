@@ -7,7 +7,71 @@
 #include "core/input_devices.h"
 #include "core/trig_table.h"
 #include "frontend/arcana_collection.h"
-#include "frontend/save_data.h"
+#include "stage/enemy_table_file.h"
+#include "stage/task_pools.h"
+
+std::vector<Enemy> g_ChildEnemyRecords;
+std::vector<Enemy> g_EditPage;
+std::vector<Enemy> g_RegisteredEnemies;
+HeroineParamTable g_ParamEditTable;
+
+namespace {
+
+// Scale of parameter k in editing units (1 = copied).
+float EditScale(int k) {
+  switch (k) {
+    case 1: case 2: case 6: case 7: case 8: case 11: case 12: case 16: case 17: case 18: case 20:
+      return 10.0f;
+    case 15:
+      return 1000.0f;
+    default:
+      return 1.0f;
+  }
+}
+
+std::vector<Enemy> ResetRecords(int count) {
+  std::vector<Enemy> records(static_cast<std::size_t>(count));
+  for (Enemy& e : records) e.Reset();
+  return records;
+}
+
+}  // namespace
+
+void ParamsToEditUnits(HeroineParamTable params) {
+  for (int h = 1; h <= HeroineParamTable::kHeroines; ++h) {
+    for (int k = 0; k < HeroineParamTable::kParams; ++k) {
+      const int slot = HeroineParamTable::Slot(k, h);
+      g_ParamEditTable.bits[slot] = params.bits[slot];
+      if (!HeroineParamTable::IsInt(k)) g_ParamEditTable.SetFloat(k, h, params.GetFloat(k, h) * EditScale(k));
+    }
+  }
+}
+
+void ParamsFromEditUnits(HeroineParamTable editUnits, HeroineParamTable& destination) {
+  for (int h = 1; h <= HeroineParamTable::kHeroines; ++h) {
+    for (int k = 0; k < HeroineParamTable::kParams; ++k) {
+      const int slot = HeroineParamTable::Slot(k, h);
+      destination.bits[slot] = editUnits.bits[slot];
+      if (!HeroineParamTable::IsInt(k)) destination.SetFloat(k, h, editUnits.GetFloat(k, h) / EditScale(k));
+    }
+  }
+}
+
+int FindFreeChildRecord() {
+  for (std::size_t i = 0; i < g_ChildEnemyRecords.size(); ++i) {
+    if (g_ChildEnemyRecords[i].inUse == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Enemy* TakeChildRecord() {
+  const int i = FindFreeChildRecord();
+  if (i < 0) return nullptr;
+  Enemy& record = g_ChildEnemyRecords[static_cast<std::size_t>(i)];
+  record.Reset();
+  record.inUse = 1;
+  return &record;
+}
 
 void InitGame() {
   std::copy(g_SaveData.editorButtonMapStore.begin(), g_SaveData.editorButtonMapStore.end(), g_EditorButtonMap);
@@ -19,8 +83,21 @@ void InitGame() {
   g_HiScore = static_cast<std::uint32_t>(g_SaveData.settings[SaveData::kHiScore]);
   g_HiScoreBillions = static_cast<std::uint32_t>(g_SaveData.settings[SaveData::kHiScoreBillions]);
 
+  if (g_EditorMode) {
+    g_SaveData.ReadSystemBlock();
+    ParamsToEditUnits(g_SaveData.heroineParams);
+  }
   LoadArcanaData();
   BuildTrigTables();
+  if (g_EditorMode) {
+    g_EditPage = ResetRecords(kEditPageRecords);
+    g_RegisteredEnemies = ResetRecords(kEditorTableRecords);
+    g_StageEnemyTable = ResetRecords(kEditorTableRecords);
+    g_StageEnemyCount = kEditorTableRecords;
+  }
+  g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
   ClearCommandRecords();
   for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) layout->fill(1);
+  // g_QuadCorners is a plain global: nothing to create.
+  CreateGamePools();
 }

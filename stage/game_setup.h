@@ -2,9 +2,38 @@
 // before the window exists.
 #pragma once
 
+#include <vector>
+
+#include "enemy/enemy_record.h"
+#include "frontend/save_data.h"
+
+inline constexpr int kChildEnemyRecordCount = 300;
+inline constexpr int kEditPageRecords = 220;
+inline constexpr int kEditorTableRecords = 520;
+
+// Records of enemies made at run time (children, segments, twins); a record
+// is free while its in-use word is 0. Made by InitGame, reset by every
+// StartStage.
+extern std::vector<Enemy> g_ChildEnemyRecords;
+// The editor's record arrays (editor mode only; empty otherwise).
+extern std::vector<Enemy> g_EditPage;
+extern std::vector<Enemy> g_RegisteredEnemies;
+// The heroine parameters in editing units (editor mode only).
+extern HeroineParamTable g_ParamEditTable;
+
 // Copies the loaded save data into the live settings (button maps, volumes,
-// control type), reads the card collection, builds the shared sine and
-// cosine tables, clears the command records and fills the three background
-// layouts with tile 1. The object pools come with the classes that live in
-// them.
+// control type, high score), reads the card collection, builds the shared
+// sine and cosine tables, the child records and the command records, fills
+// the three background layouts with tile 1 and creates the game pools.
 void InitGame();
+
+// The heroine parameters to and from editing units: parameters 1, 2, 6, 7,
+// 8, 11, 12, 16, 17, 18 and 20 x 10, parameter 15 x 1000, the others as
+// they are.
+void ParamsToEditUnits(HeroineParamTable params);
+void ParamsFromEditUnits(HeroineParamTable editUnits, HeroineParamTable& destination);
+
+// Index of the first child record whose in-use word is 0, or -1 when all
+// are in use. TakeChildRecord also resets it and marks it in use.
+int FindFreeChildRecord();
+Enemy* TakeChildRecord();
