@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/heroine_choice.h"
 #include "core/pack_prefetch.h"
-#include "core/pending_updates.h"
 #include "core/random.h"
 #include "core/renderer.h"
 #include "platform/dds.h"
@@ -23,10 +23,6 @@ int g_ArcanaCardsLoaded;
 
 void (*g_AdvLoadThreadBody)() = nullptr;
 void (*g_ArcanaCardLoadThreadBody)() = nullptr;
-
-SoundBlob g_HeroineVoiceBlobs[kHeroineVoiceCount];
-SoundBlob g_EffectBlobs[kEffectCount];
-SoundBlob g_BossVoiceBlobs[kBossVoiceCount];
 
 using Lock = std::lock_guard<decltype(g_UpdateLock)>;
 

@@ -73,18 +73,7 @@ void ReleaseStageTitleTextures();
 // (the shutdown and the stage release use it).
 void ReleaseStgTextureSets();
 
-// --- Sound blobs: whole Ogg Vorbis files kept in memory for the sound
-// manager (it copies what it plays). A blob is empty when its file is
-// missing or was not read.
-struct SoundBlob {
-  std::unique_ptr<uint8_t[]> bytes;
-  int32_t size = 0;
-  bool Empty() const { return bytes == nullptr; }
-};
-extern SoundBlob g_HeroineVoiceBlobs[kHeroineVoiceCount];
-extern SoundBlob g_EffectBlobs[kEffectCount];
-extern SoundBlob g_BossVoiceBlobs[kBossVoiceCount];
-
+// --- Sound blobs (sound/sound_blobs.h), filled for the sound manager.
 void LoadHeroineSounds(plat::PackFileManager* manager);
 void LoadBossVoices(plat::PackFileManager* manager);
 // Frees the heroine voice, effect and boss voice blobs.

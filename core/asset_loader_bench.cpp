@@ -8,7 +8,7 @@
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
 #include "core/globals.h"
-#include "core/pending_updates.h"
+#include "core/heroine_choice.h"
 #include "core/renderer.h"
 #include "platform/golden_frame.h"
 

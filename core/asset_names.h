@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "sound/sound_blobs.h"
+
 // One argument of an asset name: a number for %d, a word for %s.
 struct NameArg {
   NameArg(int n) : number(n) {}                   // NOLINT: implicit on purpose
@@ -43,10 +45,7 @@ constexpr int CountCp932Chars(const char* text) {
   return count;
 }
 
-// --- Sound blobs of the stage loaders.
-inline constexpr int kHeroineVoiceCount = 47;
-inline constexpr int kEffectCount = 36;
-inline constexpr int kBossVoiceCount = 29;
+// --- Sound blobs of the stage loaders (their counts: sound/sound_blobs.h).
 inline constexpr int kMenuEffectCount = 5;
 
 // The voice folder word of heroine 1..3 ("siora", "lapis", "thorez"), or

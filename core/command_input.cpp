@@ -5,7 +5,6 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/pending_updates.h"
 #include "platform/key_codes.h"
 #include "core/state_commands.h"
 

@@ -1,8 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "core/frame_loop.h"
-#include "core/game_app.h"
+#include "core/flow/frame_loop.h"
+#include "core/flow/game_app.h"
 #include "core/globals.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "platform/clock.h"

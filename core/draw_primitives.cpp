@@ -1,8 +1,8 @@
 #include "core/draw_primitives.h"
 
 #include "core/asset_tables.h"
+#include "core/globals.h"
 #include "core/glyph_texture.h"
-#include "core/pending_updates.h"
 #include "core/trig_table.h"
 
 QuadCorners g_QuadCorners;

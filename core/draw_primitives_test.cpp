@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/asset_tables.h"
+#include "core/globals.h"
 #include "core/glyph_texture.h"
-#include "core/pending_updates.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "core/asset_test_device.h"

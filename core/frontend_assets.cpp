@@ -4,19 +4,7 @@
 
 #include "core/asset_loader.h"
 #include "core/globals.h"
-#include "core/glyph_texture.h"
-#include "core/ui_texts.h"
-#include "frontend/arcana_collection.h"
 #include "sound/sound_manager.h"
-
-int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
-  // The face is kept in memory; nothing is written or registered.
-  InstallUiFont();
-  BuildUiTextTextures(device);
-  ParseArcanaPageText();  // the card texts (built on g_Device)
-  LoadFrontEndAssets();
-  return 1;
-}
 
 void LoadFrontEndAssets() {
   RunTexturePlanPrefetched(PlanFrontEndTextures());

@@ -2,14 +2,6 @@
 // sounds of the title, menus, selects, config screen, gallery and stands.
 #pragma once
 
-namespace plat {
-class GraphicsDevice;
-}
-
-// Start-up: installs the UI font from the pack, builds the fixed texts,
-// the card texts, then loads the front-end assets. Returns 1.
-int InstallFontAndLoadAssets(plat::GraphicsDevice* device);
-
 // Loads the front-end pictures (the stands always as 32-bit files) and the
 // five menu effects onto channels 3 to 7 (unless effects are off). Slots
 // loaded before are released first.

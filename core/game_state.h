@@ -1,4 +1,6 @@
-// The game state: one global number from 0 to 32.
+// The game state: one global number from 0 to 32, and what the subsystems
+// may ask of the game flow above them: change the state, start a
+// transition, read the flow's values. The flow (core/flow/) defines these.
 #pragma once
 
 #include <cstdint>
@@ -43,3 +45,43 @@ enum class GameState : std::int32_t {
 inline constexpr int kGameStateCount = 33;
 
 constexpr int StateIndex(GameState s) { return static_cast<int>(s); }
+
+extern GameState g_GameState;  // initial 19; start-up stores 11
+inline int CurrentState() { return static_cast<int>(g_GameState); }
+
+// Sets the state with its menu cursor and column, zeroes the state counter,
+// fades and shake, and starts the music of the states that have one.
+void ChangeState(int8_t state, int32_t cursor, int32_t column);
+inline void ChangeState(GameState state, int32_t cursor, int32_t column) {
+  ChangeState(static_cast<int8_t>(state), cursor, column);
+}
+
+// Stores a state without ChangeState: the counter, the music and the other
+// screen values stay.
+void SetStateDirect(GameState state);
+
+// The state a running transition leaves (GameState::Transition shows it
+// until the target screen takes over).
+int TransitionFromState();
+
+// --- State of the game flow (32-bit unless noted).
+extern int g_SelectPhase;        // heroine/special/difficulty select phase, 1..7
+extern int g_ScreenPhase2;       // second screen phase byte; 1 after ChangeState
+extern int g_BgmCaptionTimer;    // 480 when stage or boss music starts; result fade
+extern int g_NoNovelMode;        // the run has no novel scenes
+extern int g_PracticeMode;       // single-stage play from the stage select
+extern int g_RunContinues;       // a story run goes on to its next stage
+extern int g_AfterRankingState;  // where the ranking entry goes: 3, 13, 31, 0
+extern int g_StartAtBoss;        // single-stage play starts at the boss
+extern float g_MenuFade;         // the screens' two fade values
+extern float g_FadeInStep;
+extern int g_GameOverCounter;    // 0 until the game-over menu shows
+extern int g_AfterGameDelay;     // the after-game menu's input delay counter
+extern int g_LetterPageByte;     // the novel player's page byte
+extern int g_EditorSelectA;      // editor selection values and page flag
+extern int g_EditorSelectB;
+extern int g_EditorPageFlag;
+extern float g_EditorScroll[4];  // the editor pages' scroll values
+
+// 1 or 2 while the stage or boss novel pages are loaded.
+extern int g_NovelScriptSet;

@@ -29,9 +29,6 @@ constexpr std::array<float, 13> ComputeGalleryLayout() {
 
 int g_ColourDepth = 32;
 int g_QualityLevel = 0;
-int g_VoiceOff = 0;
-int g_SoundEffectsOff = 0;
-int g_BgmOff = 0;
 int g_Windowed = 1;
 int g_ShowSettingsAtStart = 1;
 int g_ReplayCollectSetting = 0;
@@ -39,9 +36,6 @@ int g_ShowFps = 0;
 int g_ShowDamageNumbers = 0;
 int g_VSync = 0;
 
-int g_BgmVolume = 100;
-int g_VoiceVolume = 100;
-int g_EffectVolume = 100;
 int g_ContinueAllowance = 5;
 int g_ContinuesLeft = 5;
 
@@ -61,6 +55,10 @@ int g_PlayerAlive = 1;
 int g_ScrollActive = 1;
 int g_EditorMode = 0;
 int g_QuitRequested = 0;
+
+int g_Paused = 0;
+int g_PauseFade = 0;
+int g_PauseDecideLatch = 0;
 
 int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
@@ -106,6 +104,9 @@ void ResetGlobalsToInitialValues() {
   g_ScrollActive = 1;
   g_EditorMode = 0;
   g_QuitRequested = 0;
+  g_Paused = 0;
+  g_PauseFade = 0;
+  g_PauseDecideLatch = 0;
   g_UpdateEnabled = 1;
   g_SecondStart = 0;
   g_FrameInSecond = 0;

@@ -8,14 +8,13 @@
 #include <mutex>
 
 #include "core/game_state.h"
+#include "sound/sound_settings.h"
 
 // --- Settings of the environment file, in file order. A missing file
 // keeps these values (and so brings the settings dialog up).
 extern int g_ColourDepth;           // 16 or 32; initial 32
 extern int g_QualityLevel;          // 0..3; initial 0
-extern int g_VoiceOff;              // initial 0
-extern int g_SoundEffectsOff;       // initial 0
-extern int g_BgmOff;                // initial 0
+// g_VoiceOff, g_SoundEffectsOff, g_BgmOff: sound/sound_settings.h
 extern int g_Windowed;              // initial 1
 extern int g_ShowSettingsAtStart;   // initial 1
 extern int g_ReplayCollectSetting;  // initial 0
@@ -23,16 +22,12 @@ extern int g_ShowFps;               // initial 0
 extern int g_ShowDamageNumbers;     // initial 0
 extern int g_VSync;                 // initial 0
 
-// --- Settings kept in the save data. Volumes are attenuation percents,
-// 0 full and 100 silent; replaced at game set-up by the saved values.
-extern int g_BgmVolume;           // initial 100
-extern int g_VoiceVolume;         // initial 100
-extern int g_EffectVolume;        // initial 100
+// --- Settings kept in the save data. The three volumes (g_BgmVolume,
+// g_VoiceVolume, g_EffectVolume) are in sound/sound_settings.h.
 extern int g_ContinueAllowance;   // initial 5; raised by the card bonuses
 extern int g_ContinuesLeft;       // initial = g_ContinueAllowance (5)
 
-// --- State.
-extern GameState g_GameState;     // initial 19; start-up stores 11
+// --- State (g_GameState is declared in core/game_state.h).
 extern int g_AdvLoadKind;         // initial 19
 extern int g_MenuCursor;          // initial 0
 extern int g_MenuColumn;          // initial 1
@@ -48,6 +43,11 @@ extern int g_PlayerAlive;         // initial 1
 extern int g_ScrollActive;        // initial 1
 extern int g_EditorMode;          // start-up clears it
 extern int g_QuitRequested;       // set by the close box and Esc
+
+// --- Pause (the pause menu's step belongs to the play's update).
+extern int g_Paused;              // initial 0; the field and its clocks stand
+extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
+extern int g_PauseDecideLatch;    // action 0 as it was when the pause began
 
 // --- Frame loop and pacing (all 32-bit).
 extern int g_UpdateEnabled;           // initial 1; 0 for background ticks

@@ -78,6 +78,12 @@ PackBlob ReadPackFile(const char* folder, const char* name) {
   return ReadPackFile(session.Manager(), name);
 }
 
+bool ReadSoundFile(const char* folder, const char* name, std::vector<std::uint8_t>* out) {
+  const PackBlob blob = ReadPackFile(folder, name);
+  out->assign(blob.bytes.get(), blob.bytes.get() + blob.size);
+  return !out->empty();
+}
+
 void ShutdownPackEngine() {
   plat::PackCore* core = plat::CreatePackCore();
   plat::PackFileManager* manager = core->CreateFileManager();

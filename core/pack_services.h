@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/pack.h"
 
@@ -42,6 +43,9 @@ class PackSession {
 PackBlob ReadPackFile(plat::PackFileManager* manager, const char* name);
 // Folder and file in one call, on a session of its own.
 PackBlob ReadPackFile(const char* folder, const char* name);
+// The same for the sound manager (its file reader): false when the file is
+// missing or empty.
+bool ReadSoundFile(const char* folder, const char* name, std::vector<std::uint8_t>* out);
 
 // The pack's root name: "data" (the archive data.pak in the game folder).
 // Tests point it elsewhere ("/tmp/x/data" reads /tmp/x/data.pak).

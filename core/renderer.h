@@ -1,6 +1,6 @@
 // The renderer: the device, the shared buffers and render targets every
-// draw uses, one frame per tick with recovery from a lost device, and the
-// frame's drawing dispatched by game state.
+// draw uses, the FPS meter and the default render states. The frame itself,
+// drawn by game state, is the flow's (core/flow/draw_dispatch.h).
 #pragma once
 
 #include <cstdint>
@@ -68,22 +68,6 @@ struct RenderResources {
 extern plat::GraphicsDevice* g_Device;
 extern plat::Window* g_MainWindow;
 
-// One frame: lost-device recovery, BeginScene, DrawGameState, EndScene,
-// Present. Nothing when either argument is null.
-void RenderFrame(RenderResources* resources, DeviceContext* context);
-// The frame's drawing by game state and quality level.
-void DrawGameState(DeviceContext& context, RenderResources& resources);
-// Gives the transitions the buffers and targets they draw with.
-void HandOverTransitionResources(DeviceContext& context, RenderResources& resources);
-// Releases what a device reset loses: glyph textures, then the resources.
-void ReleaseDeviceTextures(RenderResources& resources);
-// Rebuilds the glyph textures after a reset (the resources are made anew
-// by RenderFrame).
-void RestoreAfterReset(plat::GraphicsDevice* device);
-
-// Colour the frame is cleared to in a state.
-std::uint32_t ClearColourFor(int state, int stateCounter);
-
 // The FPS meter: the value's four lowest decimal digits from right to left
 // with a point after the second, as glyph quads.
 struct FpsGlyph {
@@ -105,13 +89,3 @@ void ApplyDefaultRenderStatesIfDue(plat::GraphicsDevice* device);
 // Four colour components (0..1) packed as ARGB: 1 or more gives 255,
 // 0 or less 0, otherwise truncate(c * 255 + 0.5).
 std::uint32_t PackArgb(float r, float g, float b, float a);
-
-// The draw dispatch, exposed for tests: up to four routines per state and
-// column (main for quality 0..2, quality 3, captured for a transition).
-using StateDraw = void (*)(DeviceContext&, RenderResources&);
-struct StateDraws {
-  StateDraw main[4];
-  StateDraw quality3[4];
-  StateDraw capture[4];
-};
-const StateDraws& DrawTableFor(int state);

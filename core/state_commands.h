@@ -1,5 +1,6 @@
 // The command handlers: what a button code or a direction does in the
 // current game state (play input, menus, selects, config, editor pages).
+// The input mappers call them; the game flow (core/flow/) answers them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ void OnCommandUp();
 void OnCommandDown();
 void OnCommandLeft();
 void OnCommandRight();
+// A digit key on the editor pages.
+void EditorTypeDigit(int digit);
 
 // A menu sound on channel c (3 decide, 4 cancel, 5 cursor, 36, 38 the
 // in-game menus): unless effects are off or a higher request is pending.

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_state_machine.h"
+#include "core/game_state.h"
 #include "core/globals.h"
-#include "core/pending_updates.h"
 #include "core/state_commands.h"
 #include "frontend/ars_magna_select.h"
 #include "frontend/screen_test_fixture.h"

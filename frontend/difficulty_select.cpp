@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/asset_tables.h"
-#include "core/game_state_machine.h"
+#include "core/game_state.h"
 #include "core/globals.h"
-#include "core/pending_updates.h"
+#include "core/heroine_choice.h"
 #include "core/ui_texts.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/screen_style.h"

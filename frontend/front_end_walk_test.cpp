@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "core/command_input.h"
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/pending_updates.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/game_state_machine.h"
+#include "core/game_state.h"
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "frontend/screen_style.h"

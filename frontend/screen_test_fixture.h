@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/glyph_texture.h"
 #include "core/pack_services.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "core/ui_texts.h"

@@ -3,7 +3,6 @@
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
 #include "core/globals.h"
-#include "core/transition.h"
 #include "frontend/screen_style.h"
 
 namespace {
@@ -49,7 +48,7 @@ void DrawStageTitle(DeviceContext& context, RenderResources& resources) {
   canvas.Rect(g_StageTitleReverseTexture, 150.0f, 662.0f, 300.0f, 428.0f, WhiteAt(f.reverse));
 
   const bool leaving = StateIs(GameState::Transition) &&
-                       g_Transition.fromState == static_cast<int>(GameState::StageTitle);
+                       TransitionFromState() == static_cast<int>(GameState::StageTitle);
   if (StageTitleCounterMoves(g_StateCounter, StateIs(GameState::StageTitle) || leaving,
                              g_StgLoaded != 0, g_AdvLoaded != 0)) {
     g_StateCounter += 1;

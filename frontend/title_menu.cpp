@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/asset_tables.h"
-#include "core/game_state_machine.h"
+#include "core/game_state.h"
 #include "core/globals.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"

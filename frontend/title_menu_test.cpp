@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_state_machine.h"
+#include "core/game_state.h"
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "frontend/arcana_collection.h"

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/asset_loader.h"
-#include "core/globals.h"
-#include "core/pack_services.h"
 #include "sound/ogg_decoder.h"
+#include "sound/sound_blobs.h"
+#include "sound/sound_settings.h"
 
 std::int32_t g_SoundRequestPrev[kSoundChannelCount];
 std::int32_t g_SoundRequest[kSoundChannelCount];
@@ -20,12 +19,6 @@ SoundManager g_SoundManager;
 namespace {
 
 std::int32_t ClampPercent(std::int32_t p) { return std::clamp<std::int32_t>(p, 0, 100); }
-
-bool ReadFromPack(const char* folder, const char* name, std::vector<std::uint8_t>* out) {
-  const PackBlob blob = ReadPackFile(folder, name);
-  out->assign(blob.bytes.get(), blob.bytes.get() + blob.size);
-  return !out->empty();
-}
 
 }  // namespace
 
@@ -44,7 +37,7 @@ bool RequestPlays(std::int32_t playing, std::int32_t request) {
   return (request >= 2 && playing < request) || (request < 2 && playing <= request);
 }
 
-SoundManager::SoundManager() : readFile_(&ReadFromPack) {
+SoundManager::SoundManager() {
   for (int c = 0; c < kSoundChannelCount; ++c) {
     g_SoundRequestPrev[c] = 1;
     g_SoundRequest[c] = 0;
@@ -152,7 +145,7 @@ void SoundManager::ReadIntoChannel(const char* folder, const char* name, int c) 
   LoadIntoChannel(name, c, bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
-void SoundManager::SetFileReader(SoundFileReader reader) { readFile_ = reader ? reader : &ReadFromPack; }
+void SoundManager::SetFileReader(SoundFileReader reader) { readFile_ = reader; }
 
 void SoundManager::PlayBgm(const char* name, std::int32_t loop, double loopSeconds) {
   if (g_BgmOff != 0) return;

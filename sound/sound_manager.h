@@ -70,8 +70,10 @@ class SoundManager {
   void PlayVoiceFile(const char* speaker, std::int32_t number, std::int32_t channel);
   void PlayVoiceFileSuffixed(const char* speaker, const char* suffix, std::int32_t number);
 
-  // Where music, voice files and the page sound are read from (the pack by
-  // default; tests give their own, and null goes back to the pack).
+  // Where music, voice files and the page sound are read from: the engine
+  // hands over its pack reader at start-up (ReadSoundFile); tests give
+  // their own. Without one (null) nothing is read and the channel stays
+  // silent, as for a missing file.
   void SetFileReader(SoundFileReader reader);
 
   Vesk::StreamChannel& Channel(int c) { return channels[c]; }
@@ -89,7 +91,7 @@ class SoundManager {
   Vesk::StreamChannel channels[kSoundChannelCount];
   Vesk::Com_ptr<plat::SoundDevice> device;
   std::int32_t volume[kSoundChannelCount] = {};
-  SoundFileReader readFile_;
+  SoundFileReader readFile_ = nullptr;
 };
 
 extern SoundManager g_SoundManager;

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/globals.h"
 #include "sound/ogg_decoder.h"
 #include "sound/ogg_test_encoder.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_settings.h"
 #include "sound/stream_channel.h"
 
 namespace {

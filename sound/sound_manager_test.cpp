@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_loader.h"
-#include "core/globals.h"
 #include "sound/ogg_test_encoder.h"
+#include "sound/sound_blobs.h"
+#include "sound/sound_settings.h"
 
 namespace {
 

@@ -24,6 +24,7 @@ class FromPack : public ::testing::Test {
     g_SoundEffectsOff = 0;
     g_BgmOff = 0;
     g_BgmVolume = 0;
+    manager_.SetFileReader(&ReadSoundFile);  // as start-up hands it over
     manager_.Init();
     ASSERT_NE(manager_.createdDevice, nullptr) << "the dummy output must open";
     manager_.SetVolume(0, 0);

@@ -1,5 +1,5 @@
 // The game program.
-#include "core/game_app.h"
+#include "core/flow/game_app.h"
 
 int main() {
   GameStartupHost host;

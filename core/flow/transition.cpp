@@ -1,4 +1,4 @@
-#include "core/transition.h"
+#include "core/flow/transition.h"
 
 #include <array>
 #include <cmath>
@@ -6,16 +6,19 @@
 
 #include "core/asset_loader.h"
 #include "core/draw_primitives.h"
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/glyph_texture.h"
 #include "core/pack_services.h"
-#include "core/pending_draws.h"
-#include "core/pending_updates.h"
+#include "core/flow/pending_draws.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "sound/sound_manager.h"
 
 Transition g_Transition;
+
+int TransitionFromState() { return g_Transition.fromState; }
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "core/frame_loop.h"
+#include "core/flow/frame_loop.h"
 
 #include <mutex>
 
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
-#include "core/transition.h"
+#include "core/flow/transition.h"
 #include "platform/clock.h"
 
 FrameSteps GameFrameSteps() { return FrameSteps{&UpdateFrame, &RenderFrame}; }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/command_input.h"
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
 #include "platform/test_files.h"
-#include "core/pending_updates.h"
-#include "core/transition.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"
 #include "sound/sound_manager.h"

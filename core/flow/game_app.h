@@ -5,6 +5,9 @@
 
 struct DeviceContext;
 struct RenderResources;
+namespace plat {
+class GraphicsDevice;
+}
 
 // The operations start-up performs, one per step, so that the order and
 // every failure path can be checked without a window. GameStartupHost is
@@ -27,7 +30,7 @@ class StartupHost {
   virtual void RenderFirstFrame(RenderResources& resources, DeviceContext& context) = 0;
   virtual void InitLoadingScreen() = 0;
   virtual void PublishMainWindow() = 0;
-  virtual void StartSound() = 0;  // primary buffer, manager, three volumes
+  virtual void StartSound() = 0;  // pack reader, primary buffer, manager, three volumes
   virtual void InitInput() = 0;
   virtual void InstallFontAndLoadAssets() = 0;
   // Runs until the quit message; returns its code.
@@ -76,6 +79,10 @@ int RunGame(StartupHost& host);
 // library. Nothing here loads such a library and no code is patched at run
 // time, so there is nothing to switch off: it succeeds.
 int InstallPsgpHook();
+
+// Start-up: installs the UI font from the pack, builds the fixed texts,
+// the card texts, then loads the front-end assets. Returns 1.
+int InstallFontAndLoadAssets(plat::GraphicsDevice* device);
 
 // Every per-stage and front-end picture set.
 void ReleaseAllTextures();

@@ -1,4 +1,4 @@
-#include "core/frame_loop.h"
+#include "core/flow/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
-#include "core/transition.h"
+#include "core/flow/transition.h"
 #include "platform/clock.h"
 
 namespace {

@@ -1,17 +1,20 @@
-#include "core/game_app.h"
+#include "core/flow/game_app.h"
 
 #include "core/asset_loader.h"
-#include "core/frame_loop.h"
+#include "core/flow/frame_loop.h"
 #include "core/frontend_assets.h"
 #include "core/glyph_texture.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/pack_services.h"
-#include "core/pending_draws.h"
-#include "core/pending_updates.h"
+#include "core/flow/pending_draws.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
-#include "core/transition.h"
+#include "core/flow/transition.h"
 #include "core/trig_table.h"
+#include "core/ui_texts.h"
+#include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -39,6 +42,15 @@ void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
 }  // namespace
 
 int InstallPsgpHook() { return 1; }
+
+int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
+  // The face is kept in memory; nothing is written or registered.
+  InstallUiFont();
+  BuildUiTextTextures(device);
+  ParseArcanaPageText();  // the card texts (built on g_Device)
+  LoadFrontEndAssets();
+  return 1;
+}
 
 int RunGame(StartupHost& host) {
   // The first one-second pacing window starts when the program starts.
@@ -164,6 +176,7 @@ void GameStartupHost::InitLoadingScreen() { ::InitLoadingScreen(); }
 void GameStartupHost::PublishMainWindow() { g_MainWindow = state_->window.get(); }
 
 void GameStartupHost::StartSound() {
+  g_SoundManager.SetFileReader(&ReadSoundFile);
   CreatePrimarySoundBuffer();
   g_SoundManager.Init();
   g_SoundManager.SetVolume(0, g_BgmVolume);

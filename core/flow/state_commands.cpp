@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/command_input.h"
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/pending_updates.h"
+#include "core/flow/pending_updates.h"
 #include "core/random.h"
-#include "core/transition.h"
+#include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"

@@ -1,12 +1,13 @@
-#include "core/transition.h"
+#include "core/flow/transition.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 #include "core/globals.h"
 #include "platform/test_files.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "platform/golden_frame.h"

@@ -1,10 +1,7 @@
-#include "core/pending_updates.h"
+#include "core/flow/pending_updates.h"
 
 #include <cstring>
 
-int g_Paused = 0;
-int g_PauseFade = 0;
-int g_PauseDecideLatch = 0;
 void TogglePause() {}
 void UpdatePauseMenu() {}
 void AddPendingScore() {}

@@ -4,9 +4,14 @@
 // that keeps the game flow running; the subsystem that owns it replaces it.
 #pragma once
 
-#include "core/game_app.h"  // ReleaseAllTextures, ReleaseSoundBlobs, Shutdown
-
 #include <cstdint>
+
+// The heroine choice, the pause values and the editor's digit entry are
+// read below the flow: core/heroine_choice.h, core/globals.h and
+// core/state_commands.h declare them.
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/state_commands.h"
 
 // g_TitleSpeaker, g_ReplayAvailable, g_ScreenStepFrame and g_CarouselTurn
 // belong to the front-end screens.
@@ -16,9 +21,6 @@
 #include "frontend/title_menu.h"
 
 // --- Pause, score fold and the menus over the field.
-extern int g_Paused;
-extern int g_PauseFade;         // +30 / -30, stepped toward 0 by the update
-extern int g_PauseDecideLatch;  // action 0 as it was when the pause began
 void TogglePause();
 void UpdatePauseMenu();
 void AddPendingScore();
@@ -31,9 +33,6 @@ void RunPlayStep();
 void UpdateSceneryChange();
 // The heroine's y (the menus of a downed heroine wait for her fall).
 float HeroineY();
-// The chosen heroine (1..3) and special (0, 1).
-int& SelectedHeroine();
-int& SelectedArsMagnaVariant();
 
 // --- Replays.
 extern int g_ReplayPlaying;
@@ -115,7 +114,6 @@ void EditorEditPageRow(int step);
 void EditorEditPageColumn(int step);
 void EditorRegisterPageRow(int step);
 void EditorRegisterPageColumn(int step);
-void EditorTypeDigit(int digit);
 void EditorAdjustField(int step);
 void EditorResetField();
 void EditorDropDigit();

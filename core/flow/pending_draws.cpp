@@ -1,4 +1,4 @@
-#include "core/pending_draws.h"
+#include "core/flow/pending_draws.h"
 
 void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}

@@ -1,4 +1,4 @@
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 
 #include <cfenv>
 #include <cstdio>
@@ -9,9 +9,10 @@
 #include "core/draw_primitives.h"
 #include "core/frontend_assets.h"
 #include "core/globals.h"
-#include "core/pending_updates.h"
-#include "core/run_flow.h"
-#include "core/transition.h"
+#include "core/flow/game_app.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/run_flow.h"
+#include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/opening_logo.h"
 #include "frontend/save_data.h"

@@ -1,4 +1,4 @@
-#include "core/game_app.h"
+#include "core/flow/game_app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/game_state_machine.h"
+#include "core/flow/game_state_machine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/pending_updates.h"
+#include "core/flow/pending_updates.h"
 #include "platform/test_files.h"
-#include "core/transition.h"
+#include "core/flow/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
 
