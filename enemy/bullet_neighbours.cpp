@@ -1,0 +1,34 @@
+// Stand-ins until the heroine, the effects and the bosses land; each is
+// replaced by the real one (and removed from here) when its owner comes.
+#include "enemy/bullet_neighbours.h"
+
+#include "enemy/enemy_bullet.h"
+#include "enemy/enemy_bullet_classes.h"
+#include "enemy/laser_type_a.h"
+#include "enemy/lmd.h"
+
+int g_BossDefeated = 0;
+Enemy* g_ChildEnemyRecords = nullptr;
+
+TaskList* g_EBulletTypeAList = nullptr;
+TaskList* g_EBulletTypeBList = nullptr;
+TaskList* g_EBulletTypeCList = nullptr;
+TaskList* g_EBulletTypeDList = nullptr;
+TaskList* g_EBulletTypeEList = nullptr;
+TaskList* g_LaserTypeAList = nullptr;
+TaskList* g_LMDList = nullptr;
+
+Point2f g_HeroineAimStandIn{320.0f, 240.0f};
+
+Point2f HeroineAimPoint() { return g_HeroineAimStandIn; }
+
+void SpawnPhotonParticle(float, float, float, float) {}
+
+void FireButterflyFromStep(BulletSpec*, int) {}
+void FireRocketPunchFromStep(BulletSpec*, int) {}
+
+EnemyTask* FirstBoss() { return nullptr; }
+int BossForm(const EnemyTask*) { return 0; }
+EnemyTask* FirstThirdBoss() { return nullptr; }
+bool AnchorWarpPoint(int, int, Point2f*) { return false; }
+bool MakeSixthBossCopy(Enemy*) { return false; }

@@ -1,0 +1,43 @@
+// What the bullets and beams need of the heroine, the effects and the
+// bosses, which come with their own subsystems. Until each lands, its entry
+// here has the least body that keeps the game running (no heroine: aim at
+// the field's centre; no effects; no boss on the field); each is replaced
+// by the real one when its owner lands.
+#pragma once
+
+#include "core/draw_primitives.h"
+
+class Enemy;
+struct BulletSpec;
+class EnemyTask;
+
+// The records that enemies made at run time run on; free while inUse is 0.
+inline constexpr int kChildEnemyRecordCount = 300;
+extern Enemy* g_ChildEnemyRecords;
+
+// Set after a boss's last form.
+extern int g_BossDefeated;
+
+// The heroine's position (the point the Player and Homing aims read).
+extern Point2f g_HeroineAimStandIn;
+
+// A glowing particle at (x, y) moving at `speed` along `angle` degrees;
+// nothing when its pool is full.
+void SpawnPhotonParticle(float x, float y, float angle, float speed);
+
+// Bullets of the boss projectile classes made from a step (split children
+// and step changes): a butterfly from step 0, a rocket fist.
+void FireButterflyFromStep(BulletSpec* steps, int index);
+void FireRocketPunchFromStep(BulletSpec* steps, int index);
+
+// The first boss of the boss list and its form; null when none.
+EnemyTask* FirstBoss();
+int BossForm(const EnemyTask* boss);
+// The first stage-3 boss and its form; null when none is active.
+EnemyTask* FirstThirdBoss();
+// The re-entry point of the first anchor of a lane for the given warps
+// left; false when there is no such anchor (or it has not re-entered yet).
+bool AnchorWarpPoint(int lane, int warpsLeft, Point2f* out);
+// Builds the copy of the stage-6 boss (form 10) on `record`; false when its
+// pool has no free slot.
+bool MakeSixthBossCopy(Enemy* record);
