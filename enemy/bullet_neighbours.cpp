@@ -3,20 +3,7 @@
 #include "enemy/bullet_neighbours.h"
 
 #include "enemy/enemy_bullet.h"
-#include "enemy/enemy_bullet_classes.h"
-#include "enemy/laser_type_a.h"
-#include "enemy/lmd.h"
 
-int g_BossDefeated = 0;
-Enemy* g_ChildEnemyRecords = nullptr;
-
-TaskList* g_EBulletTypeAList = nullptr;
-TaskList* g_EBulletTypeBList = nullptr;
-TaskList* g_EBulletTypeCList = nullptr;
-TaskList* g_EBulletTypeDList = nullptr;
-TaskList* g_EBulletTypeEList = nullptr;
-TaskList* g_LaserTypeAList = nullptr;
-TaskList* g_LMDList = nullptr;
 
 Point2f g_HeroineAimStandIn{320.0f, 240.0f};
 

@@ -11,13 +11,6 @@ class Enemy;
 struct BulletSpec;
 class EnemyTask;
 
-// The records that enemies made at run time run on; free while inUse is 0.
-inline constexpr int kChildEnemyRecordCount = 300;
-extern Enemy* g_ChildEnemyRecords;
-
-// Set after a boss's last form.
-extern int g_BossDefeated;
-
 // The heroine's position (the point the Player and Homing aims read).
 extern Point2f g_HeroineAimStandIn;
 

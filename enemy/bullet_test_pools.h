@@ -14,6 +14,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
+#include "stage/stage_state.h"
 
 class BulletPoolsTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/bullet_neighbours.h"
+#include "stage/stage_state.h"
 
 namespace {
 

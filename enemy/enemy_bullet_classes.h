@@ -7,15 +7,11 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
+#include "stage/task_pools.h"
 
-// Pools and lists. Class B bullets are linked into their own list but take
-// their slots from class A's pool: their `list` (the pool a deleted object
-// gives its slot back to) is class A's.
-extern TaskList* g_EBulletTypeAList;
-extern TaskList* g_EBulletTypeBList;
-extern TaskList* g_EBulletTypeCList;
-extern TaskList* g_EBulletTypeDList;
-extern TaskList* g_EBulletTypeEList;
+// Class B bullets are linked into their own list but take their slots
+// from class A's pool: their `list` (the pool a deleted object gives its
+// slot back to) is class A's.
 
 // The pulsing aura drawn additively under a bullet.
 struct BulletGlow {

@@ -9,6 +9,7 @@
 #include "enemy/enemy_record.h"
 #include "enemy/sound_posts.h"
 #include "stage/enemy_table_file.h"
+#include "stage/game_setup.h"
 
 namespace {
 
@@ -71,16 +72,10 @@ void LMD::BossFire() {
 
 void LMD::MakeCopy() {
   makesCopy = 0;
-  if (!g_ChildEnemyRecords) return;
-  Enemy* record = nullptr;
-  for (int i = 0; i < kChildEnemyRecordCount; ++i) {
-    if (g_ChildEnemyRecords[i].inUse == 0) {
-      record = &g_ChildEnemyRecords[i];
-      break;
-    }
-  }
+  const int free = FindFreeChildRecord();
   // Every record taken: no copy.
-  if (!record) return;
+  if (free < 0) return;
+  Enemy* record = &g_ChildEnemyRecords[static_cast<std::size_t>(free)];
   const int index = g_EditorMode ? 509 : g_StageEnemyCount - 11;
   if (index < 0 || index >= static_cast<int>(g_StageEnemyTable.size())) return;
   *record = g_StageEnemyTable[static_cast<std::size_t>(index)];

@@ -8,6 +8,7 @@
 #include "enemy/bullet_test_pools.h"
 #include "enemy/enemy_record.h"
 #include "stage/enemy_table_file.h"
+#include "stage/game_setup.h"
 
 namespace {
 
@@ -15,21 +16,19 @@ class LmdTest : public BulletPoolsTest {
  protected:
   void SetUp() override {
     BulletPoolsTest::SetUp();
-    records_.assign(kChildEnemyRecordCount, Enemy{});
-    g_ChildEnemyRecords = records_.data();
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
     g_StageEnemyTable.assign(20, Enemy{});
     g_StageEnemyCount = 20;
     g_StageEnemyTable[9].durability = 1234.0f;
     g_StageEnemyTable[9].inUse = 0;
   }
   void TearDown() override {
-    g_ChildEnemyRecords = nullptr;
+    g_ChildEnemyRecords.clear();
     g_StageEnemyTable.clear();
     g_StageEnemyCount = 0;
     BulletPoolsTest::TearDown();
   }
   static LMD* Make(float x, float y, int copy) { return new (LMD::PoolTake()) LMD(x, y, copy); }
-  std::vector<Enemy> records_;
 };
 
 TEST_F(LmdTest, WarnsForSeventyTwoFramesThenStrikesForSeventyTwo) {
@@ -79,11 +78,11 @@ TEST_F(LmdTest, DamageByDifficulty) {
 // The copy of the stage-6 boss takes a free child record; with none free no
 // copy is made, and a record whose copy could not be built is given back.
 TEST_F(LmdTest, ACopyThatCannotBeMadeLeavesNoRecordTaken) {
-  for (Enemy& r : records_) r.inUse = 1;
+  for (Enemy& r : g_ChildEnemyRecords) r.inUse = 1;
   LMD* full = Make(320.0f, 300.0f, 1);
   for (int f = 0; f < 72 + 62; ++f) full->Update();
   EXPECT_EQ(full->makesCopy, 0);
-  records_[5].inUse = 0;
+  g_ChildEnemyRecords[5].inUse = 0;
   LMD* strike = Make(320.0f, 300.0f, 1);
   for (int f = 0; f < 72 + 61; ++f) strike->Update();
   EXPECT_EQ(strike->makesCopy, 1);
@@ -91,9 +90,9 @@ TEST_F(LmdTest, ACopyThatCannotBeMadeLeavesNoRecordTaken) {
   EXPECT_EQ(strike->makesCopy, 0);
   // The record was filled from the table (count - 11) and, with no boss
   // slot for the copy, given back.
-  EXPECT_EQ(records_[5].durability, 1234.0f);
-  EXPECT_EQ(records_[5].startY, 300.0f);
-  EXPECT_EQ(records_[5].inUse, 0);
+  EXPECT_EQ(g_ChildEnemyRecords[5].durability, 1234.0f);
+  EXPECT_EQ(g_ChildEnemyRecords[5].startY, 300.0f);
+  EXPECT_EQ(g_ChildEnemyRecords[5].inUse, 0);
 }
 
 }  // namespace

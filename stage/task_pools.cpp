@@ -1,6 +1,9 @@
 #include "stage/task_pools.h"
 
 #include "core/task_list.h"
+#include "enemy/enemy_bullet_classes.h"
+#include "enemy/laser_type_a.h"
+#include "enemy/lmd.h"
 
 TaskList* g_EnemyTypeAList = nullptr;
 TaskList* g_EnemyTypeBList = nullptr;
@@ -87,11 +90,11 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"EnemyTypeD", &g_EnemyTypeDList, 500, kNotBuilt},
     {"EnemyTypeE", &g_EnemyTypeEList, 500, kNotBuilt},
     {"EnemyTypeF", &g_EnemyTypeFList, 500, kNotBuilt},
-    {"EBulletTypeA", &g_EBulletTypeAList, 10000, kNotBuilt},
-    {"EBulletTypeB", &g_EBulletTypeBList, 500, kNotBuilt},
-    {"EBulletTypeC", &g_EBulletTypeCList, 1000, kNotBuilt},
-    {"EBulletTypeD", &g_EBulletTypeDList, 1000, kNotBuilt},
-    {"EBulletTypeE", &g_EBulletTypeEList, 10000, kNotBuilt},
+    {"EBulletTypeA", &g_EBulletTypeAList, 10000, kEBulletTypeASlotSize},
+    {"EBulletTypeB", &g_EBulletTypeBList, 500, static_cast<int>(sizeof(EBulletTypeB))},
+    {"EBulletTypeC", &g_EBulletTypeCList, 1000, static_cast<int>(sizeof(EBulletTypeC))},
+    {"EBulletTypeD", &g_EBulletTypeDList, 1000, static_cast<int>(sizeof(EBulletTypeD))},
+    {"EBulletTypeE", &g_EBulletTypeEList, 10000, static_cast<int>(sizeof(EBulletTypeE))},
     {"ButterflyBullet", &g_ButterflyBulletList, 5000, kNotBuilt},
     {"RocketPunch", &g_RocketPunchList, 20, kNotBuilt},
     {"PlayerTask", &g_PlayerTaskList, 1, kNotBuilt},
@@ -117,7 +120,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"SixthBoss", &g_SixthBossList, 3, kNotBuilt},
     {"Jewel", &g_JewelList, 30, kNotBuilt},
     {"Anchor", &g_AnchorList, 200, kNotBuilt},
-    {"LMD", &g_LMDList, 300, kNotBuilt},
+    {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
     {"Centipede", &g_CentipedeList, 1000, kNotBuilt},
     {"Partition", &g_PartitionList, 10, kNotBuilt},
     {"Water", &g_WaterList, 1, kNotBuilt},
@@ -136,7 +139,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"CircleEffect", &g_CircleEffectList, 50, kNotBuilt},
     {"ArsMagnaSpilit", &g_ArsMagnaSpilitList, 4, kNotBuilt},
     {"ArsMagnaDSpiral", &g_ArsMagnaDSpiralList, 1, kNotBuilt},
-    {"LaserTypeA", &g_LaserTypeAList, 200, kNotBuilt},
+    {"LaserTypeA", &g_LaserTypeAList, 200, static_cast<int>(sizeof(LaserTypeA))},
     {"MagicBackGround", &g_MagicBackGroundList, 120, kNotBuilt},
     {"WarpAnime", &g_WarpAnimeList, 50, kNotBuilt},
     {"Debris", &g_DebrisList, 300, kNotBuilt},
@@ -171,9 +174,16 @@ void FreePool(TaskList** list) {
   *list = nullptr;
 }
 
+// Objects may live in one list on a slot of another pool (class-B bullets
+// on class A's), so every list is emptied before any pool is freed.
+void ClearGamePools() {
+  for (const PoolSpec& spec : kGamePools) ClearList(*spec.list);
+}
+
 }  // namespace
 
 void CreateGamePools() {
+  ClearGamePools();
   for (const PoolSpec& spec : kGamePools) {
     FreePool(spec.list);
     *spec.list = MakePool(spec);
@@ -181,6 +191,7 @@ void CreateGamePools() {
 }
 
 void DestroyAllPools() {
+  ClearGamePools();
   for (const PoolSpec& spec : kGamePools) FreePool(spec.list);
   for (const PoolSpec& spec : kHeroinePools) FreePool(spec.list);
 }
