@@ -30,7 +30,7 @@ LaserTypeA::LaserTypeA(float ax, float ay, float offsetX, float offsetY, float a
   Init(aimType, targetX, targetY);
 }
 
-LaserTypeA::LaserTypeA(float* ownerX, float* ownerY, float offsetX, float offsetY, float attack, int fire,
+LaserTypeA::LaserTypeA(const float* ownerX, const float* ownerY, float offsetX, float offsetY, float attack, int fire,
                        float charge, float width, float turn, std::uint8_t aimType, float targetX, float targetY,
                        int facing, int serial, int lookIndex, float turnAccel)
     : Move(g_LaserTypeAList, *ownerX, *ownerY) {

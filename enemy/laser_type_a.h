@@ -23,7 +23,7 @@ class LaserTypeA : public Move {
              int ownerSerial, int look, float turnAcceleration);
   // A laser whose start point follows the owner's position; the offset's x
   // is mirrored when the owner faces right.
-  LaserTypeA(float* ownerX, float* ownerY, float offsetX, float offsetY, float attack, int fireFrames,
+  LaserTypeA(const float* ownerX, const float* ownerY, float offsetX, float offsetY, float attack, int fireFrames,
              float charge, float width, float turnRate, std::uint8_t aimType, float targetX, float targetY,
              int facingLeft, int ownerSerial, int look, float turnAcceleration);
 
@@ -34,8 +34,8 @@ class LaserTypeA : public Move {
 
   QuadCorners corners;
   QuadCorners hitCorners;
-  float* anchorX = nullptr;
-  float* anchorY = nullptr;
+  const float* anchorX = nullptr;
+  const float* anchorY = nullptr;
   float ownAnchorX = 0.0f;
   float ownAnchorY = 0.0f;
   float beamOffsetX = 0.0f;
