@@ -185,4 +185,35 @@ TEST_F(BulletDrawTest, StageFiveLasersAndStageTwoFireBalls) {
   EXPECT_TRUE(golden.ok) << golden.message;
 }
 
+TEST_F(BulletDrawTest, StagesThreeFourAndSixLookTheirOwnWay) {
+  struct Frame3 {
+    int stage;
+    const char* golden;
+  };
+  for (const Frame3& f : {Frame3{3, "enemy/testdata/golden_bullets_stage3.png"},
+                          Frame3{4, "enemy/testdata/golden_bullets_stage4.png"},
+                          Frame3{6, "enemy/testdata/golden_bullets_stage6.png"}}) {
+    g_Stage = f.stage;
+    for (int i = 0; i < 4; ++i) {
+      const float x = 100.0f + 140.0f * static_cast<float>(i);
+      const float angle = 30.0f * static_cast<float>(i);
+      Fire(Step(2, x, 80.0f, angle, 0xFFFFFFFFu));   // stages 3 to 5: along the motion
+      Fire(Step(3, x, 200.0f, angle, 0xFFFFFFFFu));  // stage 4 a scythe, stage 6 along the motion
+      // A class-E bullet in its second step: a chain link in stage 3, a
+      // crystal in 4, a sword stroke in 6.
+      BulletSpec steps[2] = {BulletSpec{}, Step(4, x, 330.0f, angle, 0xFFFFFFFFu)};
+      steps[1].size = f.stage == 6 ? 0.4f : 1.0f;
+      EBulletTypeE::FromSpec(1, steps);
+    }
+    if (f.stage == 6) new (LMD::PoolTake()) LMD(320.0f, 420.0f, 0);
+    RunAll(f.stage == 6 ? 72 + 30 : 6);
+    // The stage-3 glow grows by a pixel a draw: let it grow before the look.
+    plat::Image image;
+    for (int k = 0; k < (f.stage == 3 ? 10 : 1); ++k) image = Frame(f.stage == 3);
+    const plat::GoldenResult golden = plat::CompareWithGolden(image, plat::SourcePath(f.golden));
+    EXPECT_TRUE(golden.ok) << f.stage << ": " << golden.message;
+    for (TaskList* list : {g_EBulletTypeCList, g_EBulletTypeDList, g_EBulletTypeEList, g_LMDList}) list->Clear();
+  }
+}
+
 }  // namespace
