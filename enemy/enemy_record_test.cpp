@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 TEST(EnemyRecord, ResetDefaults) {
@@ -49,6 +51,45 @@ TEST(EnemyRecord, AssignmentIsDeepAndCopiesInUse) {
   EXPECT_EQ(a.fireTime[4][7], 33);
   a = a;  // NOLINT: self-assignment keeps every value
   EXPECT_EQ(a.fireTime[4][7], 33);
+}
+
+TEST(EnemyRecord, CopyConstructionCopiesEveryValue) {
+  Enemy a;
+  a.Reset();
+  a.kind = 3;
+  a.inUse = 1;
+  a.bulletPhaseAngle[6][9] = {12.5f, -3.0f};
+  a.childLineCount[6] = 4;
+  a.colour = static_cast<std::int32_t>(0xFF00FF00u);
+  const Enemy b(a);
+  EXPECT_EQ(b.kind, 3);
+  EXPECT_EQ(b.inUse, 1);
+  EXPECT_EQ(b.bulletPhaseAngle[6][9][0], 12.5f);
+  EXPECT_EQ(b.bulletPhaseAngle[6][9][1], -3.0f);
+  EXPECT_EQ(b.childLineCount[6], 4);
+  EXPECT_EQ(static_cast<std::uint32_t>(b.colour), 0xFF00FF00u);
+  a.childLineCount[6] = 0;
+  EXPECT_EQ(b.childLineCount[6], 4);
+}
+
+TEST(EnemyRecord, AFreshRecordHoldsNoLeftovers) {
+  // Before Reset every value is zero, not whatever the memory held.
+  alignas(Enemy) unsigned char storage[sizeof(Enemy)];
+  for (unsigned char& byte : storage) byte = 0xA5;
+  Enemy* e = ::new (storage) Enemy;
+  EXPECT_EQ(e->durability, 0.0f);
+  EXPECT_EQ(e->moveTarget[6], 0);
+  EXPECT_EQ(e->bulletMoveTarget[6][9], 0);
+  EXPECT_EQ(e->bulletCount[3][4], 0);
+  e->~Enemy();
+}
+
+TEST(EnemyRecord, FreeingTwiceIsHarmless) {
+  Enemy e;
+  e.Reset();
+  e.FreeArrays();
+  e.FreeArrays();
+  EXPECT_EQ(e.fanCount[0][0], 1);
 }
 
 }  // namespace
