@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
+#include "stage/stage_state.h"
 
 namespace {
 

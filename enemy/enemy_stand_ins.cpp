@@ -7,8 +7,6 @@
 float g_HeroinePositionStandIn[2] = {320.0f, 240.0f};
 float g_HeroineHitCentreStandIn[2] = {320.0f, 240.0f};
 
-TaskList* g_LaserTypeAList = nullptr;
-
 LaserTypeA::LaserTypeA(const float* ownerX, const float* ownerY, float, float, float, std::int32_t,
                        float, float, float, std::int8_t, float, float, std::int32_t,
                        std::int32_t serial, std::int32_t, float)

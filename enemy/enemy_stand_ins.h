@@ -4,8 +4,7 @@
 // deletes its entry here (and its body in enemy_stand_ins.cpp) and includes
 // the real header instead:
 //   - the heroine's position and hit centre        -> the heroine's record
-//   - g_StageFrame (declared by the play step)     -> the stage framework
-//   - LaserTypeA and its pool g_LaserTypeAList     -> enemy bullets and lasers
+//   - LaserTypeA (its pool has no slots yet)       -> enemy bullets and lasers
 //   - EnemyTask::FireEmitters / FireEmitter        -> enemy bullets and lasers
 //   - EnemyTask::SpawnChildren                     -> child enemy spawning
 // ===========================================================================
@@ -14,6 +13,7 @@
 #include <cstdint>
 
 #include "core/task_list.h"
+#include "stage/task_pools.h"
 
 // The heroine's position (PlayerDate::position) and hit centre
 // (PlayerDate::hitCentre): x, y each.
@@ -22,11 +22,7 @@ extern float g_HeroineHitCentreStandIn[2];
 inline const float* HeroinePosition() { return g_HeroinePositionStandIn; }
 inline const float* HeroineHitCentre() { return g_HeroineHitCentreStandIn; }
 
-// The stage frame of the current update (kept by the play step).
-extern int g_StageFrame;
-
-// The beam. No pool exists yet, so no laser is ever built.
-extern TaskList* g_LaserTypeAList;
+// The beam. Its pool has no slots yet, so no laser is built in play.
 class LaserTypeA : public Move {
  public:
   static void* PoolTake() { return g_LaserTypeAList != nullptr ? g_LaserTypeAList->Take() : nullptr; }

@@ -12,6 +12,7 @@
 #include "core/trig_table.h"
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
+#include "stage/stage_state.h"
 
 inline void PlaceHeroine(float x, float y) {
   g_HeroinePositionStandIn[0] = g_HeroineHitCentreStandIn[0] = x;
@@ -59,7 +60,7 @@ class EnemyEngineTest : public ::testing::Test {
     list_.Clear();
     if (lasers_) {
       lasers_->Clear();
-      g_LaserTypeAList = nullptr;
+      g_LaserTypeAList = savedLasers_;
     }
     FreeTrigTables();
     ResetGlobalsToInitialValues();
@@ -73,11 +74,15 @@ class EnemyEngineTest : public ::testing::Test {
   }
   // A laser pool for the tests that watch beams being built.
   TaskList& Lasers() {
-    if (!lasers_) lasers_ = std::make_unique<TaskList>(static_cast<int>(sizeof(LaserTypeA)), 16);
+    if (!lasers_) {
+      lasers_ = std::make_unique<TaskList>(static_cast<int>(sizeof(LaserTypeA)), 16);
+      savedLasers_ = g_LaserTypeAList;
+    }
     g_LaserTypeAList = lasers_.get();
     return *lasers_;
   }
 
   TaskList list_{static_cast<int>(sizeof(ProbeEnemy)), 8};
   std::unique_ptr<TaskList> lasers_;
+  TaskList* savedLasers_ = nullptr;
 };

@@ -6,13 +6,6 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 
-TaskList* g_EnemyTypeAList = nullptr;
-TaskList* g_EnemyTypeBList = nullptr;
-TaskList* g_EnemyTypeCList = nullptr;
-TaskList* g_EnemyTypeDList = nullptr;
-TaskList* g_EnemyTypeEList = nullptr;
-TaskList* g_EnemyTypeFList = nullptr;
-
 namespace {
 
 // Sprite half size S, hit half width W and height H (all times the record's

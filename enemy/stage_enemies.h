@@ -5,14 +5,7 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-
-extern TaskList* g_EnemyTypeAList;
-extern TaskList* g_EnemyTypeBList;
-extern TaskList* g_EnemyTypeCList;
-extern TaskList* g_EnemyTypeDList;
-extern TaskList* g_EnemyTypeEList;
-extern TaskList* g_EnemyTypeFList;
-inline constexpr int kStageEnemyPoolCapacity = 500;  // each of the six pools
+#include "stage/task_pools.h"  // g_EnemyTypeAList .. g_EnemyTypeFList
 
 // Constructed on a slot of the class's pool:
 //   if (void* slot = EnemyTypeA::PoolTake()) new (slot) EnemyTypeA(record, 0.0f);

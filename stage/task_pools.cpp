@@ -4,6 +4,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
+#include "enemy/stage_enemies.h"
 
 TaskList* g_EnemyTypeAList = nullptr;
 TaskList* g_EnemyTypeBList = nullptr;
@@ -84,12 +85,12 @@ constexpr int kNotBuilt = 0;
 
 // Capacities: how many objects of the class can exist at once.
 const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
-    {"EnemyTypeA", &g_EnemyTypeAList, 500, kNotBuilt},
-    {"EnemyTypeB", &g_EnemyTypeBList, 500, kNotBuilt},
-    {"EnemyTypeC", &g_EnemyTypeCList, 500, kNotBuilt},
-    {"EnemyTypeD", &g_EnemyTypeDList, 500, kNotBuilt},
-    {"EnemyTypeE", &g_EnemyTypeEList, 500, kNotBuilt},
-    {"EnemyTypeF", &g_EnemyTypeFList, 500, kNotBuilt},
+    {"EnemyTypeA", &g_EnemyTypeAList, 500, static_cast<int>(sizeof(EnemyTypeA))},
+    {"EnemyTypeB", &g_EnemyTypeBList, 500, static_cast<int>(sizeof(EnemyTypeB))},
+    {"EnemyTypeC", &g_EnemyTypeCList, 500, static_cast<int>(sizeof(EnemyTypeC))},
+    {"EnemyTypeD", &g_EnemyTypeDList, 500, static_cast<int>(sizeof(EnemyTypeD))},
+    {"EnemyTypeE", &g_EnemyTypeEList, 500, static_cast<int>(sizeof(EnemyTypeE))},
+    {"EnemyTypeF", &g_EnemyTypeFList, 500, static_cast<int>(sizeof(EnemyTypeF))},
     {"EBulletTypeA", &g_EBulletTypeAList, 10000, kEBulletTypeASlotSize},
     {"EBulletTypeB", &g_EBulletTypeBList, 500, static_cast<int>(sizeof(EBulletTypeB))},
     {"EBulletTypeC", &g_EBulletTypeCList, 1000, static_cast<int>(sizeof(EBulletTypeC))},
