@@ -6,8 +6,10 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "enemy/bullet_emitters.h"
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
+#include "enemy/laser_type_a.h"
 
 namespace {
 
@@ -58,9 +60,9 @@ int EnemyTask::RunAction() {
 void EnemyTask::TestStopDistance() {
   const float stop = definition->stopDistance[action];
   if (!(stop > 0.1f && x > 30.0f && x < 609.0f && y > 30.0f && y < 449.0f)) return;
-  const float* heroine = HeroinePosition();
-  const float dx = heroine[0] - x;
-  const float dy = heroine[1] - y;
+  const Point2f heroine = HeroinePosition();
+  const float dx = heroine.x - x;
+  const float dy = heroine.y - y;
   if (dx * dx + dy * dy < stop * stop) SwitchAction(0);
 }
 
@@ -115,9 +117,9 @@ bool EnemyTask::LeaveField() {
 }
 
 void EnemyTask::HoldOrFire() {
-  const float* heroine = HeroinePosition();
-  const float dx = heroine[0] - x;
-  const float dy = heroine[1] - y;
+  const Point2f heroine = HeroinePosition();
+  const float dx = heroine.x - x;
+  const float dy = heroine.y - y;
   if (dx * dx + dy * dy <= kHoldDistanceSquared) {
     // Postpone the next shots by a frame; nothing fires, no child comes.
     Enemy& e = *definition;
@@ -198,6 +200,25 @@ void EnemyTask::FireAndSpawn() {
   }
 }
 
+// --- Emitters.
+
+EmitterOwner EnemyTask::Emitters() {
+  EmitterOwner owner;
+  owner.record = definition;
+  owner.action = action;
+  owner.frame = frame;
+  owner.emitterAngle = emitterAngle.data();
+  owner.emitterSweep = emitterSweep.data();
+  owner.serial = serial;
+  owner.x = x;
+  owner.y = y;
+  return owner;
+}
+
+void EnemyTask::FireEmitters(int relative) { FireDueEmitters(Emitters(), relative); }
+
+void EnemyTask::FireEmitter(int cell, int lane) { FireEmitterCell(Emitters(), cell, lane); }
+
 // --- Lasers. Cell 9 of the action describes the beam: its roam field is the
 // firing time, its split time the repeat interval, its warp count the number
 // of beams from the top.
@@ -240,7 +261,7 @@ void EnemyTask::LaunchOwnLaser(float muzzleX, float muzzleY) {
   if (void* slot = LaserTypeA::PoolTake()) {
     ::new (slot) LaserTypeA(&x, &y, muzzleX, muzzleY, static_cast<float>(e.bulletAttack[a][9]),
                             e.bulletRoam[a][9], e.bulletSpeed[a][9], e.bulletAcceleration[a][9],
-                            e.bulletSpeedLimit[a][9], e.bulletMoveTarget[a][9], e.bulletTargetX[a][9],
+                            e.bulletSpeedLimit[a][9], static_cast<std::uint8_t>(e.bulletMoveTarget[a][9]), e.bulletTargetX[a][9],
                             e.bulletTargetY[a][9], facingLeft, serial, 1, 0.0f);
   }
   poseState = 3;
@@ -252,7 +273,7 @@ void EnemyTask::LaunchTopLaser(float muzzleX, float muzzleY, float px, float py)
   if (void* slot = LaserTypeA::PoolTake()) {
     ::new (slot) LaserTypeA(px, py, muzzleX, muzzleY, static_cast<float>(e.bulletAttack[a][9]),
                             e.bulletRoam[a][9], e.bulletSpeed[a][9], e.bulletAcceleration[a][9],
-                            e.bulletSpeedLimit[a][9], e.bulletMoveTarget[a][9], e.bulletTargetX[a][9],
+                            e.bulletSpeedLimit[a][9], static_cast<std::uint8_t>(e.bulletMoveTarget[a][9]), e.bulletTargetX[a][9],
                             e.bulletTargetY[a][9], facingLeft, serial, 1, 0.0f);
   }
   if (e.burstInterval[a][9] == 0) poseState = 5;

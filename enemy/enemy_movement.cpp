@@ -139,8 +139,8 @@ void EnemyTask::StartMovement() {
     }
     case MoveTarget::Player:
     case MoveTarget::Homing: {
-      const float* heroine = HeroinePosition();
-      HeadTowards(heroine[0], heroine[1]);
+      const Point2f heroine = HeroinePosition();
+      HeadTowards(heroine.x, heroine.y);
       break;
     }
     default:
@@ -299,7 +299,7 @@ void EnemyTask::UpdatePlacement() {
   y = offsetY + e.startY + offset2Y;
   movedX = x - previousX;
 
-  const float heroineX = HeroineHitCentre()[0];
+  const float heroineX = HeroineHitCentre().x;
   auto ruleD = [&](bool alsoFarRight) {
     if (movedX < 0.0f) {
       facingLeft = 1;

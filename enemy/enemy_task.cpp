@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/trig_table.h"
+#include "enemy/laser_type_a.h"
 
 std::int32_t g_EnemySerialCounter = 0;
 std::int32_t g_NoEnemyEscaped = 1;
@@ -93,6 +94,8 @@ EnemyTask::EnemyTask(TaskList* owner, Enemy& record, float offset)
   ArmChildTimer();
   maxDurability = e.durability;
 }
+
+EnemyTask::~EnemyTask() { ReleaseLaserAnchors(&x, &y); }
 
 int EnemyTask::Update() {
   CheckActionChange();

@@ -11,6 +11,8 @@
 #include "core/task_list.h"
 #include "enemy/enemy_record.h"
 
+struct EmitterOwner;
+
 // Numbers the enemies of a stage; stage start sets it back to 0.
 extern std::int32_t g_EnemySerialCounter;
 // Set when the heroine starts a stage; cleared when an enemy leaves the
@@ -20,7 +22,8 @@ extern std::int32_t g_NoEnemyEscaped;
 class EnemyTask : public Move {
  public:
   EnemyTask(TaskList* owner, Enemy& record, float angleOffset);
-  ~EnemyTask() override = default;
+  // Beams that follow the enemy stay where it last stood.
+  ~EnemyTask() override;
 
   // One frame: the change test, then the action. 0 asks for deletion.
   int Update() override;
@@ -135,6 +138,8 @@ class EnemyTask : public Move {
   void RestoreSnapshot();
   void ArmChildTimer();
   void HeadTowards(float tx, float ty);
+  // What the emitters read and write of this enemy.
+  EmitterOwner Emitters();
 };
 
 // --- Helpers shared by the engine and its tests.

@@ -5,19 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <new>
 
-#include "core/globals.h"
-#include "core/trig_table.h"
+#include "enemy/bullet_test_pools.h"
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
+#include "enemy/laser_type_a.h"
 #include "stage/stage_state.h"
 
-inline void PlaceHeroine(float x, float y) {
-  g_HeroinePositionStandIn[0] = g_HeroineHitCentreStandIn[0] = x;
-  g_HeroinePositionStandIn[1] = g_HeroineHitCentreStandIn[1] = y;
-}
+inline void PlaceHeroine(float x, float y) { g_HeroineAimStandIn = {x, y}; }
 
 // An engine enemy with a small upright hit box and no looks.
 class ProbeEnemy : public EnemyTask {
@@ -45,11 +41,11 @@ inline Enemy StillRecord(float x, float y) {
   return e;
 }
 
-class EnemyEngineTest : public ::testing::Test {
+// The bullet and beam pools exist, as they do in play.
+class EnemyEngineTest : public BulletPoolsTest {
  protected:
   void SetUp() override {
-    ResetGlobalsToInitialValues();
-    BuildTrigTables();
+    BulletPoolsTest::SetUp();
     g_Stage = 7;  // by default no stage rule fires, leaves or turns the enemy
     g_StageFrame = 0;
     g_EnemySerialCounter = 0;
@@ -57,13 +53,8 @@ class EnemyEngineTest : public ::testing::Test {
     PlaceHeroine(-1000.0f, -1000.0f);
   }
   void TearDown() override {
-    list_.Clear();
-    if (lasers_) {
-      lasers_->Clear();
-      g_LaserTypeAList = savedLasers_;
-    }
-    FreeTrigTables();
-    ResetGlobalsToInitialValues();
+    list_.Clear();  // before the beams their owners hand their places to
+    BulletPoolsTest::TearDown();
   }
 
   // The test pool never runs dry: a test that asks for too many stops here.
@@ -72,17 +63,7 @@ class EnemyEngineTest : public ::testing::Test {
     if (slot == nullptr) std::abort();
     return ::new (slot) ProbeEnemy(&list_, record, angleOffset);
   }
-  // A laser pool for the tests that watch beams being built.
-  TaskList& Lasers() {
-    if (!lasers_) {
-      lasers_ = std::make_unique<TaskList>(static_cast<int>(sizeof(LaserTypeA)), 16);
-      savedLasers_ = g_LaserTypeAList;
-    }
-    g_LaserTypeAList = lasers_.get();
-    return *lasers_;
-  }
+  TaskList& Lasers() { return *g_LaserTypeAList; }
 
   TaskList list_{static_cast<int>(sizeof(ProbeEnemy)), 8};
-  std::unique_ptr<TaskList> lasers_;
-  TaskList* savedLasers_ = nullptr;
 };
