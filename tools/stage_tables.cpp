@@ -23,6 +23,199 @@ int WaveKind(int stage, int wave) {
   return plain;
 }
 
+// Stored units, as the editor keeps them; stage start divides them down.
+constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
+constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
+constexpr float Distance(float pixels) { return pixels * 10.0f; }
+// A curve's start angle in tenths of a degree, stored as hundredths.
+constexpr float CurveStart(float tenths) { return tenths * 10.0f; }
+
+constexpr auto kCurve = static_cast<std::int8_t>(MoveShape::Curve);
+constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
+constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
+constexpr auto kZigzag = static_cast<std::int8_t>(MoveShape::Zigzag);
+
+void Target(Enemy& e, int a, MoveTarget target, float x = 0.0f, float y = 0.0f) {
+  e.moveTarget[a] = static_cast<std::int8_t>(target);
+  e.targetX[a] = x;
+  e.targetY[a] = y;
+}
+
+void Change(Enemy& e, int a, ActionChange condition, float value, int next) {
+  e.changeCondition[a] = static_cast<std::int8_t>(condition);
+  e.changeValue[a] = value;
+  e.nextAction[a] = static_cast<std::int8_t>(next);
+  e.actionEnabled[next] = 1;
+}
+
+// A straight run that speeds up to a limit and so leaves the field.
+void Flee(Enemy& e, int a, float degrees) {
+  Target(e, a, MoveTarget::Angle, degrees);
+  e.moveShape[a] = {kMeander, kNone};
+  e.speed[a] = Speed(0.5f);
+  e.acceleration[a] = Accel(0.12f);
+  e.speedLimit[a] = Speed(5.0f);
+}
+
+// One aimed emitter from cell 0 of an action: a few shots a burst apart.
+void AimedShots(Enemy& e, int a, int difficulty, int first, int shots, int interval, int colour) {
+  e.fireTime[a][0] = first;
+  e.bulletCount[a][0] = static_cast<std::int16_t>(shots);
+  e.burstInterval[a][0] = static_cast<std::int16_t>(interval);
+  e.bulletSpeed[a][0] = 220.0f + 30.0f * static_cast<float>(difficulty);
+  e.bulletMoveTarget[a][0] = static_cast<std::int8_t>(MoveTarget::Player);
+  e.bulletColour[a][0] = colour;
+}
+
+// The ways a wave flies, so that every shape of path, every way of aiming,
+// every restart of a path and every change of action shows in play.
+enum Pattern {
+  kWaveThenFlee,    // a wave across the heading; a hit to half its life sends it off
+  kLoops,           // drifting left while looping (a curve on the second phase)
+  kSwoop,           // a half ellipse from the edge (a curve on the first phase)
+  kZigzagHoming,    // zigzags in, follows the heroine, then leaves
+  kPostAndBurst,    // flies to a post, fires until its emitters run dry, leaves
+  kStopNearby,      // heads for the heroine and halts when she comes close
+  kRoaming,         // enters, then bobs up and down, turning back by the clock
+  kCharger,         // rushes at the heroine; a cross-range hit throws it back
+  kPatternCount,
+};
+
+void ApplyPattern(Enemy& e, int pattern, int stage, int difficulty, int member) {
+  const bool odd = member % 2 != 0;
+  const float pace = 0.2f * static_cast<float>(difficulty);
+  // The stage-5 battery leaves across the bottom edge only: it flees down.
+  const bool sinks = stage == 5 && e.kind == 2;
+  auto flee = [&](int a, float degrees) { Flee(e, a, sinks ? 90.0f : degrees); };
+  switch (pattern) {
+    case kWaveThenFlee:
+      Target(e, 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[0] = {kMeander, kNone};
+      e.speed[0] = Speed(1.8f + pace);
+      e.longRadius[0][0] = 40.0f;
+      e.shortRadius[0][0] = 24.0f;
+      e.counterClockwise[0][0] = odd ? 1 : 0;
+      Change(e, 0, ActionChange::Damage, e.durability * 0.5f, 1);
+      flee(1, odd ? 135.0f : 225.0f);
+      break;
+    case kLoops:
+      // The two phases share the speed: 3 degrees a frame turns the loop,
+      // and the first phase takes 28 of it off to drift 2 pixels a frame.
+      Target(e, 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[0] = {kMeander, kCurve};
+      e.speed[0] = Speed(30.0f);
+      e.phaseAngle[0][0] = Speed(-28.0f);
+      e.phaseAngle[0][1] = CurveStart(900.0f);
+      e.longRadius[0][1] = 50.0f;
+      e.shortRadius[0][1] = 50.0f;
+      e.counterClockwise[0][1] = odd ? 1 : 0;
+      break;
+    case kSwoop:
+      // Aimed at its own start, the heading is (1, 1): the ellipse unscaled.
+      Target(e, 0, MoveTarget::Point, e.startX, e.startY);
+      e.moveShape[0] = {kCurve, kNone};
+      e.speed[0] = Speed(9.0f);
+      e.longRadius[0][0] = 320.0f;
+      e.shortRadius[0][0] = 200.0f;
+      e.counterClockwise[0][0] = e.startY < 240.0f ? 1 : 0;  // dips from the top, rises from the bottom
+      // Near the far edge, off it: the ellipse would bring it round again.
+      Change(e, 0, ActionChange::Elapsed, 210.0f, 1);
+      flee(1, e.startY < 240.0f ? 240.0f : 120.0f);
+      break;
+    case kZigzagHoming:
+      Target(e, 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[0] = {kZigzag, kNone};
+      e.speed[0] = Speed(2.2f + pace);
+      e.longRadius[0][0] = 50.0f;   // turn, degrees
+      e.shortRadius[0][0] = 36.0f;  // leg, frames
+      e.counterClockwise[0][0] = odd ? 1 : 0;
+      Change(e, 0, ActionChange::Elapsed, 180.0f, 1);
+      Target(e, 1, MoveTarget::Homing);
+      e.speed[1] = Speed(1.6f);
+      Change(e, 1, ActionChange::Elapsed, 200.0f, 2);
+      flee(2, 160.0f);
+      break;
+    case kPostAndBurst: {
+      Target(e, 0, MoveTarget::Point, 400.0f + 60.0f * static_cast<float>(member % 3), e.startY);
+      e.speed[0] = Speed(3.0f);
+      e.fireTime[0][0] = 0;  // no shots on the way in
+      e.bulletCount[0][0] = 0;
+      Change(e, 0, ActionChange::TargetReached, 0.0f, 1);
+      // Holding still is a path with no speed (a first phase of None would
+      // keep the offset of the way in from the new origin, and jump).
+      e.moveShape[1] = {kMeander, kNone};
+      for (int cell : {0, 2}) {
+        e.fireTime[1][cell] = 20 + 6 * cell;
+        e.bulletCount[1][cell] = static_cast<std::int16_t>(3 + difficulty);
+        e.burstInterval[1][cell] = 14;
+        e.bulletSpeed[1][cell] = 240.0f + 20.0f * static_cast<float>(cell);
+        e.bulletMoveTarget[1][cell] = static_cast<std::int8_t>(cell == 0 ? MoveTarget::Player : MoveTarget::Angle);
+        e.bulletTargetX[1][cell] = 180.0f;
+        e.bulletColour[1][cell] = 3 + cell / 2;
+      }
+      // The stage-2 laser eye fires no emitters: it waits out a time instead.
+      if (stage == 2 && e.kind == 2) {
+        Change(e, 1, ActionChange::Elapsed, 150.0f, 2);
+      } else {
+        Change(e, 1, ActionChange::NoBullets, 0.0f, 2);
+      }
+      flee(2, 200.0f);
+      break;
+    }
+    case kStopNearby:
+      Target(e, 0, MoveTarget::Player);
+      e.speed[0] = Speed(1.8f);
+      e.stopDistance[0] = Distance(140.0f);
+      // Not come near by then: it stops all the same (a stop distance always
+      // leads into the Stop action).
+      Change(e, 0, ActionChange::Elapsed, 400.0f, 1);
+      // The Stop action: hold still and fire, then leave.
+      e.moveShape[5] = {kMeander, kNone};
+      AimedShots(e, 5, difficulty, 10, 4, 20, 5);
+      e.changeCondition[5] = static_cast<std::int8_t>(ActionChange::Elapsed);
+      e.changeValue[5] = 90.0f;
+      e.nextAction[5] = 1;
+      flee(1, 180.0f);
+      break;
+    case kRoaming:
+      Target(e, 0, MoveTarget::Angle, 180.0f);
+      e.speed[0] = Speed(3.0f);
+      e.fireTime[0][0] = 0;
+      e.bulletCount[0][0] = 0;
+      Change(e, 0, ActionChange::Elapsed, 60.0f, 1);
+      Target(e, 1, MoveTarget::Angle, e.startY < 240.0f ? 80.0f : 280.0f);
+      e.speed[1] = Speed(2.0f);
+      e.roam[1] = 50;
+      AimedShots(e, 1, difficulty, 30, 2 + difficulty, 40, 2);
+      Change(e, 1, ActionChange::Elapsed, 260.0f, 2);
+      flee(2, 180.0f);
+      break;
+    case kCharger:
+      Target(e, 0, MoveTarget::Angle, 180.0f);
+      e.speed[0] = Speed(1.6f);
+      Change(e, 0, ActionChange::Elapsed, 90.0f, 1);
+      Target(e, 1, MoveTarget::Player);
+      e.charge[1] = 1;
+      e.speed[1] = Speed(0.5f);
+      e.acceleration[1] = Accel(0.12f);
+      e.speedLimit[1] = Speed(7.0f);
+      Change(e, 1, ActionChange::Elapsed, 160.0f, 2);
+      // Struck while charging: thrown back to the right, slowing down.
+      e.actionEnabled[6] = 1;
+      Target(e, 6, MoveTarget::Angle, 0.0f);
+      e.speed[6] = Speed(6.0f);
+      e.acceleration[6] = Accel(-0.2f);
+      e.speedLimit[6] = Speed(0.5f);
+      e.changeCondition[6] = static_cast<std::int8_t>(ActionChange::Elapsed);
+      e.changeValue[6] = 70.0f;
+      e.nextAction[6] = 2;
+      flee(2, 180.0f);
+      break;
+    default:
+      break;
+  }
+}
+
 Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
   Enemy e;
   e.Reset();
@@ -37,20 +230,9 @@ Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
   e.score = 100u * static_cast<std::uint32_t>(e.kind + 1);
   e.gaugeGain = 1.0f;
   e.colour = wave % 7;
-  // Action 0: fly left with a gentle wave.
-  e.speed[0] = 180.0f + 20.0f * static_cast<float>(difficulty);
-  e.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Angle);
-  e.targetX[0] = 180.0f;
-  e.moveShape[0][0] = static_cast<std::int8_t>(MoveShape::Meander);
-  e.longRadius[0][0] = 40.0f;
-  e.shortRadius[0][0] = 24.0f;
   // One aimed emitter; more shots on harder levels.
-  e.fireTime[0][0] = 50 + 10 * member;
-  e.bulletCount[0][0] = static_cast<std::int16_t>(difficulty);
-  e.burstInterval[0][0] = 30;
-  e.bulletSpeed[0][0] = 220.0f + 30.0f * static_cast<float>(difficulty);
-  e.bulletMoveTarget[0][0] = static_cast<std::int8_t>(MoveTarget::Player);
-  e.bulletColour[0][0] = 1 + (wave % 6);
+  AimedShots(e, 0, difficulty, 50 + 10 * member, difficulty, 30, 1 + (wave % 6));
+  ApplyPattern(e, wave % kPatternCount, stage, difficulty, member);
   e.inUse = 1;
   return e;
 }

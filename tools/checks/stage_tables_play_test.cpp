@@ -1,0 +1,157 @@
+// The generated stage tables flown by the game's own enemy engine: every
+// wave changes action the ways its table says and leaves the field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "enemy/bullet_test_pools.h"
+#include "enemy/stage_enemies.h"
+#include "stage/enemy_record_io.h"
+#include "stage/stage_state.h"
+#include "tools/stage_tables.h"
+
+namespace {
+
+// Stored units to the units the engine runs in, for the fields that steer
+// an enemy (stage start does this for the whole record).
+void ToRunUnits(Enemy& e) {
+  e.size /= 10.0f;
+  for (int a = 0; a < kEnemyActions; ++a) {
+    e.speed[a] /= 100.0f;
+    e.acceleration[a] /= 1000.0f;
+    e.speedLimit[a] /= 100.0f;
+    e.stopDistance[a] /= 10.0f;
+    for (int p = 0; p < 2; ++p) {
+      e.phaseAngle[a][p] /= 100.0f;
+      if (e.moveShape[a][p] == static_cast<std::int8_t>(MoveShape::Curve) ||
+          e.moveShape[a][p] == static_cast<std::int8_t>(MoveShape::Zigzag)) {
+        e.phaseAngle[a][p] = AngleIntoRange(e.phaseAngle[a][p] * 10.0f);
+      }
+    }
+  }
+  if (e.colour >= 0 && e.colour <= 6) {
+    e.colour = static_cast<std::int32_t>(kEnemyColours[static_cast<std::size_t>(e.colour)]);
+  }
+  for (int a = 0; a < kEnemyActions; ++a) {
+    for (int c = 0; c < kEnemyCells; ++c) {
+      e.bulletSpeed[a][c] /= 100.0f;
+      e.bulletSize[a][c] /= 1000.0f;
+    }
+  }
+}
+
+// How the enemy left an action.
+enum Way { kByDamage, kByElapsed, kByNoBullets, kByTarget, kByStop, kByCounter, kWayCount };
+const char* const kWayNames[kWayCount] = {"damage", "elapsed", "no bullets", "target reached", "stop", "counter"};
+
+// What flying one table showed.
+struct Flight {
+  bool seen[kWayCount] = {};
+  std::set<int> shapes;
+  std::set<int> targets;
+  bool restarted = false;  // a roam turned it back or it reached its speed limit
+  std::vector<int> stayed;  // records that never left the field
+};
+
+class StageTablePlay : public BulletPoolsTest {
+ protected:
+  static constexpr float kHeroineX = 120.0f;
+  static constexpr float kHeroineY = 240.0f;
+
+  void SetUp() override {
+    BulletPoolsTest::SetUp();
+    g_StageFrame = 1;
+    g_EnemySerialCounter = 0;
+    g_EnemyTypeAList = &list_;  // every record flies as an EnemyTypeA
+  }
+  void TearDown() override {
+    list_.Clear();
+    g_EnemyTypeAList = nullptr;
+    BulletPoolsTest::TearDown();
+  }
+
+  // Every walked record of the table, one at a time, with the heroine
+  // standing still on the left.
+  Flight Fly(int stage, int difficulty) {
+    Flight flight;
+    g_Stage = stage;
+    const std::vector<Enemy> table = packtool::MakeStageTable(stage, difficulty);
+    const int walked = static_cast<int>(table.size()) - EnemyTableTailLength(stage);
+    for (int i = 0; i < walked; ++i) {
+      Enemy record = table[static_cast<std::size_t>(i)];
+      ToRunUnits(record);
+      g_HeroineAimStandIn = {kHeroineX, kHeroineY};
+      void* slot = EnemyTypeA::PoolTake();
+      if (slot == nullptr) break;
+      auto* enemy = ::new (slot) EnemyTypeA(record, 0.0f);
+      SetStageEnemySizes(*enemy, record.kind, stage);  // the sizes of its own class
+      if (!FlyOne(*enemy, record, flight)) flight.stayed.push_back(i);
+      list_.Clear();
+    }
+    return flight;
+  }
+
+  // True once the enemy has left the field.
+  static bool FlyOne(EnemyTypeA& enemy, Enemy& record, Flight& flight) {
+    for (int frame = 0; frame < 4000; ++frame) {
+      const int before = enemy.action;
+      const std::int8_t condition = record.changeCondition[before];
+      // The heroine's shots wear it down while it is on screen (never to
+      // nothing: destroying it is not the engine's part), and her
+      // cross-range attack strikes a charging enemy that comes close.
+      if (enemy.x > 0.0f && enemy.x < 640.0f && record.durability > 1.0f) record.durability -= 0.25f;
+      const float dx = enemy.x - kHeroineX;
+      const float dy = enemy.y - kHeroineY;
+      if (record.charge[before] != 0 && dx * dx + dy * dy < 60.0f * 60.0f) enemy.counterRequest = 1;
+      const bool countered = enemy.counterRequest != 0;
+      enemy.CheckActionChange();
+      if (enemy.action != before) {
+        if (countered) {
+          flight.seen[kByCounter] = true;
+        } else if (condition >= 0 && condition < 4) {
+          flight.seen[condition] = true;
+        }
+      }
+      const int running = enemy.action;
+      flight.shapes.insert(record.moveShape[running][0]);
+      flight.shapes.insert(record.moveShape[running][1]);
+      flight.targets.insert(record.moveTarget[running]);
+      const float speed = record.speed[running];
+      if (enemy.RunAction() == 0) return true;
+      if (enemy.action == running && record.speed[running] != speed) flight.restarted = true;
+      // The stop distance is tested inside the frame.
+      if (enemy.action == static_cast<int>(ActionSlot::Stop) && running != enemy.action) {
+        flight.seen[kByStop] = true;
+      }
+    }
+    return false;
+  }
+
+  TaskList list_{static_cast<int>(sizeof(EnemyTypeA)), 1};
+};
+
+TEST_F(StageTablePlay, EveryWaveChangesActionAsItsTableSaysAndLeaves) {
+  for (int stage = 1; stage <= 6; ++stage) {
+    for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + " difficulty " + std::to_string(difficulty));
+      const Flight flight = Fly(stage, difficulty);
+      for (int i : flight.stayed) ADD_FAILURE() << "record " << i << " never left the field";
+      for (int w = 0; w < kWayCount; ++w) {
+        EXPECT_TRUE(flight.seen[w]) << "no wave left an action by " << kWayNames[w];
+      }
+      for (MoveShape s : {MoveShape::Curve, MoveShape::Meander, MoveShape::None, MoveShape::Zigzag}) {
+        EXPECT_EQ(flight.shapes.count(static_cast<int>(s)), 1u) << "no wave flies shape " << static_cast<int>(s);
+      }
+      for (MoveTarget t : {MoveTarget::Point, MoveTarget::Angle, MoveTarget::Player, MoveTarget::Homing}) {
+        EXPECT_EQ(flight.targets.count(static_cast<int>(t)), 1u) << "no wave heads by " << static_cast<int>(t);
+      }
+      EXPECT_TRUE(flight.restarted);
+    }
+  }
+}
+
+}  // namespace
