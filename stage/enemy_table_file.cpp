@@ -21,13 +21,23 @@ EnemyObjectHooks g_EnemyObjectHooks;
 
 namespace {
 
-// A damaged count must not ask for more records than the bytes could hold
-// even in part; a negative one stands for none.
-std::int32_t BoundedCount(std::int32_t stored, long totalBytes) {
-  if (stored <= 0 || totalBytes <= kEnemyTableCountSize) return 0;
-  const long room = (totalBytes - kEnemyTableCountSize + kPackedEnemyRecordSize - 1) /
-                    kPackedEnemyRecordSize;
-  return stored < room ? stored : static_cast<std::int32_t>(room);
+constexpr int kNextActionOffset = 4;    // inside an action block
+constexpr int kChildDelayOffset = 77;
+constexpr int kChildRecordOffset = 81;
+
+std::int32_t Int32At(const std::uint8_t* p) {
+  std::int32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The table's count, or 0 (with the message) when the bytes are refused.
+std::int32_t CheckedCount(const std::uint8_t* bytes, std::size_t size, int stage) {
+  if (EnemyTableProblem(bytes, size, stage) != nullptr) {
+    plat::ShowMessageBox("敵データファイルが壊れています。敵なしで続けます", "error");
+    return 0;
+  }
+  return Int32At(bytes);
 }
 
 // A fresh table of `count` records, every record reset, the lists cleared.
@@ -52,6 +62,27 @@ void CreateRecordObject(Enemy& record) {
 
 }  // namespace
 
+const char* EnemyTableProblem(const std::uint8_t* bytes, std::size_t size, int stage) {
+  if (bytes == nullptr || size < static_cast<std::size_t>(kEnemyTableCountSize)) return "no count";
+  const std::int32_t count = Int32At(bytes);
+  const int tail = EnemyTableTailLength(stage);
+  if (count < tail) return "fewer records than the tail";
+  const std::uint64_t needed = static_cast<std::uint64_t>(kEnemyTableCountSize) +
+                               static_cast<std::uint64_t>(kPackedEnemyRecordSize) * static_cast<std::uint64_t>(count);
+  if (needed > size) return "shorter than its count";
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = bytes + EnemyRecordOffset(i);
+    for (int a = 0; a < kEnemyActions; ++a) {
+      const std::uint8_t* action = record + kPackedEnemyActionBase + kPackedEnemyActionSize * a;
+      if (action[kNextActionOffset] > 6) return "next action outside 0..6";
+      if (Int32At(action + kChildDelayOffset) != 0 && action[kChildRecordOffset] >= tail) {
+        return "child record outside the tail";
+      }
+    }
+  }
+  return nullptr;
+}
+
 void InsertBySpawnFrame(Task* task, std::int32_t (*spawnFrameOf)(const Task*)) {
   TaskList* list = task->list;
   const std::int32_t frame = spawnFrameOf(task);
@@ -74,12 +105,15 @@ bool LoadEnemyDataFromFileAt(const char* folder, int stage, int difficulty) {
 
   {
     std::lock_guard<std::recursive_mutex> lock(g_UpdateLock);
-    std::int32_t stored = 0;
-    if (std::fread(&stored, 1, sizeof stored, file) != sizeof stored) stored = 0;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
+    std::vector<std::uint8_t> bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file);
+      if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+      std::fseek(file, 0, SEEK_SET);
+      if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    }
     g_EnemyFileOffset = kEnemyTableCountSize;
-    StartTable(BoundedCount(stored, size));
+    StartTable(CheckedCount(bytes.data(), bytes.size(), stage));
   }
   const int tail = EnemyTableTailLength(stage);
   for (std::int32_t i = 0; i < g_StageEnemyCount; ++i) {
@@ -101,12 +135,8 @@ void LoadEnemyDataFromFile() {
 
 void PrepareEnemyTableFromImage(std::vector<std::uint8_t> image) {
   g_EnemyFileImage = std::move(image);
-  std::int32_t stored = 0;
-  if (g_EnemyFileImage.size() >= sizeof stored) {
-    std::memcpy(&stored, g_EnemyFileImage.data(), sizeof stored);
-  }
   g_EnemyFileOffset = kEnemyTableCountSize;
-  StartTable(BoundedCount(stored, static_cast<long>(g_EnemyFileImage.size())));
+  StartTable(CheckedCount(g_EnemyFileImage.data(), g_EnemyFileImage.size(), g_Stage));
   g_EnemyLoadIndex = 0;
 }
 

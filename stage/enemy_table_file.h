@@ -51,6 +51,13 @@ void SpawnNextEnemyFromPack();
 // One call of SpawnNextEnemyFromPack (its body).
 void SpawnNextEnemyRecord();
 
+// Why a table file's bytes cannot be used for `stage`, or null when they
+// can: the count must be there, not negative, hold at least the tail (10 or
+// 20 records) and fit the bytes; every action's next action must be 0..6,
+// and a child spawn must name a record of the tail. A refused table shows
+// a message and leaves the stage without enemies; the load still completes.
+const char* EnemyTableProblem(const std::uint8_t* bytes, std::size_t size, int stage);
+
 // The same two paths with the stage, difficulty and loose folder given
 // (tests and the editor); the no-argument forms read the globals.
 bool LoadEnemyDataFromFileAt(const char* folder, int stage, int difficulty);

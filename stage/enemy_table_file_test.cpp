@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/task_list.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -156,17 +157,76 @@ TEST_F(EnemyTableFile, EmptyPackTableStillCompletes) {
   EXPECT_EQ(g_EnemyTableLoaded, 1);
 }
 
-TEST_F(EnemyTableFile, DamagedCountIsBoundedByTheBytesThatExist) {
-  g_Stage = 4;
-  std::vector<std::uint8_t> image = TableBytes(Ascending(2));
+// A table that cannot be used is refused with a message, the stage goes on
+// without enemies, and both paths still report that the load is done.
+TEST_F(EnemyTableFile, ABadTableIsRefusedWithAMessageAndTheLoadCompletes) {
   const std::int32_t lie = 1000000;
-  std::memcpy(image.data(), &lie, 4);
-  image.resize(image.size() + 10, 0);  // a third record cut after 10 bytes
-  PrepareEnemyTableFromImage(image);
-  EXPECT_EQ(g_StageEnemyCount, 3);
-  for (int i = 0; i < 3; ++i) SpawnNextEnemyRecord();
-  EXPECT_EQ(g_EnemyTableLoaded, 1);
-  EXPECT_EQ(g_StageEnemyTable[1].spawnTime, 110);
+  const std::int32_t negative = -1;
+  auto with = [](std::vector<std::uint8_t> bytes, long at, const void* value, std::size_t n) {
+    std::memcpy(bytes.data() + at, value, n);
+    return bytes;
+  };
+  const long action2 = EnemyRecordOffset(3) + kPackedEnemyActionBase + 2 * kPackedEnemyActionSize;
+  const std::uint8_t seven = 7;
+  const std::uint8_t ten = 10;
+  const std::uint8_t nine = 9;
+  const std::int32_t delay = 30;
+  auto childSpawn = [&](std::uint8_t record) {
+    return with(with(TableBytes(Ascending(12)), action2 + 77, &delay, 4), action2 + 81, &record, 1);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool refused;
+  };
+  std::vector<std::uint8_t> cut = TableBytes(Ascending(12));
+  cut.resize(cut.size() - 1);
+  const Case cases[] = {
+      {"no bytes", {}, true},
+      {"three bytes", {1, 0, 0}, true},
+      {"negative count", with(TableBytes(Ascending(12)), 0, &negative, 4), true},
+      {"count beyond the bytes", with(TableBytes(Ascending(12)), 0, &lie, 4), true},
+      {"last record cut short", cut, true},
+      {"fewer records than the tail", TableBytes(Ascending(9)), true},
+      {"next action 7", with(TableBytes(Ascending(12)), action2 + 4, &seven, 1), true},
+      {"child record past the tail", childSpawn(ten), true},
+      {"child record at the tail's end", childSpawn(nine), false},
+      {"no child spawn, any record", with(TableBytes(Ascending(12)), action2 + 81, &ten, 1), false},
+      {"the tail exactly", TableBytes(Ascending(10)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(EnemyTableProblem(c.bytes.data(), c.bytes.size(), 1) != nullptr, c.refused);
+
+    std::vector<plat::MessageBoxRecord> boxes;
+    plat::SetMessageBoxHandler([&](const plat::MessageBoxRecord& r) { boxes.push_back(r); });
+    g_Stage = 1;
+    g_EnemyTableLoaded = 0;
+    PrepareEnemyTableFromImage(c.bytes);
+    for (int i = 0; i < 13 && g_EnemyTableLoaded == 0; ++i) SpawnNextEnemyRecord();
+    EXPECT_EQ(g_EnemyTableLoaded, 1);
+    EXPECT_EQ(g_StageEnemyCount == 0, c.refused);
+    EXPECT_EQ(g_StageEnemyTable.size(), static_cast<std::size_t>(g_StageEnemyCount));
+    ASSERT_EQ(boxes.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(boxes[0].caption, "error");
+    }
+
+    if (!c.bytes.empty()) {
+      const std::string folder = WriteLoose(1, 1, c.bytes);
+      EXPECT_TRUE(LoadEnemyDataFromFileAt(folder.c_str(), 1, 1));
+      EXPECT_EQ(g_StageEnemyCount == 0, c.refused);
+      EXPECT_EQ(boxes.size(), c.refused ? 2u : 0u);
+    }
+    plat::SetMessageBoxHandler({});
+  }
+}
+
+// The tail is counted by stage: 12 records are enough for stage 3, not 4.
+TEST_F(EnemyTableFile, TheTailLengthFollowsTheStage) {
+  const std::vector<std::uint8_t> bytes = TableBytes(Ascending(12));
+  EXPECT_EQ(EnemyTableProblem(bytes.data(), bytes.size(), 3), nullptr);
+  EXPECT_NE(EnemyTableProblem(bytes.data(), bytes.size(), 4), nullptr);
 }
 
 }  // namespace

@@ -101,3 +101,12 @@ void InitGame() {
   // g_QuadCorners is a plain global: nothing to create.
   CreateGamePools();
 }
+
+void FreeGameTables() {
+  DestroyAllPools();
+  g_ChildEnemyRecords.clear();
+  g_ChildEnemyRecords.shrink_to_fit();
+  g_EditPage.clear();
+  g_RegisteredEnemies.clear();
+  FreeTrigTables();
+}

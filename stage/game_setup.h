@@ -27,6 +27,10 @@ extern HeroineParamTable g_ParamEditTable;
 // the three background layouts with tile 1 and creates the game pools.
 void InitGame();
 
+// Frees what InitGame made: the pools (their objects first), the records,
+// the sine and cosine tables (shutdown).
+void FreeGameTables();
+
 // The heroine parameters to and from editing units: parameters 1, 2, 6, 7,
 // 8, 11, 12, 16, 17, 18 and 20 x 10, parameter 15 x 1000, the others as
 // they are.

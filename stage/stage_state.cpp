@@ -1,6 +1,7 @@
 #include "stage/stage_state.h"
 
 int g_StageClock = 0;
+int g_StageFrame = 0;
 int g_EditorStartFrame = 0;
 int g_NextSpawnIndex = 0;
 
@@ -30,7 +31,9 @@ int g_MidBossWindow1 = 0;
 int g_MidBossWindow2 = 0;
 int g_MidBossKills = 0;
 int g_TimeStopTick = 0;
+int g_ShakeFrames = 0;
 
+int g_StageExitPhase = 0;
 int g_ScenerySubState = 0;
 int g_SceneryCounter = 0;
 int g_SceneryFlash = 0;

@@ -213,7 +213,7 @@ void Shutdown() {
   ReleaseStageTitleTextures();
   if (g_EditorMode == 0) ReleaseSoundBlobs();
   DeleteAllNovelPages();
-  FreeTrigTables();
+  FreeGameTables();
   ShutdownPackEngine();
   RemoveUiFont();
 }

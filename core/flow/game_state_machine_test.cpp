@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
+#include "stage/enemy_record_io.h"
 
 namespace {
 
@@ -66,6 +68,23 @@ class FlowTest : public ::testing::Test {
 };
 
 int State() { return static_cast<int>(g_GameState); }
+
+// At quality 3 a stage reads its loose enemy table itself: a table of ten
+// tail records for stage 1 on "page".
+void WriteLooseStageTable() {
+  ASSERT_EQ(std::system("mkdir -p data/enemydata"), 0);
+  std::FILE* f = std::fopen(("data/enemydata/" + EnemyTableFileName(1, 1)).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::int32_t count = 10;
+  std::fwrite(&count, 1, sizeof count, f);
+  long offset = EnemyRecordOffset(0);
+  for (int i = 0; i < count; ++i) {
+    Enemy e;
+    e.Reset();
+    offset = WriteEnemyRecord(offset, f, e);
+  }
+  std::fclose(f);
+}
 
 struct FlowCase {
   const char* name;
@@ -135,7 +154,14 @@ TEST_F(FlowTest, NoNovelFlow) {
        [] { g_NoNovelMode = 1; g_SelectPhase = 7; g_QualityLevel = 3; }, 20},
       {"stage title", 20, [] { g_NoNovelMode = 1; g_StateCounter = 200; }, 29, 20, 3, 1},
       {"stage title, quality 3, loaded", 20,
-       [] { g_NoNovelMode = 1; g_QualityLevel = 3; g_StateCounter = 351; g_StgLoaded = 1; }, 3},
+       [] {
+         WriteLooseStageTable();
+         g_NoNovelMode = 1;
+         g_QualityLevel = 3;
+         g_StateCounter = 351;
+         g_StgLoaded = 1;
+       },
+       3},
       {"stage title, quality 3, at 350", 20,
        [] { g_NoNovelMode = 1; g_QualityLevel = 3; g_StateCounter = 350; g_StgLoaded = 1; }, 20},
       {"stage loaded behind the wipe", 29,

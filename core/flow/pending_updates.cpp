@@ -6,11 +6,6 @@ void TogglePause() {}
 void UpdatePauseMenu() {}
 void AddPendingScore() {}
 
-int g_StageFrame = 0;
-int g_ShakeFrames = 0;
-int g_StageExitPhase = 0;
-void RunPlayStep() {}
-void UpdateSceneryChange() {}
 
 namespace {
 int g_HeroineStandIn = 1;
@@ -21,11 +16,9 @@ char g_ReplayNameStandIn[4] = {'A', 'A', 'A', 0};
 char g_RankingNameStandIn[4] = {'A', 'A', 'A', 0};
 }  // namespace
 
-float HeroineY() { return 240.0f; }
 int& SelectedHeroine() { return g_HeroineStandIn; }
 int& SelectedArsMagnaVariant() { return g_VariantStandIn; }
 
-int g_ReplayPlaying = 0;
 int g_ReplayCount = 0;
 void RecordReplayFrame() {}
 void PlaybackReplayFrame() {}
@@ -66,9 +59,6 @@ void DeleteBossNovelPages() {}
 void DeleteAllNovelPages() {}
 void ReleaseAdvTextures() {}
 
-void StartStage() {}
-void ResetStageTasks() {}
-void ReleaseStageTextures() {}
 
 void TallyStageScore() {}
 

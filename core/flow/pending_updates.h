@@ -25,17 +25,16 @@ void TogglePause();
 void UpdatePauseMenu();
 void AddPendingScore();
 
-// --- The play step of stage play and boss battle, and the scenery change.
-extern int g_StageFrame;
-extern int g_ShakeFrames;
-extern int g_StageExitPhase;
-void RunPlayStep();
-void UpdateSceneryChange();
-// The heroine's y (the menus of a downed heroine wait for her fall).
-float HeroineY();
+// The play step, the stage's set-up and timeline, and the shooting field's
+// own stand-ins (the heroine's position, g_ReplayPlaying ...) live with the
+// stage framework.
+#include "stage/pending_stage_calls.h"
+#include "stage/play_step.h"
+#include "stage/stage_start.h"
+#include "stage/stage_state.h"
+#include "stage/stage_timeline.h"
 
 // --- Replays.
-extern int g_ReplayPlaying;
 void RecordReplayFrame();
 void PlaybackReplayFrame();
 void SaveReplay();
@@ -85,11 +84,6 @@ void DeleteStageNovelPages();     // stage novel and interlude pages
 void DeleteBossNovelPages();      // the four boss page arrays
 void DeleteAllNovelPages();       // all six page arrays
 void ReleaseAdvTextures();
-
-// --- Stage set-up and the stage's pictures.
-void StartStage();
-void ResetStageTasks();
-void ReleaseStageTextures();
 
 // --- Bosses.
 void TallyStageScore();

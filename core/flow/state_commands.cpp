@@ -98,7 +98,7 @@ void PlayVertical(int step) {
 }
 
 void PlayHorizontal(int step) {
-  if (HeroineY() < 800.0f) {
+  if (HeroinePositionY() < 800.0f) {
     if (step < 0) {
       g_DirectionFlags->left = 1;
     } else {

@@ -1,0 +1,114 @@
+// STAND-INS: see pending_stage_calls.h. Each body is the least that lets a
+// stage run until its owner brings the real thing.
+#include "stage/pending_stage_calls.h"
+
+namespace {
+float g_HeroineXStandIn = -60.0f;
+float g_HeroineYStandIn = 240.0f;
+int g_LayoutIndexStandIn = 0;
+}  // namespace
+
+void SetUpHeroine(int, const HeroineParamTable&) {}
+void StartPlayerDate() {}
+void MakePlayerTask() {}
+float& HeroinePositionX() { return g_HeroineXStandIn; }
+float& HeroinePositionY() { return g_HeroineYStandIn; }
+int HeroineFacing() { return 1; }
+void SetSpiritCount(int) {}
+void TakeBackPowerUpBonus() {}
+int g_PowerUpBonusGiven = 0;
+
+Task* MakeEnemyOfKind(Enemy&) { return nullptr; }
+void MakeCentipede(Enemy&, int) {}
+void MakeWater(Enemy&) {}
+void MakeKnight(Enemy&) {}
+void MakeMirrorThorez(Enemy&) {}
+void ResetEnemySerialCounter() {}
+Enemy* DefinitionOf(Task*) { return nullptr; }
+void SetEnemyAction(Task*, int) {}
+void SetEnemyActionFrame(Task*, int) {}
+int MoveKnight(Task*) { return 1; }
+int MoveRocketPunch(Task*) { return 1; }
+int MoveJewel(Task*) { return 1; }
+int MoveAnchor(Task*) { return 1; }
+int MoveCentipede(Task*) { return 1; }
+int MoveLance(Task*) { return 1; }
+int MoveBit(Task*) { return 1; }
+void CheckEnemyTypeEContacts(Task*) {}
+void EndEnemyTypeEContacts() {}
+int PushEnemyOutOfWall(Task*, Task*) { return 1; }
+int PushEnemyTypeEOutOfWall(Task*, Task*) { return 1; }
+int WaterBreaksPartition(Task*, Task*) { return 1; }
+int CentipedeHitTest(Task*, Task*) { return 1; }
+int StopBulletAtWall(Task*, Task*) { return 1; }
+
+void MakeBoss(Enemy&, int) {}
+void MakeSecondBoss(Enemy&, int) {}
+void MakeThirdBoss(Enemy&, int) {}
+void MakeFourthBoss(Enemy&, int, int, int) {}
+void MakeFifthBoss(Enemy&, int) {}
+void MakeSixthBoss(Enemy&) {}
+int MoveBoss(Task*) { return 1; }
+int MoveSecondBoss(Task*) { return 1; }
+int MoveThirdBoss(Task*) { return 1; }
+int MoveFourthBoss(Task*) { return 1; }
+int MoveFifthBoss(Task*) { return 1; }
+int MoveSixthBoss(Task*) { return 1; }
+int BossStarted(Task*) { return 0; }
+void SetSixthBossGoOn(Task*) {}
+int SixthBossPhase(Task*) { return 0; }
+void BossFormStage1() {}
+void BossFormStage2() {}
+void BossFormStage3() {}
+void BossFormStage4() {}
+void BossFormStage5() {}
+void BossFormStage6() {}
+void MidBossStage6() {}
+void BossDefeatStage1() {}
+void BossDefeatStage2() {}
+void BossDefeatStage3() {}
+void BossDefeatStage4() {}
+void BossDefeatStage5() {}
+void BossDefeatStage6() {}
+
+void UpdateArsMagna() {}
+void ApplyArsMagnaToEnemies(TaskList*) {}
+void ApplyArsMagnaToBoss(TaskList*) {}
+void ApplyArsMagnaToBullets(TaskList*) {}
+void ApplyArsMagnaToFourthBossBullets() {}
+int SpiritActive(Task*) { return 0; }
+
+void HandlePlayerHit() {}
+void ResolveEnemyDestruction(TaskList*) {}
+void ConvertBulletsToPoints(TaskList*) {}
+void DropPointItem(float, float) {}
+void MakeBeat() {}
+void SetBeatCountdown(int) {}
+
+void MakeFarBackGround(float, float, float, float, int, int) {}
+void MakeMiddleBackGround(float, float, float, float, int, int, float, float) {}
+void MakeNearBackGround(float, float, float, float, int, int, float, float) {}
+float TileSpeedX(Task*) { return 0.0f; }
+float TileSpeedY(Task*) { return 0.0f; }
+void SetTileSpeed(Task*, float, float) {}
+int& TileLayoutIndex(Task*) { return g_LayoutIndexStandIn; }
+void SetMiddleTileDirection(Task*, float, float) {}
+void SetMagicCircleVelocity(Task*, float, float) {}
+void MakeMagicCircle(float, float, float, int) {}
+void MakeWarpAnime(float, float, int, float, float, int, int, float, float) {}
+
+void ResetStageOverlays() {}
+
+void UpdateStageEnd() {}
+
+int g_ReplayPlaying = 0;
+std::uint32_t ReplayStoredSeed() { return 0; }
+void RestartReplayRecorder(std::uint32_t) {}
+void RestartReplayRecorder() {}
+void RestoreReplaySavedValues() {}
+
+bool StartStageLetter(StagePages) { return false; }
+
+void ReleaseStageTextures() {}
+void ReleaseHeroineTextures() {}
+void LoadHeroineTexturesFromPack() {}

@@ -1,0 +1,178 @@
+// ===========================================================================
+// STAND-INS. What the shooting field (set-up, spawner, world update, play
+// step and timeline) calls of classes and passes that are not in the game
+// yet. Each has the least body that lets a stage run: makers make nothing,
+// per-object routines keep the object, passes do nothing. Whoever brings the
+// real thing deletes its entry here (and its body in pending_stage_calls.cpp)
+// and the callers include the real header instead.
+//
+//   heroine record and task (PlayerDate, PlayerTask)  -> the heroine
+//   EnemyTypeA..F, Centipede, Water, Knight, MirrorThorez, move routines,
+//     wall and contact tests                          -> the enemy classes
+//   enemy bullet routines                             -> enemy bullets
+//   Boss .. SixthBoss, form handlers, defeat          -> the bosses
+//   special's control and hit passes, power-up        -> Ars Magna
+//   hit resolution, destruction, items, Beat, effects -> damage and rewards
+//   backgrounds, magicCircle, WarpAnime               -> field drawing
+//   UpdateStageEnd                                    -> run flow
+//   replays, novel pages                              -> replays, novels
+// ===========================================================================
+#pragma once
+
+#include <cstdint>
+
+#include "enemy/enemy_record.h"
+#include "frontend/save_data.h"
+
+class Task;
+class TaskList;
+
+// --- The heroine (PlayerDate, Player, PlayerTask).
+// Player::SetHeroine (heroine) then Player::ApplyParamColumn (params,
+// heroine - 1).
+void SetUpHeroine(int heroine, const HeroineParamTable& params);
+void StartPlayerDate();  // PlayerDate::Start
+// The PlayerTask at the heroine's position (cooldowns 0, shot-hold step 1).
+void MakePlayerTask();
+// PlayerDate::position (x, y) and PlayerDate::facing.
+float& HeroinePositionX();
+float& HeroinePositionY();
+int HeroineFacing();
+void SetSpiritCount(int count);  // PlayerDate::spiritCount
+// The first heroine's power-up bonus taken back: cross-range reach - 50,
+// the raised parameter - 20, cross-range gauge rate - 3.
+void TakeBackPowerUpBonus();
+// The power-up bonus has been added and not yet taken back (set by the
+// cut-in when it adds it).
+extern int g_PowerUpBonusGiven;
+
+// --- Enemies. The object of kind 0..5 (EnemyTypeA..F) on the record with
+// angle offset 0, linked at the tail of its list; null when none was made.
+Task* MakeEnemyOfKind(Enemy& record);
+void MakeCentipede(Enemy& record, int segment);
+void MakeWater(Enemy& record);
+void MakeKnight(Enemy& record);
+void MakeMirrorThorez(Enemy& record);
+void ResetEnemySerialCounter();
+// EnemyTask::definition, action and its frame counter.
+Enemy* DefinitionOf(Task* enemy);
+void SetEnemyAction(Task* enemy, int action);
+void SetEnemyActionFrame(Task* enemy, int frame);
+// Per-class move routines of the world update; 0 deletes the object.
+int MoveKnight(Task* knight);
+int MoveRocketPunch(Task* punch);
+int MoveJewel(Task* jewel);
+int MoveAnchor(Task* anchor);
+int MoveCentipede(Task* segment);
+int MoveLance(Task* lance);
+// One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
+int MoveBit(Task* bit);
+// Stage 4: EnemyTypeE::CheckContacts of one crystal; the pass over all of
+// them ends with EndEnemyTypeEContacts (the contact start index back to 1).
+void CheckEnemyTypeEContacts(Task* crystal);
+void EndEnemyTypeEContacts();
+// Pair tests; 0 deletes the second object named.
+int PushEnemyOutOfWall(Task* enemy, Task* wall);
+int PushEnemyTypeEOutOfWall(Task* crystal, Task* wall);
+int WaterBreaksPartition(Task* water, Task* partition);
+int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
+// The wall box of a wall enemy (EnemyTypeF, Partition) for the bullets'
+// wall stop; 0 deletes the bullet.
+int StopBulletAtWall(Task* wall, Task* bullet);
+
+// --- Bosses.
+void MakeBoss(Enemy& record, int form);
+void MakeSecondBoss(Enemy& record, int form);
+void MakeThirdBoss(Enemy& record, int form);
+void MakeFourthBoss(Enemy& record, int a, int b, int c);
+void MakeFifthBoss(Enemy& record, int form);
+void MakeSixthBoss(Enemy& record);
+int MoveBoss(Task* boss);
+int MoveSecondBoss(Task* boss);
+int MoveThirdBoss(Task* boss);
+int MoveFourthBoss(Task* boss);
+int MoveFifthBoss(Task* boss);
+int MoveSixthBoss(Task* boss);
+// The boss has begun its attacks (its started flag).
+int BossStarted(Task* boss);
+// SixthBoss: the go-on flag of the after-boss scenery change, the phase field.
+void SetSixthBossGoOn(Task* boss);
+int SixthBossPhase(Task* boss);
+void BossFormStage1();
+void BossFormStage2();
+void BossFormStage3();
+void BossFormStage4();
+void BossFormStage5();
+void BossFormStage6();
+void MidBossStage6();
+void BossDefeatStage1();
+void BossDefeatStage2();
+void BossDefeatStage3();
+void BossDefeatStage4();
+void BossDefeatStage5();
+void BossDefeatStage6();
+
+// --- The special (Ars Magna).
+void UpdateArsMagna();
+void ApplyArsMagnaToEnemies(TaskList* list);
+void ApplyArsMagnaToBoss(TaskList* list);
+void ApplyArsMagnaToBullets(TaskList* list);
+void ApplyArsMagnaToFourthBossBullets();
+// ArsMagnaSpilit's active flag.
+int SpiritActive(Task* spirit);
+
+// --- Hits, destruction, items, Beat and effects.
+void HandlePlayerHit();
+void ResolveEnemyDestruction(TaskList* list);
+void ConvertBulletsToPoints(TaskList* list);
+void DropPointItem(float x, float y);
+void MakeBeat();
+void SetBeatCountdown(int frames);  // the Beat's countdown
+
+// --- Backgrounds, spawn circle and warp.
+void MakeFarBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece);
+void MakeMiddleBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece,
+                          float glow, float glowStep);
+void MakeNearBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece,
+                        float alpha, float alphaStep);
+// A tile's scroll speeds (x, y) and layout index.
+float TileSpeedX(Task* tile);
+float TileSpeedY(Task* tile);
+void SetTileSpeed(Task* tile, float x, float y);
+int& TileLayoutIndex(Task* tile);
+// A middle tile's scroll direction and a magicCircle's velocity.
+void SetMiddleTileDirection(Task* tile, float x, float y);
+void SetMagicCircleVelocity(Task* circle, float x, float y);
+void MakeMagicCircle(float x, float y, float size, int kind);
+void MakeWarpAnime(float x, float y, int creatorWord, float halfWidth, float halfHeight, int mode,
+                   int look, float destinationX, float destinationY);
+
+// --- What the stage start resets in overlays not built yet: the cut-in's
+// phase (-1) and counters, the boss title card's phase (-1) and counters,
+// the word the Boss constructor sets.
+void ResetStageOverlays();
+
+// --- Run flow: the end-of-stage step (continue, game over).
+void UpdateStageEnd();
+
+// --- Replays.
+extern int g_ReplayPlaying;
+// The seed stored in the replay being played.
+std::uint32_t ReplayStoredSeed();
+// The recorder starts over: seed stored for the header, counters 0, name
+// "AAA", recorded frames discarded, its flag 1.
+void RestartReplayRecorder(std::uint32_t seed);
+void RestartReplayRecorder();
+// During playback: the four values saved when playback started go back
+// into the live globals.
+void RestoreReplaySavedValues();
+
+// --- Novel pages shown by the stage (a Letter over them); false when no
+// page task could be made.
+enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss };
+bool StartStageLetter(StagePages pages);
+
+// --- Stage pictures (editor branch of the stage start).
+void ReleaseStageTextures();
+void ReleaseHeroineTextures();
+void LoadHeroineTexturesFromPack();

@@ -1,0 +1,75 @@
+#include "stage/play_step.h"
+
+#include <algorithm>
+
+#include "core/draw_primitives.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/random.h"
+#include "stage/enemy_spawner.h"
+#include "stage/pending_stage_calls.h"
+#include "stage/stage_state.h"
+#include "stage/stage_timeline.h"
+#include "stage/world_update.h"
+
+namespace {
+
+int ShakeOffset(int r) {
+  int offset = static_cast<int>(g_Random.Next() % static_cast<std::uint32_t>(r));
+  if (g_Random.Next() & 1u) offset = -offset;
+  return offset;
+}
+
+void Tick() {
+  if (g_ArsMagnaRequest == 0 && g_BossTitleCardState == 0) g_StageClock += 1;
+}
+
+}  // namespace
+
+void StepScreenShake(bool bossBattle) {
+  if (g_ShakeFrames >= 2) {
+    int r = 0;
+    if (bossBattle) {
+      g_ShakeFrames -= 1;
+      r = g_ShakeFrames;
+    } else {
+      r = std::min(g_ShakeFrames, 15);
+      g_ShakeFrames -= 1;
+    }
+    g_ShakeOffsetX = ShakeOffset(r);
+    g_ShakeOffsetY = ShakeOffset(r);
+  } else if (g_ShakeFrames == 1) {
+    g_ShakeOffsetX = 0;
+    g_ShakeOffsetY = 0;
+    g_ShakeFrames = 0;
+  }
+}
+
+void AdvanceStageClock() {
+  const bool halfSpeed = SelectedHeroine() == 3 && SelectedArsMagnaVariant() != 0 && g_ArsMagnaTimer != 0;
+  if (!halfSpeed) {
+    Tick();
+    return;
+  }
+  if (g_TimeStopTick == 0) {
+    g_TimeStep = 0;
+    g_TimeStopTick = 1;
+  } else {
+    Tick();
+    g_TimeStep = 1;
+    g_TimeStopTick = 0;
+  }
+}
+
+void RunPlayStep() {
+  if (g_Paused == 0 && HeroinePositionY() < 500.0f) {
+    g_StageFrame = g_StageClock;
+    SpawnStageEnemies();
+    UpdateStgWorld();
+    StepScreenShake(g_GameState == GameState::BossBattle);
+    if (g_GameState == GameState::StagePlay) RunStageTimeline();
+    AdvanceStageClock();
+  }
+  UpdateStageEnd();
+}

@@ -1,0 +1,13 @@
+// The play step of stage play and boss battle: the stage clock, the
+// spawner, the world update, the screen shake, the timeline and the end of
+// stage check, once per update while a stage runs.
+#pragma once
+
+void RunPlayStep();
+
+// One frame of screen shake with g_Random (the offsets the draw pass adds).
+void StepScreenShake(bool bossBattle);
+// The stage clock after a frame: it stands while the special's cut-in or the
+// boss title card is pending, and every other frame under the third
+// heroine's half-speed special.
+void AdvanceStageClock();

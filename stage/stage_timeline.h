@@ -1,0 +1,41 @@
+// The stage timeline: a fixed script per stage keyed on the stage frame
+// (quiet stretches of the Beat, the mid-boss fights and their skips, the
+// music fade and the boss's arrival), the stage-6 scroll schedule and the
+// two stage-6 scenery changes.
+#pragma once
+
+#include <cstdint>
+
+class TaskList;
+
+// Once per frame of stage play, after the world update.
+void RunStageTimeline();
+
+// The frames of the stage-6 scroll changes, in order.
+inline constexpr int kStage6ScrollChanges[] = {2025, 3529, 5545, 7900, 8572, 12092, 13434};
+// The first change at or after `frame`, or -1 when all have passed.
+int NextStage6ScrollChange(int frame);
+// The middle layer's scroll after the change at `change` ((sx, sy) is kept
+// where the change only stops the scenery).
+void Stage6ScrollAfter(int change, float* sx, float* sy);
+// The scroll part of the stage-6 timeline at `frame` (the direction and
+// g_ScrollActive); nothing at other frames. The stage start replays it over
+// the frames it skips.
+void ApplyStage6Scroll(int frame);
+
+// The scroll direction of every middle tile becomes (x, y) and the velocity
+// of every spawn circle (-x, -y).
+void SetBackgroundScroll(float x, float y);
+
+// Every bullet of the list becomes one point item where it is and is
+// deleted; DropAllBulletsAsPoints does it for the enemy bullet lists A..E.
+void DropListBulletsAsPoints(TaskList* list);
+void DropAllBulletsAsPoints();
+
+// The angle of a mirror-burst particle from a draw taken as signed:
+// |n mod 360|, 0..359 for every draw.
+int BurstAngle(std::uint32_t draw);
+
+// The stage-6 scenery changes, run by the state machine while
+// g_StageExitPhase is non-zero.
+void UpdateSceneryChange();

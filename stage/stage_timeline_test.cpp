@@ -1,0 +1,327 @@
+#include "stage/stage_timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <new>
+
+#include "core/command_input.h"
+#include "core/draw_primitives.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/random.h"
+#include "core/task_list.h"
+#include "stage/pending_stage_calls.h"
+#include "stage/play_step.h"
+#include "stage/stage_state.h"
+#include "stage/task_pools.h"
+
+namespace {
+
+struct Dummy : Move {
+  Dummy(TaskList* list, float px, float py) : Move(list, px, py) {}
+};
+
+class TimelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalsToInitialValues();
+    CreateGamePools();
+    g_GameState = GameState::StagePlay;
+    g_StageClock = g_StageFrame = 0;
+    g_BeatHold = g_MidBossKills = g_MidBossWindow1 = g_MidBossWindow2 = 0;
+    g_StageExitPhase = g_ScenerySubState = g_SceneryCounter = g_SceneryFlash = 0;
+    g_ArsMagnaRequest = g_BossTitleCardState = g_ArsMagnaTimer = 0;
+    g_TimeStopTick = 0;
+    g_ShakeFrames = 0;
+    g_NoNovelMode = 0;
+  }
+  void TearDown() override {
+    DestroyAllPools();
+    SelectedHeroine() = 1;
+    SelectedArsMagnaVariant() = 0;
+  }
+
+  // Runs the timeline at stage frame f, as the play step does.
+  void At(int f) {
+    g_StageFrame = f;
+    g_StageClock = f;
+    RunStageTimeline();
+  }
+  // Gives a list slots of a plain object, so tests can put things in it.
+  static TaskList* Pool(TaskList*& list) {
+    delete list;
+    list = new TaskList(static_cast<int>(sizeof(Dummy)), 8);
+    return list;
+  }
+};
+
+TEST_F(TimelineTest, TheBeatIsHeldForTheFirst200Frames) {
+  g_Stage = 4;
+  At(1);
+  EXPECT_EQ(g_BeatHold, 1);
+  At(199);
+  EXPECT_EQ(g_BeatHold, 1);
+  At(200);
+  EXPECT_EQ(g_BeatHold, 0);
+}
+
+// Stage 1's first mid-boss fight: two parts to destroy before frame 3800.
+TEST_F(TimelineTest, AnEarlyKillSkipsTheRestOfTheFight) {
+  g_Stage = 1;
+  At(2600);
+  EXPECT_EQ(g_ScrollActive, 0);
+  EXPECT_EQ(g_MidBossWindow1, 1);
+  EXPECT_EQ(g_BeatHold, 1);
+  g_MidBossKills = 1;
+  At(3000);
+  EXPECT_EQ(g_MidBossWindow1, 1);  // one part is not enough
+  g_MidBossKills = 2;
+  At(3001);
+  EXPECT_EQ(g_MidBossWindow1, 0);
+  EXPECT_EQ(g_StageFrame, 3800);
+  EXPECT_EQ(g_StageClock, 3801);
+  EXPECT_EQ(g_ScrollActive, 1);
+  EXPECT_EQ(g_BeatHold, 0);
+  EXPECT_EQ(g_MidBossKills, 0);
+}
+
+TEST_F(TimelineTest, MoreKillsThanNeededLetTheFightRunToItsEnd) {
+  g_Stage = 1;
+  At(2600);
+  g_MidBossKills = 3;
+  At(3000);
+  EXPECT_EQ(g_MidBossWindow1, 1);
+  EXPECT_EQ(g_StageClock, 3000);
+  At(3800);
+  EXPECT_EQ(g_MidBossWindow1, 0);
+  EXPECT_EQ(g_StageClock, 3801);
+}
+
+TEST_F(TimelineTest, StageTwosSecondFightKeepsTheBeatQuietUntil8800) {
+  g_Stage = 2;
+  At(5750);
+  EXPECT_EQ(g_MidBossKills, 0);
+  g_MidBossKills = 1;
+  At(6000);
+  EXPECT_EQ(g_MidBossWindow2, 0);
+  EXPECT_EQ(g_StageFrame, 8700);
+  EXPECT_EQ(g_BeatHold, 1);
+  At(8799);
+  EXPECT_EQ(g_BeatHold, 1);
+  At(8800);
+  EXPECT_EQ(g_BeatHold, 0);
+}
+
+TEST_F(TimelineTest, StageEventsAtTheirFrames) {
+  g_Stage = 1;
+  At(10400);
+  EXPECT_EQ(g_ScrollActive, 0);
+  EXPECT_EQ(g_BeatHold, 1);
+
+  g_Stage = 4;
+  At(6600);
+  EXPECT_EQ(g_StageFrame, 6900);
+  EXPECT_EQ(g_StageClock, 6901);
+
+  g_Stage = 5;
+  At(3250);
+  EXPECT_EQ(g_BeatHold, 1);
+  At(7700);
+  EXPECT_EQ(g_BeatHold, 0);
+  g_ScrollActive = 1;
+  At(13300);
+  EXPECT_EQ(g_ScrollActive, 0);
+
+  g_Stage = 6;
+  g_ScrollActive = 1;
+  At(5545);  // no mid-boss on the field: on to 7899
+  EXPECT_EQ(g_ScrollActive, 0);
+  EXPECT_EQ(g_StageFrame, 7899);
+  EXPECT_EQ(g_StageClock, 7899);
+  At(7900);
+  EXPECT_EQ(g_ScrollActive, 1);
+}
+
+TEST_F(TimelineTest, StageSixNovelsStopThePlayUnlessNovelsAreOff) {
+  g_Stage = 6;
+  g_NovelActive = 0;
+  At(4400);
+  EXPECT_EQ(g_NovelActive, 1);
+  EXPECT_EQ(g_GameState, GameState::StageNovel);
+
+  g_GameState = GameState::StagePlay;
+  g_NoNovelMode = 1;
+  g_NovelActive = 0;
+  At(4400);
+  EXPECT_EQ(g_NovelActive, 1);
+  EXPECT_EQ(g_GameState, GameState::StagePlay);
+
+  // The mid-boss beaten after the scenery stopped: on to 7779.
+  Dummy* boss = new (Pool(g_BossList)->Take()) Dummy(g_BossList, 0, 0);
+  (void)boss;
+  g_MidBossKills = 1;
+  At(6000);
+  EXPECT_EQ(g_MidBossKills, 0);
+  EXPECT_EQ(g_StageFrame, 7779);
+  EXPECT_EQ(g_StageClock, 7779);
+  g_BossList->Clear();
+}
+
+TEST_F(TimelineTest, StageSixEndsItsScenicStretchWhenNoEnemyIsLeft) {
+  g_Stage = 6;
+  Pool(g_EnemyTypeAList);
+  new (g_EnemyTypeAList->Take()) Dummy(g_EnemyTypeAList, 0, 0);
+  At(13500);
+  EXPECT_EQ(g_StageExitPhase, 0);
+  g_EnemyTypeAList->Clear();
+  At(13500);
+  EXPECT_EQ(g_StageExitPhase, 1);
+}
+
+TEST_F(TimelineTest, TheMirrorsBreakAtFrame8900) {
+  g_Stage = 4;
+  Pool(g_MirrorThorezList);
+  for (int quality : {0, 2}) {
+    g_QualityLevel = quality;
+    new (g_MirrorThorezList->Take()) Dummy(g_MirrorThorezList, 100, 100);
+    g_Random.Seed(7);
+    At(8900);
+    EXPECT_TRUE(g_MirrorThorezList->Empty());
+    Random same;
+    same.Seed(7);
+    // Five draws a particle at quality 0 (two offsets, their signs, the
+    // angle), none at quality 2.
+    for (int i = 0; i < (quality == 0 ? 5 * 50 : 0); ++i) same.Next();
+    EXPECT_EQ(g_Random.Next(), same.Next()) << quality;
+  }
+}
+
+// |n mod 360| for a draw read as signed: the most negative draw gives 128.
+TEST(BurstAngle, IsNeverNegative) {
+  EXPECT_EQ(BurstAngle(0x80000000u), 128);
+  EXPECT_EQ(BurstAngle(0xFFFFFFFFu), 1);
+  EXPECT_EQ(BurstAngle(725u), 5);
+  EXPECT_EQ(BurstAngle(static_cast<std::uint32_t>(INT_MAX)), INT_MAX % 360);
+}
+
+TEST_F(TimelineTest, TheScrollScheduleOfStageSix) {
+  EXPECT_EQ(NextStage6ScrollChange(0), 2025);
+  EXPECT_EQ(NextStage6ScrollChange(2025), 2025);
+  EXPECT_EQ(NextStage6ScrollChange(2026), 3529);
+  EXPECT_EQ(NextStage6ScrollChange(13435), -1);
+  g_ScrollActive = 1;
+  ApplyStage6Scroll(5545);
+  EXPECT_EQ(g_ScrollActive, 0);
+  ApplyStage6Scroll(7900);
+  EXPECT_EQ(g_ScrollActive, 1);
+}
+
+// --- The play step.
+
+TEST_F(TimelineTest, ShakeUsesItsModulusByState) {
+  // Stage play: r = min(frames, 15) before the count goes down.
+  g_ShakeFrames = 40;
+  g_Random.Seed(3);
+  StepScreenShake(false);
+  Random same;
+  same.Seed(3);
+  int x = static_cast<int>(same.Next() % 15u);
+  if (same.Next() & 1u) x = -x;
+  int y = static_cast<int>(same.Next() % 15u);
+  if (same.Next() & 1u) y = -y;
+  EXPECT_EQ(g_ShakeOffsetX, x);
+  EXPECT_EQ(g_ShakeOffsetY, y);
+  EXPECT_EQ(g_ShakeFrames, 39);
+
+  // Boss battle with 2 frames left: the count goes down first, modulus 1.
+  g_ShakeFrames = 2;
+  StepScreenShake(true);
+  EXPECT_EQ(g_ShakeOffsetX, 0);
+  EXPECT_EQ(g_ShakeOffsetY, 0);
+  EXPECT_EQ(g_ShakeFrames, 1);
+  g_ShakeOffsetX = 5;
+  StepScreenShake(true);
+  EXPECT_EQ(g_ShakeOffsetX, 0);
+  EXPECT_EQ(g_ShakeFrames, 0);
+}
+
+TEST_F(TimelineTest, TheClockStandsForTheCutInAndRunsAtHalfSpeedUnderTheSlowSpecial) {
+  g_StageClock = 100;
+  AdvanceStageClock();
+  EXPECT_EQ(g_StageClock, 101);
+  g_ArsMagnaRequest = 1;
+  AdvanceStageClock();
+  EXPECT_EQ(g_StageClock, 101);
+  g_ArsMagnaRequest = 0;
+  g_BossTitleCardState = 10;
+  AdvanceStageClock();
+  EXPECT_EQ(g_StageClock, 101);
+  g_BossTitleCardState = 0;
+
+  SelectedHeroine() = 3;
+  SelectedArsMagnaVariant() = 1;
+  g_ArsMagnaTimer = 500;
+  int steps[4];
+  int clocks[4];
+  for (int i = 0; i < 4; ++i) {
+    AdvanceStageClock();
+    steps[i] = g_TimeStep;
+    clocks[i] = g_StageClock;
+  }
+  EXPECT_EQ(steps[0], 0);
+  EXPECT_EQ(steps[1], 1);
+  EXPECT_EQ(steps[2], 0);
+  EXPECT_EQ(clocks[0], 101);
+  EXPECT_EQ(clocks[1], 102);
+  EXPECT_EQ(clocks[3], 103);
+}
+
+TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {
+  g_Stage = 1;
+  g_StageClock = 41;
+  RunPlayStep();
+  EXPECT_EQ(g_StageFrame, 41);
+  EXPECT_EQ(g_StageClock, 42);
+  g_Paused = 1;
+  RunPlayStep();
+  EXPECT_EQ(g_StageClock, 42);
+  g_Paused = 0;
+  HeroinePositionY() = 500.0f;  // fallen out of the field
+  RunPlayStep();
+  EXPECT_EQ(g_StageClock, 42);
+  HeroinePositionY() = 240.0f;
+}
+
+// The scenery change before the stage-6 boss: the heroine flies off, the
+// flash hides the new scenery, she flies back in and the clock jumps.
+TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
+  g_Stage = 6;
+  g_StageExitPhase = 1;
+  HeroinePositionX() = 846.0f;
+  UpdateSceneryChange();
+  EXPECT_EQ(g_ScenerySubState, 0);
+  EXPECT_EQ(g_ActionFlags->flags[4], 0);  // already facing right
+  UpdateSceneryChange();
+  UpdateSceneryChange();
+  EXPECT_EQ(g_ScenerySubState, 1);
+  EXPECT_EQ(g_SceneryFlash, 1);
+  g_BossFormTime = {1, 1, 1, 1};
+  for (int i = 0; i < 105; ++i) UpdateSceneryChange();
+  EXPECT_EQ(g_SceneryCounter, 105);
+  EXPECT_EQ(g_BossFormTime, kBossFormTimeStart);
+  g_SceneryFlash = 0;  // the flash's draw ends it
+  UpdateSceneryChange();
+  EXPECT_EQ(g_ScenerySubState, 2);
+  EXPECT_FLOAT_EQ(HeroinePositionX(), -50.0f);
+  for (int i = 0; i < 100; ++i) UpdateSceneryChange();
+  EXPECT_EQ(g_StageExitPhase, 1);
+  UpdateSceneryChange();
+  EXPECT_EQ(g_StageExitPhase, 0);
+  EXPECT_EQ(g_StageFrame, 19999);
+  EXPECT_EQ(g_StageClock, 19999);
+  HeroinePositionX() = -60.0f;
+}
+
+}  // namespace
