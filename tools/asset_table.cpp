@@ -70,11 +70,16 @@ class TableBuilder {
     return r;
   }
 
-  // The two halves of a full-screen picture: part 1 is 512 wide, part 2 128.
+  // The two halves of a full-screen picture: part 1 is 512 wide, drawn at
+  // x 0..511, part 2 128 wide at 511..639, both at y -16..495.
   void Halves(const std::string& folder, const std::string& pattern, Look look,
               std::uint32_t colour, std::string caption = {}) {
-    PicRange(folder, pattern, 1, 1, 512, 512, look, colour, caption);
-    PicRange(folder, pattern, 2, 2, 128, 512, look, colour, caption);
+    PicRange(folder, pattern, 1, 1, 512, 512, look, colour, caption)
+        .At(0, 511, -16, 495)
+        .PieceOf(0, 639, -16, 495);
+    PicRange(folder, pattern, 2, 2, 128, 512, look, colour, caption)
+        .At(511, 639, -16, 495)
+        .PieceOf(0, 639, -16, 495);
   }
 
   void Sound(AssetKind kind, const std::string& folder, const std::string& pattern, int first,
@@ -163,63 +168,125 @@ void AddShootingSet(TableBuilder& t) {
   t.Pic(f, "%d_STG_GENERAL_LASER.dds", 0, 256, 32, Look::Beam, kCyan);
 }
 
+// The front end's pictures, each with the rectangle the screen draws it at
+// (the first of its places) and, where the screen draws other pictures or
+// texts over part of it, where its caption has room.
 void AddFrontEnd(TableBuilder& t) {
   const std::string f = "other";
-  t.Pic2(f, "%d_CONFIG_NUMBER%d_%d.dds", 10, 2, 32, 32, Look::Digit, kWhite);
+  // Config digits: the units of the music volume; variant 1 is the
+  // selected row's.
+  t.Pic2(f, "%d_CONFIG_NUMBER%d_%d.dds", 10, 2, 32, 32, Look::Digit, kWhite)
+      .At(510, 542, 57, 89)
+      .highlight = 1;
   for (int s = 1; s <= 6; ++s) {
     const std::string n = std::to_string(s);
     const std::string stage = "STAGE " + n;
-    t.Pic(f, "%d_OTHER_STAGE_TITLE_STAGE" + n + ".dds", 0, 256, 64, Look::Word, kGold, stage);
+    t.Pic(f, "%d_OTHER_STAGE_TITLE_STAGE" + n + ".dds", 0, 256, 64, Look::Word, kGold, stage)
+        .At(180, 436, 200, 264);
     const bool wide = s == 2 || s == 3 || s == 5;
     t.Pic(f, "%d_OTHER_STITLE_CORRECT_STAGE" + n + ".dds", 0, wide ? 512 : 256, 128, Look::Word,
-          kWhite, stage);
+          kWhite, stage)
+        .At(wide ? -50 : 50, wide ? 462 : 306, 200, 328);
     t.Pic(f, "%d_OTHER_STITLE_REVERSE_STAGE" + n + ".dds", 0, 512, 128, Look::Word, kViolet,
-          stage);
-    t.Pic(f, "%d_OTHER_STITLE_TITLE_STAGE" + n + ".dds", 0, 256, 64, Look::Word, kGold, stage);
+          stage)
+        .At(150, 662, 300, 428);
+    t.Pic(f, "%d_OTHER_STITLE_TITLE_STAGE" + n + ".dds", 0, 256, 64, Look::Word, kGold, stage)
+        .At(180, 436, 30, 94);
     t.Pic(f, "%d_OTHER_STITLE_TOWER_STAGE" + n + ".dds", 0, s == 4 ? 512 : 256, 64, Look::Word,
-          kCyan, "TOWER " + n);
+          kCyan, "TOWER " + n)
+        .At(s == 4 ? 52 : 180, s == 4 ? 564 : 436, 100, 164);
   }
   t.Halves(f, "%d_OTHER_STAGETITLE_BG%d.dds", Look::Backdrop, kDark);
   t.Halves(f, "%d_OTHER_GENERAL_BG%d.dds", Look::Backdrop, kUi);
-  t.PicRange(f, "%d_OTHER_CIRCLE_LOGO%d.dds", 1, 1, 256, 256, Look::Ring, kGold, "QUINTARA");
-  t.PicRange(f, "%d_OTHER_CIRCLE_LOGO%d.dds", 2, 2, 64, 256, Look::Ring, kGold);
+  // The logo in two pieces side by side: 256 and 43 wide.
+  t.PicRange(f, "%d_OTHER_CIRCLE_LOGO%d.dds", 1, 1, 256, 256, Look::Ring, kGold, "QUINTARA")
+      .At(170, 426, 120, 359)
+      .PieceOf(170, 469, 120, 359);
+  t.PicRange(f, "%d_OTHER_CIRCLE_LOGO%d.dds", 2, 2, 64, 256, Look::Ring, kGold, "QUINTARA")
+      .At(426, 469, 120, 359)
+      .PieceOf(170, 469, 120, 359);
   t.Halves(f, "%d_OTHER_TITLE_BG%d.dds", Look::Backdrop, kDark);
-  t.PicRange(f, "%d_OTHER_TITLE_LOGO%d.dds", 1, 1, 512, 512, Look::Word, kGold, "QUINTARA");
-  t.PicRange(f, "%d_OTHER_TITLE_LOGO%d.dds", 2, 2, 128, 512, Look::Glow, kGold);
-  t.Pic(f, "%d_OTHER_TITLE_EFFECT.dds", 0, 256, 256, Look::Ring, kViolet);
-  t.Pic(f, "%d_OTHER_PRESS_START.dds", 0, 256, 64, Look::Word, kWhite, "PRESS START");
-  t.Pic2(f, "%d_OTHER_TITLE_MENU%d_%d.dds", 15, 2, 256, 64, Look::Word, kWhite).captions = {
-      "STORY",   "NO NOVEL", "STAGE SELECT", "EXTRA",   "CONFIG",   "END",    "STAGE 1", "STAGE 2",
-      "STAGE 3", "STAGE 4",  "STAGE 5",      "STAGE 6", "ARCANA",   "REPLAY", "RANKING"};
-  t.Pic(f, "%d_OTHER_CIRCLE_LIGHT.dds", 0, 256, 256, Look::Glow, kWhite);
-  t.Pic(f, "%d_OTHER_RANKING_CURSOR.dds", 0, 32, 32, Look::Glow, kGold);
-  t.Halves(f, "%d_OTHER_CHARA_SELECT_BG%d.dds", Look::Backdrop, kUi);
-  t.Pic(f, "%d_OTHER_CHARA_SELECT_RIBBON.dds", 0, 256, 128, Look::Panel, kPink, "SELECT");
-  t.Pic2(f, "%d_OTHER_CHARA_SELECT_CHARA%d_%d.dds", 3, 2, 256, 512, Look::Stand, kWhite)
-      .captions = {"SIORA", "LAPIS", "THOREZ"};
-  for (int h = 1; h <= 3; ++h) {
-    t.Pic2(f, "%d_OTHER_CHARA_SELECT_ARSMAGNA" + std::to_string(h) + "_%d_%d.dds", 2, 2, 256,
-           256, Look::Panel, kHeroineColours[h - 1])
-        .captions = {"ARS MAGNA I", "ARS MAGNA II"};
+  // The title's name above the press-start prompt (y 380..416).
+  for (int part = 1; part <= 2; ++part) {
+    t.PicRange(f, "%d_OTHER_TITLE_LOGO%d.dds", part, part, part == 1 ? 512 : 128, 512, Look::Word,
+               kGold, "QUINTARA")
+        .At(part == 1 ? 0 : 511, part == 1 ? 511 : 639, -16, 495)
+        .PieceOf(0, 639, -16, 495)
+        .CaptionAt(40, 600, 120, 300);
   }
-  t.Pic(f, "%d_OTHERS_REPLAY_ICON%d.dds", 3, 32, 32, Look::Icon, kWhite).captions = {"S", "L",
-                                                                                     "T"};
-  t.Pic(f, "%d_MARCANA_NUMBER%d.dds", 11, 32, 32, Look::Digit, kWhite);
-  t.Halves(f, "%d_MARCANA_BG%d.dds", Look::Backdrop, kDark);
-  t.Pic(f, "%d_MARCANA_ICON%d.dds", 4, 64, 64, Look::Icon, kGold).captions = {"W", "C", "S",
-                                                                              "P"};
-  t.PicRange(f, "%d_MARCANA_GAUGE%d.dds", 1, 1, 256, 16, Look::Gauge, kViolet);
-  t.PicRange(f, "%d_MARCANA_GAUGE%d.dds", 2, 2, 256, 32, Look::Panel, kUi);
-  t.Pic(f, "%d_MARCANA_CURSOR.dds", 0, 32, 32, Look::Icon, kGold, "^");
-  t.Pic(f, "%d_MARCANA_NEW.dds", 0, 32, 32, Look::Word, kRed, "NEW");
-  t.Pic(f, "%d_OTHER_CHRA_SHOT_ICON%d.dds", 3, 256, 128, Look::Icon, kWhite, "SHOT");
-  t.Pic(f, "%d_OTHER_CHRA_CROSS_ICON%d.dds", 3, 256, 128, Look::Icon, kWhite, "CROSS");
+  // Laid additively over the menu words: faint.
+  t.Pic(f, "%d_OTHER_TITLE_EFFECT.dds", 0, 256, 256, Look::Ring, 0x30B060FFu);
+  t.Pic(f, "%d_OTHER_PRESS_START.dds", 0, 256, 64, Look::Word, kWhite, "PRESS START")
+      .At(191.5f, 447.5f, 380, 416);
+  t.Pic2(f, "%d_OTHER_TITLE_MENU%d_%d.dds", 15, 2, 256, 64, Look::Word, kWhite)
+      .At(192, 448, 70, 106)
+      .captions = {"STORY",   "NO NOVEL", "STAGE SELECT", "EXTRA",   "CONFIG",   "END",
+                   "STAGE 1", "STAGE 2",  "STAGE 3",      "STAGE 4", "STAGE 5",  "STAGE 6",
+                   "ARCANA",  "REPLAY",   "RANKING"};
+  // A light that grows over the whole screen.
+  t.Pic(f, "%d_OTHER_CIRCLE_LIGHT.dds", 0, 256, 256, Look::Glow, kWhite).At(0, 640, 0, 480);
+  t.Pic(f, "%d_OTHER_RANKING_CURSOR.dds", 0, 32, 32, Look::Glow, kGold);
+
+  // Heroine select. A mid-tone floor: the ratings are written dark and the
+  // specials' lines white over the same place.
+  t.Halves(f, "%d_OTHER_CHARA_SELECT_BG%d.dds", Look::Backdrop, 0xFF7C86A8u);
+  // The name is written at y 305..329 inside the ribbon, the icons and the
+  // specials' titles cover its foot.
+  t.Pic(f, "%d_OTHER_CHARA_SELECT_RIBBON.dds", 0, 256, 128, Look::Ribbon, 0xFFD0508Cu, "SELECT")
+      .At(190, 446, 270, 398)
+      .CaptionAt(196, 440, 271, 298);
+  // Portraits: the centre place; the side places are the same shape. The
+  // name sits on the chest, above the ribbon.
+  t.Pic2(f, "%d_OTHER_CHARA_SELECT_CHARA%d_%d.dds", 3, 2, 256, 512, Look::Stand, kWhite)
+      .At(191.5f, 447.5f, -66, 446)
+      .CaptionAt(191.5f, 447.5f, 104, 149)
+      .captions = {"SIORA", "LAPIS", "THOREZ"};
+  // The specials' panels replace the side portraits (left place shown).
+  for (int h = 1; h <= 3; ++h) {
+    AssetRow& panel = t.Pic2(f, "%d_OTHER_CHARA_SELECT_ARSMAGNA" + std::to_string(h) + "_%d_%d.dds",
+                             2, 2, 256, 512, Look::Panel, kHeroineColours[h - 1]);
+    panel.At(0, 224, -36, 412).CaptionAt(10, 214, 80, 180).highlight = 1;
+    panel.captions = {"ARS MAGNA I", "ARS MAGNA II"};
+  }
+  // The replay list's heroine icons (first row).
+  t.Pic(f, "%d_OTHERS_REPLAY_ICON%d.dds", 3, 32, 32, Look::Icon, kWhite)
+      .At(398.8f, 430.8f, 66, 98)
+      .captions = {"S", "L", "T"};
+  // The shot and cross-range icons overlap (x 100..326 and 260..486) and
+  // the ratings are written from x 400: each shows its emblem in the part
+  // the other leaves free.
+  for (int h = 1; h <= 3; ++h) {
+    t.PicRange(f, "%d_OTHER_CHRA_SHOT_ICON%d.dds", h, h, 256, 128, Look::Badge,
+               kHeroineColours[h - 1], "SHOT")
+        .At(100, 326, 360, 480)
+        .CaptionAt(102, 256, 366, 474);
+    t.PicRange(f, "%d_OTHER_CHRA_CROSS_ICON%d.dds", h, h, 256, 128, Look::Badge,
+               kHeroineColours[h - 1], "CROSS")
+        .At(260, 486, 360, 480)
+        .CaptionAt(262, 396, 366, 474);
+  }
   AssetRow& difficulty =
       t.Pic2(f, "%d_OTHER_CHARA_SELECT_DIFFCULT%d_%d.dds", 4, 2, 256, 64, Look::Word, kWhite);
-  difficulty.captions = {"PAGE", "KNIGHT", "QUEEN", "KING"};
+  difficulty.At(300, 556, 50, 114).captions = {"PAGE", "KNIGHT", "QUEEN", "KING"};
   difficulty.highlight = 1;  // 1 selected, 2 not
+
+  // The card gallery.
+  t.Pic(f, "%d_MARCANA_NUMBER%d.dds", 11, 32, 32, Look::Digit, kWhite).At(246, 276, 20, 50);
+  t.Halves(f, "%d_MARCANA_BG%d.dds", Look::Backdrop, kDark);
+  t.Pic(f, "%d_MARCANA_ICON%d.dds", 4, 64, 64, Look::Suit, kGold)
+      .At(24, 88, 55, 119)
+      .captions = {"W", "C", "S", "P"};
+  t.PicRange(f, "%d_MARCANA_GAUGE%d.dds", 1, 1, 256, 16, Look::Gauge, kViolet)
+      .At(50, 267, 420, 432);
+  // The gauge's frame is drawn over the gauge: hollow.
+  t.PicRange(f, "%d_MARCANA_GAUGE%d.dds", 2, 2, 256, 32, Look::Frame, kUi).At(30, 286, 410, 442);
+  t.Pic(f, "%d_MARCANA_CURSOR.dds", 0, 32, 32, Look::Arrow, kGold).At(265, 297, 235, 267);
+  t.Pic(f, "%d_MARCANA_NEW.dds", 0, 32, 32, Look::Icon, kRed, "NEW").At(9, 31, 138, 160);
+
   t.Halves(f, "%d_CONFIG_BG%d.dds", Look::Backdrop, kUi);
-  t.Pic(f, "%d_CONFIG_PERCENT%d.dds", 2, 32, 32, Look::Word, kWhite, "%");
+  t.Pic(f, "%d_CONFIG_PERCENT%d.dds", 2, 32, 32, Look::Word, kWhite, "%")
+      .At(525, 557, 57, 89)
+      .highlight = 1;
   const std::pair<const char*, const char*> config[] = {
       {"ARSMAGNA", "ARS MAGNA"}, {"BGM", "BGM"},           {"BUTTON", "BUTTON"},
       {"CROSS", "CROSS"},        {"KEYCONFIG", "KEY CONFIG"}, {"LSHOT", "L SHOT"},
@@ -230,24 +297,42 @@ void AddFrontEnd(TableBuilder& t) {
       {"VOICE", "VOICE"},        {"SLOW", "SLOW"}};
   for (const auto& [name, word] : config) {
     const std::string n = name;
-    const bool wide = n == "SOUND" || n == "KEYCONFIG";
-    t.Pic(f, "%d_CONFIG_" + n + "%d.dds", 2, wide ? 256 : 128, 32, Look::Word, kWhite, word);
+    // Rows: the labels at x 255..383, the two headers 256 wide.
+    AssetRow& label = n == "SOUND" || n == "KEYCONFIG"
+                          ? t.Pic(f, "%d_CONFIG_" + n + "%d.dds", 2, 256, 32, Look::Word, kWhite, word)
+                                .At(240, 496, 20, 52)
+                          : t.Pic(f, "%d_CONFIG_" + n + "%d.dds", 2, 128, 32, Look::Word, kWhite, word)
+                                .At(255, 383, 57, 89);
+    label.highlight = 1;  // 1 selected, 2 not
+    // The button number is drawn over the right of BUTTON, the control
+    // type over the right of KEY CONFIG.
+    if (n == "BUTTON") label.At(460, 588, 202, 234).CaptionAt(462, 538, 202, 234);
+    if (n == "KEYCONFIG") label.At(225, 481, 165, 197).CaptionAt(229, 456, 165, 197);
   }
 }
 
 void AddNovelPictures(TableBuilder& t) {
-  t.Pic2("stand", "%d_ADV_CHARA%d_STAND%d.dds", 11, 6, 512, 512, Look::Stand, kWhite).depths =
-      Depths::Only32;
-  t.Pic("gadget/adv", "%d_ADV_CLICKICON.dds", 0, 32, 32, Look::Icon, kGold, ">");
-  t.Pic("gadget/adv", "%d_ADV_NAMEWINDOW.dds", 0, 256, 64, Look::Panel, kUi);
-  t.Pic("gadget/adv", "%d_ADV_POPUP_WINDOW%d.dds", 4, 1024, 256, Look::Panel, kUi);
-  t.Pic2("advbg", "%d_ADV_BG_%d_%d.dds", 18, 1, 512, 512, Look::Backdrop, kDark).depths =
-      Depths::Only32;
-  AssetRow& right = t.Pic2("advbg", "%d_ADV_BG_%d_%d.dds", 18, 1, 128, 512, Look::Backdrop, kDark);
-  right.first = right.last = 2;
-  right.depths = Depths::Only32;
-  t.Pic("arcana", "32_MARCANA_TEXTURE_NUM%d.dds", 56, 256, 256, Look::Card, kGold).depths =
-      Depths::Fixed;
+  t.Pic2("stand", "%d_ADV_CHARA%d_STAND%d.dds", 11, 6, 512, 512, Look::Stand, kWhite)
+      .At(-136, 376, 4, 516)
+      .depths = Depths::Only32;
+  t.Pic("gadget/adv", "%d_ADV_CLICKICON.dds", 0, 32, 32, Look::Icon, kGold, ">")
+      .At(350, 374, 435, 459);
+  // Name plate and windows carry dark text.
+  t.Pic("gadget/adv", "%d_ADV_NAMEWINDOW.dds", 0, 256, 64, Look::Window, kPink)
+      .At(447, 703, 432, 496);
+  t.Pic("gadget/adv", "%d_ADV_POPUP_WINDOW%d.dds", 4, 1024, 256, Look::Window, kUi)
+      .At(-75, 645, 275, 495);
+  for (int part = 1; part <= 2; ++part) {
+    AssetRow& bg = t.Pic2("advbg", "%d_ADV_BG_%d_%d.dds", 18, 1, part == 1 ? 512 : 128, 512,
+                          Look::Backdrop, kDark);
+    bg.first = bg.last = part;
+    bg.At(part == 1 ? 0 : 511, part == 1 ? 511 : 639, -16, 495).PieceOf(0, 639, -16, 495);
+    bg.depths = Depths::Only32;
+  }
+  // A card runs past the screen's right edge (x 300..704).
+  t.Pic("arcana", "32_MARCANA_TEXTURE_NUM%d.dds", 56, 256, 256, Look::Card, kGold)
+      .At(300, 704, 54, 458)
+      .depths = Depths::Fixed;
 }
 
 struct EnemySet {

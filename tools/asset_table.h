@@ -21,6 +21,15 @@ enum class AssetKind : std::uint8_t {
   EnemyTable,  // stage enemy table (binary)
 };
 
+// A rectangle of the 640 x 480 screen, x0..x1 by y0..y1, as the game gives
+// its quads.
+struct ScreenRect {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  float Width() const { return x1 - x0; }
+  float Height() const { return y1 - y0; }
+};
+
 // How a placeholder picture is painted.
 enum class Look : std::uint8_t {
   Glow,      // soft glowing disc (bullets, sparks, auras)
@@ -38,6 +47,12 @@ enum class Look : std::uint8_t {
   Card,      // card face
   Stand,     // novel stand (tall figure)
   Icon,      // small framed icon with the caption
+  Ribbon,    // name banner: caption on top, a dark name row, a light foot
+  Badge,     // round emblem with its caption beside it, the rest clear
+  Frame,     // hollow frame around a gauge
+  Arrow,     // an arrow pointing down
+  Suit,      // a card suit's sign on a tab
+  Window,    // light paper window for dark text
 };
 
 enum class Depths : std::uint8_t {
@@ -68,6 +83,31 @@ struct AssetRow {
   std::uint32_t colour = 0xFFFFFFFFu;  // ARGB base colour of the placeholder
   float seconds = 0.0f;                // sounds: length
   float loopSeconds = 0.0f;            // music: loop start
+
+  // Pictures: where the game draws them, in screen pixels (the first place
+  // of several); the placeholder is painted for this rectangle's shape and
+  // then stretched to the file's size, as the game stretches it back.
+  // Empty: painted for the file's own size.
+  ScreenRect drawnAt;
+  // The whole picture, when the game draws it in pieces side by side (the
+  // halves of a full-screen picture): each piece is cut from it.
+  ScreenRect pieceOf;
+  // Where the caption has room on screen (other pictures or texts are drawn
+  // over the rest); empty: centred.
+  ScreenRect captionAt;
+
+  AssetRow& At(float x0, float x1, float y0, float y1) {
+    drawnAt = {x0, x1, y0, y1};
+    return *this;
+  }
+  AssetRow& PieceOf(float x0, float x1, float y0, float y1) {
+    pieceOf = {x0, x1, y0, y1};
+    return *this;
+  }
+  AssetRow& CaptionAt(float x0, float x1, float y0, float y1) {
+    captionAt = {x0, x1, y0, y1};
+    return *this;
+  }
 };
 
 // One file of the pack, expanded from a row.

@@ -71,6 +71,11 @@ void Canvas::AddLight(int x, int y, Colour c, float amount) {
   p[3] = oa;
 }
 
+void Canvas::Erase(int x, int y, float amount) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  px_[(static_cast<std::size_t>(y) * width_ + x) * 4 + 3] *= 1.0f - std::clamp(amount, 0.0f, 1.0f);
+}
+
 void Canvas::FillRect(float x0, float y0, float x1, float y1, Colour c) {
   const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
   const float hx = (x1 - x0) * 0.5f, hy = (y1 - y0) * 0.5f;
@@ -170,6 +175,62 @@ void Canvas::VerticalGradient(Colour top, Colour bottom) {
       p[3] = c.a;
     }
   }
+}
+
+void Canvas::FadeRows(float y0, float y1) {
+  for (int y = 0; y < height_; ++y) {
+    const float t = (static_cast<float>(y) + 0.5f - y0) / std::max(1.0f, y1 - y0);
+    if (t <= 0.0f) continue;
+    const float keep = std::clamp(1.0f - t, 0.0f, 1.0f);
+    for (int x = 0; x < width_; ++x) px_[(static_cast<std::size_t>(y) * width_ + x) * 4 + 3] *= keep;
+  }
+}
+
+void Canvas::ScaleAlpha(float k) {
+  for (std::size_t i = 3; i < px_.size(); i += 4) px_[i] *= k;
+}
+
+namespace {
+
+// Weight of source cell [i, i + 1) inside [a, b).
+float Overlap(int i, float a, float b) {
+  return std::max(0.0f, std::min(b, static_cast<float>(i + 1)) - std::max(a, static_cast<float>(i)));
+}
+
+}  // namespace
+
+Canvas Resampled(const Canvas& source, float x0, float y0, float x1, float y1, int width,
+                 int height) {
+  Canvas out(width, height);
+  const float sx = (x1 - x0) / static_cast<float>(width);
+  const float sy = (y1 - y0) / static_cast<float>(height);
+  for (int y = 0; y < height; ++y) {
+    const float a0 = y0 + sy * static_cast<float>(y), a1 = a0 + sy;
+    const int r0 = std::max(0, static_cast<int>(std::floor(a0)));
+    const int r1 = std::min(source.Height(), static_cast<int>(std::ceil(a1)));
+    for (int x = 0; x < width; ++x) {
+      const float b0 = x0 + sx * static_cast<float>(x), b1 = b0 + sx;
+      const int c0 = std::max(0, static_cast<int>(std::floor(b0)));
+      const int c1 = std::min(source.Width(), static_cast<int>(std::ceil(b1)));
+      float sum[4] = {0, 0, 0, 0};
+      float area = 0.0f;
+      for (int r = r0; r < r1; ++r) {
+        const float wy = Overlap(r, a0, a1);
+        for (int c = c0; c < c1; ++c) {
+          const float w = wy * Overlap(c, b0, b1);
+          const float* p = source.Pixel(c, r);
+          sum[0] += p[0] * p[3] * w;
+          sum[1] += p[1] * p[3] * w;
+          sum[2] += p[2] * p[3] * w;
+          sum[3] += p[3] * w;
+          area += w;
+        }
+      }
+      if (area <= 0.0f || sum[3] <= 0.0f) continue;
+      out.Blend(x, y, Colour{sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3], sum[3] / area}, 1.0f);
+    }
+  }
+  return out;
 }
 
 }  // namespace packtool

@@ -34,6 +34,8 @@ class Canvas {
   void Blend(int x, int y, Colour c, float cover);
   // Adds light: colour times amount, alpha raised alike (for glows).
   void AddLight(int x, int y, Colour c, float amount);
+  // Clears the pixel by `amount` (0..1): 1 leaves it fully transparent.
+  void Erase(int x, int y, float amount);
 
   // Fills a shape given by its signed distance in pixels over the box
   // [x0, x1) x [y0, y1) (clipped to the canvas); sample points are pixel
@@ -64,11 +66,23 @@ class Canvas {
   void Glow(float cx, float cy, float r, Colour c, float strength);
   // A vertical gradient over the whole canvas.
   void VerticalGradient(Colour top, Colour bottom);
+  // Multiplies the alpha of every row from y0 down by a fall from 1 to 0 at
+  // y1 (a picture that fades out at its foot).
+  void FadeRows(float y0, float y1);
+  // Multiplies every pixel's alpha by k.
+  void ScaleAlpha(float k);
 
  private:
   int width_;
   int height_;
   std::vector<float> px_;
 };
+
+// The part x0..x1, y0..y1 of `source` (pixels, fractions allowed) scaled to
+// width x height, each new pixel the area average of what it covers (with
+// its alpha weighing its colour). For shrinking: every new pixel should
+// cover at least one source pixel.
+Canvas Resampled(const Canvas& source, float x0, float y0, float x1, float y1, int width,
+                 int height);
 
 }  // namespace packtool

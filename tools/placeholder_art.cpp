@@ -23,7 +23,8 @@ struct Frame {
 Frame FrameOf(const AssetFile& file) {
   const AssetRow& row = *file.row;
   Frame f;
-  if (row.last > 0) {
+  // The pieces of one picture are painted alike: they are cut from it.
+  if (row.last > 0 && row.pieceOf.Empty()) {
     f.index = file.number - 1;
     f.count = row.last;
   }
@@ -33,6 +34,41 @@ Frame FrameOf(const AssetFile& file) {
 
 // The series variant of a two-picture menu item: 1 or 2.
 int VariantOf(const AssetFile& file) { return file.number == 2 ? 2 : 1; }
+
+// A pair of pictures (a two-picture series, or two per group) of which one
+// is the highlighted look.
+bool IsPair(const AssetRow& row) { return row.last == 2 && (row.groups > 0 || row.first == 1); }
+bool Highlighted(const AssetFile& file) {
+  return IsPair(*file.row) && VariantOf(file) == file.row->highlight;
+}
+
+// Where the canvas lies on screen: canvas pixel = (screen - origin) x scale.
+// Without a screen rectangle the canvas is the picture itself.
+struct Space {
+  float x0 = 0, y0 = 0, scale = 1;
+  bool onScreen = false;
+  float X(float sx) const { return (sx - x0) * scale; }
+  float Y(float sy) const { return (sy - y0) * scale; }
+};
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+// The caption's box on the canvas: where the screen leaves it room, else
+// the whole canvas.
+Box CaptionBox(const Canvas& c, const AssetRow& row, const Space& space) {
+  if (space.onScreen && !row.captionAt.Empty()) {
+    const ScreenRect& r = row.captionAt;
+    return {space.X(r.x0), space.Y(r.y0), space.X(r.x1), space.Y(r.y1)};
+  }
+  return {0, 0, static_cast<float>(c.Width()), static_cast<float>(c.Height())};
+}
+
+void DrawCaption(Canvas& c, TextPainter& text, const std::string& caption, const Box& b,
+                 Colour colour, float maxPixels = 1e9f) {
+  if (!caption.empty()) text.DrawCentred(c, caption, b.x0, b.y0, b.x1, b.y1, colour, maxPixels);
+}
 
 void PaintGlow(Canvas& c, Colour base, const Frame& f) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -177,16 +213,21 @@ void PaintStand(Canvas& c, Colour base, int picture, bool bright) {
 }
 
 void PaintPanel(Canvas& c, Colour base, const std::string& caption, TextPainter& text,
-                const Frame& f) {
+                const Frame& f, const Box& captionBox, bool pair, bool highlighted) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const float radius = std::min(w, h) * 0.12f;
-  const Colour fill = WithAlpha(HueShift(base, f.phase * 0.1f), 0.8f);
-  c.FillRoundRect(1, 1, w - 1, h - 1, radius, Mix(fill, kWhiteC, 0.5f));
+  Colour fill = WithAlpha(HueShift(base, f.phase * 0.1f), 0.8f);
+  // Of a pair the highlighted one is bright and solid, the other dimmed.
+  if (pair) fill = highlighted ? WithAlpha(Mix(base, kWhiteC, 0.15f), 0.95f) : WithAlpha(Scaled(base, 0.45f), 0.85f);
+  const Colour rim = pair && highlighted ? Colour{1, 0.9f, 0.35f, 1} : Mix(fill, kWhiteC, 0.5f);
+  c.FillRoundRect(1, 1, w - 1, h - 1, radius, rim);
   const float border = std::max(2.0f, std::min(w, h) / 24.0f);
   c.FillRoundRect(border, border, w - border, h - border, radius, fill);
   std::string label = caption;
-  if (f.count > 1 && !label.empty()) label += std::string(" ") + std::to_string(f.index + 1);
-  if (!label.empty()) text.DrawCentred(c, label, 0, 0, w, h, kWhiteC, h * 0.45f);
+  if (!pair && f.count > 1 && !label.empty()) label += std::string(" ") + std::to_string(f.index + 1);
+  const Box& b = captionBox;
+  DrawCaption(c, text, label, b, pair && !highlighted ? Colour{0.8f, 0.8f, 0.85f, 1} : kWhiteC,
+              (b.y1 - b.y0) * 0.45f);
 }
 
 void PaintTile(Canvas& c, Colour base, const AssetFile& file, TextPainter& text) {
@@ -231,29 +272,19 @@ void PaintTile(Canvas& c, Colour base, const AssetFile& file, TextPainter& text)
 
 void PaintBackdrop(Canvas& c, Colour base, const AssetFile& file, const std::string& caption,
                    TextPainter& text) {
-  // The halves of one 640-pixel-wide scene: part 1 covers x 0..511,
-  // part 2 x 511..639.
-  const int part = file.number;
-  const float h = static_cast<float>(c.Height());
-  const float offset = part == 2 ? 511.0f : 0.0f;
-  const float scale = part == 2 ? 128.0f / static_cast<float>(c.Width()) : 512.0f / static_cast<float>(c.Width());
+  // One full-screen scene; the game draws it in two pieces.
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const Colour col = HueShift(base, static_cast<float>(file.group) * 0.13f);
   c.VerticalGradient(Scaled(Mix(col, kWhiteC, 0.2f), 0.5f), Scaled(col, 1.0f));
   // Large shapes laid across the whole scene.
   for (int k = 0; k < 5; ++k) {
-    const float sx = 64.0f + 128.0f * static_cast<float>(k);
-    const float x = (sx - offset) / scale;
-    c.FillCircle(x, h * (0.55f + 0.08f * static_cast<float>(k % 2)), 70.0f / scale,
+    const float x = w * (0.1f + 0.2f * static_cast<float>(k));
+    c.FillCircle(x, h * (0.55f + 0.08f * static_cast<float>(k % 2)), w * 0.11f,
                  WithAlpha(Mix(col, kWhiteC, 0.4f), 0.35f));
   }
-  if (part != 2) {
-    std::string label = caption;
-    if (file.group > 0) label = std::string("BG ") + std::to_string(file.group);
-    if (!label.empty()) {
-      text.DrawCentred(c, label, 0, h * 0.05f, static_cast<float>(c.Width()), h * 0.18f,
-                       WithAlpha(kWhiteC, 0.85f), 48.0f);
-    }
-  }
+  std::string label = caption;
+  if (file.group > 0) label = std::string("BG ") + std::to_string(file.group);
+  DrawCaption(c, text, label, Box{0, h * 0.05f, w, h * 0.18f}, WithAlpha(kWhiteC, 0.85f), h * 0.094f);
 }
 
 void PaintGauge(Canvas& c, Colour base) {
@@ -264,6 +295,123 @@ void PaintGauge(Canvas& c, Colour base) {
     c.FillRect(static_cast<float>(x), h * 0.15f, static_cast<float>(x + 1), h * 0.85f, col);
   }
   c.FillRect(0, h * 0.15f, w, h * 0.3f, WithAlpha(kWhiteC, 0.35f));
+}
+
+// A hollow frame: the gauge drawn before it shows through the middle.
+void PaintFrame(Canvas& c, Colour base) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float edge = std::min(w, h) * 0.28f;
+  const float radius = std::min(w, h) * 0.3f;
+  c.FillRoundRect(1, 1, w - 1, h - 1, radius, Mix(base, kWhiteC, 0.45f));
+  c.FillRoundRect(edge * 0.3f, edge * 0.3f, w - edge * 0.3f, h - edge * 0.3f, radius * 0.8f, base);
+  // Cut the middle out.
+  const float hx = w * 0.5f - edge, hy = h * 0.5f - edge;
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      const float dx = std::abs(static_cast<float>(x) + 0.5f - w * 0.5f) - hx;
+      const float dy = std::abs(static_cast<float>(y) + 0.5f - h * 0.5f) - hy;
+      const float d = std::max(dx, dy);
+      if (d < 0.5f) c.Erase(x, y, std::clamp(0.5f - d, 0.0f, 1.0f));
+    }
+  }
+}
+
+// An arrow pointing down (the game mirrors it for the arrow up).
+void PaintArrow(Canvas& c, Colour base) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Glow(w * 0.5f, h * 0.5f, std::min(w, h) * 0.5f, WithAlpha(base, 1.0f), 0.4f);
+  c.FillTriangle(w * 0.12f, h * 0.22f, w * 0.88f, h * 0.22f, w * 0.5f, h * 0.86f, Mix(base, kWhiteC, 0.3f));
+  c.FillTriangle(w * 0.3f, h * 0.32f, w * 0.7f, h * 0.32f, w * 0.5f, h * 0.66f, kWhiteC);
+}
+
+// A suit's tab: wands, cups, swords or pentacles by the caption's letter.
+void PaintSuit(Canvas& c, Colour base, const std::string& suit) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float s = std::min(w, h) / 64.0f;
+  c.FillRoundRect(2 * s, 2 * s, w - 2 * s, h - 2 * s, 12 * s, Mix(base, kWhiteC, 0.5f));
+  c.FillRoundRect(5 * s, 5 * s, w - 5 * s, h - 5 * s, 10 * s, Scaled(base, 0.45f));
+  const Colour ink = Mix(base, kWhiteC, 0.65f);
+  const float cx = w * 0.5f, cy = h * 0.5f;
+  const char k = suit.empty() ? 'W' : suit[0];
+  if (k == 'W') {
+    // A staff with leaves.
+    c.FillCapsule(cx - 12 * s, cy + 18 * s, cx + 12 * s, cy - 18 * s, 3.5f * s, Colour{0.7f, 0.45f, 0.25f, 1});
+    c.FillEllipse(cx + 6 * s, cy - 16 * s, 6 * s, 3 * s, -0.8f, Colour{0.4f, 0.85f, 0.4f, 1});
+    c.FillEllipse(cx - 4 * s, cy - 4 * s, 6 * s, 3 * s, 0.6f, Colour{0.4f, 0.85f, 0.4f, 1});
+  } else if (k == 'C') {
+    // A goblet.
+    c.FillEllipse(cx, cy - 9 * s, 14 * s, 11 * s, 0.0f, ink);
+    c.FillRect(cx - 16 * s, cy - 22 * s, cx + 16 * s, cy - 9 * s, Scaled(base, 0.45f));
+    c.FillRect(cx - 14 * s, cy - 14 * s, cx + 14 * s, cy - 9 * s, ink);
+    c.FillRect(cx - 2.5f * s, cy, cx + 2.5f * s, cy + 14 * s, ink);
+    c.FillRoundRect(cx - 11 * s, cy + 12 * s, cx + 11 * s, cy + 18 * s, 3 * s, ink);
+  } else if (k == 'S') {
+    // A sword, point up.
+    c.FillTriangle(cx - 4 * s, cy + 6 * s, cx + 4 * s, cy + 6 * s, cx, cy - 24 * s, ink);
+    c.FillCapsule(cx - 12 * s, cy + 8 * s, cx + 12 * s, cy + 8 * s, 2.5f * s, Colour{1, 0.85f, 0.3f, 1});
+    c.FillCapsule(cx, cy + 8 * s, cx, cy + 20 * s, 2.5f * s, Colour{0.7f, 0.45f, 0.25f, 1});
+  } else {
+    // A coin with a star.
+    c.FillCircle(cx, cy, 20 * s, Colour{1, 0.85f, 0.3f, 1});
+    c.FillCircle(cx, cy, 16 * s, Colour{0.85f, 0.65f, 0.15f, 1});
+    for (int i = 0; i < 5; ++i) {
+      const float a = -kPi / 2 + static_cast<float>(i) * 2 * kPi / 5;
+      const float b = a + 2 * kPi * 2 / 5;
+      c.FillTriangle(cx, cy, cx + std::cos(a) * 13 * s, cy + std::sin(a) * 13 * s,
+                     cx + std::cos(b) * 13 * s, cy + std::sin(b) * 13 * s, Colour{1, 0.95f, 0.6f, 1});
+    }
+  }
+}
+
+// A round emblem over its caption inside the box; the rest of the picture
+// is left clear for what the screen draws there.
+void PaintBadge(Canvas& c, Colour base, const std::string& caption, TextPainter& text, const Box& b) {
+  const float bw = b.x1 - b.x0, bh = b.y1 - b.y0;
+  const float r = std::min(bw * 0.5f, bh * 0.68f * 0.5f);
+  const float cx = (b.x0 + b.x1) * 0.5f, cy = b.y0 + r + bh * 0.02f;
+  c.FillRoundRect(b.x0, b.y0, b.x1, b.y1, std::min(bw, bh) * 0.2f, WithAlpha(Scaled(base, 0.35f), 0.8f));
+  c.FillCircle(cx, cy, r, Mix(base, kWhiteC, 0.55f));
+  c.FillCircle(cx, cy, r * 0.86f, Scaled(base, 0.75f));
+  const Colour ink = kWhiteC;
+  const float u = r / 40.0f;
+  if (caption == "CROSS") {
+    // Two blades crossed.
+    c.FillCapsule(cx - 22 * u, cy + 22 * u, cx + 22 * u, cy - 22 * u, 4 * u, ink);
+    c.FillCapsule(cx - 22 * u, cy - 22 * u, cx + 22 * u, cy + 22 * u, 4 * u, ink);
+  } else {
+    // Three shots flying right.
+    for (int k = -1; k <= 1; ++k) {
+      const float y = cy + static_cast<float>(k) * 14 * u;
+      c.FillCapsule(cx - 22 * u, y, cx + 8 * u, y, 3 * u, WithAlpha(ink, 0.8f));
+      c.FillTriangle(cx + 6 * u, y - 8 * u, cx + 6 * u, y + 8 * u, cx + 24 * u, y, ink);
+    }
+  }
+  DrawCaption(c, text, caption, Box{b.x0, cy + r, b.x1, b.y1}, kWhiteC);
+}
+
+// The name banner: its caption on a band at the top, a dark row for the
+// name written over it, and a light foot for the dark texts below.
+void PaintRibbon(Canvas& c, Colour base, const std::string& caption, TextPainter& text,
+                 const Space& space, const Box& captionBox) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float radius = h * 0.12f;
+  c.FillRoundRect(1, 1, w - 1, h - 1, radius, Mix(base, kWhiteC, 0.5f));
+  c.FillRoundRect(4, 4, w - 4, h - 4, radius, base);
+  // The name row (y 305..329 at glyph size 24) and the foot from y 346.
+  const float nameTop = space.Y(298.0f), nameBottom = space.Y(337.0f);
+  c.FillRect(4, nameTop, w - 4, nameBottom, Scaled(base, 0.35f));
+  c.FillRoundRect(4, space.Y(344.0f), w - 4, h - 4, radius, Mix(base, kWhiteC, 0.8f));
+  DrawCaption(c, text, caption, captionBox, kWhiteC);
+}
+
+// Light paper for a window whose text is dark.
+void PaintWindow(Canvas& c, Colour base) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float m = std::min(w, h);
+  c.FillRoundRect(1, 1, w - 1, h - 1, m * 0.12f, Mix(base, kWhiteC, 0.3f));
+  c.FillRoundRect(m * 0.04f, m * 0.04f, w - m * 0.04f, h - m * 0.04f, m * 0.1f,
+                  Colour{0.98f, 0.95f, 0.88f, 1});
+  c.FillRect(m * 0.12f, h - m * 0.1f, w - m * 0.12f, h - m * 0.09f, WithAlpha(base, 0.4f));
 }
 
 void PaintBeam(Canvas& c, Colour base, const Frame& f) {
@@ -282,22 +430,29 @@ void PaintBeam(Canvas& c, Colour base, const Frame& f) {
   }
 }
 
-void PaintCard(Canvas& c, Colour base, const AssetFile& file, TextPainter& text) {
+void PaintCard(Canvas& c, Colour base, const AssetFile& file, TextPainter& text, const Space& space) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const int card = file.number;  // 1..56
-  static const char* const kSuits[4] = {"WANDS", "CUPS", "SWORDS", "COINS"};
+  static const char* const kSuits[4] = {"WANDS", "CUPS", "SWORDS", "PENTACLES"};
   static const char* const kRanks[14] = {"I",    "II",   "III",    "IV",    "V",
                                          "VI",   "VII",  "VIII",   "IX",    "X",
                                          "PAGE", "KNIGHT", "QUEEN", "KING"};
   const int suit = (card - 1) / 14 % 4;
   const int rank = (card - 1) % 14;
   const Colour col = HueShift(base, static_cast<float>(suit) * 0.25f);
-  c.FillRoundRect(4, 4, w - 4, h - 4, 16, Mix(col, kWhiteC, 0.6f));
-  c.FillRoundRect(12, 12, w - 12, h - 12, 12, Scaled(col, 0.6f));
-  c.StrokeCircle(w * 0.5f, h * 0.5f, w * 0.28f, 4, Mix(col, kWhiteC, 0.5f));
-  text.DrawCentred(c, kRanks[rank], 0, h * 0.3f, w, h * 0.7f, kWhiteC, 72);
-  text.DrawCentred(c, kSuits[suit], 0, h * 0.75f, w, h * 0.92f, kWhiteC, 32);
-  text.DrawCentred(c, std::string("No.") + std::to_string(card), 0, h * 0.06f, w, h * 0.22f, kWhiteC, 28);
+  // A tall card inside the part of the picture the screen shows (it runs
+  // past the screen's right edge).
+  Box b{w * 0.05f, h * 0.02f, w * 0.72f, h * 0.97f};
+  if (space.onScreen) b = {space.X(318.0f), space.Y(58.0f), space.X(606.0f), space.Y(446.0f)};
+  const float cw = b.x1 - b.x0, ch = b.y1 - b.y0;
+  const float u = cw / 256.0f;
+  c.FillRoundRect(b.x0, b.y0, b.x1, b.y1, 16 * u, Mix(col, kWhiteC, 0.6f));
+  c.FillRoundRect(b.x0 + 8 * u, b.y0 + 8 * u, b.x1 - 8 * u, b.y1 - 8 * u, 12 * u, Scaled(col, 0.6f));
+  c.StrokeCircle(b.x0 + cw * 0.5f, b.y0 + ch * 0.48f, cw * 0.34f, 4 * u, Mix(col, kWhiteC, 0.5f));
+  text.DrawCentred(c, kRanks[rank], b.x0, b.y0 + ch * 0.3f, b.x1, b.y0 + ch * 0.66f, kWhiteC, 90 * u);
+  text.DrawCentred(c, kSuits[suit], b.x0, b.y0 + ch * 0.76f, b.x1, b.y0 + ch * 0.9f, kWhiteC, 36 * u);
+  text.DrawCentred(c, std::string("No.") + std::to_string(card), b.x0, b.y0 + ch * 0.05f, b.x1,
+                   b.y0 + ch * 0.18f, kWhiteC, 32 * u);
 }
 
 void PaintIcon(Canvas& c, Colour base, const std::string& caption, TextPainter& text,
@@ -312,19 +467,21 @@ void PaintIcon(Canvas& c, Colour base, const std::string& caption, TextPainter& 
 }
 
 void PaintWord(Canvas& c, Colour base, const std::string& caption, TextPainter& text,
-               bool highlighted) {
-  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+               bool highlighted, const Box& b) {
   const Colour col = highlighted ? Mix(base, Colour{1, 0.9f, 0.3f, 1}, 0.6f) : base;
-  if (highlighted) c.FillRect(w * 0.05f, h * 0.86f, w * 0.95f, h * 0.94f, WithAlpha(col, 0.8f));
-  text.DrawCentred(c, caption, 0, 0, w, h, col);
+  const float bw = b.x1 - b.x0, bh = b.y1 - b.y0;
+  if (highlighted) {
+    c.FillRect(b.x0 + bw * 0.05f, b.y0 + bh * 0.86f, b.x1 - bw * 0.05f, b.y0 + bh * 0.94f,
+               WithAlpha(col, 0.8f));
+  }
+  DrawCaption(c, text, caption, b, col);
 }
 
 void PaintDigit(Canvas& c, Colour base, const AssetFile& file, TextPainter& text) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   const int key = file.row->groups > 0 ? file.group : file.number;
   const std::string digit = key == 11 ? std::string("%") : std::to_string((key - 1) % 10);
-  const bool second = file.row->groups > 0 && file.number == 2;
-  const Colour col = second ? Mix(base, Colour{1, 0.85f, 0.2f, 1}, 0.7f) : base;
+  const Colour col = Highlighted(file) ? Mix(base, Colour{1, 0.85f, 0.2f, 1}, 0.7f) : base;
   text.DrawCentred(c, digit, 0, 0, w, h, col, h);
 }
 
@@ -335,22 +492,24 @@ Colour StandColour(int character) {
   return FromArgb(kColours[(std::max(character, 1) - 1) % 11]);
 }
 
-}  // namespace
-
-Canvas PaintPicture(const AssetFile& file, TextPainter& text) {
+// Paints the look of the file on a canvas of any size.
+void PaintLook(Canvas& c, const AssetFile& file, TextPainter& text, const Space& space) {
   const AssetRow& row = *file.row;
-  Canvas c(row.width, row.height);
-  c.Clear(kTransparent);
   const Colour base = FromArgb(row.colour);
   const Frame f = FrameOf(file);
   const std::string caption = CaptionOf(file);
+  const Box box = CaptionBox(c, row, space);
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   switch (row.look) {
     case Look::Glow:
       PaintGlow(c, base, f);
       break;
     case Look::Ring:
       PaintRing(c, base, f);
-      if (!caption.empty()) text.DrawCentred(c, caption, 0, 0, static_cast<float>(c.Width()), static_cast<float>(c.Height()), kWhiteC);
+      DrawCaption(c, text, caption, box, kWhiteC);
+      // A translucent colour makes the whole ring faint (light laid over
+      // other pictures).
+      if (base.a < 1.0f) c.ScaleAlpha(base.a);
       break;
     case Look::Heroine:
       PaintHeroine(c, base, f, row.pattern.find("Down") != std::string::npos);
@@ -366,11 +525,10 @@ Canvas PaintPicture(const AssetFile& file, TextPainter& text) {
       break;
     case Look::Word:
       // Menu pairs: one picture of the two is the highlighted look.
-      PaintWord(c, base, caption, text,
-                (row.last == 2 || row.groups > 0) && VariantOf(file) == row.highlight);
+      PaintWord(c, base, caption, text, Highlighted(file), box);
       break;
     case Look::Panel:
-      PaintPanel(c, base, caption, text, f);
+      PaintPanel(c, base, caption, text, f, box, IsPair(row), Highlighted(file));
       break;
     case Look::Tile:
       PaintTile(c, base, file, text);
@@ -385,25 +543,73 @@ Canvas PaintPicture(const AssetFile& file, TextPainter& text) {
       PaintBeam(c, base, f);
       break;
     case Look::Card:
-      PaintCard(c, base, file, text);
+      PaintCard(c, base, file, text, space);
       break;
     case Look::Stand: {
       const int character = row.groups > 0 ? file.group : 1;
-      // Select-screen portraits: variant 1 is the chosen look.
+      // Select-screen portraits: variant 1 is the chosen look; they fade
+      // out at the foot, where the screen writes its texts.
       const bool select = row.folder == "other";
       PaintStand(c, StandColour(character), select ? 0 : file.number - 1,
                  select && file.number == 1);
+      if (select) c.FadeRows(h * 0.72f, h * 0.97f);
       if (!caption.empty()) {
-        const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-        text.DrawCentred(c, caption, 0, h * 0.86f, w, h, kWhiteC, 40);
+        const Box b = row.captionAt.Empty() ? Box{0, h * 0.86f, w, h} : box;
+        DrawCaption(c, text, caption, b, kWhiteC, 40.0f * space.scale);
       }
       break;
     }
     case Look::Icon:
       PaintIcon(c, base, caption, text, f);
       break;
+    case Look::Ribbon:
+      PaintRibbon(c, base, caption, text, space, box);
+      break;
+    case Look::Badge:
+      PaintBadge(c, base, caption, text, box);
+      break;
+    case Look::Frame:
+      PaintFrame(c, base);
+      break;
+    case Look::Arrow:
+      PaintArrow(c, base);
+      break;
+    case Look::Suit:
+      PaintSuit(c, base, caption);
+      break;
+    case Look::Window:
+      PaintWindow(c, base);
+      break;
   }
-  return c;
+}
+
+}  // namespace
+
+Canvas PaintPicture(const AssetFile& file, TextPainter& text) {
+  const AssetRow& row = *file.row;
+  if (row.drawnAt.Empty()) {
+    Canvas c(row.width, row.height);
+    c.Clear(kTransparent);
+    PaintLook(c, file, text, Space{});
+    return c;
+  }
+  // Painted for the shape of the whole on screen, at least as fine as the
+  // file in both directions, then the file's piece cut out and shrunk to
+  // the file's size: drawn back at its rectangle it shows undistorted.
+  const ScreenRect& piece = row.drawnAt;
+  const ScreenRect& whole = row.pieceOf.Empty() ? row.drawnAt : row.pieceOf;
+  Space space;
+  space.onScreen = true;
+  space.x0 = whole.x0;
+  space.y0 = whole.y0;
+  space.scale = std::max(static_cast<float>(row.width) / piece.Width(),
+                         static_cast<float>(row.height) / piece.Height());
+  Canvas c(static_cast<int>(std::ceil(whole.Width() * space.scale)),
+           static_cast<int>(std::ceil(whole.Height() * space.scale)));
+  c.Clear(kTransparent);
+  PaintLook(c, file, text, space);
+  return Resampled(c, space.X(piece.x0), space.Y(piece.y0), space.X(piece.x1), space.Y(piece.y1),
+                   row.width, row.height);
 }
 
 std::vector<std::uint8_t> MakePictureFile(const AssetFile& file, TextPainter& text) {
