@@ -1,11 +1,13 @@
 #include "stage/enemy_spawner.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "enemy/stage_enemies.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/pending_stage_calls.h"
@@ -16,6 +18,12 @@
 SpawnerOutput g_SpawnerOutput;
 
 namespace {
+
+template <class T>
+Task* Make(TaskList* pool, Enemy& record) {
+  void* slot = pool != nullptr ? pool->Take() : nullptr;
+  return slot != nullptr ? new (slot) T(record, 0.0f) : nullptr;
+}
 
 constexpr int kEditorWalkLimit = 500;
 constexpr float kDegreesPerRadian = 57.295776f;
@@ -152,6 +160,18 @@ void WalkChildRecords(bool illusoryOnly) {
 }
 
 }  // namespace
+
+Task* MakeEnemyOfKind(Enemy& record) {
+  switch (record.kind) {
+    case 0: return Make<EnemyTypeA>(g_EnemyTypeAList, record);
+    case 1: return Make<EnemyTypeB>(g_EnemyTypeBList, record);
+    case 2: return Make<EnemyTypeC>(g_EnemyTypeCList, record);
+    case 3: return Make<EnemyTypeD>(g_EnemyTypeDList, record);
+    case 4: return Make<EnemyTypeE>(g_EnemyTypeEList, record);
+    case 5: return Make<EnemyTypeF>(g_EnemyTypeFList, record);
+    default: return nullptr;
+  }
+}
 
 int WarningLead(int stage) { return stage == 3 || stage == 4 ? 120 : 114; }
 

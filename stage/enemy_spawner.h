@@ -9,6 +9,10 @@
 
 class Task;
 
+// The enemy of kind 0..5 (EnemyTypeA..F) on the record with angle offset 0,
+// linked at the tail of its list; null for other kinds or a full pool.
+Task* MakeEnemyOfKind(Enemy& record);
+
 // What the spawner makes, by constructor. Each points at the class's maker;
 // tests put recorders in their place.
 struct SpawnerOutput {

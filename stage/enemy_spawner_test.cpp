@@ -12,6 +12,8 @@
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/stage_state.h"
+#include "stage/task_pools.h"
+#include "core/task_list.h"
 
 namespace {
 
@@ -266,6 +268,19 @@ TEST_F(SpawnerTest, NoBossFromATableWithoutItsTail) {
   Run(0, 400);
   EXPECT_TRUE(g_Log.empty());
   EXPECT_EQ(TailRecord(5, 505), nullptr);
+}
+
+// With the real classes: the record's enemy stands in its class's list.
+TEST_F(SpawnerTest, TheEnemyOfARecordJoinsItsClasssList) {
+  g_SpawnerOutput = SpawnerOutput{};
+  CreateGamePools();
+  Table(1, {{0, 10, 300, 200}, {4, 10, 320, 220}, {3, 11, 330, 230}});
+  Run(0, 11);
+  EXPECT_EQ(g_EnemyTypeAList->Count(), 1);
+  EXPECT_EQ(g_EnemyTypeEList->Count(), 1);
+  EXPECT_EQ(g_EnemyTypeDList->Count(), 1);
+  EXPECT_EQ(static_cast<Move*>(g_EnemyTypeAList->First())->x, 300.0f);
+  DestroyAllPools();
 }
 
 TEST(Stage6Warning, FollowsTheScrollScheduleToTheSpawnPoint) {

@@ -9,7 +9,10 @@
 #include "core/globals.h"
 #include "core/pack_services.h"
 #include "core/task_list.h"
+#include "enemy/enemy_task.h"
 #include "platform/message_box.h"
+#include "stage/enemy_spawner.h"
+#include "stage/task_pools.h"
 
 std::vector<Enemy> g_StageEnemyTable;
 std::int32_t g_StageEnemyCount = 0;
@@ -17,7 +20,22 @@ long g_EnemyFileOffset = 0;
 std::int32_t g_EnemyLoadIndex = 0;
 std::vector<std::uint8_t> g_EnemyFileImage;
 std::int32_t g_EnemyTableLoaded = 0;
-EnemyObjectHooks g_EnemyObjectHooks;
+namespace {
+
+std::int32_t SpawnFrameOfEnemy(const Task* task) {
+  return static_cast<const EnemyTask*>(task)->definition->spawnTime;
+}
+
+void ClearEnemyLists() {
+  for (TaskList* list : {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList,
+                         g_EnemyTypeEList, g_EnemyTypeFList}) {
+    ClearList(list);
+  }
+}
+
+}  // namespace
+
+EnemyObjectHooks g_EnemyObjectHooks = {MakeEnemyOfKind, SpawnFrameOfEnemy, ClearEnemyLists};
 
 namespace {
 

@@ -21,9 +21,9 @@ extern std::int32_t g_EnemyLoadIndex;       // next record of the pack path
 extern std::vector<std::uint8_t> g_EnemyFileImage;  // the pack file's bytes
 extern std::int32_t g_EnemyTableLoaded;     // pack path done
 
-// How a record becomes a game object. The enemy classes install these: the
-// stage files sit below them. Without them no object is made and only the
-// table is filled.
+// How a record becomes a game object: by default the enemy classes
+// (EnemyTypeA..F in their lists); tests put their own. Without them no
+// object is made and only the table is filled.
 struct EnemyObjectHooks {
   // Takes a slot and constructs the object of kind 0..5 (EnemyTypeA..F)
   // with the record and angle offset 0; returns it (its list is the one it

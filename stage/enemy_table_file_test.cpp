@@ -78,12 +78,13 @@ class EnemyTableFile : public ::testing::Test {
     list_ = std::make_unique<TaskList>(static_cast<int>(sizeof(FakeEnemy)), 40);
     g_FakeList = list_.get();
     g_Created.clear();
+    saved_ = g_EnemyObjectHooks;
     g_EnemyObjectHooks = {CreateFake, FrameOf, ClearFakes};
     g_EnemyTableLoaded = 0;
   }
   void TearDown() override {
     list_->Clear();
-    g_EnemyObjectHooks = {};
+    g_EnemyObjectHooks = saved_;
     g_FakeList = nullptr;
     g_StageEnemyTable.clear();
   }
@@ -98,6 +99,7 @@ class EnemyTableFile : public ::testing::Test {
   }
 
   std::unique_ptr<TaskList> list_;
+  EnemyObjectHooks saved_;
 };
 
 TEST_F(EnemyTableFile, LooseTableMakesObjectsForAllButTheTail) {

@@ -18,15 +18,10 @@ void SetSpiritCount(int) {}
 void TakeBackPowerUpBonus() {}
 int g_PowerUpBonusGiven = 0;
 
-Task* MakeEnemyOfKind(Enemy&) { return nullptr; }
 void MakeCentipede(Enemy&, int) {}
 void MakeWater(Enemy&) {}
 void MakeKnight(Enemy&) {}
 void MakeMirrorThorez(Enemy&) {}
-void ResetEnemySerialCounter() {}
-Enemy* DefinitionOf(Task*) { return nullptr; }
-void SetEnemyAction(Task*, int) {}
-void SetEnemyActionFrame(Task*, int) {}
 int MoveKnight(Task*) { return 1; }
 int MoveRocketPunch(Task*) { return 1; }
 int MoveJewel(Task*) { return 1; }

@@ -46,18 +46,11 @@ void TakeBackPowerUpBonus();
 // cut-in when it adds it).
 extern int g_PowerUpBonusGiven;
 
-// --- Enemies. The object of kind 0..5 (EnemyTypeA..F) on the record with
-// angle offset 0, linked at the tail of its list; null when none was made.
-Task* MakeEnemyOfKind(Enemy& record);
+// --- Enemies.
 void MakeCentipede(Enemy& record, int segment);
 void MakeWater(Enemy& record);
 void MakeKnight(Enemy& record);
 void MakeMirrorThorez(Enemy& record);
-void ResetEnemySerialCounter();
-// EnemyTask::definition, action and its frame counter.
-Enemy* DefinitionOf(Task* enemy);
-void SetEnemyAction(Task* enemy, int action);
-void SetEnemyActionFrame(Task* enemy, int frame);
 // Per-class move routines of the world update; 0 deletes the object.
 int MoveKnight(Task* knight);
 int MoveRocketPunch(Task* punch);

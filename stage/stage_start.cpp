@@ -6,8 +6,10 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "enemy/enemy_task.h"
 #include "frontend/save_data.h"
 #include "stage/edit_units.h"
+#include "stage/enemy_spawner.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/pending_stage_calls.h"
@@ -76,7 +78,7 @@ void ResetStageState() {
   g_StageFrame = g_EditorStartFrame;
   g_BossFormTime = kBossFormTimeStart;
   g_NextSpawnIndex = 0;
-  ResetEnemySerialCounter();
+  g_EnemySerialCounter = 0;
   g_ArsMagnaTimer = 0;
   g_MeteorImpactCount = 0;
   g_ArsMagnaRequest = 0;
@@ -125,6 +127,8 @@ void PreRoll() {
 }
 
 // --- Editor branch.
+
+Enemy* DefinitionOf(const Task* t) { return static_cast<const EnemyTask*>(t)->definition; }
 
 int g_TexturesStage = 0;  // the stage whose pictures are loaded (0: none)
 int g_TexturesHeroine = 0;
@@ -189,7 +193,7 @@ void CopyEditPageTail() {
 }
 
 std::int32_t SpawnFrameOfTask(const Task* task) {
-  const Enemy* d = DefinitionOf(const_cast<Task*>(task));
+  const Enemy* d = DefinitionOf(task);
   return d != nullptr ? d->spawnTime : 0;
 }
 

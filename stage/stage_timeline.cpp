@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "enemy/enemy_task.h"
 #include "enemy/bullet_neighbours.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_spawner.h"
@@ -17,6 +18,9 @@
 namespace {
 
 // --- Walks over the enemies of a list (their definitions).
+
+EnemyTask* EnemyOf(Task* t) { return static_cast<EnemyTask*>(t); }
+Enemy* DefinitionOf(Task* t) { return EnemyOf(t)->definition; }
 
 template <class Fn>
 void ForEach(TaskList* list, Fn fn) {
@@ -34,8 +38,8 @@ void ZeroDurability(TaskList* list) {
 // at `frame` (so a frame-count change condition is met at once).
 void SwitchToAction3(TaskList* list, int frame) {
   ForEach(list, [frame](Task* t) {
-    SetEnemyAction(t, 3);
-    SetEnemyActionFrame(t, frame);
+    EnemyOf(t)->action = 3;
+    EnemyOf(t)->frame = frame;
   });
 }
 
@@ -43,7 +47,7 @@ void SwitchToAction3(TaskList* list, int frame) {
 void LargeTypeDLeave() {
   ForEach(g_EnemyTypeDList, [](Task* t) {
     Enemy* d = DefinitionOf(t);
-    if (d != nullptr && d->size > 1.5f) SetEnemyAction(t, 3);
+    if (d != nullptr && d->size > 1.5f) EnemyOf(t)->action = 3;
   });
 }
 
