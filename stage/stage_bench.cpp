@@ -24,7 +24,8 @@ namespace {
 constexpr int kStageFrames = 11000;  // from the start to the boss's arrival
 
 void BM_StageOneUpdateSteps(benchmark::State& state) {
-  std::vector<Enemy> records = packtool::MakeStageTable(1, 1);
+  const int difficulty = static_cast<int>(state.range(0));
+  std::vector<Enemy> records = packtool::MakeStageTable(1, difficulty);
   const std::vector<std::uint8_t> bytes = packtool::EncodeEnemyTable(records);
   std::int64_t frames = 0;
   std::int64_t enemies = 0;
@@ -37,7 +38,7 @@ void BM_StageOneUpdateSteps(benchmark::State& state) {
     CreateGamePools();
     g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
     g_Stage = 1;
-    g_Difficulty = 1;
+    g_Difficulty = difficulty;
     g_RunContinues = 0;
     g_GameState = GameState::StagePlay;
     g_EnemyTableLoaded = 0;
@@ -74,6 +75,7 @@ void BM_StageOneUpdateSteps(benchmark::State& state) {
   ResetStageTasks();
   FreeGameTables();
 }
-BENCHMARK(BM_StageOneUpdateSteps)->Unit(benchmark::kMillisecond);
+// The argument is the difficulty (1 "page" to 4 "king").
+BENCHMARK(BM_StageOneUpdateSteps)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -162,8 +162,9 @@ void StepStageLoading() {
   if (g_AdvLoaded) {
     g_AdvLoaded = 0;
     g_ArcanaCardsLoaded = 0;
-    ChangeState(GameState::StagePlay, 0, 1);
+    // The stage first, as behind a wipe: its clock decides the music.
     StartStage();
+    ChangeState(GameState::StagePlay, 0, 1);
   }
 }
 
@@ -286,8 +287,9 @@ void StepStageTitle() {
   if (g_StgLoaded && g_StateCounter > 350) {
     g_StgLoaded = 0;
     g_ArcanaCardsLoaded = 0;
-    ChangeState(GameState::StagePlay, 0, 1);
+    // The stage first, as behind a wipe: its clock decides the music.
     StartStage();
+    ChangeState(GameState::StagePlay, 0, 1);
   }
 }
 

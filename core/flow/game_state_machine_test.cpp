@@ -176,6 +176,22 @@ TEST_F(FlowTest, NoNovelFlow) {
   RunFlowCases(cases, static_cast<int>(std::size(cases)));
 }
 
+// At quality 3 the stage starts before its state does, as behind a wipe:
+// a stage after the first starts its music though the last stage's clock
+// stood far from 0.
+TEST_F(FlowTest, AQualityThreeStageStartsItsMusic) {
+  WriteLooseStageTable();
+  g_NoNovelMode = 1;
+  g_QualityLevel = 3;
+  g_StageFrame = 12345;
+  g_GameState = GameState::StageTitle;
+  g_StateCounter = 351;
+  g_StgLoaded = 1;
+  UpdateFrame();
+  EXPECT_EQ(State(), 3);
+  EXPECT_EQ(g_BgmCaptionTimer, 480);  // set when the stage music starts
+}
+
 TEST_F(FlowTest, PracticeFlow) {
   const FlowCase cases[] = {
       {"stage select", 14, [] { g_StateCounter = 120; }, 29, 14, 17, 0},
