@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class TaskList;
 struct DeviceContext;
@@ -93,6 +94,15 @@ class TaskList {
   int FreeCount() const { return freeCount_; }
   // Number of live objects (walks the active list).
   int Count() const;
+
+  // Sets `flag` to 1 on every object of the list, first to last (the
+  // objects are of class T): how items are told to home in.
+  template <class T>
+  void MarkAll(std::int32_t T::*flag) {
+    for (Task* node = activeSentinel_->next; node != activeSentinel_; node = node->next) {
+      static_cast<T*>(node)->*flag = 1;
+    }
+  }
 
  private:
   struct FreeSlot {

@@ -164,4 +164,23 @@ TEST_F(TaskListTest, MoveNodeReordersAndInPlaceChangesNothing) {
   EXPECT_EQ(p1->previous, p3);
 }
 
+class Marked : public Move {
+ public:
+  explicit Marked(TaskList* list) : Move(list, 0.0f, 0.0f) {}
+  std::int32_t flag = 0;
+};
+
+TEST(TaskListMarkTest, MarkAllSetsTheFlagOfEveryObject) {
+  TaskList list(sizeof(Marked), 3);
+  Marked* a = new (list.Take()) Marked(&list);
+  Marked* b = new (list.Take()) Marked(&list);
+  b->flag = 1;
+  list.MarkAll(&Marked::flag);
+  EXPECT_EQ(a->flag, 1);
+  EXPECT_EQ(b->flag, 1);
+  TaskList empty(sizeof(Marked), 1);
+  empty.MarkAll(&Marked::flag);  // nothing to walk
+  list.Clear();
+}
+
 }  // namespace

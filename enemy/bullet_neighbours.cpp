@@ -1,13 +1,12 @@
-// Stand-ins until the heroine, the effects and the bosses land; each is
-// replaced by the real one (and removed from here) when its owner comes.
+// Stand-ins until the effects and the bosses land; each is replaced by the
+// real one (and removed from here) when its owner comes. The aim point is
+// the heroine's position.
 #include "enemy/bullet_neighbours.h"
 
 #include "enemy/enemy_bullet.h"
+#include "player/player_date.h"
 
-
-Point2f g_HeroineAimStandIn{320.0f, 240.0f};
-
-Point2f HeroineAimPoint() { return g_HeroineAimStandIn; }
+Point2f HeroineAimPoint() { return {g_PlayerDate.position[0], g_PlayerDate.position[1]}; }
 
 void SpawnPhotonParticle(float, float, float, float) {}
 

@@ -1,8 +1,7 @@
-// What the bullets and beams need of the heroine, the effects and the
-// bosses, which come with their own subsystems. Until each lands, its entry
-// here has the least body that keeps the game running (no heroine: aim at
-// the field's centre; no effects; no boss on the field); each is replaced
-// by the real one when its owner lands.
+// What the bullets and beams need of the effects and the bosses, which
+// come with their own subsystems. Until each lands, its entry here has the
+// least body that keeps the game running (no effects; no boss on the
+// field); each is replaced by the real one when its owner lands.
 #pragma once
 
 #include "core/draw_primitives.h"
@@ -10,9 +9,6 @@
 class Enemy;
 struct BulletSpec;
 class EnemyTask;
-
-// The heroine's position (the point the Player and Homing aims read).
-extern Point2f g_HeroineAimStandIn;
 
 // A glowing particle at (x, y) moving at `speed` along `angle` degrees;
 // nothing when its pool is full.

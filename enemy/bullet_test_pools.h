@@ -14,6 +14,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
+#include "player/player_date.h"
 #include "stage/stage_state.h"
 
 class BulletPoolsTest : public ::testing::Test {
@@ -23,7 +24,8 @@ class BulletPoolsTest : public ::testing::Test {
     g_SoundEffectsOff = 1;
     g_GameState = GameState::StagePlay;
     g_BossDefeated = 0;
-    g_HeroineAimStandIn = {320.0f, 400.0f};
+    g_PlayerDate.position[0] = 320.0f;
+    g_PlayerDate.position[1] = 400.0f;
     g_Random.Seed(1);
     g_EnemyRandom.Seed(1);
     BuildTrigTables();

@@ -153,7 +153,8 @@ TEST_F(EnemyBulletTest, HomingReaimsAtOnceAndThenEveryTwentyFrames) {
   EXPECT_NEAR(b->dirX, 0.0f, 1e-6f);
   EXPECT_NEAR(b->dirY, 1.0f, 1e-6f);
   EXPECT_EQ(b->homingTimer, 20);
-  g_HeroineAimStandIn = {1000.0f, b->y};
+  g_PlayerDate.position[0] = 1000.0f;
+  g_PlayerDate.position[1] = b->y;
   ASSERT_TRUE(Run(b, 19));
   EXPECT_NEAR(b->dirY, 1.0f, 1e-6f);
   ASSERT_TRUE(Run(b, 1));

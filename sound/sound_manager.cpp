@@ -33,6 +33,19 @@ std::int32_t Attenuate(std::int32_t percent) {
   return static_cast<std::int32_t>(-500.0 * (logQuotient / log2));
 }
 
+void PostEffectRequest(int channel, int priority) {
+  if (g_SoundEffectsOff != 0 || g_SoundRequest[channel] > priority) return;
+  g_SoundRequest[channel] = priority;
+  g_SoundRequestArg[channel] = 0;
+}
+
+void PostVoiceRequest(int channel, int priority, int clip) {
+  if (g_VoiceOff != 0 || g_SoundRequest[channel] > priority) return;
+  g_SoundRequest[channel] = priority;
+  g_SoundRequestArg[channel] = 0;
+  g_VoiceRequestClip[channel - 1] = clip;
+}
+
 bool RequestPlays(std::int32_t playing, std::int32_t request) {
   return (request >= 2 && playing < request) || (request < 2 && playing <= request);
 }

@@ -33,6 +33,13 @@ extern std::int32_t g_BgmFade;                               // music attenuatio
 // 0..100 are clamped.
 std::int32_t Attenuate(std::int32_t percent);
 
+// Posts a request of `priority` on `channel` unless effects are off or a
+// higher request is pending there (loop flag 0).
+void PostEffectRequest(int channel, int priority);
+// The same on a voice channel (1 heroine, 2 boss) unless voices are off,
+// naming the clip to play.
+void PostVoiceRequest(int channel, int priority, int clip);
+
 // Whether a request of priority `request` plays over a channel whose playing
 // priority is `playing` (the rule of ProcessRequests).
 bool RequestPlays(std::int32_t playing, std::int32_t request);

@@ -5,6 +5,8 @@
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
 #include "enemy/stage_enemies.h"
+#include "player/player_shot.h"
+#include "player/player_task.h"
 
 TaskList* g_EnemyTypeAList = nullptr;
 TaskList* g_EnemyTypeBList = nullptr;
@@ -98,8 +100,8 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"EBulletTypeE", &g_EBulletTypeEList, 10000, static_cast<int>(sizeof(EBulletTypeE))},
     {"ButterflyBullet", &g_ButterflyBulletList, 5000, kNotBuilt},
     {"RocketPunch", &g_RocketPunchList, 20, kNotBuilt},
-    {"PlayerTask", &g_PlayerTaskList, 1, kNotBuilt},
-    {"PlayerShot", &g_PlayerShotList, 500, kNotBuilt},
+    {"PlayerTask", &g_PlayerTaskList, 1, static_cast<int>(sizeof(PlayerTask))},
+    {"PlayerShot", &g_PlayerShotList, 500, static_cast<int>(sizeof(PlayerShot))},
     {"HitEffect", &g_HitEffectList, 1500, kNotBuilt},
     {"Explosion", &g_ExplosionList, 2000, kNotBuilt},
     {"ItemPoint", &g_ItemPointList, 12000, kNotBuilt},

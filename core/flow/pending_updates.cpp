@@ -6,18 +6,12 @@ void TogglePause() {}
 void UpdatePauseMenu() {}
 void AddPendingScore() {}
 
-
 namespace {
-int g_HeroineStandIn = 1;
-int g_VariantStandIn = 0;
 int g_PromptModeStandIn = 0;
 int g_LetterStandIn = 0;
 char g_ReplayNameStandIn[4] = {'A', 'A', 'A', 0};
 char g_RankingNameStandIn[4] = {'A', 'A', 'A', 0};
 }  // namespace
-
-int& SelectedHeroine() { return g_HeroineStandIn; }
-int& SelectedArsMagnaVariant() { return g_VariantStandIn; }
 
 int g_ReplayCount = 0;
 void RecordReplayFrame() {}

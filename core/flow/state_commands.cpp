@@ -14,6 +14,7 @@
 #include "frontend/difficulty_select.h"
 #include "frontend/save_data.h"
 #include "frontend/title_menu.h"
+#include "player/player_date.h"
 #include "platform/clock.h"
 #include "sound/sound_manager.h"
 
@@ -98,7 +99,8 @@ void PlayVertical(int step) {
 }
 
 void PlayHorizontal(int step) {
-  if (HeroinePositionY() < 800.0f) {
+  // A downed heroine sinks; the menus over her wait for her fall.
+  if (g_PlayerDate.position[1] < 800.0f) {
     if (step < 0) {
       g_DirectionFlags->left = 1;
     } else {
@@ -608,12 +610,7 @@ bool PlayCodeAccepted(int code, int controlType) {
   }
 }
 
-void RequestMenuSound(int channel) {
-  if (g_SoundEffectsOff) return;
-  if (g_SoundRequest[channel] > 1) return;
-  g_SoundRequest[channel] = 1;
-  g_SoundRequestArg[channel] = 0;
-}
+void RequestMenuSound(int channel) { PostEffectRequest(channel, 1); }
 
 void TransitionOrChange(int from, int target) {
   if (g_QualityLevel == 3) {

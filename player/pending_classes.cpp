@@ -1,0 +1,34 @@
+// STAND-INS (see pending_classes.h): empty until their own work arrives.
+#include "player/pending_classes.h"
+
+#include "player/player_date.h"
+#include "player/player_task.h"
+
+
+int g_MeleeHitCount = 0;
+int g_MaxBeat = 0;
+int g_NoEnemyEscaped = 0;
+int g_NoBossArsMagna = 0;
+int g_BossTimeLeft = 0;
+int g_LifeBonus = 0;
+int g_MeleeBonus = 0;
+int g_BeatBonus = 0;
+int g_NoEscapeBonus = 0;
+int g_NoArsMagnaBonus = 0;
+int g_TimeBonus = 0;
+
+EnemyTask::EnemyTask(TaskList* owner, Enemy* record, float) : Move(owner, 0.0f, 0.0f), definition(record) {}
+
+PSSCircleSiora* NewSioraCircle(PlayerDate&, int) { return nullptr; }
+PSSCircleLapis* NewLapisCircle(PlayerDate&) { return nullptr; }
+PSSCircleThorez* NewThorezCircle(PlayerDate&) { return nullptr; }
+void NewSpilitBullet(PlayerDate&, int, int) {}
+
+void MakeHitEffect(float, float, int, int, float, int) {}
+void MakeDamageEffect(int, float, float, float, float, float, float) {}
+void MakeExplosion(const QuadCorners&, int, int) {}
+void ConvertBulletsToPoints(TaskList*) {}
+void SprayBullets(int, float, float, int) {}
+
+void RunCrossRangeHits(PlayerTask&) {}
+void PlayerTask::SpawnMuzzleSparks() {}

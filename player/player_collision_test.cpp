@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "player/player_test_fixture.h"
+
+namespace {
+
+class CollisionTest : public PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    MakeRoom<EnemyTypeA>(&g_EnemyTypeAList, 4);
+    MakeRoom<EnemyTypeB>(&g_EnemyTypeBList, 4);
+    MakeRoom<EnemyTypeF>(&g_EnemyTypeFList, 4);
+    MakeRoom<EnemyBullet>(&g_EBulletTypeAList, 4);
+    MakeRoom<EnemyBullet>(&g_EBulletTypeEList, 4);
+    task_ = PlaceHeroine(1, 300, 240);  // defence 50, hit radius 0.5
+  }
+  EnemyBullet* Bullet(TaskList* list, float x, float y, float radius, std::int16_t attack) {
+    EnemyBullet* b = ::new (list->Take()) EnemyBullet(list, x, y);
+    b->hitHalfWidth = radius;
+    b->hitHalfHeight = radius;
+    b->steps[0].attack = attack;
+    return b;
+  }
+  static void Stand(float x, float y) {
+    g_PlayerDate.position[0] = x;
+    g_PlayerDate.position[1] = y;
+    PlaceBodyBoxes(g_PlayerDate, x, y);
+  }
+  PlayerTask* task_ = nullptr;
+};
+
+TEST_F(CollisionTest, ABulletHurtsByItsAttackLessHerDefenceAndIsRemoved) {
+  struct Case {
+    std::int16_t attack;
+    float life;
+    int shake;
+  };
+  // Whole tens of the damage shake the screen, at most 30 frames for a bullet.
+  const Case cases[] = {{45, 100.0f, 0}, {59, 91.0f, 0}, {60, 90.0f, 10}, {75, 75.0f, 20}, {200, -50.0f, 30}};
+  for (const Case& c : cases) {
+    g_PlayerDate.life = 100.0f;
+    g_PlayerDate.wasHit = 0;
+    g_ShakeFrames = 7;
+    Bullet(g_EBulletTypeAList, 302.0f, 240.0f, 3.0f, c.attack);
+    task_->CollisionPass();
+    EXPECT_EQ(g_PlayerDate.life, c.life) << c.attack;
+    EXPECT_EQ(g_PlayerDate.wasHit, 1);
+    EXPECT_EQ(g_ShakeFrames, c.shake) << c.attack;
+    EXPECT_TRUE(g_EBulletTypeAList->Empty());
+  }
+}
+
+TEST_F(CollisionTest, ABulletOutOfReachDoesNothing) {
+  Bullet(g_EBulletTypeAList, 304.0f, 240.0f, 3.0f, 100);  // 4 apart, reach 3.5
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  EXPECT_EQ(g_PlayerDate.wasHit, 0);
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 1);
+}
+
+TEST_F(CollisionTest, AnEnemyBodyHurtsByItsContactAttackWithAShakeOfAtMostSixteen) {
+  Enemy record;
+  record.attack = 90;
+  record.rushAttack = 130;
+  PlaceEnemy<EnemyTypeB>(g_EnemyTypeBList, record, 310, 240, 20, 20);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 60.0f);
+  EXPECT_EQ(g_ShakeFrames, 16);
+  EXPECT_EQ(g_EnemyTypeBList->Count(), 1);
+
+  // Charging, the body hits with the charge attack.
+  g_PlayerDate.wasHit = 0;
+  record.charge[0] = 1;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, -20.0f);
+}
+
+TEST_F(CollisionTest, OneBodyHitAFrameInListThenRoutineOrder) {
+  Enemy first, second;
+  first.attack = 60;
+  second.attack = 150;
+  PlaceEnemy<EnemyTypeA>(g_EnemyTypeAList, first, 300, 240, 10, 10);
+  PlaceEnemy<EnemyTypeB>(g_EnemyTypeBList, second, 300, 240, 10, 10);
+  Bullet(g_EBulletTypeAList, 300.0f, 240.0f, 3.0f, 200);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 90.0f);
+  EXPECT_EQ(g_ShakeFrames, 10);
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 1);  // not reached
+}
+
+TEST_F(CollisionTest, NothingHurtsHerWhileInvulnerable) {
+  Enemy record;
+  record.attack = 90;
+  PlaceEnemy<EnemyTypeA>(g_EnemyTypeAList, record, 300, 240, 10, 10);
+  g_PlayerDate.invulnerableTimer = 1;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  g_PlayerDate.invulnerableTimer = 0;
+  g_ArsMagnaTimer = 10;  // her first special shields the first heroine
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  g_PlayerDate.arsMagnaVariant = 0;  // the second one does not
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 60.0f);
+}
+
+TEST_F(CollisionTest, SpiritsTakeTheHitWhenNoSpecialRuns) {
+  g_PlayerDate.spiritCount = 2;
+  Bullet(g_EBulletTypeAList, 300.0f, 240.0f, 3.0f, 200);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  EXPECT_EQ(g_PlayerDate.hitShake, 55);
+  EXPECT_EQ(g_PlayerDate.wasHit, 1);
+  EXPECT_EQ(g_ShakeFrames, 0);
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 1);
+}
+
+TEST_F(CollisionTest, PiercingBulletsStayInTheStagesThatHaveThem) {
+  g_Stage = 3;
+  Bullet(g_EBulletTypeEList, 300.0f, 240.0f, 3.0f, 70);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 80.0f);
+  EXPECT_EQ(g_EBulletTypeEList->Count(), 1);
+  g_Stage = 1;
+  g_PlayerDate.wasHit = 0;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 60.0f);
+  EXPECT_TRUE(g_EBulletTypeEList->Empty());
+}
+
+TEST_F(CollisionTest, AWallPushesHerOutAlongTheShallowerSide) {
+  g_Stage = 4;
+  Enemy wallRecord;
+  // A wall 40 x 100 around (320, 240); she stands 8 px inside its left edge.
+  PlaceEnemy<EnemyTypeF>(g_EnemyTypeFList, wallRecord, 320, 240, 20, 50);
+  Stand(308, 250);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.position[0], 320.0f - 20.5f);
+  EXPECT_EQ(g_PlayerDate.position[1], 250.0f);
+  EXPECT_EQ(g_PlayerDate.hitCentre[0], 299.5f);
+  EXPECT_EQ(g_PlayerDate.hitBox[1], 300.0f);
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+
+  // Near its bottom edge the vertical way out is the shorter one.
+  Stand(322, 287);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.position[0], 322.0f);
+  EXPECT_EQ(g_PlayerDate.position[1], 290.5f);
+}
+
+TEST_F(CollisionTest, AWallThatPushesHerOffTheFieldCrushesHer) {
+  g_Stage = 4;
+  Enemy wallRecord;
+  PlaceEnemy<EnemyTypeF>(g_EnemyTypeFList, wallRecord, 630, 240, 20, 50);
+  // The sprite square still stands where she was before this frame.
+  g_PlayerDate.spriteQuad = BoxAround(600.0f, 240.0f, 64.0f, 64.0f);
+  g_PlayerDate.position[0] = 632.0f;
+  g_PlayerDate.position[1] = 240.0f;
+  g_PlayerDate.hitCentre[0] = 632.0f;
+  g_PlayerDate.hitBox[0] = 631.5f;
+  g_PlayerDate.hitBox[1] = 632.5f;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.position[0], 600.0f);
+  EXPECT_EQ(g_PlayerDate.life, 50.0f);
+  EXPECT_EQ(g_PlayerDate.wasHit, 1);
+  EXPECT_EQ(g_ShakeFrames, 16);
+
+  // While invulnerable she is moved back but not hurt.
+  g_PlayerDate.invulnerableTimer = 30;
+  g_PlayerDate.wasHit = 0;
+  g_PlayerDate.position[0] = 632.0f;
+  g_PlayerDate.hitBox[0] = 631.5f;
+  g_PlayerDate.hitBox[1] = 632.5f;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.position[0], 600.0f);
+  EXPECT_EQ(g_PlayerDate.life, 50.0f);
+}
+
+TEST_F(CollisionTest, TwoBossBodiesCanHurtInOneFrameUnlessTheFirstIsIntangible) {
+  MakeRoom<Boss>(&g_BossList, 2);
+  g_GameState = GameState::BossBattle;
+  Enemy first, second;
+  first.attack = 60;
+  second.attack = 70;
+  PlaceEnemy<Boss>(g_BossList, first, 300, 240, 10, 10);
+  PlaceEnemy<Boss>(g_BossList, second, 300, 240, 10, 10);
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f - 10.0f - 20.0f);
+
+  // A stage-1 boss whose near defence is 9999 cannot be touched, and it
+  // hides every body behind it.
+  g_PlayerDate.life = 100.0f;
+  g_PlayerDate.wasHit = 0;
+  first.nearDefence = 9999;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+}
+
+TEST_F(CollisionTest, AGrowingLanceHurtsOnlyWhereItHasGrown) {
+  MakeRoom<Lance>(&g_LanceList, 2);
+  g_Stage = 6;
+  g_GameState = GameState::BossBattle;
+  Lance* lance = ::new (g_LanceList->Take()) Lance(g_LanceList, 300, 240);
+  lance->steps[0].attack = 80;
+  lance->hitPoints = BoxAround(300, 240, 40, 5);
+  lance->headPoints = BoxAround(350, 240, 10, 5);
+  lance->outlinePoints = BoxAround(330, 240, 10, 5);  // grown only on the right
+  lance->lanceState = 1;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  lance->lanceState = 2;
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 70.0f);
+  // Lances do not look at the hit flag: still set, the lance hurts again.
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.life, 40.0f);
+}
+
+TEST_F(CollisionTest, TheSwingRunsDownOneFrameAPass) {
+  g_PlayerDate.meleeTimer = 2;
+  g_PlayerDate.counterToggle = 1;
+  g_PlayerDate.meleeGauge = 95.0f;  // a counter refilled it
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.meleeTimer, 1);
+  EXPECT_EQ(g_PlayerDate.counterToggle, 1);
+  g_PlayerDate.meleeGauge = 0.0f;  // no counter
+  task_->CollisionPass();
+  EXPECT_EQ(g_PlayerDate.meleeTimer, 0);
+  EXPECT_EQ(g_PlayerDate.counterToggle, 0);
+}
+
+}  // namespace
