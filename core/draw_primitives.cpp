@@ -152,6 +152,15 @@ plat::Texture* TextureOf(const Sprite& glyph) { return glyph.texture; }
 
 }  // namespace
 
+QuadCorners RectCorners(float x0, float x1, float y0, float y1) {
+  QuadCorners q;
+  q.corner[0] = {x0, y0};
+  q.corner[1] = {x1, y0};
+  q.corner[2] = {x1, y1};
+  q.corner[3] = {x0, y1};
+  return q;
+}
+
 void DrawQuad(plat::GraphicsDevice* device, plat::VertexBuffer* quad, plat::Texture* texture,
               const QuadCorners& corners, std::uint32_t colour, int mirror) {
   DrawStrip(device, quad, texture, corners.corner, colour, MakeUv(mirror == 0, false), true, 1);

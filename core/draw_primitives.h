@@ -26,6 +26,10 @@ struct QuadCorners {
   Point2f corner[4];
 };
 
+// The corners of the upright rectangle x0..x1, y0..y1 (top-left, top-right,
+// bottom-right, bottom-left).
+QuadCorners RectCorners(float x0, float x1, float y0, float y1);
+
 // Screens that draw without an object fill this before each draw.
 extern QuadCorners g_QuadCorners;
 

@@ -6,7 +6,7 @@
 #include "enemy/enemy_bullet.h"
 #include "player/player_date.h"
 
-Point2f HeroineAimPoint() { return {g_PlayerDate.position[0], g_PlayerDate.position[1]}; }
+Point2f HeroineAimPoint() { return HeroinePosition(); }
 
 void SpawnPhotonParticle(float, float, float, float) {}
 

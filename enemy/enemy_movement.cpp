@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/globals.h"
-#include "enemy/enemy_stand_ins.h"
+#include "player/player_date.h"
 #include "enemy/enemy_task.h"
 #include "stage/stage_state.h"
 

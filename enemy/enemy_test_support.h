@@ -8,12 +8,15 @@
 #include <new>
 
 #include "enemy/bullet_test_pools.h"
-#include "enemy/enemy_stand_ins.h"
+#include "player/player_date.h"
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
 #include "stage/stage_state.h"
 
-inline void PlaceHeroine(float x, float y) { g_HeroineAimStandIn = {x, y}; }
+inline void PlaceHeroine(float x, float y) {
+  g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = x;
+  g_PlayerDate.position[1] = g_PlayerDate.hitCentre[1] = y;
+}
 
 // An engine enemy with a small upright hit box and no looks.
 class ProbeEnemy : public EnemyTask {

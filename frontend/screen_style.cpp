@@ -14,15 +14,6 @@ std::uint32_t WhiteAt(float f) { return ColourAt(f, 0xFFFFFF); }
 
 std::uint32_t ColourAt(float f, std::uint32_t rgb) { return FadeAlpha(f) << 24 | (rgb & 0xFFFFFFu); }
 
-QuadCorners RectCorners(float x0, float x1, float y0, float y1) {
-  QuadCorners q;
-  q.corner[0] = {x0, y0};
-  q.corner[1] = {x1, y0};
-  q.corner[2] = {x1, y1};
-  q.corner[3] = {x0, y1};
-  return q;
-}
-
 void ScreenCanvas::Rect(plat::Texture* texture, float x0, float x1, float y0, float y1,
                         std::uint32_t colour, int mirror) const {
   // A picture that is not loaded draws nothing rather than a white block.

@@ -1,5 +1,5 @@
 // What every front-end screen shares: the alpha rule of its fades, quads
-// given as x0..x1, y0..y1, the picture halves of the backgrounds, and the
+// given as x0..x1, y0..y1 (RectCorners), the picture halves of the backgrounds, and the
 // device and quad buffer a screen draw works with.
 #pragma once
 
@@ -22,10 +22,6 @@ std::uint32_t ColourAt(float f, std::uint32_t rgb);
 inline constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 // Locked or unavailable menu items: opaque grey, never faded.
 inline constexpr std::uint32_t kLockedGrey = 0xFFAAAAAAu;
-
-// The corners of the rectangle x0..x1, y0..y1 (top-left, top-right,
-// bottom-right, bottom-left).
-QuadCorners RectCorners(float x0, float x1, float y0, float y1);
 
 // The device and the shared quad of one screen draw. Every call tolerates
 // a missing device or texture (an unloaded picture draws as nothing, an

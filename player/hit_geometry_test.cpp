@@ -5,12 +5,7 @@
 namespace {
 
 QuadCorners Box(float left, float top, float right, float bottom) {
-  QuadCorners q;
-  q.corner[0] = {left, top};
-  q.corner[1] = {right, top};
-  q.corner[2] = {right, bottom};
-  q.corner[3] = {left, bottom};
-  return q;
+  return RectCorners(left, right, top, bottom);
 }
 
 TEST(CircleTouchesQuadTest, EdgesCornersAndInside) {

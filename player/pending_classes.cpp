@@ -7,7 +7,6 @@
 
 int g_MeleeHitCount = 0;
 int g_MaxBeat = 0;
-int g_NoEnemyEscaped = 0;
 int g_NoBossArsMagna = 0;
 int g_BossTimeLeft = 0;
 int g_LifeBonus = 0;
@@ -16,8 +15,6 @@ int g_BeatBonus = 0;
 int g_NoEscapeBonus = 0;
 int g_NoArsMagnaBonus = 0;
 int g_TimeBonus = 0;
-
-EnemyTask::EnemyTask(TaskList* owner, Enemy* record, float) : Move(owner, 0.0f, 0.0f), definition(record) {}
 
 PSSCircleSiora* NewSioraCircle(PlayerDate&, int) { return nullptr; }
 PSSCircleLapis* NewLapisCircle(PlayerDate&) { return nullptr; }

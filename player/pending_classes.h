@@ -1,6 +1,6 @@
 // STAND-INS, kept in this one file: the classes and calls of the
-// heroine's surroundings that later work brings in full (the enemy engine,
-// the stage enemies, bosses, enemy bullets, effects, items, sub-shots and
+// heroine's surroundings that later work brings in full (bosses and special
+// enemies, feathers, missiles and lances, effects, items, sub-shots and
 // specials). Each carries only the fields and calls the heroine's code
 // uses, under the names it will have. Whoever builds one of them replaces
 // its stand-in here and keeps the heroine's code compiling against it.
@@ -12,6 +12,8 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_record.h"
+#include "enemy/enemy_task.h"
+#include "enemy/stage_enemies.h"
 #include "stage/stage_state.h"
 #include "stage/task_pools.h"
 
@@ -20,7 +22,6 @@ class PlayerDate;
 // --- The stage tally (the bosses' work reads it at a stage's end).
 extern int g_MeleeHitCount;
 extern int g_MaxBeat;
-extern int g_NoEnemyEscaped;
 extern int g_NoBossArsMagna;
 extern int g_BossTimeLeft;
 extern int g_LifeBonus;
@@ -29,53 +30,6 @@ extern int g_BeatBonus;
 extern int g_NoEscapeBonus;
 extern int g_NoArsMagnaBonus;
 extern int g_TimeBonus;
-
-// --- The enemy engine.
-class EnemyTask : public Move {
- public:
-  EnemyTask(TaskList* owner, Enemy* record, float angleOffset);
-  Enemy* definition = nullptr;
-  float halfWidth = 0.0f;  // sprite half sizes
-  float halfHeight = 0.0f;
-  std::int32_t action = 0;
-  float hitHalfWidth = 0.0f;
-  float hitHalfHeight = 0.0f;
-  float hitCentre[2] = {};
-  QuadCorners hitCorners{};
-  std::int32_t boxHitTest = 0;  // 1: a round hit area of radius hitHalfWidth
-  std::int32_t counterRequest = 0;
-  std::uint8_t returnFireCooldown = 0;
-  float maxDurability = 0.0f;
-  float spriteRadius = 0.0f;  // above 0.5 the hit quad turns with the motion
-  std::int32_t serial = 0;
-  std::int32_t meleeMark = 0;
-};
-
-class EnemyTypeA : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-};
-class EnemyTypeB : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-};
-class EnemyTypeC : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-};
-class EnemyTypeD : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-  std::int32_t intangible = 0;  // the large translucent ghost of stage 1
-};
-class EnemyTypeE : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-};
-class EnemyTypeF : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-};
 
 // --- Bosses and special enemies.
 class Boss : public EnemyTask {

@@ -109,12 +109,7 @@ std::int32_t TableInt(const ParamField& f, const HeroineParamTable& table, int c
 }  // namespace
 
 QuadCorners BoxAround(float x, float y, float halfWidth, float halfHeight) {
-  QuadCorners q;
-  q.corner[0] = {x - halfWidth, y - halfHeight};
-  q.corner[1] = {x + halfWidth, y - halfHeight};
-  q.corner[2] = {x + halfWidth, y + halfHeight};
-  q.corner[3] = {x - halfWidth, y + halfHeight};
-  return q;
+  return RectCorners(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight);
 }
 
 Player::Player() = default;

@@ -110,5 +110,10 @@ class PlayerDate : public Player {
 
 extern PlayerDate g_PlayerDate;
 
+// Her position and hit centre as points (what enemies and bullets aim at
+// and compare with).
+inline Point2f HeroinePosition() { return {g_PlayerDate.position[0], g_PlayerDate.position[1]}; }
+inline Point2f HeroineHitCentre() { return {g_PlayerDate.hitCentre[0], g_PlayerDate.hitCentre[1]}; }
+
 // The upright box (x +- halfWidth, y +- halfHeight), corners TL, TR, BR, BL.
 QuadCorners BoxAround(float x, float y, float halfWidth, float halfHeight);

@@ -16,16 +16,7 @@ namespace {
 
 // The axis-aligned box of a quad as its own quad.
 QuadCorners BoxOf(const QuadCorners& q) {
-  const float left = q.corner[0].x;
-  const float top = q.corner[0].y;
-  const float right = q.corner[1].x;
-  const float bottom = q.corner[2].y;
-  QuadCorners box;
-  box.corner[0] = {left, top};
-  box.corner[1] = {right, top};
-  box.corner[2] = {right, bottom};
-  box.corner[3] = {left, bottom};
-  return box;
+  return RectCorners(q.corner[0].x, q.corner[1].x, q.corner[0].y, q.corner[2].y);
 }
 
 void DestroyAll(TaskList* list) {

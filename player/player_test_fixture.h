@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 #include "core/command_input.h"
 #include "core/globals.h"
@@ -67,10 +68,15 @@ class PlayerFixture : public ::testing::Test {
   }
 
   // An enemy of class T on `list` at (x, y) with an upright hit box of the
-  // given half sizes.
+  // given half sizes, tested as a quad.
   template <class T>
   static T* PlaceEnemy(TaskList* list, Enemy& record, float x, float y, float halfWidth, float halfHeight) {
-    T* e = ::new (list->Take()) T(list, &record, 0.0f);
+    T* e = nullptr;
+    if constexpr (std::is_constructible_v<T, TaskList*, Enemy&, float>) {
+      e = ::new (list->Take()) T(list, record, 0.0f);
+    } else {
+      e = ::new (list->Take()) T(record, 0.0f);
+    }
     e->x = x;
     e->y = y;
     e->halfWidth = halfWidth;
@@ -80,6 +86,8 @@ class PlayerFixture : public ::testing::Test {
     e->hitCentre[0] = x;
     e->hitCentre[1] = y;
     e->hitCorners = BoxAround(x, y, halfWidth, halfHeight);
+    e->boxHitTest = 0;
+    e->spriteRadius = 0.0f;
     e->maxDurability = record.durability;
     return e;
   }

@@ -173,20 +173,11 @@ uint32_t CaptionColour(const float (&c)[4]) {
          (uint32_t{ToByteRounded(c[1])} << 8) | uint32_t{ToByteRounded(c[2])};
 }
 
-QuadCorners Rect(float left, float top, float right, float bottom) {
-  QuadCorners q;
-  q.corner[0] = {left, top};
-  q.corner[1] = {right, top};
-  q.corner[2] = {right, bottom};
-  q.corner[3] = {left, bottom};
-  return q;
-}
-
 // The loading background: two pictures side by side, 16 px over the edges.
 void DrawLoadingBackground(plat::GraphicsDevice* device, uint32_t colour) {
   plat::VertexBuffer* quad = g_TransitionResources.quad;
-  DrawQuad(device, quad, g_LoadingBgTextures[0], Rect(0.0f, -16.0f, 511.0f, 495.0f), colour, 1);
-  DrawQuad(device, quad, g_LoadingBgTextures[1], Rect(511.0f, -16.0f, 639.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_LoadingBgTextures[0], RectCorners(0.0f, 511.0f, -16.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_LoadingBgTextures[1], RectCorners(511.0f, 639.0f, -16.0f, 495.0f), colour, 1);
 }
 
 void DrawCaption(plat::GraphicsDevice* device, const Transition& t) {

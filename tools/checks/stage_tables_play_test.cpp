@@ -84,7 +84,8 @@ class StageTablePlay : public BulletPoolsTest {
     for (int i = 0; i < walked; ++i) {
       Enemy record = table[static_cast<std::size_t>(i)];
       ToRunUnits(record);
-      g_HeroineAimStandIn = {kHeroineX, kHeroineY};
+      g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = kHeroineX;
+      g_PlayerDate.position[1] = g_PlayerDate.hitCentre[1] = kHeroineY;
       void* slot = EnemyTypeA::PoolTake();
       if (slot == nullptr) break;
       auto* enemy = ::new (slot) EnemyTypeA(record, 0.0f);
