@@ -24,7 +24,6 @@ void NewSpilitBullet(PlayerDate&, int, int) {}
 void MakeHitEffect(float, float, int, int, float, int) {}
 void MakeDamageEffect(int, float, float, float, float, float, float) {}
 void MakeExplosion(const QuadCorners&, int, int) {}
-void ConvertBulletsToPoints(TaskList*) {}
 void SprayBullets(int, float, float, int) {}
 
 void RunCrossRangeHits(PlayerTask&) {}

@@ -14,6 +14,7 @@
 #include "enemy/enemy_record.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
+#include "stage/pending_stage_calls.h"  // ConvertBulletsToPoints
 #include "stage/stage_state.h"
 #include "stage/task_pools.h"
 
@@ -143,8 +144,6 @@ void MakeHitEffect(float x, float y, int generations, int facing, float spread, 
 void MakeDamageEffect(int damage, float x, float y, float numerator, float denominator,
                       float spreadX, float spreadY);
 void MakeExplosion(const QuadCorners& quad, int chain, int type);
-// Every bullet of the list becomes a point item and is deleted.
-void ConvertBulletsToPoints(TaskList* list);
 // Return fire: one or five bullets of `kind` from (x, y) at the heroine.
 void SprayBullets(int kind, float x, float y, int value);
 

@@ -3,18 +3,9 @@
 #include "stage/pending_stage_calls.h"
 
 namespace {
-float g_HeroineXStandIn = -60.0f;
-float g_HeroineYStandIn = 240.0f;
 int g_LayoutIndexStandIn = 0;
 }  // namespace
 
-void SetUpHeroine(int, const HeroineParamTable&) {}
-void StartPlayerDate() {}
-void MakePlayerTask() {}
-float& HeroinePositionX() { return g_HeroineXStandIn; }
-float& HeroinePositionY() { return g_HeroineYStandIn; }
-int HeroineFacing() { return 1; }
-void SetSpiritCount(int) {}
 void TakeBackPowerUpBonus() {}
 int g_PowerUpBonusGiven = 0;
 

@@ -6,7 +6,6 @@
 // real thing deletes its entry here (and its body in pending_stage_calls.cpp)
 // and the callers include the real header instead.
 //
-//   heroine record and task (PlayerDate, PlayerTask)  -> the heroine
 //   EnemyTypeA..F, Centipede, Water, Knight, MirrorThorez, move routines,
 //     wall and contact tests                          -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
@@ -27,19 +26,7 @@
 class Task;
 class TaskList;
 
-// --- The heroine (PlayerDate, Player, PlayerTask).
-// Player::SetHeroine (heroine) then Player::ApplyParamColumn (params,
-// heroine - 1).
-void SetUpHeroine(int heroine, const HeroineParamTable& params);
-void StartPlayerDate();  // PlayerDate::Start
-// The PlayerTask at the heroine's position (cooldowns 0, shot-hold step 1).
-void MakePlayerTask();
-// PlayerDate::position (x, y) and PlayerDate::facing.
-float& HeroinePositionX();
-float& HeroinePositionY();
-int HeroineFacing();
-void SetSpiritCount(int count);  // PlayerDate::spiritCount
-// The first heroine's power-up bonus taken back: cross-range reach - 50,
+// --- The first heroine's power-up bonus taken back: cross-range reach - 50,
 // the raised parameter - 20, cross-range gauge rate - 3.
 void TakeBackPowerUpBonus();
 // The power-up bonus has been added and not yet taken back (set by the

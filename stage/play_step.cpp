@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
+#include "player/player_date.h"
 #include "stage/enemy_spawner.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
@@ -63,7 +64,7 @@ void AdvanceStageClock() {
 }
 
 void RunPlayStep() {
-  if (g_Paused == 0 && HeroinePositionY() < 500.0f) {
+  if (g_Paused == 0 && g_PlayerDate.position[1] < 500.0f) {
     g_StageFrame = g_StageClock;
     SpawnStageEnemies();
     UpdateStgWorld();

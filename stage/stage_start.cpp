@@ -8,6 +8,8 @@
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
 #include "frontend/save_data.h"
+#include "player/player_date.h"
+#include "player/player_task.h"
 #include "stage/edit_units.h"
 #include "stage/enemy_spawner.h"
 #include "stage/enemy_table_file.h"
@@ -225,7 +227,7 @@ bool EndRunningSpecial(int heroine, int variant) {
            SpiritActive(g_ArsMagnaSpilitList->First())) {
       DeleteTask(g_ArsMagnaSpilitList->First());
     }
-    SetSpiritCount(0);
+    g_PlayerDate.spiritCount = 0;
   }
   return tookBack;
 }
@@ -364,10 +366,13 @@ void StartStage() {
     CreateHeroinePools(heroine, variant, true);
     g_ContinuesLeft = g_ContinueAllowance;
     if (g_EditorMode) ParamsFromEditUnits(g_ParamEditTable, g_SaveData.heroineParams);
-    SetUpHeroine(heroine, g_SaveData.heroineParams);
+    g_PlayerDate.SetHeroine(heroine);
+    g_PlayerDate.ApplyParamColumn(g_SaveData.heroineParams, heroine - 1);
     if (g_EditorMode) g_SaveData.WriteSystemBlock();
-    StartPlayerDate();
-    MakePlayerTask();
+    g_PlayerDate.Start();
+    if (void* slot = PlayerTask::PoolTake()) {
+      ::new (slot) PlayerTask(g_PlayerDate.position[0], g_PlayerDate.position[1]);
+    }
     MakeBeat();
     g_LifeCeiling = 100.0f;
     g_ScoreMilestone = 1;
@@ -376,7 +381,7 @@ void StartStage() {
     g_HitThisRun = 0;
   } else {
     CreateHeroinePools(heroine, variant, false);
-    StartPlayerDate();
+    g_PlayerDate.Start();
     ClearStageLists();
     ClearCommonLists(false, true);
   }
@@ -405,7 +410,7 @@ void ResetStageTasks() {
     RestartReplayRecorder();
     if (g_ReplayPlaying) RestoreReplaySavedValues();
     if (heroine == 2) {
-      SetSpiritCount(0);
+      g_PlayerDate.spiritCount = 0;
       ClearList(g_ArsMagnaMeteorList);
       ClearList(g_ArsMagnaSpilitList);
     } else if (heroine == 3) {

@@ -11,7 +11,10 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "core/trig_table.h"
 #include "platform/test_files.h"
+#include "player/player_date.h"
+#include "player/player_task.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/stage_state.h"
@@ -54,10 +57,12 @@ class StageStartTest : public ::testing::Test {
     g_Stage = 1;
     SelectedHeroine() = 1;
     SelectedArsMagnaVariant() = 1;
-    // Lists with slots, so the test can see what is kept and what goes.
+    BuildTrigTables();
+    // Lists with slots, so the test can see what is kept and what goes (the
+    // heroine's list has room for her task).
     for (TaskList** list : {&g_PlayerTaskList, &g_BeatList, &g_EnemyTypeAList, &g_ItemArcanaList, &g_BossList}) {
       delete *list;
-      *list = new TaskList(static_cast<int>(sizeof(Dummy)), 4);
+      *list = new TaskList(static_cast<int>(list == &g_PlayerTaskList ? sizeof(PlayerTask) : sizeof(Dummy)), 4);
     }
     g_BackgroundMakers = {RecordFar, RecordMiddle, RecordNear};
     g_Tiles.clear();
@@ -65,6 +70,7 @@ class StageStartTest : public ::testing::Test {
   void TearDown() override {
     g_BackgroundMakers = BackgroundMakers{};
     DestroyAllPools();
+    FreeTrigTables();
     g_ChildEnemyRecords.clear();
     g_RunContinues = g_PracticeMode = 0;
     SelectedHeroine() = 1;
@@ -89,7 +95,12 @@ TEST_F(StageStartTest, AFreshStartMakesTheHeroinesPoolsAndResetsTheRun) {
   g_StageExitPhase = 2;
   g_BossFormTime = {1, 2, 3, 4};
   StartStage();
-  for (TaskList* list : {g_PlayerTaskList, g_BeatList, g_EnemyTypeAList, g_BossList}) EXPECT_TRUE(list->Empty());
+  for (TaskList* list : {g_BeatList, g_EnemyTypeAList, g_BossList}) EXPECT_TRUE(list->Empty());
+  // The old heroine task went; a new one stands where the heroine starts.
+  ASSERT_EQ(g_PlayerTaskList->Count(), 1);
+  EXPECT_NE(dynamic_cast<PlayerTask*>(g_PlayerTaskList->First()), nullptr);
+  EXPECT_EQ(g_PlayerDate.position[0], -60.0f);
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
   EXPECT_EQ(g_ChildEnemyRecords[5].inUse, 0);
   EXPECT_NE(g_ArsMagnaBlackList, nullptr);
   EXPECT_NE(g_ArsMagnaMiniBlackList, nullptr);

@@ -9,6 +9,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
 #include "enemy/bullet_neighbours.h"
+#include "player/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_spawner.h"
 #include "stage/pending_stage_calls.h"
@@ -398,12 +399,12 @@ void RunStageTimeline() {
 }
 
 void UpdateSceneryChange() {
-  float& x = HeroinePositionX();
+  float& x = g_PlayerDate.position[0];
   if (g_StageExitPhase == 1) {
     switch (g_ScenerySubState) {
       case 0:
         x += 2.0f;
-        if (HeroineFacing() == 0) g_ActionFlags->flags[4] = 1;
+        if (g_PlayerDate.facing == 0) g_ActionFlags->flags[4] = 1;
         if (x > 850.0f) {
           g_ScenerySubState = 1;
           g_SceneryFlash = 1;
@@ -424,7 +425,7 @@ void UpdateSceneryChange() {
         }
         if (g_SceneryFlash == 0) {
           x = -50.0f;
-          HeroinePositionY() = 240.0f;
+          g_PlayerDate.position[1] = 240.0f;
           g_ScenerySubState = 2;
         }
         break;

@@ -12,6 +12,7 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "player/player_date.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/play_step.h"
 #include "stage/stage_state.h"
@@ -288,10 +289,10 @@ TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {
   RunPlayStep();
   EXPECT_EQ(g_StageClock, 42);
   g_Paused = 0;
-  HeroinePositionY() = 500.0f;  // fallen out of the field
+  g_PlayerDate.position[1] = 500.0f;  // fallen out of the field
   RunPlayStep();
   EXPECT_EQ(g_StageClock, 42);
-  HeroinePositionY() = 240.0f;
+  g_PlayerDate.position[1] = 240.0f;
 }
 
 // The scenery change before the stage-6 boss: the heroine flies off, the
@@ -299,7 +300,8 @@ TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {
 TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
   g_Stage = 6;
   g_StageExitPhase = 1;
-  HeroinePositionX() = 846.0f;
+  g_PlayerDate.position[0] = 846.0f;
+  g_PlayerDate.facing = 1;
   UpdateSceneryChange();
   EXPECT_EQ(g_ScenerySubState, 0);
   EXPECT_EQ(g_ActionFlags->flags[4], 0);  // already facing right
@@ -314,14 +316,14 @@ TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
   g_SceneryFlash = 0;  // the flash's draw ends it
   UpdateSceneryChange();
   EXPECT_EQ(g_ScenerySubState, 2);
-  EXPECT_FLOAT_EQ(HeroinePositionX(), -50.0f);
+  EXPECT_FLOAT_EQ(g_PlayerDate.position[0], -50.0f);
   for (int i = 0; i < 100; ++i) UpdateSceneryChange();
   EXPECT_EQ(g_StageExitPhase, 1);
   UpdateSceneryChange();
   EXPECT_EQ(g_StageExitPhase, 0);
   EXPECT_EQ(g_StageFrame, 19999);
   EXPECT_EQ(g_StageClock, 19999);
-  HeroinePositionX() = -60.0f;
+  g_PlayerDate.position[0] = -60.0f;
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
+#include "core/trig_table.h"
 #include "core/flow/pending_updates.h"
 #include "platform/test_files.h"
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
 #include "stage/enemy_record_io.h"
+#include "stage/task_pools.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ using plat::test::ScratchFolder;
 
 void ResetFlow() {
   ResetGlobalsToInitialValues();
+  // What game set-up gives every stage: the angle tables and the pools.
+  BuildTrigTables();
+  CreateGamePools();
   std::memset(g_KeyState, 0, sizeof g_KeyState);
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
   ClearCommandRecords();
@@ -63,6 +68,8 @@ class FlowTest : public ::testing::Test {
     CancelLoaderThreads();
     g_UpdateLock.unlock();
     WaitForLoaderThreads();
+    DestroyAllPools();
+    FreeTrigTables();
   }
   ScratchFolder scratch_;
 };
