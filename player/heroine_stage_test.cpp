@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/command_input.h"
+#include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
@@ -47,6 +48,7 @@ class HeroineOnStageTest : public ::testing::Test {
     g_ChildEnemyRecords.clear();
     g_RunContinues = 0;
     g_PlayerDate = PlayerDate();
+    g_ShakeOffsetX = g_ShakeOffsetY = 0;  // the play step shook the screen
   }
   // One play step with these commands held.
   static void Step(std::initializer_list<int> actions = {}, bool right = false, bool up = false) {

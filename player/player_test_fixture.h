@@ -34,6 +34,8 @@ class PlayerFixture : public ::testing::Test {
     g_PlayerAlive = 1;
     g_StageExitPhase = 0;
     g_ShakeFrames = 0;
+    g_ShakeOffsetX = 0;
+    g_ShakeOffsetY = 0;
     g_ArsMagnaTimer = 0;
     g_ArsMagnaRequest = 0;
     g_BossDefeated = 0;
