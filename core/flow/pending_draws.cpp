@@ -9,7 +9,6 @@ void DrawStgBackLayer(DeviceContext&, RenderResources&) {}
 void DrawStageTitleOverlay(DeviceContext&, RenderResources&) {}
 
 void DrawArcanaPopups(DeviceContext&, RenderResources&) {}
-void DrawConfigScreen(DeviceContext&, RenderResources&) {}
 void DrawStageResult(DeviceContext&, RenderResources&) {}
 void DrawRanking(DeviceContext&, RenderResources&) {}
 void DrawArcanaGallery(DeviceContext&, RenderResources&) {}

@@ -6,6 +6,7 @@
 
 // The screens already built live in frontend/; their draws are declared there.
 #include "frontend/character_select.h"
+#include "frontend/config_screen.h"
 #include "frontend/difficulty_select.h"
 #include "frontend/opening_logo.h"
 #include "frontend/stage_title.h"
@@ -25,10 +26,9 @@ void DrawStgScene(DeviceContext& device, RenderResources& resources);
 void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
 void DrawStageTitleOverlay(DeviceContext& device, RenderResources& resources);
 
-// Front-end screens (the opening logo, title, title menu, heroine and
-// difficulty selects and stage title have their own files now).
+// Front-end screens (the opening logo, title, title menu, config screen,
+// heroine and difficulty selects and stage title have their own files now).
 void DrawArcanaPopups(DeviceContext& device, RenderResources& resources);
-void DrawConfigScreen(DeviceContext& device, RenderResources& resources);
 void DrawStageResult(DeviceContext& device, RenderResources& resources);
 void DrawRanking(DeviceContext& device, RenderResources& resources);
 void DrawArcanaGallery(DeviceContext& device, RenderResources& resources);
