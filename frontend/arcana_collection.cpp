@@ -7,6 +7,8 @@
 #include "core/pack_services.h"
 #include "core/random.h"
 #include "core/renderer.h"
+#include "frontend/arcana_gallery.h"
+#include "frontend/arcana_popups.h"
 #include "setup/environment_file.h"
 
 std::array<ArcanaCard, kArcanaCardCount> g_ArcanaCards{};
@@ -147,6 +149,7 @@ void UpdateArcanaCompletion() {
     AddArcanaProgress(kArcanaFullPieces, kCardLast, g_ArcanaCards.data());
     g_ArcanaPercent = 100;
   }
+  ResetGalleryDisplay();
 }
 
 std::array<ArcanaText, kArcanaTextCount> SplitArcanaPageText(const std::uint8_t* text,
@@ -205,6 +208,7 @@ void ParseArcanaPageText() {
 
 void InitArcanaCollection() {
   g_ArcanaPopups.clear();
+  ResetArcanaPopupDisplay();
   g_ArcanaPercent = 0;
   g_ArcanaViewed.fill(0);
 }

@@ -80,7 +80,8 @@ void LoadArcanaData();
 void SaveArcanaData();
 // The one entry point of every grant: n pieces to card c of `cards`.
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards);
-// The gallery opens: completion percentage, and the last card for 55.
+// The gallery opens: completion percentage, the last card for 55, and the
+// gallery's display values reset.
 void UpdateArcanaCompletion();
 // count x 100 / 56, truncated.
 int ArcanaCompletionPercent(int completeCards);

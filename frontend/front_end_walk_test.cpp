@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
+#include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/flow/game_state_machine.h"
 #include "core/globals.h"
@@ -13,10 +15,15 @@
 #include "core/flow/pending_updates.h"
 #include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
+#include "frontend/arcana_card_loader.h"
+#include "frontend/arcana_collection.h"
+#include "frontend/arcana_gallery.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
+#include "frontend/save_data.h"
 #include "frontend/screen_test_fixture.h"
 #include "platform/key_codes.h"
+#include "platform/test_files.h"
 
 namespace {
 
@@ -30,17 +37,26 @@ class FrontEndWalk : public frontend_test::ScreenTest {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);
     for (int i = 0; i < 16; ++i) g_ButtonMap[i] = static_cast<std::uint8_t>(i);
+    g_ArcanaCardLoadThreadBody = &ArcanaCardLoadThread;
   }
   void TearDown() override {
+    WaitForLoaderThreads();
+    g_ArcanaCardLoadThreadBody = nullptr;
+    ReleaseArcanaCardTextures();
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);
     ScreenTest::TearDown();
   }
 
-  // One game frame; the state of every frame is kept.
+  // One game frame; the state of every frame is kept. The update and the
+  // draw hold the update lock, as the game's frame does, so the loader
+  // threads work between frames.
   void Frame() {
-    UpdateFrame();
-    RenderFrame(&resources_, &context_);
+    {
+      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+      UpdateFrame();
+      RenderFrame(&resources_, &context_);
+    }
     const int s = CurrentState();
     if (visited_.empty() || visited_.back() != s) visited_.push_back(s);
   }
@@ -148,6 +164,66 @@ TEST_F(FrontEndWalk, CancelLeadsBackToTheTitleMenu) {
   Press(plat::key::X);
   ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
   const std::vector<int> expected = {17, 18, 19, 18, 17, 29, 13};
+  EXPECT_EQ(visited_, expected);
+}
+
+// Each screen of the title menu is left again: the stage select and the
+// extra menu by cancel, the card gallery by cancel, the config screen by
+// its END row (which saves system.bin).
+TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
+  plat::test::ScratchFolder scratch;  // END writes ./system/system.bin
+  ASSERT_TRUE(scratch.Entered());
+  g_HighestStage = 2;  // the stage select is open
+  g_StageSelectUnlocked = 1;
+  g_ArcanaCards[kCardStageSelect] = ArcanaCard{kCardStageSelect, kArcanaFullPieces, 1, 0};
+  ChangeState(GameState::TitleMenu, 0, 1);
+  ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
+
+  // Stage select, and back with cancel.
+  Press(plat::key::Down);
+  Press(plat::key::Down);
+  Press(plat::key::Z);
+  ASSERT_TRUE(In(GameState::StageSelect));
+  ASSERT_TRUE(RunUntil([] { return g_MenuFade > 45.0f; }));
+  Press(plat::key::X);
+  ASSERT_TRUE(In(GameState::TitleMenu));
+  EXPECT_EQ(g_MenuCursor, 2);
+
+  // Extra menu, back, and in again to the card gallery.
+  Press(plat::key::Down);
+  Press(plat::key::Z);
+  ASSERT_TRUE(In(GameState::ExtraMenu));
+  Press(plat::key::X);
+  ASSERT_TRUE(In(GameState::TitleMenu));
+  EXPECT_EQ(g_MenuCursor, 3);
+  Press(plat::key::Z);
+  Press(plat::key::Z);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::ArcanaGallery); }));
+  EXPECT_NE(g_ArcanaCardTextures[kCardStageSelect], nullptr);  // its picture
+  Press(plat::key::Right);
+  Press(plat::key::Down);
+  EXPECT_EQ(g_MenuColumn, 1);
+  EXPECT_EQ(g_MenuCursor, 1);
+  Press(plat::key::X);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
+  EXPECT_EQ(g_ArcanaCardTextures[kCardStageSelect], nullptr);
+
+  // The config screen, left through END.
+  ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
+  for (int i = 0; i < 4; ++i) Press(plat::key::Down);
+  Press(plat::key::Z);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::Config); }));
+  EXPECT_EQ(g_MenuCursor, 2);
+  Press(plat::key::X);  // no cancel here
+  EXPECT_TRUE(In(GameState::Config));
+  Press(plat::key::Up);  // round to END
+  EXPECT_EQ(g_MenuCursor, 13);
+  Press(plat::key::Z);
+  ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
+  EXPECT_EQ(plat::test::ReadFileBytes(kSystemFilePath).size(),
+            static_cast<std::size_t>(kSystemFileSize));
+
+  const std::vector<int> expected = {13, 14, 13, 15, 13, 15, 29, 24, 29, 13, 29, 16, 29, 13};
   EXPECT_EQ(visited_, expected);
 }
 

@@ -14,6 +14,16 @@ std::uint32_t WhiteAt(float f) { return ColourAt(f, 0xFFFFFF); }
 
 std::uint32_t ColourAt(float f, std::uint32_t rgb) { return FadeAlpha(f) << 24 | (rgb & 0xFFFFFFu); }
 
+std::uint32_t PackColour(const float (&rgba)[4]) {
+  return FadeAlpha(rgba[3]) << 24 | FadeAlpha(rgba[0]) << 16 | FadeAlpha(rgba[1]) << 8 |
+         FadeAlpha(rgba[2]);
+}
+
+void StepPulseColour(float (&rgba)[4], float& step) {
+  if (rgba[3] >= 1.0f || rgba[3] <= 0.5f) step = -step;
+  for (float& channel : rgba) channel += 0.01f * step;
+}
+
 void ScreenCanvas::Rect(plat::Texture* texture, float x0, float x1, float y0, float y1,
                         std::uint32_t colour, int mirror) const {
   // A picture that is not loaded draws nothing rather than a white block.

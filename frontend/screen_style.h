@@ -19,6 +19,14 @@ std::uint32_t FadeAlpha(float f);
 std::uint32_t WhiteAt(float f);
 std::uint32_t ColourAt(float f, std::uint32_t rgb);
 
+// Four channels red, green, blue, alpha (each by the alpha rule) as ARGB.
+std::uint32_t PackColour(const float (&rgba)[4]);
+
+// The pulsing highlight: each frame the step turns when the alpha is at
+// 1 or more or at 0.5 or less, then every channel moves by 0.01 x step, so
+// the colour pulses in grey between half and full over 100 frames.
+void StepPulseColour(float (&rgba)[4], float& step);
+
 inline constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 // Locked or unavailable menu items: opaque grey, never faded.
 inline constexpr std::uint32_t kLockedGrey = 0xFFAAAAAAu;

@@ -14,6 +14,7 @@
 #include "core/flow/transition.h"
 #include "core/trig_table.h"
 #include "core/ui_texts.h"
+#include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/save_data.h"
 #include "platform/clock.h"
@@ -69,6 +70,7 @@ int RunGame(StartupHost& host) {
   g_EditorMode = 0;
   host.LoadSystemFile();
   host.InitGame();
+  g_ArcanaCardLoadThreadBody = &ArcanaCardLoadThread;
   // The update lock is a ready-made global.
 
   if (!host.IsFirstInstance()) {
@@ -210,6 +212,7 @@ void ReleaseSoundBlobs() {
 void Shutdown() {
   CancelLoaderThreads();
   ReleaseAllTextures();
+  ReleaseArcanaCardTextures();
   ReleaseStageTitleTextures();
   if (g_EditorMode == 0) ReleaseSoundBlobs();
   DeleteAllNovelPages();

@@ -13,6 +13,7 @@
 #include "core/flow/pending_updates.h"
 #include "core/flow/run_flow.h"
 #include "core/flow/transition.h"
+#include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/opening_logo.h"
 #include "frontend/save_data.h"
@@ -214,14 +215,20 @@ void StepExtraMenu() {
   if (g_StateCounter != 120) return;
   switch (g_MenuCursor) {
     case 0:
+      // The collection is counted first: it may complete the last card,
+      // whose picture the loader then takes too.
+      UpdateArcanaCompletion();
       if (g_QualityLevel == 3) {
+        // No transition to wait in: the pictures are loaded here, and the
+        // flag, which the stage title uses as its own mark, stays clear.
         ChangeState(GameState::ArcanaGallery, 0, 0);
+        ArcanaCardLoadThread();
+        g_ArcanaCardsLoaded = 0;
       } else {
         Transit(15, 24, 0, 0, 1);
         g_ArcanaCardsLoaded = 0;
         StartArcanaCardLoad();
       }
-      UpdateArcanaCompletion();
       break;
     case 1:
       ListReplays();

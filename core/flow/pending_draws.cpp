@@ -8,10 +8,8 @@ void DrawStgScene(DeviceContext&, RenderResources&) {}
 void DrawStgBackLayer(DeviceContext&, RenderResources&) {}
 void DrawStageTitleOverlay(DeviceContext&, RenderResources&) {}
 
-void DrawArcanaPopups(DeviceContext&, RenderResources&) {}
 void DrawStageResult(DeviceContext&, RenderResources&) {}
 void DrawRanking(DeviceContext&, RenderResources&) {}
-void DrawArcanaGallery(DeviceContext&, RenderResources&) {}
 void DrawReplaySelect(DeviceContext&, RenderResources&) {}
 void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
 void DrawGameOverMenu(DeviceContext&, RenderResources&) {}

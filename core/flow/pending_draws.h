@@ -5,6 +5,8 @@
 #pragma once
 
 // The screens already built live in frontend/; their draws are declared there.
+#include "frontend/arcana_gallery.h"
+#include "frontend/arcana_popups.h"
 #include "frontend/character_select.h"
 #include "frontend/config_screen.h"
 #include "frontend/difficulty_select.h"
@@ -27,11 +29,10 @@ void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
 void DrawStageTitleOverlay(DeviceContext& device, RenderResources& resources);
 
 // Front-end screens (the opening logo, title, title menu, config screen,
-// heroine and difficulty selects and stage title have their own files now).
-void DrawArcanaPopups(DeviceContext& device, RenderResources& resources);
+// heroine and difficulty selects, stage title, card gallery and its pop-ups
+// have their own files now).
 void DrawStageResult(DeviceContext& device, RenderResources& resources);
 void DrawRanking(DeviceContext& device, RenderResources& resources);
-void DrawArcanaGallery(DeviceContext& device, RenderResources& resources);
 void DrawReplaySelect(DeviceContext& device, RenderResources& resources);
 void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
 void DrawGameOverMenu(DeviceContext& device, RenderResources& resources);

@@ -37,9 +37,6 @@ void ChangeRankingPage(int) {}
 void LoadRankingTable(int, int) {}
 char* RankingEntryName() { return g_RankingNameStandIn; }
 
-void LeaveArcanaGallery() {}
-int g_GalleryTabPulse = 0;
-
 int g_StaffRollFrame = 0;
 void ZeroEndingCounters() { g_StaffRollFrame = 0; }
 void ClearEndingLetters() {}

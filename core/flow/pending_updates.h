@@ -13,8 +13,9 @@
 #include "core/heroine_choice.h"
 #include "core/state_commands.h"
 
-// g_TitleSpeaker, g_ReplayAvailable, g_ScreenStepFrame and g_CarouselTurn
-// belong to the front-end screens.
+// g_TitleSpeaker, g_ReplayAvailable, g_ScreenStepFrame, g_CarouselTurn
+// and the gallery's values belong to the front-end screens.
+#include "frontend/arcana_gallery.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
 #include "frontend/opening_logo.h"
@@ -62,10 +63,6 @@ void LoadRankingTable(int heroine, int special);
 char* RankingEntryName();
 extern int g_RankingHeroine;
 extern int g_RankingSpecial;
-
-// --- Cards.
-void LeaveArcanaGallery();
-extern int g_GalleryTabPulse;
 
 // --- Values kept by the front-end screens.
 extern int g_StaffRollFrame;

@@ -1,0 +1,25 @@
+// The grant pop-ups: each grant queued by AddArcanaProgress is shown on
+// its own at the bottom of the screen for 360 frames, flashing, over
+// whatever state is drawn (the field included).
+#pragma once
+
+struct DeviceContext;
+struct RenderResources;
+
+inline constexpr int kArcanaPopupFrames = 360;
+
+extern int g_ArcanaPopupTimer;         // frames the first entry has been shown
+extern float g_ArcanaPopupColour[4];   // red, green, blue, alpha
+extern float g_ArcanaPopupStep;        // +1 or -1
+
+// White at alpha 0, step +1, timer 0.
+void ResetArcanaPopupDisplay();
+
+// One frame of the flash: full, fading out over 30 frames, full again.
+void StepPopupFlash(float& alpha, float& step);
+// One frame of the queue: the first entry leaves after 360 frames.
+void AdvanceArcanaPopups();
+
+// Draws the first queued grant and advances the queue; nothing while the
+// queue is empty. Called after the state's own draw.
+void DrawArcanaPopups(DeviceContext& context, RenderResources& resources);
