@@ -11,6 +11,7 @@
 #include "frontend/arcana_collection.h"
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
+#include "platform/test_files.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -111,8 +112,11 @@ TEST_F(GalleryTest, OpeningResetsTheDisplay) {
 }
 
 // A complete card looked at is marked seen only when the gallery is left;
-// its picture is given back then.
+// its picture is given back then. Going straight to the title menu saves
+// the cards with the mark.
 TEST_F(GalleryTest, LeavingMarksTheCardsLookedAt) {
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
   g_QualityLevel = 3;
   Complete(3, 0);
   Complete(4, 0);
@@ -129,6 +133,10 @@ TEST_F(GalleryTest, LeavingMarksTheCardsLookedAt) {
   EXPECT_EQ(g_ArcanaCards[3].seen, 1);
   EXPECT_EQ(g_ArcanaCards[4].seen, 0);  // complete, never selected
   EXPECT_EQ(g_ArcanaCardTextures[3], nullptr);
+  const plat::test::Bytes file = plat::test::ReadFileBytes(kArcanaFilePath);
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(kArcanaFileSize));
+  EXPECT_EQ(file[16 * 3 + 12], 1);  // card 3's seen field
+  EXPECT_EQ(file[16 * 4 + 12], 0);
 }
 
 // Without transitions the gallery opens at once and its pictures are
