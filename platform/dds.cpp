@@ -13,7 +13,6 @@ constexpr std::uint32_t kFourCc = 0x4;
 constexpr std::uint32_t kRgb = 0x40;
 constexpr std::uint32_t kCubeMap = 0x200;
 constexpr std::uint32_t kVolume = 0x200000;
-constexpr int kMaxSide = 16384;
 
 constexpr std::uint32_t FourCc(char a, char b, char c, char d) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
@@ -50,6 +49,121 @@ struct Channel {
   }
 };
 
+// How a masked format becomes ARGB, cheapest first. An 8-bit channel
+// scales to itself, so it is only moved; narrower ones go through a table.
+enum class MaskedPath {
+  Copy,        // already A8R8G8B8
+  OpaqueCopy,  // X8R8G8B8: copied with the alpha set
+  Shift,       // every channel 8 bits or absent
+  Table,       // every channel at most 16 bits
+  Exact,       // anything wider: scaled one by one
+};
+
+struct MaskedFormat {
+  Channel a, r, g, b;
+  std::size_t pixelBytes;
+};
+
+bool ByteChannel(const Channel& c) { return c.mask == 0 || c.max == 0xFF; }
+
+MaskedPath ChoosePath(const MaskedFormat& f) {
+  const bool rgb888 = f.r.mask == 0xFF0000u && f.g.mask == 0xFF00u && f.b.mask == 0xFFu;
+  if (f.pixelBytes == 4 && rgb888 && f.a.mask == 0xFF000000u) return MaskedPath::Copy;
+  if (f.pixelBytes == 4 && rgb888 && f.a.mask == 0) return MaskedPath::OpaqueCopy;
+  if (ByteChannel(f.a) && ByteChannel(f.r) && ByteChannel(f.g) && ByteChannel(f.b)) return MaskedPath::Shift;
+  for (const Channel* c : {&f.a, &f.r, &f.g, &f.b}) {
+    if (c->max > 0xFFFF) return MaskedPath::Exact;
+  }
+  return MaskedPath::Table;
+}
+
+// A channel's every value, scaled and already moved to its place in ARGB.
+std::vector<std::uint32_t> ChannelTable(const Channel& c, int place) {
+  std::vector<std::uint32_t> table(static_cast<std::size_t>(c.max) + 1);
+  for (std::uint32_t v = 0; v <= c.max; ++v) table[v] = c.Get(v << c.shift, 0) << place;
+  return table;
+}
+
+template <std::size_t Bytes>
+std::uint32_t ReadPixel(const unsigned char* p) {
+  if constexpr (Bytes == 4) {
+    return Read32(p);
+  } else {
+    return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+  }
+}
+
+// `convert` over every pixel, from tightly packed source rows into rows
+// `pitch` pixels apart.
+template <std::size_t Bytes, class Convert>
+void EachPixel(const unsigned char* src, int width, int height, std::uint32_t* dst, std::size_t pitch,
+               Convert convert) {
+  const auto w = static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* in = src + y * w * Bytes;
+    std::uint32_t* out = dst + y * pitch;
+    for (std::size_t x = 0; x < w; ++x) out[x] = convert(ReadPixel<Bytes>(in + x * Bytes));
+  }
+}
+
+template <class Convert>
+void EachPixel(const MaskedFormat& f, const unsigned char* src, int width, int height, std::uint32_t* dst,
+               std::size_t pitch, Convert convert) {
+  if (f.pixelBytes == 4) {
+    EachPixel<4>(src, width, height, dst, pitch, convert);
+  } else {
+    EachPixel<2>(src, width, height, dst, pitch, convert);
+  }
+}
+
+void DecodeMasked(const unsigned char* src, const MaskedFormat& f, int width, int height, std::uint32_t* dst,
+                  std::size_t pitch) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * f.pixelBytes;
+  // An absent colour reads 0 and an absent alpha 255: a constant.
+  const std::uint32_t fixed = f.a.mask == 0 ? 0xFF000000u : 0u;
+  switch (ChoosePath(f)) {
+    case MaskedPath::Copy:
+      // Little-endian A8R8G8B8 bytes are the texture's own layout.
+      for (int y = 0; y < height; ++y) std::memcpy(dst + y * pitch, src + y * rowBytes, rowBytes);
+      return;
+    case MaskedPath::OpaqueCopy:
+      EachPixel<4>(src, width, height, dst, pitch, [](std::uint32_t v) { return v | 0xFF000000u; });
+      return;
+    case MaskedPath::Shift: {
+      const auto keep = [](const Channel& c) { return c.mask == 0 ? 0u : 0xFFu; };
+      const std::uint32_t ka = keep(f.a), kr = keep(f.r), kg = keep(f.g), kb = keep(f.b);
+      const int sa = f.a.shift, sr = f.r.shift, sg = f.g.shift, sb = f.b.shift;
+      EachPixel(f, src, width, height, dst, pitch, [=](std::uint32_t v) {
+        return fixed | (((v >> sa) & ka) << 24) | (((v >> sr) & kr) << 16) | (((v >> sg) & kg) << 8) |
+               ((v >> sb) & kb);
+      });
+      return;
+    }
+    case MaskedPath::Table: {
+      // An absent channel has the one-entry table {0}, read at index 0.
+      const std::vector<std::uint32_t> ta = ChannelTable(f.a, 24);
+      const std::vector<std::uint32_t> tr = ChannelTable(f.r, 16);
+      const std::vector<std::uint32_t> tg = ChannelTable(f.g, 8);
+      const std::vector<std::uint32_t> tb = ChannelTable(f.b, 0);
+      const std::uint32_t* pa = ta.data();
+      const std::uint32_t* pr = tr.data();
+      const std::uint32_t* pg = tg.data();
+      const std::uint32_t* pb = tb.data();
+      const int sa = f.a.shift, sr = f.r.shift, sg = f.g.shift, sb = f.b.shift;
+      const std::uint32_t ma = f.a.max, mr = f.r.max, mg = f.g.max, mb = f.b.max;
+      EachPixel(f, src, width, height, dst, pitch, [=](std::uint32_t v) {
+        return fixed | pa[(v >> sa) & ma] | pr[(v >> sr) & mr] | pg[(v >> sg) & mg] | pb[(v >> sb) & mb];
+      });
+      return;
+    }
+    case MaskedPath::Exact:
+      EachPixel(f, src, width, height, dst, pitch, [&](std::uint32_t v) {
+        return Argb(f.a.Get(v, 255), f.r.Get(v, 0), f.g.Get(v, 0), f.b.Get(v, 0));
+      });
+      return;
+  }
+}
+
 // Rounded to the nearest 8-bit value, as hardware expands 5 and 6 bits.
 void Expand565(std::uint16_t c, std::uint32_t& r, std::uint32_t& g, std::uint32_t& b) {
   r = (((c >> 11) & 0x1Fu) * 255 + 15) / 31;
@@ -78,9 +192,10 @@ void ColourTable(const unsigned char* block, bool threeColour, std::uint32_t tab
 
 enum class Compression { Dxt1, Dxt3, Dxt5 };
 
-void DecodeBlocks(const unsigned char* data, Compression kind, DdsImage& out) {
-  const int blocksX = (out.width + 3) / 4;
-  const int blocksY = (out.height + 3) / 4;
+void DecodeBlocks(const unsigned char* data, Compression kind, int width, int height, std::uint32_t* dst,
+                  std::size_t pitch) {
+  const int blocksX = (width + 3) / 4;
+  const int blocksY = (height + 3) / 4;
   const std::size_t blockSize = kind == Compression::Dxt1 ? 8 : 16;
   for (int by = 0; by < blocksY; ++by) {
     for (int bx = 0; bx < blocksX; ++bx) {
@@ -115,10 +230,10 @@ void DecodeBlocks(const unsigned char* data, Compression kind, DdsImage& out) {
       for (int i = 0; i < 16; ++i) {
         const int x = bx * 4 + i % 4;
         const int y = by * 4 + i / 4;
-        if (x >= out.width || y >= out.height) continue;
+        if (x >= width || y >= height) continue;
         std::uint32_t pixel = table[(colourBits >> (2 * i)) & 3];
         if (kind != Compression::Dxt1) pixel = (pixel & 0x00FFFFFFu) | (alphas[i] << 24);
-        out.argb[static_cast<std::size_t>(y) * out.width + x] = pixel;
+        dst[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)] = pixel;
       }
     }
   }
@@ -130,9 +245,19 @@ std::uint32_t NextPowerOfTwo(std::uint32_t v) {
   return p;
 }
 
-}  // namespace
+// A checked header: what to decode and from where.
+struct Layout {
+  int width = 0;
+  int height = 0;
+  bool compressed = false;
+  Compression compression = Compression::Dxt1;
+  MaskedFormat masked{Channel(0), Channel(0), Channel(0), Channel(0), 4};
+  const unsigned char* pixels = nullptr;
+};
 
-bool DecodeDds(const void* data, std::size_t size, DdsImage& out) {
+// Reads and checks the header (sizes, format, enough pixel bytes) without
+// allocating anything.
+bool ReadLayout(const void* data, std::size_t size, Layout& out) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (bytes == nullptr || size < kHeaderSize || std::memcmp(bytes, "DDS ", 4) != 0) return false;
   const unsigned char* h = bytes + 4;
@@ -146,58 +271,70 @@ bool DecodeDds(const void* data, std::size_t size, DdsImage& out) {
   const std::uint32_t bitCount = Read32(pf + 12);
   const std::uint32_t caps2 = Read32(h + 108);
   if (headerSize != 124 || pfSize != 32) return false;
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (width == 0 || height == 0 || width > kMaxDdsSide || height > kMaxDdsSide) return false;
   if ((caps2 & (kCubeMap | kVolume)) != 0) return false;
 
   const std::size_t available = size - kHeaderSize;
-  const unsigned char* pixels = bytes + kHeaderSize;
-  DdsImage image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-
+  Layout layout;
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height);
+  layout.pixels = bytes + kHeaderSize;
+  std::size_t needed = 0;
   if ((pfFlags & kFourCc) != 0) {
-    Compression kind;
     if (fourCc == FourCc('D', 'X', 'T', '1')) {
-      kind = Compression::Dxt1;
+      layout.compression = Compression::Dxt1;
     } else if (fourCc == FourCc('D', 'X', 'T', '3')) {
-      kind = Compression::Dxt3;
+      layout.compression = Compression::Dxt3;
     } else if (fourCc == FourCc('D', 'X', 'T', '5')) {
-      kind = Compression::Dxt5;
+      layout.compression = Compression::Dxt5;
     } else {
       return false;
     }
-    const std::size_t blockSize = kind == Compression::Dxt1 ? 8 : 16;
-    const std::size_t needed = static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4) * blockSize;
-    if (needed > available) return false;
-    image.argb.assign(static_cast<std::size_t>(width) * height, 0u);
-    DecodeBlocks(pixels, kind, image);
+    layout.compressed = true;
+    const std::size_t blockSize = layout.compression == Compression::Dxt1 ? 8 : 16;
+    needed = static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4) * blockSize;
   } else if ((pfFlags & kRgb) != 0 && (bitCount == 16 || bitCount == 32)) {
-    const Channel r(Read32(pf + 16));
-    const Channel g(Read32(pf + 20));
-    const Channel b(Read32(pf + 24));
-    const Channel a((pfFlags & kAlphaPixels) != 0 ? Read32(pf + 28) : 0);
-    if (!r.Contiguous() || !g.Contiguous() || !b.Contiguous() || !a.Contiguous()) return false;
-    const std::size_t pixelBytes = bitCount / 8;
-    const std::size_t needed = static_cast<std::size_t>(width) * height * pixelBytes;
-    if (needed > available) return false;
-    image.argb.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < image.argb.size(); ++i) {
-      const unsigned char* p = pixels + i * pixelBytes;
-      const std::uint32_t v = pixelBytes == 4 ? Read32(p) : static_cast<std::uint32_t>(p[0] | (p[1] << 8));
-      image.argb[i] = Argb(a.Get(v, 255), r.Get(v, 0), g.Get(v, 0), b.Get(v, 0));
-    }
+    const MaskedFormat f{Channel((pfFlags & kAlphaPixels) != 0 ? Read32(pf + 28) : 0), Channel(Read32(pf + 16)),
+                         Channel(Read32(pf + 20)), Channel(Read32(pf + 24)), bitCount / 8};
+    if (!f.r.Contiguous() || !f.g.Contiguous() || !f.b.Contiguous() || !f.a.Contiguous()) return false;
+    layout.masked = f;
+    needed = static_cast<std::size_t>(width) * height * f.pixelBytes;
   } else {
     return false;
   }
+  if (needed > available) return false;
+  out = layout;
+  return true;
+}
+
+// Every pixel of the picture into rows `pitch` pixels apart.
+void Decode(const Layout& layout, std::uint32_t* dst, std::size_t pitch) {
+  if (layout.compressed) {
+    DecodeBlocks(layout.pixels, layout.compression, layout.width, layout.height, dst, pitch);
+  } else {
+    DecodeMasked(layout.pixels, layout.masked, layout.width, layout.height, dst, pitch);
+  }
+}
+
+}  // namespace
+
+bool DecodeDds(const void* data, std::size_t size, DdsImage& out) {
+  Layout layout;
+  if (!ReadLayout(data, size, layout)) return false;
+  DdsImage image;
+  image.width = layout.width;
+  image.height = layout.height;
+  image.argb.resize(static_cast<std::size_t>(layout.width) * layout.height);
+  Decode(layout, image.argb.data(), static_cast<std::size_t>(layout.width));
   out = std::move(image);
   return true;
 }
 
 Texture* CreateTextureFromDds(GraphicsDevice& device, const void* data, std::size_t size) {
-  DdsImage image;
-  if (!DecodeDds(data, size, image)) return nullptr;
-  const auto width = static_cast<int>(NextPowerOfTwo(static_cast<std::uint32_t>(image.width)));
-  const auto height = static_cast<int>(NextPowerOfTwo(static_cast<std::uint32_t>(image.height)));
+  Layout layout;
+  if (!ReadLayout(data, size, layout)) return nullptr;
+  const auto width = static_cast<int>(NextPowerOfTwo(static_cast<std::uint32_t>(layout.width)));
+  const auto height = static_cast<int>(NextPowerOfTwo(static_cast<std::uint32_t>(layout.height)));
   Texture* texture = device.CreateTexture(width, height, Usage::Managed);
   if (texture == nullptr) return nullptr;
   LockedRect locked;
@@ -205,13 +342,9 @@ Texture* CreateTextureFromDds(GraphicsDevice& device, const void* data, std::siz
     texture->Release();
     return nullptr;
   }
-  // A new texture is all zero: the area outside the picture stays transparent black.
-  auto* rows = static_cast<unsigned char*>(locked.bits);
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(rows + static_cast<std::size_t>(y) * locked.pitch,
-                image.argb.data() + static_cast<std::size_t>(y) * image.width,
-                static_cast<std::size_t>(image.width) * 4);
-  }
+  // Straight into the texture. A new texture is all zero: the area outside
+  // the picture stays transparent black.
+  Decode(layout, static_cast<std::uint32_t*>(locked.bits), static_cast<std::size_t>(locked.pitch) / 4);
   texture->UnlockRect();
   return texture;
 }

@@ -1,6 +1,8 @@
 // DDS pictures: what the game loads its textures from. Formats read:
 // A8R8G8B8, X8R8G8B8, R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4, DXT1, DXT3, DXT5;
-// only the top level is used. A bad or truncated file gives nothing.
+// only the top level is used. A bad or truncated file gives nothing, and so
+// does a picture wider or taller than kMaxDdsSide (refused before anything
+// is allocated for it).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,9 @@ namespace plat {
 
 class GraphicsDevice;
 class Texture;
+
+// Larger than any picture the game draws; a bigger one is damage.
+inline constexpr std::uint32_t kMaxDdsSide = 4096;
 
 struct DdsImage {
   int width = 0;

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/dds_test_file.h"
 #include "platform/golden_frame.h"
 #include "platform/graphics_device.h"
 #include "platform/image.h"
@@ -22,31 +24,8 @@ std::vector<unsigned char> ReadFile(const std::string& name) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A DDS header as the common writers lay it out, then the pixel bytes.
-std::vector<unsigned char> MakeDds(int width, int height, std::uint32_t pfFlags, std::uint32_t bitCount,
-                                   std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
-                                   const std::vector<unsigned char>& payload) {
-  std::vector<unsigned char> bytes(128 + payload.size(), 0);
-  std::memcpy(bytes.data(), "DDS ", 4);
-  Put32(bytes, 4, 124);
-  Put32(bytes, 8, 0x100F);
-  Put32(bytes, 12, static_cast<std::uint32_t>(height));
-  Put32(bytes, 16, static_cast<std::uint32_t>(width));
-  Put32(bytes, 76, 32);
-  Put32(bytes, 80, pfFlags);
-  Put32(bytes, 88, bitCount);
-  Put32(bytes, 92, r);
-  Put32(bytes, 96, g);
-  Put32(bytes, 100, b);
-  Put32(bytes, 104, a);
-  Put32(bytes, 108, 0x1000);
-  std::copy(payload.begin(), payload.end(), bytes.begin() + 128);
-  return bytes;
-}
+using test::MakeDds;
+using test::Put32;
 
 std::vector<unsigned char> Pixels16(std::initializer_list<std::uint16_t> values) {
   std::vector<unsigned char> out;
@@ -87,6 +66,131 @@ TEST(DdsTest, UncompressedFormats) {
     EXPECT_EQ(image.argb[1], c.expected[1]) << c.name;
     EXPECT_FALSE(DecodeDds(file.data(), file.size() - 1, image)) << c.name << " one byte short";
   }
+}
+
+// A channel read by its mask and scaled to 0..255, rounded to nearest: the
+// rule every masked format follows, however the decoder gets there.
+std::uint32_t ScaledChannel(std::uint32_t pixel, std::uint32_t mask, std::uint32_t absent) {
+  if (mask == 0) return absent;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  const std::uint64_t max = mask >> shift;
+  const std::uint64_t v = (pixel & mask) >> shift;
+  return static_cast<std::uint32_t>((v * 255 + max / 2) / max);
+}
+
+struct Layout {
+  const char* name;
+  std::uint32_t bits, r, g, b, a;  // a == 0: no alpha
+};
+
+// One of each way a masked format can go: bytes already in place, bytes
+// moved, channels narrower or wider than 8 bits, masks the pixel lacks.
+const Layout kLayouts[] = {
+    {"A8R8G8B8", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+    {"X8R8G8B8", 32, 0xFF0000, 0xFF00, 0xFF, 0},
+    {"A8B8G8R8", 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+    {"X8B8G8R8", 32, 0xFF, 0xFF00, 0xFF0000, 0},
+    {"R8G8 in 16 bits", 16, 0xFF00, 0xFF, 0, 0},
+    {"A2R10G10B10", 32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000},
+    {"A2B10G10R10", 32, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000},
+    {"G16R16", 32, 0xFFFF, 0xFFFF0000, 0, 0},
+    {"R24 and A8", 32, 0xFFFFFF, 0, 0, 0xFF000000},
+    {"R32", 32, 0xFFFFFFFF, 0, 0, 0},
+    {"R5G6B5", 16, 0xF800, 0x07E0, 0x001F, 0},
+    {"X1R5G5B5", 16, 0x7C00, 0x03E0, 0x001F, 0},
+    {"A1R5G5B5", 16, 0x7C00, 0x03E0, 0x001F, 0x8000},
+    {"A4R4G4B4", 16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+    {"X4R4G4B4", 16, 0x0F00, 0x00F0, 0x000F, 0},
+    {"A8R3G3B2", 16, 0xE0, 0x1C, 0x03, 0xFF00},
+    {"R16 in 16 bits", 16, 0xFFFF, 0, 0, 0},
+    {"masks above 16 bits", 16, 0xF8000, 0x07E0, 0x001F, 0xFFFF0000},
+};
+
+std::vector<unsigned char> LayoutDds(const Layout& l, int width, int height, const std::vector<std::uint32_t>& values) {
+  std::vector<unsigned char> payload;
+  for (std::uint32_t v : values) {
+    for (std::uint32_t i = 0; i < l.bits / 8; ++i) payload.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  }
+  return MakeDds(width, height, l.a != 0 ? 0x41 : 0x40, l.bits, l.r, l.g, l.b, l.a, payload);
+}
+
+// Every 16-bit value, and for 32-bit layouts the edges of each channel and
+// a spread of random values, decoded and compared with the channel rule.
+TEST(DdsTest, EveryMaskedLayoutFollowsTheChannelRule) {
+  std::mt19937 random(2024);
+  for (const Layout& l : kLayouts) {
+    std::vector<std::uint32_t> values;
+    if (l.bits == 16) {
+      for (std::uint32_t v = 0; v < 0x10000; ++v) values.push_back(v);
+    } else {
+      for (std::uint32_t mask : {l.r, l.g, l.b, l.a}) {
+        for (std::uint32_t v : {0u, mask, mask & (mask >> 1), mask & ~(mask >> 1), mask & (mask - 1)}) {
+          values.push_back(v);
+          values.push_back(~mask | v);
+        }
+      }
+      while (values.size() < 0x10000) values.push_back(static_cast<std::uint32_t>(random()));
+    }
+    const std::size_t count = values.size();
+    values.resize((count + 255) / 256 * 256);  // whole rows of 256
+    const auto file = LayoutDds(l, 256, static_cast<int>(values.size() / 256), values);
+    DdsImage image;
+    ASSERT_TRUE(DecodeDds(file.data(), file.size(), image)) << l.name;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t v = values[i];
+      const std::uint32_t expected = (ScaledChannel(v, l.a, 255) << 24) | (ScaledChannel(v, l.r, 0) << 16) |
+                                     (ScaledChannel(v, l.g, 0) << 8) | ScaledChannel(v, l.b, 0);
+      ASSERT_EQ(image.argb[i], expected) << l.name << " value 0x" << std::hex << v;
+    }
+  }
+}
+
+// The texture gets exactly the decoded picture, row by row, whatever the
+// format's path and however the sides round up.
+TEST(DdsTest, TexturesHoldTheDecodedPicture) {
+  HeadlessDevice headless = MakeHeadlessDevice();
+  ASSERT_TRUE(headless);
+  std::mt19937 random(77);
+  for (const Layout& l : kLayouts) {
+    std::vector<std::uint32_t> values(13 * 6);
+    for (std::uint32_t& v : values) v = static_cast<std::uint32_t>(random());
+    const auto file = LayoutDds(l, 13, 6, values);
+    DdsImage image;
+    ASSERT_TRUE(DecodeDds(file.data(), file.size(), image)) << l.name;
+    Texture* texture = CreateTextureFromDds(*headless.device, file.data(), file.size());
+    ASSERT_NE(texture, nullptr) << l.name;
+    ASSERT_EQ(texture->Width(), 16);
+    ASSERT_EQ(texture->Height(), 8);
+    LockedRect rect;
+    ASSERT_TRUE(texture->LockRect(rect));
+    for (int y = 0; y < 8; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(rect.bits) + y * rect.pitch);
+      for (int x = 0; x < 16; ++x) {
+        const std::uint32_t expected = x < 13 && y < 6 ? image.argb[static_cast<std::size_t>(y) * 13 + x] : 0u;
+        ASSERT_EQ(row[x], expected) << l.name << " at " << x << "," << y;
+      }
+    }
+    texture->UnlockRect();
+    texture->Release();
+  }
+}
+
+// A tiny entry can claim a huge picture (a compressed pack entry of zeros,
+// or a damaged header): anything over 4096 a side is refused before a
+// single pixel is allocated.
+TEST(DdsTest, PicturesLargerThanTheGameDrawsAreRefused) {
+  const Layout& argb = kLayouts[0];
+  DdsImage image;
+  for (auto [width, height, accepted] : {std::tuple{4096, 1, true}, std::tuple{1, 4096, true},
+                                         std::tuple{4097, 1, false}, std::tuple{1, 4097, false}}) {
+    const auto file = LayoutDds(argb, width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height));
+    EXPECT_EQ(DecodeDds(file.data(), file.size(), image), accepted) << width << "x" << height;
+  }
+  HeadlessDevice headless = MakeHeadlessDevice();
+  ASSERT_TRUE(headless);
+  const auto wide = LayoutDds(argb, 4097, 1, std::vector<std::uint32_t>(4097));
+  EXPECT_EQ(CreateTextureFromDds(*headless.device, wide.data(), wide.size()), nullptr);
 }
 
 // Files written by ImageMagick, checked against ImageMagick's own decoding.
