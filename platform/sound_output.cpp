@@ -94,18 +94,40 @@ void MixerCore::MixLocked(std::int16_t* out, int frames) {
   }
 }
 
+namespace {
+
+// `frames` whole source frames added sample for sample (gain at most 1.0
+// in 16.16, so each product fits in 32 bits); mono goes to both sides.
+template <int Channels>
+void AddFrames(const std::int16_t* s, std::int32_t gain, std::int32_t* acc, std::uint64_t frames) {
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    if constexpr (Channels == 1) {
+      const std::int32_t v = (static_cast<std::int32_t>(s[i]) * gain) >> 16;
+      acc[i * 2] += v;
+      acc[i * 2 + 1] += v;
+    } else {
+      acc[i * 2] += (static_cast<std::int32_t>(s[i * 2]) * gain) >> 16;
+      acc[i * 2 + 1] += (static_cast<std::int32_t>(s[i * 2 + 1]) * gain) >> 16;
+    }
+  }
+}
+
+}  // namespace
+
 // Linear interpolation between neighbouring source frames; the step is the
 // source rate over the output rate in 32.32 fixed point, so a 44,100 Hz
-// buffer is copied sample for sample.
+// buffer is copied sample for sample (in runs up to the ring's end, as
+// nothing lies between its frames).
 void MixerCore::MixBuffer(SoundBuffer& b, std::int32_t* acc, int frames) {
   const int channels = b.format_.channels;
   const std::uint64_t ringFrames = b.bytes_ / static_cast<std::uint32_t>(b.format_.BlockAlign());
   const std::uint64_t ringFixed = ringFrames << 32;
   const std::uint64_t step = (static_cast<std::uint64_t>(b.format_.samplesPerSecond) << 32) / kOutputRate;
+  const bool wholeSteps = step == (std::uint64_t{1} << 32);
   const std::int16_t* s = b.ring_.get();
   const std::int64_t gain = b.gainQ16_;
   std::uint64_t pos = b.position_;
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames;) {
     if (pos >= ringFixed) {
       if (!b.looping_) {
         b.playing_ = false;
@@ -115,6 +137,17 @@ void MixerCore::MixBuffer(SoundBuffer& b, std::int32_t* acc, int frames) {
       pos %= ringFixed;
     }
     const std::uint64_t idx = pos >> 32;
+    if (wholeSteps && (pos & 0xFFFFFFFFu) == 0) {
+      const std::uint64_t run = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - i), ringFrames - idx);
+      if (channels == 1) {
+        AddFrames<1>(s + idx, static_cast<std::int32_t>(gain), acc + i * 2, run);
+      } else {
+        AddFrames<2>(s + idx * 2, static_cast<std::int32_t>(gain), acc + i * 2, run);
+      }
+      i += static_cast<int>(run);
+      pos += run << 32;
+      continue;
+    }
     const std::int64_t frac = static_cast<std::int64_t>((pos >> 16) & 0xFFFF);
     std::uint64_t next = idx + 1;
     if (next >= ringFrames) next = b.looping_ ? 0 : idx;
@@ -132,6 +165,7 @@ void MixerCore::MixBuffer(SoundBuffer& b, std::int32_t* acc, int frames) {
     acc[i * 2] += static_cast<std::int32_t>((left * gain) >> 16);
     acc[i * 2 + 1] += static_cast<std::int32_t>((right * gain) >> 16);
     pos += step;
+    ++i;
   }
   if (b.playing_ && pos >= ringFixed) {
     if (b.looping_) {

@@ -201,6 +201,50 @@ TEST_F(Manual, OtherRatesAreResampledLinearly) {
   EXPECT_EQ(b->GetCurrentPosition(), (220 % 100) * 2u);
 }
 
+// At the output rate each frame is the ring's next frame scaled by the
+// volume, from wherever the cursor stands, across the ring's end (looping)
+// or up to it, whatever the sizes of the mixes.
+TEST_F(Manual, OutputRateBuffersPlayFrameForFrameFromAnyCursor) {
+  struct Case {
+    PcmFormat format;
+    bool looping;
+    std::uint32_t startFrame;
+    std::int32_t volume;
+  } cases[] = {{kStereo44, true, 0, 0},      {kStereo44, true, 250, -600}, {kStereo44, false, 250, -1},
+               {kMono44, true, 77, -2345},   {kMono44, false, 0, 0},       {kMono44, false, 299, -10000}};
+  const int kRingFrames = 301;
+  for (const Case& c : cases) {
+    SoundBuffer* b = Make(c.format, static_cast<std::uint32_t>(kRingFrames * c.format.BlockAlign()));
+    ASSERT_NE(b, nullptr);
+    std::vector<std::int16_t> ring(static_cast<std::size_t>(kRingFrames * c.format.channels));
+    for (std::size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<std::int16_t>((i * 7919) % 65536 - 32768);
+    Fill(b, ring);
+    ASSERT_TRUE(b->SetVolume(c.volume));
+    ASSERT_TRUE(b->SetCurrentPosition(c.startFrame * static_cast<std::uint32_t>(c.format.BlockAlign())));
+    ASSERT_TRUE(b->Play(c.looping));
+    const std::int32_t gain = static_cast<std::int32_t>(std::lround(plat::VolumeToGain(c.volume) * 65536.0));
+    std::vector<std::int16_t> out;
+    for (int frames : {1, 13, 200, 7, 390}) {
+      const std::vector<std::int16_t> part = Mix(frames);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    for (std::size_t k = 0; k < out.size() / 2; ++k) {
+      const std::size_t frame = c.startFrame + k;
+      for (int side = 0; side < 2; ++side) {
+        std::int32_t want = 0;
+        if (c.looping || frame < static_cast<std::size_t>(kRingFrames)) {
+          const std::size_t f = frame % kRingFrames;
+          const std::int16_t sample = ring[f * c.format.channels + (c.format.channels == 2 ? side : 0)];
+          want = static_cast<std::int32_t>((static_cast<std::int64_t>(sample) * gain) >> 16);
+        }
+        ASSERT_EQ(out[k * 2 + side], want) << "case " << (&c - cases) << " frame " << k << " side " << side;
+      }
+    }
+    EXPECT_EQ(b->IsPlaying(), c.looping) << "case " << (&c - cases);
+    b->Stop();
+  }
+}
+
 TEST_F(Manual, UnsupportedFormatsAreRefused) {
   EXPECT_EQ(device_->CreateBuffer(PcmFormat{3, 44100, 16}, 600), nullptr);
   EXPECT_EQ(device_->CreateBuffer(PcmFormat{2, 44100, 8}, 600), nullptr);
