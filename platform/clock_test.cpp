@@ -43,6 +43,26 @@ TEST(ClockTest, BusyWaitThroughTheFreeFunctionsEndsOnAFakeClock) {
   EXPECT_NE(&CurrentClock(), &clock);  // the system clock is back
 }
 
+TEST(ClockTest, SleepingUntilADeadlineEndsThereAndNeverEarly) {
+  FakeClock fake(1000);
+  fake.SleepUntilMs(1016);
+  EXPECT_EQ(fake.NowMs(), 1016u);
+  fake.SleepUntilMs(1010);  // already passed: the clock stays
+  EXPECT_EQ(fake.NowMs(), 1016u);
+  fake.Set(0xFFFFFFF0u);
+  fake.SleepUntilMs(5);  // ahead across the wrap
+  EXPECT_EQ(fake.NowMs(), 5u);
+  EXPECT_EQ(fake.sleeps(), 3u);
+
+  SystemClock real;
+  for (std::uint32_t ahead : {0u, 1u, 7u, 16u}) {
+    const std::uint32_t deadline = real.NowMs() + ahead;
+    real.SleepUntilMs(deadline);
+    EXPECT_GE(static_cast<std::int32_t>(real.NowMs() - deadline), 0) << ahead;
+  }
+  real.SleepUntilMs(real.NowMs() - 1000);  // long past: returns at once
+}
+
 TEST(ClockTest, NestedClocksRestoreInOrder) {
   FakeClock outer(1);
   FakeClock inner(2);
