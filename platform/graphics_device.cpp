@@ -32,6 +32,7 @@ class GlDevice;
 struct DeviceShared {
   std::mutex mutex;
   GlDevice* device = nullptr;  // null once the device is gone
+  SDL_GLContext context = nullptr;
   std::vector<GLuint> deadTextures;
   std::vector<GLuint> deadFramebuffers;
   int liveDeviceResources = 0;
@@ -67,6 +68,7 @@ class TextureImpl final : public Texture {
 
   bool Lock(LockedRect& out) {
     if (usage_ == Usage::RenderTarget || locked_) return false;
+    if (pixels_.empty() && !ReadBack()) return false;
     locked_ = true;
     out.bits = pixels_.data();
     out.pitch = width_ * 4;
@@ -78,7 +80,9 @@ class TextureImpl final : public Texture {
     dirty_.store(true);
   }
 
-  // Device thread only: the OpenGL texture, made or refreshed from the pixels.
+  // Device thread only: the OpenGL texture, made or refreshed from the
+  // pixels. Once OpenGL holds them they are not kept twice: the memory copy
+  // goes, and a later lock reads them back.
   GLuint Name() {
     if (name_ == 0) {
       glGenTextures(1, &name_);
@@ -92,6 +96,7 @@ class TextureImpl final : public Texture {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                       pixels_.data());
     }
+    if (!locked_) std::vector<std::uint32_t>().swap(pixels_);
     return name_;
   }
   bool Dirty() const { return name_ == 0 || dirty_.load(); }
@@ -108,6 +113,19 @@ class TextureImpl final : public Texture {
   }
 
  private:
+  // The pixels OpenGL holds, back in memory for a lock: only on the device's
+  // thread (its context current), as OpenGL is not reachable elsewhere.
+  bool ReadBack() {
+    {
+      std::lock_guard<std::mutex> guard(shared_->mutex);
+      if (shared_->device == nullptr || name_ == 0 || SDL_GL_GetCurrentContext() != shared_->context) return false;
+    }
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.data());
+    return true;
+  }
+
   std::shared_ptr<DeviceShared> shared_;
   std::vector<std::uint32_t> pixels_;
   bool locked_ = false;
@@ -231,6 +249,7 @@ class GlDevice final : public GraphicsDevice {
   GlDevice(SDL_Window* window, SDL_GLContext context)
       : window_(window), context_(context), shared_(std::make_shared<DeviceShared>()) {
     shared_->device = this;
+    shared_->context = context;
   }
 
   ~GlDevice() override {

@@ -14,10 +14,12 @@
 //
 // Resources are reference counted like COM objects: creation returns one
 // reference, Release() gives it back (the object goes at zero). Managed and
-// dynamic textures, vertex and index buffers keep their contents in memory and
-// may be created, locked and released on any thread (the caller keeps threads
-// apart with its own lock); render targets and every draw belong to the thread
-// that created the device. Bound vertex and index buffers and the current
+// dynamic textures, vertex and index buffers may be created, locked and
+// released on any thread (the caller keeps threads apart with its own lock).
+// A texture's pixels are held in memory until it is first drawn, then only
+// by OpenGL: locking it after that reads them back, on the device's thread
+// only (elsewhere the lock fails). Render targets and every draw belong to
+// the thread that created the device. Bound vertex and index buffers and the current
 // render target are held by the device until replaced; a released texture
 // that is still bound is unbound. Draws are gathered and sent to OpenGL in
 // runs; what a frame shows is exactly what drawing them one by one would show.
@@ -108,7 +110,7 @@ class Resource {
 };
 
 enum class Usage {
-  Managed,       // pixels kept in memory, survives Reset
+  Managed,       // keeps its pixels, survives Reset
   Dynamic,       // lockable, lost with the device (release before Reset)
   RenderTarget,  // drawn into via its surface, lost with the device
 };

@@ -436,6 +436,45 @@ TEST_F(GraphicsDeviceTest, TexturesMadeAndReleasedOnALoaderThread) {
   for (Texture* t : made) t->Release();
 }
 
+// Once drawn, a texture's pixels live in OpenGL alone: a lock on the
+// device's thread reads them back whole, a lock elsewhere fails, and a
+// change made under a lock reaches the next draw (not the ones before).
+TEST_F(GraphicsDeviceTest, DrawnTexturesAreReadBackForALock) {
+  for (Usage usage : {Usage::Managed, Usage::Dynamic}) {
+    Texture* picture = MakeTexture(8, 4, [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y * 8 + x); },
+                                   usage);
+    GameStates();
+    device_->BeginScene();
+    device_->Clear(kBlack);
+    // Twice the size: odd pixels sample texel centres.
+    ASSERT_EQ(DrawQuad(0, 0, 16, 8, kWhite, picture), Result::Ok);
+
+    bool lockedElsewhere = true;
+    StartThread([&] {
+      LockedRect rect;
+      lockedElsewhere = picture->LockRect(rect);
+      if (lockedElsewhere) picture->UnlockRect();
+    }).Join();
+    EXPECT_FALSE(lockedElsewhere);
+
+    LockedRect rect;
+    ASSERT_TRUE(picture->LockRect(rect));
+    EXPECT_EQ(rect.pitch, 32);
+    auto* pixels = static_cast<std::uint32_t*>(rect.bits);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(pixels[i], 0xFF000000u | static_cast<std::uint32_t>(i)) << i;
+    pixels[0] = 0xFFFF00FFu;
+    picture->UnlockRect();
+    ASSERT_EQ(DrawQuad(16, 0, 32, 8, kWhite, picture), Result::Ok);
+    device_->EndScene();
+    const Image frame = Frame();
+    EXPECT_EQ(frame.ArgbAt(1, 1), 0xFF000000u);
+    EXPECT_EQ(frame.ArgbAt(17, 1), 0xFFFF00FFu);
+    EXPECT_EQ(frame.ArgbAt(19, 1), 0xFF000001u);
+    EXPECT_EQ(frame.ArgbAt(31, 7), 0xFF00001Fu);
+    picture->Release();
+  }
+}
+
 TEST_F(GraphicsDeviceTest, LostDeviceIsResetOnceDeviceResourcesAreGone) {
   Texture* glyph = device_->CreateTexture(13, 20, Usage::Dynamic);
   Texture* target = device_->CreateTexture(128, 128, Usage::RenderTarget);
