@@ -13,7 +13,7 @@ namespace {
 
 // One tick in a state that draws nothing but its clear, on the offscreen
 // device: update step, render (clear, present) and the pacing wait, with a
-// clock that moves only when the wait yields, so the wait costs no real time.
+// clock that moves only when the wait sleeps, so the wait costs no real time.
 void BM_FrameTickEmptyState(benchmark::State& state) {
   plat::HeadlessDevice headless = plat::MakeHeadlessDevice();
   if (!headless) {

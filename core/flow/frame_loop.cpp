@@ -49,14 +49,10 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
       lastTime = plat::TimeMs();
       lastElapsed = lastTime - g_SecondStart;
       if (lastElapsed >= g_FrameDueMs) break;
-      // Sleep while the frame is still a while off, so waiting does not
-      // burn a whole core; spin out the last two milliseconds to keep the
-      // frames on time.
-      if (g_FrameDueMs - lastElapsed > 2) {
-        plat::SleepMs(1);
-      } else {
-        plat::YieldThread();
-      }
+      // One sleep to the due time on a clock that wakes at its millisecond:
+      // no spinning, and the frame is not late. The loop checks again in
+      // case the sleep was cut short.
+      plat::SleepUntilMs(g_SecondStart + g_FrameDueMs);
     }
   }
   if (g_ShowFps) {
