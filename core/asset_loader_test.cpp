@@ -279,9 +279,13 @@ TEST_F(LoaderTest, PrefetchHandsOutEveryFileInListOrder) {
   EXPECT_FALSE(early.Take(0).Empty());
 }
 
-TEST_F(LoaderTest, TextsBuiltBeforeStartUpTakeTheFontFromThePack) {
+static std::vector<uint8_t> SystemFont() {
   std::ifstream in("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", std::ios::binary);
-  std::vector<uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(LoaderTest, TextsBuiltBeforeStartUpTakeTheFontFromThePack) {
+  const std::vector<uint8_t> font = SystemFont();
   ASSERT_FALSE(font.empty());
   WritePack({{"font/azukiP.ttf", font}});
   RemoveUiFont();
@@ -290,6 +294,25 @@ TEST_F(LoaderTest, TextsBuiltBeforeStartUpTakeTheFontFromThePack) {
   EXPECT_NE(s[0].texture, nullptr);
   EXPECT_TRUE(UiFontInstalled());
   ReleaseGlyphTextures(s, 1);
+  RemoveUiFont();
+}
+
+// The loading screen reads the font and every later user shares that face:
+// with the font gone from the pack, installing again still has it.
+TEST_F(LoaderTest, TheFontIsReadFromThePackOncePerRun) {
+  const std::vector<uint8_t> font = SystemFont();
+  ASSERT_FALSE(font.empty());
+  WritePack({{"font/azukiP.ttf", font}});
+  RemoveUiFont();
+  ASSERT_TRUE(InstallUiFont());
+  WritePack({{"other/unrelated.txt", {'x'}}});
+  EXPECT_TRUE(InstallUiFont());
+  Sprite s[1];
+  ASSERT_EQ(BuildGlyphTextures("A", s, 32, g_Device), 1);
+  EXPECT_NE(s[0].texture, nullptr);
+  ReleaseGlyphTextures(s, 1);
+  RemoveUiFont();
+  EXPECT_FALSE(InstallUiFont());  // after shutdown it is looked for again
   RemoveUiFont();
 }
 

@@ -41,6 +41,13 @@ bool InstallUiFontFromBytes(std::vector<uint8_t> bytes) {
 }
 
 bool InstallUiFont() {
+  UiFont& font = Font();
+  {
+    // Read once per run: the loading captions, the fixed texts and the
+    // novel pages all draw from the one face.
+    std::lock_guard<std::mutex> hold(font.mutex);
+    if (font.face != nullptr) return true;
+  }
   PackBlob blob = ReadPackFile("font", "azukiP.ttf");
   if (blob.Empty()) {
     UiFont& f = Font();

@@ -64,10 +64,11 @@ int32_t CreateGlyphTexture(plat::GraphicsDevice* device, Sprite& sprite);
 // Releases the textures of n records and nulls them.
 void ReleaseGlyphTextures(Sprite* sprites, int n);
 
-// The UI font: read from the pack folder "font" and used from memory (no
-// file is written and nothing is registered with the system). Returns
-// false when the pack has no font; texts then build as blank cells. A text
-// built before this runs reads the font from the pack itself.
+// The UI font: read from the pack folder "font" once per run and used from
+// memory (no file is written and nothing is registered with the system);
+// while a face is installed nothing is read again. Returns false when the
+// pack has no font; texts then build as blank cells. A text built before
+// this runs reads the font from the pack itself.
 bool InstallUiFont();
 // Uses the font file's bytes directly (tests, tools).
 bool InstallUiFontFromBytes(std::vector<uint8_t> bytes);

@@ -45,7 +45,8 @@ void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
 int InstallPsgpHook() { return 1; }
 
 int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
-  // The face is kept in memory; nothing is written or registered.
+  // The face is kept in memory; nothing is written or registered. The
+  // loading screen has normally read it already.
   InstallUiFont();
   BuildUiTextTextures(device);
   ParseArcanaPageText();  // the card texts (built on g_Device)

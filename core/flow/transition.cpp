@@ -318,7 +318,7 @@ void InitLoadingScreen() {
   if (g_QualityLevel < 3) BuildTransitionMesh(g_Transition);
   // The captions are made before the rest of the start-up installs the font:
   // take the face now so that they are not blank.
-  if (!UiFontInstalled()) InstallUiFont();
+  InstallUiFont();
   BuildLoadingCaptionTextures();
   if (g_LoadingBgTextures[0] == nullptr) {
     PackSession session;
