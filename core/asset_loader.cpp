@@ -14,6 +14,7 @@
 #include "core/renderer.h"
 #include "platform/dds.h"
 #include "platform/graphics_device.h"
+#include "platform/memory.h"
 #include "platform/threads.h"
 #include "sound/sound_manager.h"
 
@@ -377,6 +378,22 @@ int PrefetchReaders() {
   return std::clamp(static_cast<int>(cores) - 1, 2, 4);
 }
 
+// Puts every item in place in order while reader threads read ahead; then
+// the memory of the files read (freed on several threads) goes back to the
+// system.
+void ApplyPrefetched(const std::vector<LoadItem>& items) {
+  {
+    std::vector<AssetFile> files;
+    files.reserve(items.size());
+    for (const LoadItem& item : items) files.push_back(item.file);
+    PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!ApplyItem(items[i], prefetch.Take(i))) break;
+    }
+  }
+  plat::ReleaseFreeMemory();
+}
+
 }  // namespace
 
 void LoadHeroineSounds(plat::PackFileManager* manager) {
@@ -443,13 +460,7 @@ void LoadStgTextures() {
   for (LoadItem& item : BossVoiceItems(stage, heroine)) items.push_back(std::move(item));
   AddTextureItems(items, PlanStgGadgetTextures(stage, heroine), depth);
 
-  std::vector<AssetFile> files;
-  files.reserve(items.size());
-  for (const LoadItem& item : items) files.push_back(item.file);
-  PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!ApplyItem(items[i], prefetch.Take(i))) return;
-  }
+  ApplyPrefetched(items);
 }
 
 void RunTexturePlanPrefetched(const TextureLoadPlan& plan, int depth) {
@@ -461,11 +472,5 @@ void RunTexturePlanPrefetched(const TextureLoadPlan& plan, int depth) {
   }
   std::vector<LoadItem> items;
   AddTextureItems(items, plan, d);
-  std::vector<AssetFile> files;
-  files.reserve(items.size());
-  for (const LoadItem& item : items) files.push_back(item.file);
-  PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!ApplyItem(items[i], prefetch.Take(i))) return;
-  }
+  ApplyPrefetched(items);
 }
