@@ -30,25 +30,28 @@ void DeleteTask(Task* task) {
 
 TaskList::TaskList(int elementSize, int capacity) : elementSize_(elementSize), capacity_(capacity) {
   const std::size_t bytes = static_cast<std::size_t>(elementSize) * static_cast<std::size_t>(capacity + 2);
+  // Left untouched: a slot's memory is first written when it is first
+  // taken, so a pool larger than a run needs costs no resident memory.
   block_ = new std::byte[bytes];
   activeSentinel_ = ::new (Slot(0)) Task(this, Task::SentinelTag{});
   freeSentinel_ = ::new (Slot(1)) FreeSlot{nullptr};
-  FreeSlot* last = freeSentinel_;
-  for (int i = 2; i < capacity + 2; ++i) {
-    FreeSlot* slot = ::new (Slot(i)) FreeSlot{nullptr};
-    last->next = slot;
-    last = slot;
-  }
-  last->next = freeSentinel_;
+  freeSentinel_->next = freeSentinel_;
   freeCount_ = capacity;
 }
 
 TaskList::~TaskList() { delete[] block_; }
 
+// Slots given back come first, the last given first; then the slots never
+// taken, in order: the same order as a free list of every slot would give.
 void* TaskList::Take() {
   FreeSlot* slot = freeSentinel_->next;
-  if (slot == freeSentinel_) return nullptr;
-  freeSentinel_->next = slot->next;
+  if (slot != freeSentinel_) {
+    freeSentinel_->next = slot->next;
+  } else if (untouched_ < capacity_ + 2) {
+    slot = reinterpret_cast<FreeSlot*>(Slot(untouched_++));
+  } else {
+    return nullptr;
+  }
   --freeCount_;
   return slot;
 }

@@ -67,7 +67,8 @@ class TaskList {
   TaskList& operator=(const TaskList&) = delete;
 
   // First free slot, unlinked from the free list; null when exhausted. The
-  // memory is raw: the caller constructs the object in place.
+  // memory is raw: the caller constructs the object in place. Slots come in
+  // address order until one is given back.
   void* Take();
   // Pushes a slot at the head of the free list (reused first).
   void Give(void* slot);
@@ -116,6 +117,7 @@ class TaskList {
   int elementSize_ = 0;
   int capacity_ = 0;
   int freeCount_ = 0;
+  int untouched_ = 2;  // first slot never taken yet
 };
 
 // A cursor over one list, starting at its active sentinel.

@@ -89,6 +89,17 @@ TEST_F(TaskListTest, CapacityIsExactAndTheFreedSlotIsReusedFirst) {
   EXPECT_EQ(static_cast<void*>(Probe::Make(7, &log_)), static_cast<void*>(made[1]));  // last freed first
 }
 
+TEST_F(TaskListTest, SlotsComeInOrderAndGivenOnesFirst) {
+  const auto step = static_cast<std::ptrdiff_t>(sizeof(Probe));
+  auto* first = reinterpret_cast<std::byte*>(Probe::Make(1, &log_));
+  auto* second = reinterpret_cast<std::byte*>(Probe::Make(2, &log_));
+  EXPECT_EQ(second - first, step);
+  DeleteTask(reinterpret_cast<Probe*>(first));
+  EXPECT_EQ(reinterpret_cast<std::byte*>(Probe::Make(3, &log_)), first);
+  EXPECT_EQ(reinterpret_cast<std::byte*>(Probe::Make(4, &log_)), second + step);
+  EXPECT_EQ(list_->FreeCount(), 1);
+}
+
 TEST_F(TaskListTest, ErasingEveryObjectDuringAWalkVisitsEachOnce) {
   for (int i = 1; i <= 4; ++i) Probe::Make(i, &log_);
   std::vector<int> visited;
