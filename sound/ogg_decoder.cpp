@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sound/vorbis_pcm.h"
+
 namespace Vesk {
 
 namespace {
@@ -94,7 +96,7 @@ bool OggDecoder::Read(void* buffer, std::uint32_t length, std::uint32_t* written
   while (sum < length) {
     const std::uint32_t chunk = std::min(length - sum, kReadChunk);
     int link = 0;
-    const long n = ov_read(&file, out + sum, static_cast<int>(chunk), 0, 2, 1, &link);
+    const long n = ReadPcm16(&file, out + sum, static_cast<int>(chunk), &link);
     if (n == OV_HOLE) continue;
     if (n < 0) return finish(false);
     if (n == 0) {
