@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "stage/edit_units.h"
 #include "stage/enemy_record_io.h"
 
 namespace packtool {
@@ -23,7 +24,7 @@ int WaveKind(int stage, int wave) {
   return plain;
 }
 
-// Stored units, as the editor keeps them; stage start divides them down.
+// The editor's units, in which the records are authored.
 constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
 constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
 constexpr float Distance(float pixels) { return pixels * 10.0f; }
@@ -401,6 +402,9 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
     }
     table.push_back(e);
   }
+  // Authored in the editor's units; a table file holds them converted, as
+  // the editor exports it, and the game reads it as it is.
+  for (Enemy& e : table) ConvertToPlayUnits(e);
   return table;
 }
 

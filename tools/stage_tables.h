@@ -13,7 +13,8 @@ namespace packtool {
 // the stage timeline checks for the boss).
 int BossSpawnFrame(int stage);
 
-// The records of stage 1..6 at difficulty 1..4 (stored units).
+// The records of stage 1..6 at difficulty 1..4, in the units the table
+// files hold (the game reads them without converting).
 std::vector<Enemy> MakeStageTable(int stage, int difficulty);
 
 // The table file: count, then each record through the record writer.

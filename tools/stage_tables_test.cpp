@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "stage/enemy_record_io.h"
@@ -52,6 +53,10 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
         EXPECT_LE(e.kind, stage == 5 ? 3 : 4);
         EXPECT_EQ(e.inUse, 1);
         EXPECT_GT(e.spawnTime, 120);  // past the warning lead
+        // The units the game flies: colours as ARGB, speeds in pixels a frame.
+        EXPECT_GE(static_cast<std::uint32_t>(e.colour), 0xFF000000u);
+        for (int a = 0; a < kEnemyActions; ++a) EXPECT_LT(std::abs(e.speed[a]), 40.0f);
+        EXPECT_EQ(e.bulletSize[0][0], 1.0f);
       }
       EXPECT_LT(previous, bossCheck[stage] - 300);
 

@@ -16,34 +16,6 @@
 
 namespace {
 
-// Stored units to the units the engine runs in, for the fields that steer
-// an enemy (stage start does this for the whole record).
-void ToRunUnits(Enemy& e) {
-  e.size /= 10.0f;
-  for (int a = 0; a < kEnemyActions; ++a) {
-    e.speed[a] /= 100.0f;
-    e.acceleration[a] /= 1000.0f;
-    e.speedLimit[a] /= 100.0f;
-    e.stopDistance[a] /= 10.0f;
-    for (int p = 0; p < 2; ++p) {
-      e.phaseAngle[a][p] /= 100.0f;
-      if (e.moveShape[a][p] == static_cast<std::int8_t>(MoveShape::Curve) ||
-          e.moveShape[a][p] == static_cast<std::int8_t>(MoveShape::Zigzag)) {
-        e.phaseAngle[a][p] = AngleIntoRange(e.phaseAngle[a][p] * 10.0f);
-      }
-    }
-  }
-  if (e.colour >= 0 && e.colour <= 6) {
-    e.colour = static_cast<std::int32_t>(kEnemyColours[static_cast<std::size_t>(e.colour)]);
-  }
-  for (int a = 0; a < kEnemyActions; ++a) {
-    for (int c = 0; c < kEnemyCells; ++c) {
-      e.bulletSpeed[a][c] /= 100.0f;
-      e.bulletSize[a][c] /= 1000.0f;
-    }
-  }
-}
-
 // How the enemy left an action.
 enum Way { kByDamage, kByElapsed, kByNoBullets, kByTarget, kByStop, kByCounter, kWayCount };
 const char* const kWayNames[kWayCount] = {"damage", "elapsed", "no bullets", "target reached", "stop", "counter"};
@@ -83,7 +55,6 @@ class StageTablePlay : public BulletPoolsTest {
     const int walked = static_cast<int>(table.size()) - EnemyTableTailLength(stage);
     for (int i = 0; i < walked; ++i) {
       Enemy record = table[static_cast<std::size_t>(i)];
-      ToRunUnits(record);
       g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = kHeroineX;
       g_PlayerDate.position[1] = g_PlayerDate.hitCentre[1] = kHeroineY;
       void* slot = EnemyTypeA::PoolTake();
