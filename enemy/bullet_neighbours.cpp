@@ -3,6 +3,9 @@
 // the heroine's position.
 #include "enemy/bullet_neighbours.h"
 
+#include "enemy/enemy_task.h"
+#include "stage/task_pools.h"
+
 #include "enemy/enemy_bullet.h"
 #include "player/player_date.h"
 
@@ -13,8 +16,19 @@ void SpawnPhotonParticle(float, float, float, float) {}
 void FireButterflyFromStep(BulletSpec*, int) {}
 void FireRocketPunchFromStep(BulletSpec*, int) {}
 
-EnemyTask* FirstBoss() { return nullptr; }
-int BossForm(const EnemyTask*) { return 0; }
-EnemyTask* FirstThirdBoss() { return nullptr; }
+int g_BossFormStandIn = 0;
+int BossForm(const EnemyTask*) { return g_BossFormStandIn; }
 bool AnchorWarpPoint(int, int, Point2f*) { return false; }
 bool MakeSixthBossCopy(Enemy*) { return false; }
+
+namespace {
+
+EnemyTask* FirstOf(TaskList* list) {
+  if (list == nullptr || list->Empty()) return nullptr;
+  return static_cast<EnemyTask*>(list->First());
+}
+
+}  // namespace
+
+EnemyTask* FirstBoss() { return FirstOf(g_BossList); }
+EnemyTask* FirstThirdBoss() { return FirstOf(g_ThirdBossList); }

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/bullet_neighbours.h"
+#include "enemy/enemy_task.h"
 #include "stage/stage_state.h"
 
 namespace {
@@ -347,6 +348,16 @@ void EnemyBullet::BounceOnWalls() {
   time = 1.0f;
   frame = 1;
   s.reflectCount = static_cast<std::uint8_t>(s.reflectCount - 1);
+}
+
+int StopBulletAtWall(EnemyTask* wall, EnemyBullet* bullet) {
+  WallBox box;
+  box.centreX = wall->hitCentre[0];
+  box.centreY = wall->hitCentre[1];
+  box.halfWidth = wall->hitHalfWidth;
+  box.halfHeight = wall->hitHalfHeight;
+  box.corners = wall->hitCorners;
+  return StopBulletAtWall(box, bullet);
 }
 
 int StopBulletAtWall(const WallBox& wall, EnemyBullet* bullet) {

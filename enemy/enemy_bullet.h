@@ -134,6 +134,9 @@ struct WallBox {
 
 // 0: the caller deletes the bullet (it stopped at the wall).
 int StopBulletAtWall(const WallBox& wall, EnemyBullet* bullet);
+// The same against a wall enemy's hit box (EnemyTypeF, Partition).
+class EnemyTask;
+int StopBulletAtWall(EnemyTask* wall, EnemyBullet* bullet);
 
 // Heading of a direction in degrees (float arithmetic, as the bullets turn
 // it into table angles): acos(ux) in degrees, 360 minus it when uy < 0.

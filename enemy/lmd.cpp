@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "enemy/bullet_neighbours.h"
+#include "enemy/enemy_task.h"
 #include "enemy/enemy_record.h"
 #include "enemy/sound_posts.h"
 #include "stage/enemy_table_file.h"
@@ -67,7 +68,21 @@ int LMD::Update() {
 
 void LMD::BossFire() {
   EnemyTask* boss = FirstBoss();
-  if (!boss) return;
+  if (!boss || BossForm(boss) != 2 || striking != 1 || lmdFrame < 18 || fireCooldown != 0) return;
+  // The boss fires the first cells of emitters 0 to 2 of its action 1 from
+  // the strike point.
+  const int kept = boss->action;
+  boss->action = 1;
+  Enemy& e = *boss->definition;
+  for (int c : {0, 2, 4}) {
+    if (e.bulletCount[1][c] != 0) e.bulletCount[1][c] = 1000;
+    e.fireTime[1][c] = boss->frame;
+    e.fireX[1][c] = strikePoint[0];
+    e.fireY[1][c] = strikePoint[1];
+  }
+  boss->FireEmitters(0);
+  fireCooldown += e.burstInterval[1][0] != 0 ? e.burstInterval[1][0] : 100;
+  boss->action = kept;
 }
 
 void LMD::MakeCopy() {

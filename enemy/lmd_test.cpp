@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemy/bullet_test_pools.h"
+#include "enemy/enemy_test_support.h"
 #include "enemy/enemy_record.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
@@ -93,6 +94,68 @@ TEST_F(LmdTest, ACopyThatCannotBeMadeLeavesNoRecordTaken) {
   EXPECT_EQ(g_ChildEnemyRecords[5].durability, 1234.0f);
   EXPECT_EQ(g_ChildEnemyRecords[5].startY, 300.0f);
   EXPECT_EQ(g_ChildEnemyRecords[5].inUse, 0);
+}
+
+// While the first boss is in its second form, a strike makes it fire the
+// first cells of its action 1 from the strike point, again after each
+// burst interval (or once, with none).
+class LmdBossFireTest : public EnemyEngineTest {
+ protected:
+  void SetUp() override {
+    EnemyEngineTest::SetUp();
+    kept_ = g_BossList;
+    g_BossList = &list_;
+    g_BossFormStandIn = 2;
+    record_ = StillRecord(500.0f, 100.0f);
+    record_.fireTime[1][0] = 77;
+    record_.bulletCount[1][0] = 5;
+    record_.bulletKind[1][0] = 0;
+    record_.fanMode[1][0] = 5;
+    record_.bulletSize[1][0] = 1.0f;
+    record_.bulletMoveShape[1][0] = {static_cast<std::int8_t>(MoveShape::Meander),
+                                     static_cast<std::int8_t>(MoveShape::None)};
+    record_.bulletCount[1][2] = 0;  // an emitter without shots stays silent
+    record_.fanMode[1][2] = 5;
+    boss_ = Spawn(record_);
+    boss_->action = 3;
+  }
+  void TearDown() override {
+    g_BossList = kept_;
+    g_BossFormStandIn = 0;
+    EnemyEngineTest::TearDown();
+  }
+  // Strike frames on which bullets came out.
+  std::vector<int> FireFrames() {
+    LMD* strike = ::new (LMD::PoolTake()) LMD(320.0f, 300.0f, 0);
+    std::vector<int> frames;
+    int before = 0;
+    while (strike->Update() == 1) {
+      const int now = g_EBulletTypeAList->Count();
+      if (now != before) frames.push_back(strike->lmdFrame);
+      before = now;
+    }
+    DeleteTask(strike);
+    return frames;
+  }
+  TaskList* kept_ = nullptr;
+  Enemy record_;
+  ProbeEnemy* boss_ = nullptr;
+};
+
+TEST_F(LmdBossFireTest, TheBossFiresFromTheStrikePointOnItsSchedule) {
+  record_.burstInterval[1][0] = 20;
+  EXPECT_EQ(FireFrames(), (std::vector<int>{18, 38, 58}));
+  const auto* shot = static_cast<EnemyBullet*>(g_EBulletTypeAList->First());
+  EXPECT_EQ(shot->steps[0].originX, 320.0f);
+  EXPECT_EQ(shot->steps[0].originY, 300.0f);
+  EXPECT_EQ(boss_->action, 3);
+  EXPECT_EQ(record_.bulletCount[1][2], 0);
+  g_EBulletTypeAList->Clear();
+  record_.burstInterval[1][0] = 0;
+  EXPECT_EQ(FireFrames(), (std::vector<int>{18}));
+  g_EBulletTypeAList->Clear();
+  g_BossFormStandIn = 1;
+  EXPECT_EQ(FireFrames(), (std::vector<int>{}));
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ int PushEnemyOutOfWall(Task*, Task*) { return 1; }
 int PushEnemyTypeEOutOfWall(Task*, Task*) { return 1; }
 int WaterBreaksPartition(Task*, Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }
-int StopBulletAtWall(Task*, Task*) { return 1; }
 
 void MakeBoss(Enemy&, int) {}
 void MakeSecondBoss(Enemy&, int) {}

@@ -56,9 +56,6 @@ int PushEnemyOutOfWall(Task* enemy, Task* wall);
 int PushEnemyTypeEOutOfWall(Task* crystal, Task* wall);
 int WaterBreaksPartition(Task* water, Task* partition);
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
-// The wall box of a wall enemy (EnemyTypeF, Partition) for the bullets'
-// wall stop; 0 deletes the bullet.
-int StopBulletAtWall(Task* wall, Task* bullet);
 
 // --- Bosses.
 void MakeBoss(Enemy& record, int form);

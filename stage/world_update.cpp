@@ -6,6 +6,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/enemy_task.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
 #include "stage/task_pools.h"
@@ -59,7 +60,9 @@ void HitEnemies(TaskList* list) { ForList("arsmagna enemies", ApplyArsMagnaToEne
 void HitBoss(TaskList* list) { ForList("arsmagna boss", ApplyArsMagnaToBoss, list); }
 void HitBullets(TaskList* list) { ForList("arsmagna bullets", ApplyArsMagnaToBullets, list); }
 
-int StopBullet(Task* bullet, Task* wall) { return StopBulletAtWall(wall, bullet); }
+int StopBullet(Task* bullet, Task* wall) {
+  return StopBulletAtWall(static_cast<EnemyTask*>(wall), static_cast<EnemyBullet*>(bullet));
+}
 
 void Pairs(const char* name, TaskList* walls, TaskList* others, int (*test)(Task*, Task*)) {
   Trace(name, NameOf(others));
