@@ -3,11 +3,10 @@
 // the heroine's position.
 #include "enemy/bullet_neighbours.h"
 
-#include "enemy/enemy_task.h"
-#include "stage/task_pools.h"
-
 #include "enemy/enemy_bullet.h"
+#include "enemy/enemy_task.h"
 #include "player/player_date.h"
+#include "stage/task_pools.h"
 
 Point2f HeroineAimPoint() { return HeroinePosition(); }
 
