@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 
 #include "core/task_list.h"
+#include "core/trig_table.h"
+#include "enemy/enemy_bullet_classes.h"
 
 namespace {
 
@@ -50,6 +53,25 @@ TEST_F(TaskPoolsTest, HeroinePoolsComeAndGoAndAMissingOneIsSkipped) {
   TaskList* stray = nullptr;
   CreateHeroinePool(&stray);
   EXPECT_EQ(stray, nullptr);
+}
+
+// A class-B bullet lives in its own list on a slot of class A's pool: the
+// pools go only after every list is empty (the sanitizer build would see a
+// freed slot read otherwise), and making the pools again is as safe.
+TEST_F(TaskPoolsTest, ObjectsOnAnotherListsSlotsGoBeforeAnyPool) {
+  BuildTrigTables();
+  for (int round = 0; round < 2; ++round) {
+    CreateGamePools();
+    BulletSpec cells[2];
+    cells[0].kind = 1;
+    cells[0].size = 1.0f;
+    ASSERT_NE(::new (EBulletTypeB::PoolTake()) EBulletTypeB(100.0f, 100.0f, cells, 0.0f), nullptr);
+    EXPECT_EQ(g_EBulletTypeBList->Count(), 1);
+    EXPECT_EQ(g_EBulletTypeAList->FreeCount(), g_EBulletTypeAList->Capacity() - 1);
+  }
+  DestroyAllPools();
+  EXPECT_EQ(g_EBulletTypeAList, nullptr);
+  FreeTrigTables();
 }
 
 TEST_F(TaskPoolsTest, DestroyingAllSetsEveryGlobalToNull) {
