@@ -77,10 +77,19 @@ class ArchivePool {
     return ArchiveHandle{zip, id.device, id.inode, id.size, id.modified};
   }
 
+  // A handle holds the archive's whole directory (most of a megabyte for
+  // the game's pack): a few are kept for the next reads, the rest closed.
   void Return(const std::string& path, ArchiveHandle h) {
     if (!h.zip) return;
-    std::lock_guard lock(mutex_);
-    idle_[path].push_back(h);
+    {
+      std::lock_guard lock(mutex_);
+      auto& handles = idle_[path];
+      if (handles.size() < kIdleHandles) {
+        handles.push_back(h);
+        return;
+      }
+    }
+    zip_discard(h.zip);
   }
 
   void CloseAll() {
@@ -92,6 +101,7 @@ class ArchivePool {
   }
 
  private:
+  static constexpr std::size_t kIdleHandles = 2;
   std::mutex mutex_;
   std::unordered_map<std::string, std::vector<ArchiveHandle>> idle_;
 };
