@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
 
 #include "core/asset_names.h"
 #include "core/globals.h"
@@ -22,11 +24,95 @@ struct UiFont {
   bool settled = false;  // installed, removed, or looked for in the pack once
   std::shared_ptr<plat::FontFace> face;
   std::map<int, std::unique_ptr<plat::Font>> sizes;
+  int generation = 0;  // counts face changes
 };
 
 UiFont& Font() {
   static UiFont font;
   return font;
+}
+
+int FontGeneration() {
+  UiFont& f = Font();
+  std::lock_guard<std::mutex> hold(f.mutex);
+  return f.generation;
+}
+
+// One texture per character, height, face and device, shared by every
+// record that shows that character: texts repeat their characters, and
+// each texture would hold the same pixels. The records holding a texture
+// are counted; the last to let go releases it.
+struct GlyphKey {
+  plat::GraphicsDevice* device;
+  int generation;
+  uint32_t code;
+  int height;
+  bool operator<(const GlyphKey& o) const {
+    return std::tie(device, generation, code, height) < std::tie(o.device, o.generation, o.code, o.height);
+  }
+};
+
+struct SharedGlyph {
+  GlyphTextMetrics textMetrics;
+  GlyphOutlineMetrics glyphMetrics;
+  plat::Texture* texture = nullptr;
+  int holders = 0;
+};
+
+struct GlyphShelf {
+  std::mutex mutex;
+  std::map<GlyphKey, SharedGlyph> byKey;
+  std::unordered_map<const plat::Texture*, GlyphKey> keyOf;
+};
+
+// Never destroyed: texts held by globals may let go of their textures
+// while the program exits.
+GlyphShelf& Shelf() {
+  static GlyphShelf* shelf = new GlyphShelf;
+  return *shelf;
+}
+
+// The record takes the shared texture of its character, with its metrics;
+// false when there is none yet.
+bool TakeShared(const GlyphKey& key, Sprite& sprite) {
+  GlyphShelf& shelf = Shelf();
+  std::lock_guard<std::mutex> hold(shelf.mutex);
+  const auto it = shelf.byKey.find(key);
+  if (it == shelf.byKey.end()) return false;
+  ++it->second.holders;
+  sprite.textMetrics = it->second.textMetrics;
+  sprite.glyphMetrics = it->second.glyphMetrics;
+  sprite.bitmap.clear();
+  sprite.texture = it->second.texture;
+  return true;
+}
+
+// The record's new texture becomes the character's shared one.
+void Share(const GlyphKey& key, const Sprite& sprite) {
+  GlyphShelf& shelf = Shelf();
+  std::lock_guard<std::mutex> hold(shelf.mutex);
+  shelf.byKey[key] = SharedGlyph{sprite.textMetrics, sprite.glyphMetrics, sprite.texture, 1};
+  shelf.keyOf[sprite.texture] = key;
+}
+
+// The record lets go of its texture: a shared one goes with its last
+// holder, any other at once.
+void DropTexture(plat::Texture*& texture) {
+  if (texture == nullptr) return;
+  plat::Texture* gone = texture;
+  texture = nullptr;
+  {
+    GlyphShelf& shelf = Shelf();
+    std::lock_guard<std::mutex> hold(shelf.mutex);
+    const auto it = shelf.keyOf.find(gone);
+    if (it != shelf.keyOf.end()) {
+      const auto entry = shelf.byKey.find(it->second);
+      if (--entry->second.holders > 0) return;
+      shelf.byKey.erase(entry);
+      shelf.keyOf.erase(it);
+    }
+  }
+  gone->Release();
 }
 
 }  // namespace
@@ -36,6 +122,7 @@ bool InstallUiFontFromBytes(std::vector<uint8_t> bytes) {
   std::lock_guard<std::mutex> hold(f.mutex);
   f.sizes.clear();
   f.settled = true;
+  ++f.generation;
   f.face = bytes.empty() ? nullptr : plat::LoadFontFace(std::move(bytes));
   return f.face != nullptr;
 }
@@ -63,6 +150,7 @@ void RemoveUiFont() {
   std::lock_guard<std::mutex> hold(f.mutex);
   f.sizes.clear();
   f.settled = false;
+  ++f.generation;
   f.face.reset();
 }
 
@@ -151,19 +239,14 @@ int32_t CreateGlyphTexture(plat::GraphicsDevice* device, Sprite& sprite) {
   texture->UnlockRect();
   sprite.bitmap.clear();
   sprite.bitmap.shrink_to_fit();
-  if (sprite.texture != nullptr) sprite.texture->Release();
+  DropTexture(sprite.texture);
   sprite.texture = texture;
   return kGlyphOk;
 }
 
 void ReleaseGlyphTextures(Sprite* sprites, int n) {
   if (sprites == nullptr) return;
-  for (int i = 0; i < n; ++i) {
-    if (sprites[i].texture != nullptr) {
-      sprites[i].texture->Release();
-      sprites[i].texture = nullptr;
-    }
-  }
+  for (int i = 0; i < n; ++i) DropTexture(sprites[i].texture);
 }
 
 int BuildGlyphTextures(const char* text, Sprite* sprites, int height, plat::GraphicsDevice* device,
@@ -178,16 +261,16 @@ int BuildGlyphTextures(const char* text, Sprite* sprites, int height, plat::Grap
     {
       std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
       Sprite& s = sprites[i];
-      if (s.texture != nullptr) {  // a rebuild replaces what was there
-        s.texture->Release();
-        s.texture = nullptr;
-      }
+      DropTexture(s.texture);  // a rebuild replaces what was there
       if (wide && p[0] == kWideSpaceLead && p[1] == kWideSpaceTrail) {
         s.bitmap.clear();
       } else {
         const uint32_t code = wide ? (uint32_t{p[0]} << 8) | p[1] : p[0];
-        RenderGlyphBitmap(code, s, height);
-        failed = !s.bitmap.empty() && CreateGlyphTexture(device, s) != kGlyphOk;
+        if (!TakeShared(GlyphKey{device, FontGeneration(), code, height}, s)) {
+          RenderGlyphBitmap(code, s, height);  // may install the face first
+          failed = !s.bitmap.empty() && CreateGlyphTexture(device, s) != kGlyphOk;
+          if (!failed && s.texture != nullptr) Share(GlyphKey{device, FontGeneration(), code, height}, s);
+        }
       }
     }
     if (failed) {

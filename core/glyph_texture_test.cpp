@@ -179,6 +179,41 @@ TEST_F(GlyphTest, RebuildingReplacesTheOldTexture) {
   EXPECT_EQ(Device()->LiveDeviceResources(), live - 1);
 }
 
+// A character at one height has one texture, however many texts show it;
+// it goes when the last of them is released. Another height or another
+// face makes its own.
+TEST_F(GlyphTest, TextsShareTheTextureOfACharacter) {
+  const int before = Device()->LiveDeviceResources();
+  Sprite first[3];
+  Sprite second[2];
+  ASSERT_EQ(BuildGlyphTextures("AAB", first, 32, Device()), 1);
+  ASSERT_EQ(BuildGlyphTextures("BA", second, 32, Device()), 1);
+  EXPECT_EQ(first[0].texture, first[1].texture);
+  EXPECT_EQ(second[0].texture, first[2].texture);
+  EXPECT_EQ(second[1].texture, first[0].texture);
+  EXPECT_EQ(second[1].glyphMetrics.gmCellIncX, first[0].glyphMetrics.gmCellIncX);
+  EXPECT_EQ(second[1].textMetrics.tmHeight, first[0].textMetrics.tmHeight);
+  EXPECT_EQ(Device()->LiveDeviceResources(), before + 2);
+
+  ReleaseGlyphTextures(first, 3);
+  EXPECT_EQ(first[0].texture, nullptr);
+  EXPECT_EQ(Device()->LiveDeviceResources(), before + 2);  // the second text still shows both
+  EXPECT_EQ(AlphaAt(second[1].texture, 0, 0), 0);          // and still reads
+
+  Sprite taller[1];
+  ASSERT_EQ(BuildGlyphTextures("A", taller, 48, Device()), 1);
+  EXPECT_NE(taller[0].texture, second[1].texture);
+  ASSERT_TRUE(InstallUiFontFromBytes(ReadFile(kFontPath)));
+  Sprite newFace[1];
+  ASSERT_EQ(BuildGlyphTextures("A", newFace, 32, Device()), 1);
+  EXPECT_NE(newFace[0].texture, second[1].texture);
+
+  ReleaseGlyphTextures(second, 2);
+  ReleaseGlyphTextures(taller, 1);
+  ReleaseGlyphTextures(newFace, 1);
+  EXPECT_EQ(Device()->LiveDeviceResources(), before);
+}
+
 TEST(GlyphTextNoFont, TextsStillBuildAsBlankCells) {
   const std::string root = PackRootName();
   SetPackRootName("/nonexistent/quintara/data");
