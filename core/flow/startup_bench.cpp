@@ -16,9 +16,9 @@
 // frame wait ("bare_cpu_pct").
 // BM_PeakMemory: peak resident memory with only the device made (the bare
 // SDL and OpenGL process, "bare_mb"), at the title ("title_mb": start-up,
-// then frames until the title has shown) and with stage 1's pictures and
-// sounds loaded on top ("stage1_mb"). Peaks are per process: run it alone,
-// --benchmark_filter=BM_PeakMemory.
+// then frames until the title has shown) and in stage 1 ("stage1_mb": the
+// front end let go, stage 1 loaded and played for two seconds). Peaks are
+// per process: run it alone, --benchmark_filter=BM_PeakMemory.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -42,6 +42,8 @@
 #include "core/flow/frame_loop.h"
 #include "core/flow/game_app.h"
 #include "core/flow/transition.h"
+#include "core/game_state.h"
+#include "stage/stage_start.h"
 #include "platform/dds.h"
 #include "platform/clock.h"
 #include "platform/golden_frame.h"
@@ -344,17 +346,27 @@ double g_TitleMb = 0;
 double g_Stage1Mb = 0;
 
 // The main loop until the title has shown for a second (the opening logo
-// passes by itself), then stage 1's load as its loader thread runs it, and
-// a second of frames with both sets held.
+// passes by itself); then what the way into stage 1 does to memory: every
+// picture and sound of the front end let go, the stage title's pictures
+// and stage 1's set loaded (as its loader thread does), the stage started
+// and two seconds of it played. The stage's peak is its own: the title's
+// is forgotten once the front end has gone.
 int TitleThenStage1(DeviceContext& context, RenderResources& resources) {
   TickToTitle(context, resources);
   g_TitleMb = PeakMb();
+  ReleaseAllTextures();
+  ReleaseSoundBlobs();
+  ResetPeak();
+  LoadStageTitleTextures();
   g_Stage = 1;
   SelectedHeroine() = 1;
   SelectedArsMagnaVariant() = 1;
   LoadStgTextures();
-  for (int i = 0; i < 60; ++i) FrameTick(nullptr, &context, &resources);
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+  for (int i = 0; i < 120; ++i) FrameTick(nullptr, &context, &resources);
   g_Stage1Mb = PeakMb();
+  ResetStageTasks();
   return 0;
 }
 
