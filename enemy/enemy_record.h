@@ -3,6 +3,11 @@
 // back into the record it was made from, so each table record drives one
 // live enemy.
 //
+// Units: the editor authors records in its own units (sizes x 10, speeds
+// x 100, accelerations x 1000, curve angles in hundredths of a degree,
+// colours as indices 0..6); the table files and the running game hold the
+// play units noted below.
+//
 // The per-action and per-cell fields are held by value (the record is never
 // written to disk as it lies in memory; the stage files go field by field),
 // so copying and assigning are plain member-wise copies.
@@ -82,10 +87,10 @@ class Enemy {
   // Header.
   std::int8_t kind = 0;
   std::int32_t spawnTime = 0;
-  float size = 0.0f;
-  float startX = 0.0f;
+  float size = 0.0f;  // scale of sprite and hit box
+  float startX = 0.0f;  // pixels; while running, the origin of the current path
   float startY = 0.0f;
-  float durability = 0.0f;
+  float durability = 0.0f;  // life left; the hit passes subtract damage here
   std::int16_t attack = 0;
   std::int16_t rushAttack = 0;
   std::int16_t nearDefence = 0;
@@ -103,23 +108,26 @@ class Enemy {
   PerAction<std::int32_t> actionEnabled{};
   PerAction<std::int8_t> nextAction{};
   PerAction<std::int8_t> changeCondition{};
-  PerAction<float> changeValue{};
+  PerAction<float> changeValue{};  // durability (Damage) or frames (Elapsed)
   PerAction<std::int32_t> charge{};
-  PerAction<float> stopDistance{};
-  PerAction<float> speed{};
-  PerAction<float> acceleration{};
-  PerAction<float> speedLimit{};
+  PerAction<float> stopDistance{};  // pixels
+  PerAction<float> speed{};  // pixels a frame (a curve: tenths of a degree a frame)
+  PerAction<float> acceleration{};  // per frame, as speed
+  PerAction<float> speedLimit{};  // as speed; 0 none
   PerPhase<std::int8_t> moveShape{};
+  // Curve: radii in pixels, start angle in tenths of a degree. Meander:
+  // wave frequency (tenths a frame), amplitude (pixels), speed correction.
+  // Zigzag: turn angle (degrees), leg (frames), speed correction.
   PerPhase<float> longRadius{};
   PerPhase<float> shortRadius{};
   PerPhase<float> phaseAngle{};
   PerPhase<std::int32_t> counterClockwise{};
-  PerAction<std::int32_t> roam{};
+  PerAction<std::int32_t> roam{};  // frames before the path turns back; 0 never
   PerAction<std::int8_t> moveTarget{};
-  PerAction<float> targetX{};
+  PerAction<float> targetX{};  // pixels, or the heading in degrees (MoveTarget::Angle)
   PerAction<float> targetY{};
 
-  std::int32_t colour = 0;
+  std::int32_t colour = 0;  // ARGB (an index 0..6 in the editor)
   std::int8_t eraseBullets = 0;
 
   // Per cell.
