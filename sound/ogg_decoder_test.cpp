@@ -196,7 +196,7 @@ TEST_F(InMemory, CloneStartsAtTheBeginningAndSharesTheImage) {
   EXPECT_EQ(d.data.UseCount(), 2);
   ASSERT_TRUE(clone->Read(buf.data(), 5000, nullptr, nullptr, 0.0));
   EXPECT_EQ(0, std::memcmp(buf.data(), pcm_.data(), 5000));
-  // The original goes on where it was.
+  // The cloned decoder goes on from where it had stopped.
   ASSERT_TRUE(d.Read(buf.data(), 5000, nullptr, nullptr, 0.0));
   EXPECT_EQ(0, std::memcmp(buf.data(), pcm_.data() + 5000, 5000));
 }
