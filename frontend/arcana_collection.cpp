@@ -9,6 +9,7 @@
 #include "core/renderer.h"
 #include "frontend/arcana_gallery.h"
 #include "frontend/arcana_popups.h"
+#include "platform/cp932.h"
 #include "setup/environment_file.h"
 
 std::array<ArcanaCard, kArcanaCardCount> g_ArcanaCards{};
@@ -170,8 +171,19 @@ std::array<ArcanaText, kArcanaTextCount> SplitArcanaPageText(const std::uint8_t*
     if (pos < size) ++pos;
     for (ArcanaTextLine& line : record.lines) {
       const std::size_t end = nextLineEnd(pos);
-      const std::size_t n = end - pos;
-      // The byte before the line feed is the carriage return: not stored.
+      // The byte before the line feed is the carriage return: not stored. A
+      // longer line keeps its first kArcanaLineBytes bytes as if the line
+      // ended there, without splitting a double-byte character.
+      std::size_t n = end - pos;
+      if (n > kArcanaLineBytes + 1u) {
+        std::size_t kept = 0;
+        while (kept < kArcanaLineBytes) {
+          const std::size_t step = plat::IsCp932LeadByte(text[pos + kept]) ? 2 : 1;
+          if (kept + step > kArcanaLineBytes) break;
+          kept += step;
+        }
+        n = kept + 1;
+      }
       if (n > 0) line.text.assign(reinterpret_cast<const char*>(text + pos), n - 1);
       line.glyphCount = static_cast<std::int32_t>(n / 2);
       line.glyphs.resize(n);

@@ -19,6 +19,10 @@ inline constexpr int kArcanaFileSize = 16 * kArcanaCardCount;
 inline constexpr int kArcanaTextCount = 57;
 inline constexpr int kArcanaTextLines = 4;
 inline constexpr int kArcanaGlyphSize = 32;
+// A text line holds at most 50 full-width characters: the most that fit
+// across the screen at the smallest size a card text is drawn (15 pixels,
+// from x 44). Bytes past them are ignored.
+inline constexpr int kArcanaLineBytes = 100;
 
 // Cards whose completion changes the game.
 inline constexpr int kCardContinuesA = 6;
@@ -92,8 +96,9 @@ void ParseArcanaPageText();
 std::vector<std::uint8_t> LoadArcanaPageText();
 void BuildArcanaPageGlyphs();
 // Splits the text into the 57 records: per block a header line (skipped)
-// and four lines. Never reads past `size`; records the text does not reach
-// are left with empty lines.
+// and four lines, each kept up to kArcanaLineBytes (never half a double-byte
+// character). Never reads past `size`; records the text does not reach are
+// left with empty lines.
 std::array<ArcanaText, kArcanaTextCount> SplitArcanaPageText(const std::uint8_t* text,
                                                              std::size_t size);
 

@@ -329,6 +329,29 @@ TEST(ArcanaPageText, ShortOrMissingTextsLeaveTheRestEmpty) {
   EXPECT_TRUE(none[0].lines[0].text.empty());
 }
 
+// A line far longer than a card can show keeps its first 50 characters;
+// the rest is ignored and the next line is read as usual. A cut that would
+// split a double-byte character stops before it.
+TEST(ArcanaPageText, OverlongLinesKeepTheFirstHundredBytes) {
+  const std::string wide(1 << 20, '\x82');  // lead bytes only: a wall of double-byte characters
+  std::string fullWidth;
+  for (int i = 0; i < 60; ++i) fullWidth += "\x82\xa0";
+  const std::string narrowThenWide = "a" + fullWidth;  // the 100th byte would be a lead byte
+  const Bytes bytes =
+      AsBytes("#0\r\n" + fullWidth + "\r\n" + narrowThenWide + "\r\n" + wide + "\r\n" + LineText(0, 3) + "\r\n");
+  const auto records = SplitArcanaPageText(bytes.data(), bytes.size());
+  const auto& lines = records[0].lines;
+  EXPECT_EQ(lines[0].text, fullWidth.substr(0, 100));
+  EXPECT_EQ(lines[0].glyphCount, 50);
+  EXPECT_LE(lines[0].glyphs.size(), 101u);
+  EXPECT_EQ(lines[1].text, narrowThenWide.substr(0, 99));
+  EXPECT_EQ(lines[1].glyphCount, 50);  // 99 bytes and the carriage return, halved
+  EXPECT_EQ(lines[2].text.size(), 100u);
+  EXPECT_EQ(lines[2].glyphCount, 50);
+  EXPECT_LE(lines[2].glyphs.size(), 101u);
+  EXPECT_EQ(lines[3].text, LineText(0, 3));
+}
+
 TEST(ArcanaPageText, WithoutThePackNothingIsRead) {
   const std::string root = PackRootName();
   SetPackRootName((fs::temp_directory_path() / "quintara_no_such_pack").string());
