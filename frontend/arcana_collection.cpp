@@ -9,7 +9,9 @@
 #include "core/renderer.h"
 #include "frontend/arcana_gallery.h"
 #include "frontend/arcana_popups.h"
+#include "frontend/save_data.h"
 #include "platform/cp932.h"
+#include "platform/save_file.h"
 #include "setup/environment_file.h"
 
 std::array<ArcanaCard, kArcanaCardCount> g_ArcanaCards{};
@@ -63,12 +65,13 @@ int ArcanaCompletionPercent(int completeCards) {
 
 void LoadArcanaData() {
   // Reading needs no write access: a read-only file is still read.
-  std::FILE* file = std::fopen(kArcanaFilePath, "rb");
+  std::FILE* file = OpenSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana);
   if (file == nullptr) {
     for (int i = 0; i < kArcanaCardCount; ++i) {
       g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
     }
-    SaveArcanaData();
+    // Only a missing file is made; one that cannot be read stays as it is.
+    if (!g_UnreadableSaves.arcana) SaveArcanaData();
     return;
   }
   for (int i = 0; i < kArcanaCardCount; ++i) {
@@ -90,8 +93,10 @@ void LoadArcanaData() {
 }
 
 void SaveArcanaData() {
+  if (!MayReplaceSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana)) return;
   EnsureSystemFolder();
-  std::FILE* file = std::fopen(kArcanaFilePath, "wb");
+  plat::SaveFileWriter writer(kArcanaFilePath);
+  std::FILE* file = writer.File();
   if (file == nullptr) return;
   unsigned char bytes[kArcanaFileSize];
   for (int i = 0; i < kArcanaCardCount; ++i) {
@@ -106,7 +111,7 @@ void SaveArcanaData() {
     }
   }
   std::fwrite(bytes, 1, sizeof bytes, file);
-  std::fclose(file);
+  writer.Commit();
 }
 
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards) {

@@ -77,10 +77,12 @@ using ArcanaDropSpawner = bool (*)(ArcanaDrop kind, float x, float y);
 extern ArcanaDropSpawner g_ArcanaDropSpawner;
 
 // Reads the card file at set-up (creating it with empty cards when it is
-// missing) and applies the bonuses of the complete cards 52, 6 and 23.
+// missing; one that exists but cannot be read leaves the run on empty cards
+// and is never written over) and applies the bonuses of the complete cards
+// 52, 6 and 23.
 void LoadArcanaData();
-// Writes the 56 cards (creating ./system when missing); a file that cannot
-// be created is skipped.
+// Writes the 56 cards (creating ./system when missing) as a new file put in
+// place once whole; a file that cannot be created is skipped.
 void SaveArcanaData();
 // The one entry point of every grant: n pieces to card c of `cards`.
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards);

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
+#include "platform/message_box.h"
+#include "platform/save_file.h"
 
 SaveData g_SaveData;
+UnreadableSaves g_UnreadableSaves;
 
 // Declared with the command input, which reads it; kept in system.bin.
 std::int32_t g_ControlType = 0;
@@ -25,7 +29,6 @@ std::array<std::int8_t, kLayoutSize> g_FarLayout{};
 namespace {
 
 constexpr int kParamTableOffset = 72;
-constexpr int kEnvironmentValues = 11;
 
 // The built-in heroine parameters, parameter k by heroine 1..3.
 struct DefaultParam {
@@ -113,14 +116,16 @@ void WriteTable(SaveData& s, const HeroineParamTable& table) {
   WriteBytes(s, bytes, HeroineParamTable::kBytes);
 }
 
+// A file of at most `limit` bytes (or its first `limit` bytes), as read.
+std::vector<unsigned char> ReadWhole(std::FILE* file, std::size_t limit) {
+  std::vector<unsigned char> bytes(limit);
+  bytes.resize(std::fread(bytes.data(), 1, limit, file));
+  return bytes;
+}
+
 void CloseReader(SaveData& s) {
   std::fclose(s.reader);
   s.reader = nullptr;
-}
-
-void CloseWriter(SaveData& s) {
-  std::fclose(s.writer);
-  s.writer = nullptr;
 }
 
 bool ParamSixteenIsZero(const HeroineParamTable& table) {
@@ -184,9 +189,11 @@ void SaveData::ApplyDefaultHeroineParams() {
 }
 
 void SaveData::WriteSystemFile() {
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
   EnsureSystemFolder();
   offset = 0;
-  writer = std::fopen(kSystemFilePath, "wb");
+  plat::SaveFileWriter file(kSystemFilePath);
+  writer = file.File();
   if (writer == nullptr) return;
   WriteMap(*this, g_EditorButtonMap);
   WriteMap(*this, g_ButtonMap);
@@ -202,12 +209,13 @@ void SaveData::WriteSystemFile() {
   WriteValue(*this, g_ThorezGameCount);
   WriteTable(*this, heroineParams);
   WriteValue(*this, g_EndingSeen);
-  CloseWriter(*this);
+  writer = nullptr;
+  file.Commit();
 }
 
 void SaveData::LoadSystemFile() {
   offset = 0;
-  reader = std::fopen(kSystemFilePath, "rb");
+  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
   if (reader == nullptr) {
     for (int i = 0; i < 16; ++i) {
       editorButtonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
@@ -244,19 +252,28 @@ void SaveData::LoadSystemFile() {
 
 void SaveData::WriteSystemBlock() {
   offset = 0;
-  writer = std::fopen(kSystemFilePath, "r+b");
-  if (writer == nullptr) {
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
+  std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
+  if (old == nullptr) {
     WriteSystemFile();
     return;
   }
+  // The rest of the file goes over as it is.
+  const std::vector<unsigned char> bytes = ReadWhole(old, kSystemFileSize);
+  std::fclose(old);
+  plat::SaveFileWriter file(kSystemFilePath);
+  writer = file.File();
+  if (writer == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), writer);
   offset = kParamTableOffset;
   WriteTable(*this, heroineParams);
-  CloseWriter(*this);
+  writer = nullptr;
+  file.Commit();
 }
 
 void SaveData::ReadSystemBlock() {
   offset = 0;
-  reader = std::fopen(kSystemFilePath, "rb");
+  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
   if (reader == nullptr) {
     if (ParamSixteenIsZero(heroineParams)) ApplyDefaultHeroineParams();
     return;
@@ -270,7 +287,7 @@ void SaveData::LoadStageFile() {
   const long slot = StageSlotOffset(g_Stage);
   if (slot < 0) return;
   // Read-only access is enough and works on a file that cannot be written.
-  reader = std::fopen(kStageFilePath, "rb");
+  reader = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage);
   if (reader == nullptr) return;
   offset = static_cast<std::int32_t>(slot);
   for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
@@ -289,32 +306,27 @@ void SaveData::SaveStageFile() {
   const long slot = StageSlotOffset(g_Stage);
   if (slot < 0) return;
   offset = 0;
-  std::FILE* probe = std::fopen(kStageFilePath, "rb");
-  if (probe != nullptr) {
-    std::fclose(probe);
-    writer = std::fopen(kStageFilePath, "r+b");
-    if (writer == nullptr) return;
-    offset = static_cast<std::int32_t>(slot);
-    for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
-      WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
-    }
-    CloseWriter(*this);
-    return;
+  if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return;
+  // An existing file keeps its other slots; a new one has tile 1 everywhere.
+  std::vector<unsigned char> bytes;
+  if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
+    bytes = ReadWhole(old, kStageFileSize);
+    std::fclose(old);
+  } else {
+    if (g_UnreadableSaves.stage) return;
+    bytes.assign(kStageFileSize, 0x01);
   }
   EnsureSystemFolder();
-  writer = std::fopen(kStageFilePath, "w+b");
+  plat::SaveFileWriter file(kStageFilePath);
+  writer = file.File();
   if (writer == nullptr) return;
-  std::array<unsigned char, kLayoutSize> blank;
-  blank.fill(0x01);
-  for (int stage = 1; stage <= kStageSlotCount; ++stage) {
-    for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
-      const unsigned char* bytes = stage == g_Stage
-                                       ? reinterpret_cast<const unsigned char*>(layout->data())
-                                       : blank.data();
-      WriteBytes(*this, bytes, kLayoutSize);
-    }
+  std::fwrite(bytes.data(), 1, bytes.size(), writer);
+  offset = static_cast<std::int32_t>(slot);
+  for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
+    WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
   }
-  CloseWriter(*this);
+  writer = nullptr;
+  file.Commit();
 }
 
 void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality,
@@ -323,15 +335,8 @@ void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quali
                                     std::int32_t dialogAtStart, std::int32_t replayCollect,
                                     std::int32_t showFps, std::int32_t damageNumbers,
                                     std::int32_t vsync) {
-  const std::int32_t values[kEnvironmentValues] = {
-      colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
-      dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
-  EnsureSystemFolder();
-  offset = 0;
-  writer = std::fopen(kEnvironmentFilePath, "wb");
-  if (writer == nullptr) return;
-  for (std::int32_t v : values) WriteValue(*this, v);
-  CloseWriter(*this);
+  ::WriteEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed, dialogAtStart,
+                         replayCollect, showFps, damageNumbers, vsync);
 }
 
 void SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality,
@@ -340,16 +345,32 @@ void SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* qual
                                    std::int32_t* dialogAtStart, std::int32_t* replayCollect,
                                    std::int32_t* showFps, std::int32_t* damageNumbers,
                                    std::int32_t* vsync) {
-  std::int32_t* const targets[kEnvironmentValues] = {
-      colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
-      dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
-  offset = 0;
-  reader = std::fopen(kEnvironmentFilePath, "rb");
-  if (reader == nullptr) return;
-  for (std::int32_t* target : targets) ReadValue(*this, *target);
-  CloseReader(*this);
+  if (::ReadEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed, dialogAtStart,
+                            replayCollect, showFps, damageNumbers, vsync) == 0) {
+    return;
+  }
   // The depth names texture files and the quality sizes effect counts: only
   // the values the game knows reach them (a hand-edited file, or -1).
   *colourDepth = NormaliseColourDepth(*colourDepth);
   *quality = ClampQuality(*quality);
+}
+
+std::FILE* OpenSaveFile(const char* path, bool& unreadable) {
+  if (unreadable) return nullptr;
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* file = plat::OpenSaveFileForReading(path, &status);
+  if (status == plat::SaveFileStatus::Unreadable) {
+    unreadable = true;
+    if (!g_UnreadableSaves.reported) {
+      g_UnreadableSaves.reported = true;
+      plat::ShowMessageBox("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません", "error");
+    }
+  }
+  return file;
+}
+
+bool MayReplaceSaveFile(const char* path, bool& unreadable) {
+  std::FILE* probe = OpenSaveFile(path, unreadable);
+  if (probe != nullptr) std::fclose(probe);
+  return !unreadable;
 }

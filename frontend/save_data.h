@@ -88,6 +88,25 @@ class SaveData {
 
 extern SaveData g_SaveData;
 
+// Save files found to exist but not be readable (no permission, a folder,
+// a FIFO or a device in their place). Such a file is left alone for the
+// rest of the run: the game goes on with defaults and writes nothing over
+// it. The player is told once per run.
+struct UnreadableSaves {
+  bool system = false;  // system.bin
+  bool stage = false;   // stage.bin
+  bool arcana = false;  // MinorArcanaData.bin
+  bool reported = false;
+};
+extern UnreadableSaves g_UnreadableSaves;
+
+// Opens a save file for reading: null when it is missing, or when it cannot
+// be read, which sets `unreadable` and tells the player (once per run).
+std::FILE* OpenSaveFile(const char* path, bool& unreadable);
+// Whether a new version may be written over `path`: not when the file was
+// found unreadable in this run or cannot be read now.
+bool MayReplaceSaveFile(const char* path, bool& unreadable);
+
 // Progress kept in system.bin. The high score is split at 1,000,000,000.
 extern std::uint32_t g_HiScore;
 extern std::uint32_t g_HiScoreBillions;

@@ -1,6 +1,7 @@
 #include "frontend/save_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +14,9 @@
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
+#include "frontend/arcana_collection.h"
+#include "platform/cp932.h"
+#include "platform/message_box.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -35,9 +39,13 @@ class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.Entered());
+    g_UnreadableSaves = {};
+    plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& box) { boxes_.push_back(box); });
   }
   void TearDown() override {
     g_Stage = 1;
+    g_UnreadableSaves = {};
+    plat::SetMessageBoxHandler({});
   }
 
   // Live values with a different byte in every position.
@@ -105,6 +113,7 @@ class SaveDataTest : public ::testing::Test {
   }
 
   plat::test::ScratchFolder scratch_;
+  std::vector<plat::MessageBoxRecord> boxes_;
 };
 
 TEST_F(SaveDataTest, WholeFileHasTheExactLayoutAndTheFolderIsMade) {
@@ -404,6 +413,82 @@ TEST_F(SaveDataTest, EnvironmentFileOfTheGameMovesTheSameBytesAndNormalises) {
   save.ReadEnvironmentFile(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10]);
   EXPECT_EQ((std::vector<std::int32_t>(v, v + 11)), (std::vector<std::int32_t>{16, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(save.reader, nullptr);
+}
+
+// Save files that are there but cannot be read (a FIFO, which would also
+// block the start; a folder) are never taken for missing ones: the run goes
+// on with defaults, nothing is written over them, and the player is told
+// once.
+TEST_F(SaveDataTest, UnreadableSaveFilesAreLeftAloneForTheRunAndReportedOnce) {
+  fs::create_directory("system");
+  ASSERT_EQ(mkfifo(kSystemFilePath, 0666), 0);
+  fs::create_directory(kArcanaFilePath);
+  ASSERT_EQ(mkfifo(kStageFilePath, 0666), 0);
+
+  SaveData save;
+  g_HighestStage = 0;
+  save.LoadSystemFile();
+  ExpectDefaultTable(save.heroineParams);
+  EXPECT_EQ(save.settings, (std::array<std::int32_t, 6>{0, 0, 0, 0, 0, 0}));
+  g_ArcanaCards[4].pieces = 99;
+  LoadArcanaData();
+  EXPECT_EQ(g_ArcanaCards[4].pieces, 0);
+  EXPECT_TRUE(g_UnreadableSaves.system);
+  EXPECT_TRUE(g_UnreadableSaves.arcana);
+
+  g_HighestStage = 4;
+  save.WriteSystemFile();
+  save.WriteSystemBlock();
+  SaveArcanaData();
+  g_Stage = 2;
+  save.LoadStageFile();
+  save.SaveStageFile();
+  EXPECT_EQ(fs::status(kSystemFilePath).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(kStageFilePath).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(kArcanaFilePath));
+  EXPECT_EQ(std::distance(fs::directory_iterator("system"), fs::directory_iterator()), 3)
+      << "no temporary file left behind";
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].caption, "error");
+  EXPECT_EQ(boxes_[0].text, plat::Cp932ToUtf8("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません"));
+}
+
+// Left alone for the whole run: a file that becomes readable later in the
+// run is still not written over.
+TEST_F(SaveDataTest, AFileFoundUnreadableStaysUntouchedEvenOnceReadable) {
+  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
+  WriteFileBytes(kSystemFilePath, ExpectedSystemFile());
+  ASSERT_EQ(chmod(kSystemFilePath, 0), 0);
+  SaveData save;
+  save.LoadSystemFile();
+  ASSERT_EQ(chmod(kSystemFilePath, 0644), 0);
+  save.WriteSystemFile();
+  EXPECT_EQ(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
+// Saves replace the file by name: the old file is never cut short in place
+// (a second link to it keeps the old bytes whole).
+TEST_F(SaveDataTest, SavesReplaceTheOldFileInsteadOfRewritingIt) {
+  SaveData save;
+  SetLiveValues(save);
+  save.WriteSystemFile();
+  SaveArcanaData();
+  ASSERT_EQ(link(kSystemFilePath, "system-before.bin"), 0);
+  ASSERT_EQ(link(kArcanaFilePath, "arcana-before.bin"), 0);
+  const Bytes arcanaBefore = ReadFileBytes(kArcanaFilePath);
+  g_HighestStage = 1;
+  save.WriteSystemFile();
+  save.WriteSystemBlock();
+  g_ArcanaCards[0].pieces += 1;
+  SaveArcanaData();
+  g_ArcanaCards[0].pieces -= 1;
+  EXPECT_EQ(ReadFileBytes("system-before.bin"), ExpectedSystemFile());
+  EXPECT_EQ(ReadFileBytes("arcana-before.bin"), arcanaBefore);
+  EXPECT_NE(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
+  EXPECT_EQ(std::distance(fs::directory_iterator("system"), fs::directory_iterator()), 2);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/save_file.h"
+
 namespace {
 
 void WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
   EnsureSystemFolder();
-  std::FILE* file = std::fopen(kEnvironmentFilePath, "wb");
+  plat::SaveFileWriter writer(kEnvironmentFilePath);
+  std::FILE* file = writer.File();
   if (file == nullptr) return;
   for (int i = 0; i < kEnvironmentValueCount; ++i) {
     const auto v = static_cast<std::uint32_t>(values[i]);
@@ -18,12 +21,13 @@ void WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
     std::fseek(file, 4L * i, SEEK_SET);
     std::fwrite(bytes, 1, 4, file);
   }
-  std::fclose(file);
+  writer.Commit();
 }
 
 // Stores each whole value the file holds; returns how many.
 int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
-  std::FILE* file = std::fopen(kEnvironmentFilePath, "rb");
+  // Only a regular file: a FIFO in its place must not stop the start.
+  std::FILE* file = plat::OpenSaveFileForReading(kEnvironmentFilePath, nullptr);
   if (file == nullptr) return 0;
   int count = 0;
   for (int i = 0; i < kEnvironmentValueCount; ++i) {
@@ -56,14 +60,14 @@ void WriteEnvironmentFile(const EnvironmentSettings& s) {
                        s.dialogAtStart, s.replayCollect, s.showFps, s.damageNumbers, s.vsync);
 }
 
-void ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
-                         std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
-                         std::int32_t* dialogAtStart, std::int32_t* replayCollect,
-                         std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync) {
+int ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
+                        std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
+                        std::int32_t* dialogAtStart, std::int32_t* replayCollect,
+                        std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync) {
   std::int32_t* const targets[kEnvironmentValueCount] = {
       colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
       dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
-  ReadValues(targets);
+  return ReadValues(targets);
 }
 
 int ReadEnvironmentFile(EnvironmentSettings& s) {

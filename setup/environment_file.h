@@ -22,8 +22,9 @@ struct EnvironmentSettings {
   std::int32_t vsync = 0;
 };
 
-// Creates or truncates the file (and ./system when missing) and writes the
-// eleven values; if the file cannot be created nothing is written.
+// Writes the eleven values as a new file (making ./system when missing),
+// put in place only once it is whole; if it cannot be written the old file
+// stays.
 void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
                           std::int32_t effectsOff, std::int32_t bgmOff, std::int32_t windowed,
                           std::int32_t dialogAtStart, std::int32_t replayCollect,
@@ -31,13 +32,14 @@ void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::i
 void WriteEnvironmentFile(const EnvironmentSettings& settings);
 
 // Reads the values the file holds into the targets in file order; a missing
-// file changes nothing and a short one only the whole values it holds. No
-// range check: the readers that use the values normalise them.
-void ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
-                         std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
-                         std::int32_t* dialogAtStart, std::int32_t* replayCollect,
-                         std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);
-// Returns how many whole values were read (0 for a missing file).
+// file (or anything but a regular file) changes nothing and a short one only
+// the whole values it holds. No range check: the readers that use the values
+// normalise them. Returns how many whole values were read.
+int ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
+                        std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
+                        std::int32_t* dialogAtStart, std::int32_t* replayCollect,
+                        std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);
+// The same into a record.
 int ReadEnvironmentFile(EnvironmentSettings& settings);
 
 // The colour depth the game uses for a stored value: 16 stays, anything else is 32.

@@ -1,0 +1,75 @@
+#include "platform/save_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
+  SaveFileStatus result = SaveFileStatus::Unreadable;
+  std::FILE* file = nullptr;
+  // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
+  // one. O_NOCTTY: a terminal in its place must not become ours.
+  const int fd = path != nullptr ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    if (path != nullptr && (errno == ENOENT || errno == ENOTDIR)) result = SaveFileStatus::Missing;
+  } else {
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags != -1 &&
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      file = ::fdopen(fd, "rb");
+    }
+    if (file != nullptr) {
+      result = SaveFileStatus::Opened;
+    } else {
+      ::close(fd);
+    }
+  }
+  if (status != nullptr) *status = result;
+  return file;
+}
+
+SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path : "") {
+  if (path_.empty()) return;
+  temp_ = path_ + ".tmp";
+  // A leftover of an interrupted save is replaced; a link there is not
+  // followed and anything but a regular file is refused.
+  const int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        0666);
+  if (fd < 0) {
+    temp_.clear();
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (file_ = ::fdopen(fd, "w+b")) == nullptr) {
+    ::close(fd);
+    temp_.clear();
+  }
+}
+
+SaveFileWriter::~SaveFileWriter() { Discard(); }
+
+void SaveFileWriter::Discard() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool SaveFileWriter::Commit() {
+  if (file_ == nullptr) return false;
+  const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!flushed || !closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+// Files that keep a player's data between runs: opened for reading only
+// when they are regular files, and written whole beside the target then
+// renamed over it, so a crash or a full disk mid-write leaves the old file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+enum class SaveFileStatus {
+  Opened,      // a regular file, open for reading
+  Missing,     // nothing there: the caller may create it
+  Unreadable,  // something is there that cannot be read (no permission,
+               // a folder, a FIFO or a device): it must be left alone
+};
+
+// Opens `path` for binary reading. A FIFO or a device is never opened in a
+// way that could block. The caller closes the file (status Opened only).
+std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
+
+// A new version of a file, written into a temporary file in the same folder
+// and put in place by Commit. Destroying an uncommitted writer removes the
+// temporary file and leaves the old one as it was.
+class SaveFileWriter {
+ public:
+  explicit SaveFileWriter(const char* path);
+  ~SaveFileWriter();
+  SaveFileWriter(const SaveFileWriter&) = delete;
+  SaveFileWriter& operator=(const SaveFileWriter&) = delete;
+
+  // The temporary file, open for binary writing and reading at offset 0;
+  // null when it could not be made.
+  std::FILE* File() const { return file_; }
+  // Flushes the data to disk and renames it over the target; false (and the
+  // target untouched) when any step failed.
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::string path_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace plat
