@@ -1,5 +1,5 @@
 #include "platform/pack.h"
-#include "platform/zip_aes_writer.h"
+#include "platform/zip_aes.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -121,6 +121,45 @@ std::string TrimSlashes(const char* text) {
   return s.substr(first, last - first + 1);
 }
 
+// Reads up to `size` bytes of an open entry into `data`; false when it
+// gives fewer. Grows with what actually comes out, so a damaged directory
+// claiming a huge size cannot make us allocate it up front.
+bool ReadExactly(zip_file_t* file, zip_uint64_t size, std::vector<uint8_t>& data) {
+  constexpr zip_uint64_t kChunk = 1u << 16;
+  data.clear();
+  data.reserve(static_cast<size_t>(std::min<zip_uint64_t>(size, 16u << 20)));
+  while (data.size() < size) {
+    const size_t at = data.size();
+    const zip_uint64_t want = std::min<zip_uint64_t>(kChunk, size - at);
+    data.resize(at + static_cast<size_t>(want));
+    const zip_int64_t n = zip_fread(file, data.data() + at, want);
+    if (n <= 0) return false;
+    data.resize(at + static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// An AES-256 entry is decoded here rather than by libzip, which checks the
+// CRC field even of AE-2 entries (written by most zip tools), where it is 0,
+// and so reports every such entry as damaged. Its stored bytes are taken as
+// they are, exactly their size and never past the end (where libzip would
+// check that CRC again, over the encrypted bytes of a stored entry).
+std::vector<uint8_t> ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st,
+                                  const std::string& password) {
+  constexpr zip_uint64_t kValid = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+  if ((st.valid & kValid) != kValid || st.comp_size > std::numeric_limits<uint32_t>::max()) return {};
+  zip_file_t* file = zip_fopen_index(zip, index, ZIP_FL_COMPRESSED | ZIP_FL_ENCRYPTED);
+  if (!file) return {};
+  std::vector<uint8_t> stored;
+  const bool read = ReadExactly(file, st.comp_size, stored);
+  zip_fclose(file);
+  std::vector<uint8_t> data;
+  // libzip drops the CRC of small AE-2 entries: nothing to check then.
+  const uint32_t crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+  if (!read || !DecodeAesEntry(password, stored, st.comp_method, st.size, crc, data)) return {};
+  return data;
+}
+
 // Reads a whole entry; empty on any failure (wrong password, damaged data).
 std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
   zip_int64_t index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW);
@@ -133,28 +172,16 @@ std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::
   if (!(st.valid & ZIP_STAT_SIZE) || st.size == 0 || st.size > std::numeric_limits<uint32_t>::max()) {
     return {};
   }
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_AES_256) {
+    return ReadAesEntry(zip, static_cast<zip_uint64_t>(index), st, password);
+  }
 
   zip_file_t* file = zip_fopen_index_encrypted(zip, static_cast<zip_uint64_t>(index), 0,
                                                password.empty() ? nullptr : password.c_str());
   if (!file) return {};
-  // Grow with what actually comes out, so a damaged directory claiming a
-  // huge size cannot make us allocate it up front.
-  constexpr zip_uint64_t kChunk = 1u << 16;
   std::vector<uint8_t> data;
-  data.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
-  bool ok = true;
-  while (data.size() < st.size) {
-    const size_t at = data.size();
-    const zip_uint64_t want = std::min<zip_uint64_t>(kChunk, st.size - at);
-    data.resize(at + static_cast<size_t>(want));
-    const zip_int64_t n = zip_fread(file, data.data() + at, want);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data.resize(at + static_cast<size_t>(n));
-  }
-  // Reading on to the end makes libzip check the entry's checksum and MAC.
+  bool ok = ReadExactly(file, st.size, data);
+  // Reading on to the end makes libzip check the entry's checksum.
   if (ok) {
     uint8_t extra = 0;
     ok = zip_fread(file, &extra, 1) == 0;

@@ -7,8 +7,10 @@
 // Root "data" is the archive "data.pak" in the game folder (the current
 // directory); a root name with a directory part ("/tmp/x/data") reads
 // "/tmp/x/data.pak". Inside, a file of folder "gadget/stg" named "a.dds" is
-// the entry "gadget/stg/a.dds", AES-256 encrypted with the password. A name
-// is looked up exactly first, then ignoring ASCII case.
+// the entry "gadget/stg/a.dds", AES-256 encrypted with the password (in the
+// AE-1 form the pack tool writes, or the AE-2 form of standard zip tools,
+// stored or deflated). A name is looked up exactly first, then ignoring
+// ASCII case.
 //
 // Nothing here fails loudly: a missing archive, folder or file, a wrong
 // password or damaged data all give a file object of size 0 that reads

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/golden_frame.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -215,6 +217,80 @@ TEST_F(PackTest, TamperedEntryFailsItsCheckAndOthersStillRead) {
   WriteFileBytes(pak, bytes);
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "other", "Logo.dds").empty());
   EXPECT_EQ(ReadFromPack(root_, kPassword, "gadget/stg", "32_STG_POINT1.dds"), Bytes("point one"));
+}
+
+// Where an entry's stored bytes start and how many there are, found by
+// walking the local headers.
+struct StoredSpan {
+  size_t at = 0;
+  size_t size = 0;
+};
+StoredSpan FindStored(const std::vector<uint8_t>& zip, const std::string& name) {
+  size_t pos = 0;
+  while (pos + 30 <= zip.size() && zip[pos] == 'P' && zip[pos + 1] == 'K' && zip[pos + 2] == 3) {
+    const size_t nameLen = zip[pos + 26] | zip[pos + 27] << 8;
+    const size_t extraLen = zip[pos + 28] | zip[pos + 29] << 8;
+    const size_t stored = zip[pos + 18] | zip[pos + 19] << 8 | zip[pos + 20] << 16 |
+                          static_cast<size_t>(zip[pos + 21]) << 24;
+    const size_t data = pos + 30 + nameLen + extraLen;
+    if (std::string(zip.begin() + static_cast<long>(pos) + 30, zip.begin() + static_cast<long>(pos + 30 + nameLen)) == name) {
+      return {data, stored};
+    }
+    pos = data + stored;
+  }
+  ADD_FAILURE() << name << " not found";
+  return {};
+}
+
+// A pack rebuilt with a standard zip tool: 7-Zip writes AES entries in the
+// AE-2 form (CRC field 0, integrity by the authentication code alone),
+// stored or deflated. scripts/make-zip-fixtures made the file.
+TEST_F(PackTest, StandardZipToolEntriesInTheAe2FormRead) {
+  const std::vector<uint8_t> zip = ReadFileBytes(plat::SourcePath("platform/testdata/ae2_7zip.zip"));
+  ASSERT_FALSE(zip.empty());
+  WriteFileBytes(root_ + ".pak", zip);
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "the quick brown fox jumps over the lazy dog\n";
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "hello.txt"), Bytes("Hello from a standard zip tool.\n"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "words.txt"), Bytes(words));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), Bytes("tiny"));
+  EXPECT_TRUE(ReadFromPack(root_, "not-the-password", "folder", "words.txt").empty());
+}
+
+// AE-2 still has its authentication code checked: one flipped bit in the
+// data or in the code itself reads as nothing, stored or deflated.
+TEST_F(PackTest, DamagedAe2EntriesReadAsNothing) {
+  const std::vector<uint8_t> zip = ReadFileBytes(plat::SourcePath("platform/testdata/ae2_7zip.zip"));
+  for (const char* name : {"folder/hello.txt", "folder/words.txt"}) {
+    const StoredSpan span = FindStored(zip, name);
+    ASSERT_GT(span.size, 28u);
+    for (const size_t at : {span.at + 20, span.at + span.size - 3}) {  // data, code
+      std::vector<uint8_t> damaged = zip;
+      damaged[at] ^= 0x01;
+      WriteFileBytes(root_ + ".pak", damaged);
+      EXPECT_TRUE(ReadFromPack(root_, kPassword, "folder", name + 7).empty()) << name << " " << at - span.at;
+    }
+  }
+}
+
+// The pack tool's AE-1 entries keep their CRC checked as well.
+TEST_F(PackTest, Ae1EntryWithAWrongCrcReadsAsNothing) {
+  WriteStandardPack();
+  std::vector<uint8_t> bytes = ReadFileBytes(root_ + ".pak");
+  // Every copy of top.txt's CRC (local header and directory) gets one bit flipped.
+  const std::string name = "top.txt";
+  for (size_t pos = 0; pos + 46 < bytes.size(); ++pos) {
+    if (bytes[pos] != 'P' || bytes[pos + 1] != 'K') continue;
+    if (bytes[pos + 2] == 3 && bytes[pos + 3] == 4 && std::equal(name.begin(), name.end(), bytes.begin() + static_cast<long>(pos) + 30)) {
+      bytes[pos + 14] ^= 0x01;
+    }
+    if (bytes[pos + 2] == 1 && bytes[pos + 3] == 2 && std::equal(name.begin(), name.end(), bytes.begin() + static_cast<long>(pos) + 46)) {
+      bytes[pos + 16] ^= 0x01;
+    }
+  }
+  WriteFileBytes(root_ + ".pak", bytes);
+  EXPECT_TRUE(ReadFromPack(root_, kPassword, "", "top.txt").empty());
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), Bytes("from folder one"));
 }
 
 TEST_F(PackTest, WriterStoresEncryptedEntriesWithFixedTimes) {

@@ -1,10 +1,11 @@
-#include "platform/zip_aes_writer.h"
+#include "platform/zip_aes.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@ namespace plat {
 namespace {
 
 constexpr uint16_t kMethodAes = 99;
+constexpr uint16_t kMethodStore = 0;
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kVersionNeeded = 51;  // AES encryption
 constexpr uint16_t kFlagEncrypted = 0x0001;
@@ -69,6 +71,28 @@ bool Compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   return rc == Z_STREAM_END;
 }
 
+// Raw inflate of a whole entry that must give exactly `size` bytes. The
+// output grows with what actually comes out, never past `size` + 1, so a
+// damaged directory claiming a huge size allocates nothing up front.
+bool Inflate(const std::vector<uint8_t>& in, size_t size, std::vector<uint8_t>& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  constexpr size_t kChunk = size_t{1} << 16;
+  int rc = Z_OK;
+  while (rc == Z_OK && out.size() <= size) {
+    const size_t at = out.size();
+    out.resize(at + std::min(kChunk, size + 1 - at));
+    z.next_out = out.data() + at;
+    z.avail_out = static_cast<uInt>(out.size() - at);
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.resize(out.size() - z.avail_out);
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END && out.size() == size;
+}
+
 bool Hmac(const EVP_MD* md, const void* key, size_t keyBytes, const std::vector<uint8_t>& data,
           uint8_t* digest) {
   unsigned int length = 0;
@@ -113,6 +137,40 @@ bool AesCtrCrypt(const uint8_t key[32], std::vector<uint8_t>& data) {
     return false;
   }
   for (size_t i = 0; i < data.size(); ++i) data[i] ^= stream[i];
+  return true;
+}
+
+bool DecodeAesEntry(const std::string& password, const std::vector<uint8_t>& stored, uint16_t method,
+                    uint64_t size, uint32_t crc, std::vector<uint8_t>& out) {
+  out.clear();
+  if (stored.size() < kSaltBytes + 2 + kAuthBytes || (method != kMethodStore && method != kMethodDeflate) ||
+      size > std::numeric_limits<uInt>::max()) {
+    return false;
+  }
+  const uint8_t* salt = stored.data();
+  const uint8_t* verifier = salt + kSaltBytes;
+  std::vector<uint8_t> body(verifier + 2, stored.data() + stored.size() - kAuthBytes);
+  const uint8_t* storedAuth = stored.data() + stored.size() - kAuthBytes;
+
+  AesKeys keys{};
+  uint8_t auth[EVP_MAX_MD_SIZE];
+  const bool ok = DeriveAesKeys(password, salt, keys) && CRYPTO_memcmp(keys.verifier, verifier, 2) == 0 &&
+                  Hmac(EVP_sha1(), keys.authentication, sizeof keys.authentication, body, auth) &&
+                  CRYPTO_memcmp(auth, storedAuth, kAuthBytes) == 0 && AesCtrCrypt(keys.encryption, body);
+  OPENSSL_cleanse(&keys, sizeof keys);
+  if (!ok) return false;
+
+  if (method == kMethodStore) {
+    out = std::move(body);
+  } else if (!Inflate(body, static_cast<size_t>(size), out)) {
+    out.clear();
+    return false;
+  }
+  if (out.size() != size ||
+      (crc != 0 && crc32(crc32(0, nullptr, 0), out.data(), static_cast<uInt>(out.size())) != crc)) {
+    out.clear();
+    return false;
+  }
   return true;
 }
 

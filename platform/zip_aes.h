@@ -1,5 +1,6 @@
-// Writes a zip archive whose entries are deflated and encrypted with
-// AES-256 in the WinZip AE-1 form, which libzip reads.
+// WinZip AES zip entries: writes an archive whose entries are deflated and
+// encrypted with AES-256 in the AE-1 form, and decodes one entry of either
+// form (AE-1, or AE-2 as most zip tools write it).
 //
 // libzip can write such archives too, but it draws every entry's salt at
 // random, so the same files never give the same archive twice. Here the salt
@@ -25,6 +26,16 @@ struct ZipEntry {
 // crypto library fails.
 bool EncodeAesZip(const std::vector<ZipEntry>& entries, const std::string& password,
                   std::vector<uint8_t>& out);
+
+// Decodes one AES-256 entry from its bytes as stored in the archive (salt,
+// password verifier, encrypted data, 10-byte authentication code): checks
+// the password and the authentication code, decrypts, and inflates when
+// `method` (the compression inside the encryption) is deflate (8); 0 is
+// stored. The result must be `size` bytes. `crc` is checked unless it is 0:
+// AE-2 entries keep 0 there and rely on the authentication code alone.
+// False (and `out` empty) for a wrong password, damaged data or a mismatch.
+bool DecodeAesEntry(const std::string& password, const std::vector<uint8_t>& stored, uint16_t method,
+                    uint64_t size, uint32_t crc, std::vector<uint8_t>& out);
 
 // The pieces of one encrypted entry, exposed for tests.
 struct AesKeys {

@@ -1,4 +1,4 @@
-#include "platform/zip_aes_writer.h"
+#include "platform/zip_aes.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
