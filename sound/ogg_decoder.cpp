@@ -36,6 +36,13 @@ void OggDecoder::TakeStreamInfo(const char* fileName) {
   bitsPerSample = 16;
   CopyName(name, fileName);
   ready = true;
+  MarkFresh();
+}
+
+void OggDecoder::MarkFresh() {
+  atStart = true;
+  decodedSinceSeek = false;
+  failed = false;
 }
 
 bool OggDecoder::Open(const char* fileName) {
@@ -52,11 +59,20 @@ bool OggDecoder::Open(const char* fileName) {
 void OggDecoder::Close() {
   if (ready) ov_clear(&file);
   std::memset(&file, 0, sizeof file);
+  MarkFresh();
   PCMDecoder::Close();
 }
 
+// A stream still at its start needs no seek; one ended by a decode error
+// stays ended.
 void OggDecoder::Rewind() {
-  if (ready) ov_time_seek(&file, 0.0);
+  if (!ready || atStart || failed) return;
+  if (ov_time_seek(&file, 0.0) != 0) {
+    failed = true;
+    return;
+  }
+  atStart = true;
+  decodedSinceSeek = false;
 }
 
 sp<PCMDecoder> OggDecoder::Clone() {
@@ -73,7 +89,8 @@ sp<PCMDecoder> OggDecoder::Clone() {
 // the loop point; one that yields nothing right after that seek (a loop
 // point at or past the end, an empty stream) or cannot seek ends instead of
 // spinning. A hole in the stream is skipped; any other decode error ends the
-// stream. Nothing is ever written outside the buffer.
+// stream for good: later reads give silence and the end, and it is never
+// sought again. Nothing is ever written outside the buffer.
 bool OggDecoder::Read(void* buffer, std::uint32_t length, std::uint32_t* written, bool* ended,
                       double loopSeconds) {
   if (!ready) return false;
@@ -87,25 +104,33 @@ bool OggDecoder::Read(void* buffer, std::uint32_t length, std::uint32_t* written
   std::memset(out, 0, length);
 
   std::uint32_t sum = 0;
-  bool justLooped = false;
   const auto finish = [&](bool filled) {
     if (!filled && ended != nullptr) *ended = true;
     if (written != nullptr) *written = sum;
     return filled;
   };
   while (sum < length) {
+    if (failed) return finish(false);
     const std::uint32_t chunk = std::min(length - sum, kReadChunk);
     int link = 0;
     const long n = ReadPcm16(&file, out + sum, static_cast<int>(chunk), &link);
     if (n == OV_HOLE) continue;
-    if (n < 0) return finish(false);
+    if (n < 0) {
+      failed = true;
+      return finish(false);
+    }
     if (n == 0) {
-      if (!loop || justLooped) return finish(false);
-      if (ov_time_seek(&file, loopSeconds) != 0) return finish(false);
-      justLooped = true;
+      if (!loop || !decodedSinceSeek) return finish(false);
+      if (ov_time_seek(&file, loopSeconds) != 0) {
+        failed = true;
+        return finish(false);
+      }
+      atStart = false;
+      decodedSinceSeek = false;
       continue;
     }
-    justLooped = false;
+    atStart = false;
+    decodedSinceSeek = true;
     sum += static_cast<std::uint32_t>(std::min<long>(n, chunk));
   }
   return finish(true);

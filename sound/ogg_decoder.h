@@ -28,8 +28,17 @@ class OggDecoder : public PCMDecoder {
 
  protected:
   void TakeStreamInfo(const char* fileName);
+  // A fresh stream: opened, at its start, nothing decoded yet.
+  void MarkFresh();
 
   OggVorbis_File file;  // zero-filled while closed
+  // Seeking makes libvorbis decode from the middle of the data, where damage
+  // it does not otherwise meet can crash it. So a stream is sought only once
+  // it has decoded cleanly (it is not at its start), and never after a
+  // decode error, which ends it.
+  bool atStart = true;            // nothing decoded since opening or rewinding
+  bool decodedSinceSeek = false;  // something decoded since the last seek
+  bool failed = false;            // a decode error has ended the stream
 };
 
 class OggDecoderInMemory : public OggDecoder {

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "sound/ogg_play_drill.h"
 #include "sound/ogg_test_encoder.h"
 
 namespace {
@@ -201,6 +206,23 @@ TEST_F(InMemory, CloneStartsAtTheBeginningAndSharesTheImage) {
   EXPECT_EQ(0, std::memcmp(buf.data(), pcm_.data() + 5000, 5000));
 }
 
+// A stream that has decoded nothing yet is at its start: rewinding it does
+// not seek (the image is not even touched).
+TEST_F(InMemory, RewindingAFreshStreamDoesNotSeek) {
+  OggDecoderInMemory d = Make();
+  const std::int32_t at = d.position;
+  d.Rewind();
+  EXPECT_EQ(d.position, at);
+  std::vector<char> buf(3000);
+  ASSERT_TRUE(d.Read(buf.data(), 3000, nullptr, nullptr, 0.0));
+  EXPECT_EQ(0, std::memcmp(buf.data(), pcm_.data(), 3000));
+  Vesk::sp<PCMDecoder> clone = d.Clone();
+  ASSERT_TRUE(clone);
+  const std::int32_t cloneAt = static_cast<OggDecoderInMemory&>(*clone).position;
+  clone->Rewind();
+  EXPECT_EQ(static_cast<OggDecoderInMemory&>(*clone).position, cloneAt);
+}
+
 TEST_F(InMemory, RewindGoesBackToTheStart) {
   OggDecoderInMemory d = Make();
   std::vector<char> buf(3000);
@@ -263,6 +285,58 @@ TEST(Damaged, HoleIsSkippedInsideTheBuffer) {
   for (int i = 0; i < 4096; ++i) {
     ASSERT_EQ(guarded[static_cast<std::size_t>(i)], '\x77');
     ASSERT_EQ(guarded[static_cast<std::size_t>(i + 2 * 4096)], '\x77');
+  }
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sounds of the pack damaged by the fuzzer (ogg_fuzz): their packets hold
+// damage that libvorbis reports as a stream error when it decodes from the
+// start, but that makes it divide by zero when it decodes after a seek.
+std::vector<std::string> DamagedCorpus() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Fixture("damaged"))) {
+    files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A decode error ends the stream for good: the end is reported, later reads
+// give silence, and neither the loop nor a rewind seeks it.
+TEST(Damaged, ADecodeErrorEndsTheStreamAndNothingSeeksIt) {
+  const std::vector<std::string> files = DamagedCorpus();
+  ASSERT_FALSE(files.empty());
+  const std::vector<std::uint8_t> image = FileBytes(files.front());
+  OggDecoderInMemory d("damaged.ogg", true, image.data(), static_cast<std::int32_t>(image.size()));
+  ASSERT_TRUE(d.ready);
+  d.Rewind();  // fresh: no seek
+  d.loop = true;
+  std::vector<char> buf(4096, 'x');
+  for (int i = 0; i < 3; ++i) {
+    std::uint32_t written = 99;
+    bool ended = false;
+    EXPECT_FALSE(d.Read(buf.data(), 4096, &written, &ended, 0.0)) << i;
+    EXPECT_TRUE(ended) << i;
+    EXPECT_EQ(written, 0u) << i;
+    EXPECT_EQ(std::vector<char>(buf.begin(), buf.end()), std::vector<char>(4096, 0)) << i;
+    const std::int32_t at = d.position;
+    d.Rewind();
+    EXPECT_EQ(d.position, at) << i;
+  }
+}
+
+// The whole corpus played as the game plays a sound, at the loop points of
+// the game's music, ends without a crash (the sanitizer build runs it too).
+TEST(Damaged, TheFuzzersCorpusPlaysWithoutCrashing) {
+  for (const std::string& file : DamagedCorpus()) {
+    SCOPED_TRACE(file);
+    const std::vector<std::uint8_t> image = FileBytes(file);
+    ASSERT_FALSE(image.empty());
+    for (const double loopSeconds : {0.0, 0.2, 14.029}) Vesk::PlayLikeTheGame(image.data(), image.size(), loopSeconds);
   }
 }
 
