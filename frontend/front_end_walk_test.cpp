@@ -14,6 +14,8 @@
 #include "core/input_devices.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/draw_dispatch.h"
+#include "core/flow/game_app.h"
+#include "core/flow/transition.h"
 #include "core/renderer.h"
 #include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
@@ -225,6 +227,37 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
 
   const std::vector<int> expected = {13, 14, 13, 15, 13, 15, 29, 24, 29, 13, 29, 16, 29, 13};
   EXPECT_EQ(visited_, expected);
+}
+
+// The story road to the first stage. No novel page can be shown yet, so
+// every novel step ends at once; the stage's pictures must still be loaded
+// and the stage reached, at the quality levels with and without the
+// loading wipe.
+TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
+  for (const int quality : {0, 3}) {
+    SCOPED_TRACE(quality);
+    g_QualityLevel = quality;
+    ChangeState(GameState::TitleMenu, 0, 1);
+    ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
+    EXPECT_EQ(g_MenuCursor, 0);
+    Press(plat::key::Z);
+    ASSERT_TRUE(RunUntil([] { return In(GameState::CharacterSelect); }));
+    EXPECT_EQ(g_NoNovelMode, 0);
+    ASSERT_TRUE(RunUntil([] { return g_ScreenPhase == kSelectChoose; }));
+    Press(plat::key::Z);
+    ASSERT_TRUE(RunUntil([] { return In(GameState::ArsMagnaSelect); }));
+    Press(plat::key::Z);
+    ASSERT_TRUE(RunUntil([] { return g_SelectPhase == kOverlayChoose; }));
+    Press(plat::key::Z);
+    ASSERT_TRUE(RunUntil([] { return In(GameState::StagePlay); }, 6000))
+        << "stuck in state " << CurrentState() << " (transition from " << g_Transition.fromState
+        << ", loading " << g_Transition.loading << ")";
+    CancelLoaderThreads();
+    WaitForLoaderThreads();
+    ReleaseAllTextures();
+    ReleaseAdvTextures();
+    ReleaseStageTextures();
+  }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
   std::uint32_t lastElapsed = 0;
   {
     std::lock_guard<std::recursive_mutex> hold(g_UpdateLock);
-    if (g_UpdateEnabled && steps.update) steps.update();
+    // A quit request (Esc, the close box, SIGTERM) is taken in the
+    // background too, where the state otherwise stands still.
+    if ((g_UpdateEnabled || g_QuitRequested) && steps.update) steps.update();
     if (g_GameState == GameState::Quitting || g_GameState == GameState::Finished) return;
 
     lastTime = plat::TimeMs();

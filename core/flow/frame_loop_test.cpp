@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -64,10 +65,9 @@ void QuitAfterThirdRender(RenderResources*, DeviceContext*) {
   if (g_Renders == 3) g_Window->events.push_back(Ev(plat::EventType::Quit, 0));
 }
 
-// The real update, with a way out should the quit never come.
-void GuardedUpdate() {
-  UpdateFrame();
-  if (++g_Updates == 600) g_Window->events.push_back(Ev(plat::EventType::Quit, 99));
+// Renders, with a way out should the quit never come.
+void GuardedRender(RenderResources*, DeviceContext*) {
+  if (++g_Renders == 600) g_Window->events.push_back(Ev(plat::EventType::Quit, 99));
 }
 
 class FrameLoopTest : public ::testing::Test {
@@ -227,7 +227,10 @@ TEST_F(FrameLoopTest, TheQuitMessageEndsTheLoopInTheBackgroundToo) {
   EXPECT_EQ(g_Renders, 0);
 }
 
-TEST_F(FrameLoopTest, EscAndTheCloseBoxEndTheProgramThroughTheQuittingState) {
+// Esc, the close box and SIGTERM (the window layer turns it into the close
+// request) all end the program through the quitting state, which saves;
+// in the background too, where the state otherwise stands still.
+TEST_F(FrameLoopTest, EscTheCloseBoxAndSigtermEndTheProgramThroughTheQuittingState) {
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "core_frame_loop_quit";
   std::filesystem::create_directories(scratch);
@@ -238,17 +241,36 @@ TEST_F(FrameLoopTest, EscAndTheCloseBoxEndTheProgramThroughTheQuittingState) {
   settings.captionCp932 = "QUINTARA";
   std::unique_ptr<plat::Window> real = plat::Window::Create(settings);
   ASSERT_TRUE(real);
-  for (plat::EventType quit : {plat::EventType::EscapePressed, plat::EventType::CloseRequested}) {
+  struct Way {
+    const char* name;
+    plat::EventType event;  // Other: SIGTERM is raised instead
+    bool foreground;
+  };
+  const Way ways[] = {
+      {"Esc", plat::EventType::EscapePressed, true},
+      {"close box", plat::EventType::CloseRequested, true},
+      {"close box in the background", plat::EventType::CloseRequested, false},
+      {"SIGTERM", plat::EventType::Other, true},
+      {"SIGTERM in the background", plat::EventType::Other, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
     ResetGlobalsToInitialValues();
     g_GameState = GameState::Title;
-    g_Updates = 0;
+    g_Renders = 0;
+    std::filesystem::remove_all("system");
     ScriptedWindow window;
     window.queue = real.get();
-    window.events = {Ev(quit)};
+    window.foreground = way.foreground;
+    if (way.event == plat::EventType::Other) {
+      ASSERT_EQ(std::raise(SIGTERM), 0);
+    } else {
+      window.events = {Ev(way.event)};
+    }
     g_Window = &window;
-    EXPECT_EQ(RunMainLoop(window, nullptr, nullptr, FrameSteps{&GuardedUpdate, &SpyRender}), 0);
+    EXPECT_EQ(RunMainLoop(window, nullptr, nullptr, FrameSteps{&UpdateFrame, &GuardedRender}), 0);
     EXPECT_EQ(g_GameState, GameState::Finished);
-    EXPECT_LT(g_Updates, 600);
+    EXPECT_TRUE(std::filesystem::is_regular_file("system/system.bin"));
   }
   std::filesystem::current_path(home);
   std::filesystem::remove_all(scratch);

@@ -132,16 +132,24 @@ void StepInterStageNovel() {
   g_AdvLoaded = 0;
 }
 
+// The stage's pictures load while the pre-stage novel is read.
+void StartStageLoadOnce() {
+  if (g_ArcanaCardsLoaded == 0) {
+    StartStgLoad();
+    g_ArcanaCardsLoaded = 1;
+  }
+}
+
 void StepPreStageNovel() {
   if (!NovelEnded()) {
     UpdateLetters();
-    if (g_ArcanaCardsLoaded == 0) {
-      StartStgLoad();
-      g_ArcanaCardsLoaded = 1;
-    }
+    StartStageLoadOnce();
     EndNovelIfNoLetter();
     return;
   }
+  // A novel with no page to show ends before its first frame: the loading
+  // that waits behind the wipe needs the loader all the same.
+  StartStageLoadOnce();
   if (g_QualityLevel == 3) {
     ChangeState(GameState::StageLoading, 0, 1);
   } else {
@@ -468,7 +476,12 @@ void UpdateFrame() {
   UpdateCommandInput();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 
-  if (g_QuitRequested && !Is(GameState::Transition)) SetStateDirect(GameState::Quitting);
+  // A quit is taken in every state. Loading work a transition waits for may
+  // never end: its threads are cancelled instead of waited for.
+  if (g_QuitRequested) {
+    if (Is(GameState::Transition)) CancelLoaderThreads();
+    SetStateDirect(GameState::Quitting);
+  }
 
   switch (g_GameState) {
     case GameState::EditorEdit:
@@ -528,7 +541,6 @@ void UpdateFrame() {
       break;
     case GameState::Transition:
       UpdateTransitionLoading();
-      if (g_Transition.loading == 0 && g_QuitRequested) SetStateDirect(GameState::Quitting);
       break;
     case GameState::BossNovel:
       StepBossNovel();

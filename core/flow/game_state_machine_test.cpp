@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "core/input_devices.h"
 #include "core/trig_table.h"
 #include "core/flow/pending_updates.h"
+#include "frontend/save_data.h"
 #include "platform/test_files.h"
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
@@ -380,22 +382,49 @@ TEST_F(FlowTest, QuitRequestOutsideATransitionFinishesAtOnce) {
   EXPECT_EQ(State(), 32);
 }
 
-TEST_F(FlowTest, QuitDuringATransitionWaitsForItsLoadingWork) {
-  SetTransition(g_Transition, 15, 24, 0, 0, 1);
-  g_Transition.phase = kPhaseLoadingHold;
-  g_GameState = GameState::Transition;
-  g_QuitRequested = 1;
-  for (int f = 0; f < 30; ++f) {
-    UpdateFrame();
-    ASSERT_EQ(State(), 29) << f;
-    ASSERT_EQ(g_Transition.loading, 1) << f;
+// A quit is taken at once even while a transition waits for loading work
+// that may never come (here a loader held up behind the frame's lock): the
+// loaders are cancelled instead of waited for, and the quit saves as every
+// quit does.
+TEST_F(FlowTest, QuitDuringATransitionCancelsItsLoadingWorkAndQuits) {
+  for (const int from : {10, 15, 20}) {
+    SCOPED_TRACE(from);
+    ResetFlow();
+    std::filesystem::remove_all("system");
+    SetTransition(g_Transition, from, from == 15 ? 24 : 3, 0, 1, 1);
+    g_Transition.phase = kPhaseLoadingHold;
+    g_GameState = GameState::Transition;
+    StartStgLoad();
+    g_QuitRequested = 1;
+    UpdateFrame();  // as outside a transition: finished within the frame
+    EXPECT_EQ(State(), 32);
+    EXPECT_TRUE(std::filesystem::is_regular_file(kSystemFilePath));
+    // The loader gets the lock only now, finds itself cancelled and ends
+    // without reporting its work.
+    g_UpdateLock.unlock();
+    WaitForLoaderThreads();
+    g_UpdateLock.lock();
+    EXPECT_EQ(g_StgLoaded, 0);
   }
-  g_ArcanaCardsLoaded = 1;  // the card loader finishes
-  UpdateFrame();
-  EXPECT_EQ(g_Transition.loading, 0);
-  EXPECT_EQ(State(), 31);
-  UpdateFrame();
-  EXPECT_EQ(State(), 32);
+}
+
+// With no page to show, the pre-stage novel ends before its first frame;
+// the stage's pictures must still be loaded, or the loading behind the wipe
+// (or the quality-3 loading state) waits for them for ever.
+TEST_F(FlowTest, PreStageNovelWithoutAPageStillStartsTheStageLoad) {
+  for (const int quality : {0, 3}) {
+    SCOPED_TRACE(quality);
+    ResetFlow();
+    g_QualityLevel = quality;
+    g_GameState = GameState::PreStageNovel;
+    g_NovelActive = 0;
+    UpdateFrame();
+    EXPECT_EQ(State(), quality == 3 ? 10 : 29);
+    g_UpdateLock.unlock();
+    WaitForLoaderThreads();
+    g_UpdateLock.lock();
+    EXPECT_EQ(g_StgLoaded, 1);
+  }
 }
 
 TEST_F(FlowTest, QuitDuringATransitionWithoutLoadingIsTakenAtOnce) {
@@ -403,7 +432,7 @@ TEST_F(FlowTest, QuitDuringATransitionWithoutLoadingIsTakenAtOnce) {
   g_GameState = GameState::Transition;
   g_QuitRequested = 1;
   UpdateFrame();
-  EXPECT_EQ(State(), 31);
+  EXPECT_EQ(State(), 32);
 }
 
 TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
