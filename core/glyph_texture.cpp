@@ -25,6 +25,9 @@ struct UiFont {
   std::shared_ptr<plat::FontFace> face;
   std::map<int, std::unique_ptr<plat::Font>> sizes;
   int generation = 0;  // counts face changes
+  // A font whose glyphs cannot be drawn fails on every character: it is
+  // reported once per run, not once per glyph.
+  bool failureReported = false;
 };
 
 UiFont& Font() {
@@ -184,7 +187,10 @@ void RenderGlyphBitmap(uint32_t code, Sprite& sprite, int height) {
   std::vector<uint8_t> bitmap;
   const plat::GlyphResult result = font->RenderGlyph(code, gm, bitmap);
   if (result == plat::GlyphResult::Failed) {
-    plat::ShowMessageBox("フォントビットマップの取得に失敗しました", "error");
+    if (!f.failureReported) {
+      f.failureReported = true;
+      plat::ShowMessageBox("フォントビットマップの取得に失敗しました", "error");
+    }
     return;
   }
   if (result != plat::GlyphResult::Ok) return;  // no face or no such glyph: blank

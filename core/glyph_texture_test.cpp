@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -167,6 +168,30 @@ TEST_F(GlyphTest, FailedTextureCreationReportsAndStops) {
   EXPECT_EQ(boxes_[0].text, plat::Cp932ToUtf8("テクスチャの作成に失敗しました"));
   EXPECT_EQ(boxes_[0].caption, "error");
   EXPECT_EQ(boxes_[1].text, plat::Cp932ToUtf8("フォントテクスチャの生成に失敗しました"));
+}
+
+// A font whose glyph outlines are damaged: every character fails to draw.
+// One box says so for the whole run, not one per character.
+TEST_F(GlyphTest, AFontWhoseGlyphsCannotBeDrawnIsReportedOnce) {
+  std::vector<uint8_t> font = ReadFile(kFontPath);
+  ASSERT_GT(font.size(), 12u);
+  const auto be16 = [&](std::size_t at) { return static_cast<std::size_t>(font[at] << 8 | font[at + 1]); };
+  const auto be32 = [&](std::size_t at) { return be16(at) << 16 | be16(at + 2); };
+  bool damaged = false;
+  for (std::size_t t = 0; t < be16(4); ++t) {
+    const std::size_t entry = 12 + 16 * t;
+    if (std::string(font.begin() + static_cast<long>(entry), font.begin() + static_cast<long>(entry) + 4) != "glyf") continue;
+    std::fill_n(font.begin() + static_cast<long>(be32(entry + 8)), be32(entry + 12), 0x7F);  // impossible outlines
+    damaged = true;
+  }
+  ASSERT_TRUE(damaged);
+  ASSERT_TRUE(InstallUiFontFromBytes(font));
+  std::vector<Sprite> sprites(8);
+  EXPECT_EQ(BuildGlyphTextures("ABCDEFG", sprites.data(), 32, Device()), 1);
+  EXPECT_EQ(BuildGlyphTextures("abc", sprites.data(), 20, Device()), 1);
+  for (const Sprite& s : sprites) EXPECT_EQ(s.texture, nullptr);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].caption, "error");
 }
 
 TEST_F(GlyphTest, RebuildingReplacesTheOldTexture) {
