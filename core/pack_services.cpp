@@ -72,6 +72,11 @@ PackBlob ReadPackFile(plat::PackFileManager* manager, const char* name) {
   return blob;
 }
 
+bool PackReadable() {
+  PackSession session;
+  return session.Manager()->RootReadable();
+}
+
 PackBlob ReadPackFile(const char* folder, const char* name) {
   PackSession session;
   session.SetFolder(folder);

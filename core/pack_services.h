@@ -55,6 +55,9 @@ std::string PackRootName();
 // goes back to the build setting.
 void SetPackPassword(const std::string& password);
 
+// Start-up's check: the pack opens and reads with the password.
+bool PackReadable();
+
 // Shutdown: takes a core and a manager once more, releases them and ends
 // the pack engine.
 void ShutdownPackEngine();

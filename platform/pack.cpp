@@ -161,11 +161,7 @@ std::vector<uint8_t> ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat
 }
 
 // Reads a whole entry; empty on any failure (wrong password, damaged data).
-std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
-  zip_int64_t index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
-  if (index < 0) return {};
-
+std::vector<uint8_t> ReadEntryAt(zip_t* zip, zip_int64_t index, const std::string& password) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0) return {};
@@ -189,6 +185,26 @@ std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::
   if (zip_fclose(file) != 0) ok = false;
   if (!ok) return {};
   return data;
+}
+
+std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
+  zip_int64_t index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
+  if (index < 0) return {};
+  return ReadEntryAt(zip, index, password);
+}
+
+// The first entry that holds data reads with the password.
+bool FirstEntryReads(zip_t* zip, const std::string& password) {
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size == 0) continue;
+    return !ReadEntryAt(zip, i, password).empty();
+  }
+  return false;
 }
 
 }  // namespace
@@ -251,6 +267,16 @@ PackFile* PackFileManager::OpenFile(const char* name) {
     }
   }
   return new PackFile(std::move(data));
+}
+
+bool PackFileManager::RootReadable() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->archivePath.empty()) return false;
+  ArchiveHandle h = Pool().Borrow(impl_->archivePath);
+  if (!h.zip) return false;
+  const bool readable = FirstEntryReads(h.zip, impl_->password);
+  Pool().Return(impl_->archivePath, h);
+  return readable;
 }
 
 void PackFileManager::AddRef() { refs_.fetch_add(1); }

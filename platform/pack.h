@@ -57,6 +57,10 @@ class PackFileManager {
   void SetCurrentPath(const char* folder);
   // Opens `name` of the current folder (never null; see above).
   PackFile* OpenFile(const char* name);
+  // True when the root's archive opens and its first entry that holds data
+  // reads with the password: the pack is there, its directory is whole and
+  // the password is the one it was made with.
+  bool RootReadable();
   void AddRef();
   void Release();
 

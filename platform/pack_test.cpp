@@ -293,6 +293,27 @@ TEST_F(PackTest, Ae1EntryWithAWrongCrcReadsAsNothing) {
   EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), Bytes("from folder one"));
 }
 
+// Start-up's check: the archive opens and an entry reads with the password.
+TEST_F(PackTest, RootIsReadableOnlyWithItsPasswordAndWhole) {
+  const auto readable = [&](const char* password) {
+    plat::PackFileManager* manager = new plat::PackFileManager();
+    manager->SetRootPath(0, root_.c_str(), password);
+    const bool ok = manager->RootReadable();
+    manager->Release();
+    return ok;
+  };
+  EXPECT_FALSE(readable(kPassword)) << "no archive";
+  WriteStandardPack();
+  EXPECT_TRUE(readable(kPassword));
+  EXPECT_FALSE(readable("not-the-password"));
+  EXPECT_FALSE(readable(""));
+  const std::vector<uint8_t> whole = ReadFileBytes(root_ + ".pak");
+  WriteFileBytes(root_ + ".pak", std::vector<uint8_t>(whole.begin(), whole.end() - 30));
+  EXPECT_FALSE(readable(kPassword)) << "cut short";
+  WriteFileBytes(root_ + ".pak", Pattern(4096, 5));
+  EXPECT_FALSE(readable(kPassword)) << "not a zip";
+}
+
 TEST_F(PackTest, WriterStoresEncryptedEntriesWithFixedTimes) {
   WriteStandardPack();
   const std::vector<uint8_t> bytes = ReadFileBytes(root_ + ".pak");

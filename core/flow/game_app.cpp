@@ -67,6 +67,12 @@ int RunGame(StartupHost& host) {
     host.RunSettingsDialog();
     host.ReadEnvironmentFile();
   }
+  // Without its pack the game has nothing to show: say so and end, rather
+  // than open a black window.
+  if (!host.OpenPack()) {
+    host.ShowMessage("データファイルを読み込めませんでした。ゲームを終了します", kCaptionError);
+    return 0;
+  }
   g_GameState = GameState::OpeningLogo;
   g_EditorMode = 0;
   host.LoadSystemFile();
@@ -133,6 +139,8 @@ void GameStartupHost::ReadEnvironmentFile() {
 }
 
 void GameStartupHost::RunSettingsDialog() { ::RunSettingsDialog(); }
+
+bool GameStartupHost::OpenPack() { return PackReadable(); }
 
 void GameStartupHost::LoadSystemFile() { g_SaveData.LoadSystemFile(); }
 
@@ -217,6 +225,7 @@ void Shutdown() {
   ReleaseStageTitleTextures();
   if (g_EditorMode == 0) ReleaseSoundBlobs();
   DeleteAllNovelPages();
+  DestroyArcanaCollection();  // the card texts' glyph textures
   FreeGameTables();
   ShutdownPackEngine();
   RemoveUiFont();

@@ -18,6 +18,8 @@ class StartupHost {
   virtual bool InstallPsgpHook() = 0;
   virtual void ReadEnvironmentFile() = 0;
   virtual void RunSettingsDialog() = 0;  // Cancel ends the process
+  // False when the pack cannot be opened or read with the build's password.
+  virtual bool OpenPack() = 0;
   virtual void LoadSystemFile() = 0;
   virtual void InitGame() = 0;
   // False when another copy runs (that copy has been asked to show itself).
@@ -48,6 +50,7 @@ class GameStartupHost final : public StartupHost {
   bool InstallPsgpHook() override;
   void ReadEnvironmentFile() override;
   void RunSettingsDialog() override;
+  bool OpenPack() override;
   void LoadSystemFile() override;
   void InitGame() override;
   bool IsFirstInstance() override;

@@ -5,13 +5,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/asset_test_device.h"
 #include "core/globals.h"
+#include "core/glyph_texture.h"
+#include "core/pack_services.h"
 #include "core/renderer.h"
 #include "platform/clock.h"
+#include "frontend/arcana_collection.h"
+#include "platform/cp932.h"
 #include "platform/message_box.h"
+#include "platform/pack.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -27,6 +36,7 @@ class FakeHost final : public StartupHost {
     if (environmentReads++ == 0) g_ShowSettingsAtStart = fileAsksForDialog;
   }
   void RunSettingsDialog() override { Step("dialog"); }
+  bool OpenPack() override { return Step("pack"); }
   void LoadSystemFile() override {
     Step("system file");
     stateAtSystemFile = static_cast<int>(g_GameState);
@@ -67,7 +77,7 @@ class FakeHost final : public StartupHost {
 };
 
 const std::vector<std::string> kFullStart = {
-    "psgp",   "environment", "system file", "init game",      "single instance", "window class",
+    "psgp",   "environment", "pack", "system file", "init game",  "single instance", "window class",
     "window", "graphics",    "device",      "resources",      "first frame",     "loading screen",
     "main window", "sound",  "input",       "font and assets", "loop"};
 
@@ -104,8 +114,8 @@ TEST_F(StartupTest, AFileThatAsksForTheDialogShowsItAndIsReadAgain) {
   FakeHost host;
   host.fileAsksForDialog = 1;
   RunGame(host);
-  std::vector<std::string> expected = {"psgp", "environment", "dialog", "environment", "system file"};
-  EXPECT_EQ(std::vector<std::string>(host.steps.begin(), host.steps.begin() + 5), expected);
+  std::vector<std::string> expected = {"psgp", "environment", "dialog", "environment", "pack", "system file"};
+  EXPECT_EQ(std::vector<std::string>(host.steps.begin(), host.steps.begin() + 6), expected);
 }
 
 TEST_F(StartupTest, AMissingFileKeepsTheDialogSettingAndShowsTheDialog) {
@@ -125,6 +135,7 @@ TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
   };
   const Case cases[] = {
       {"psgp", {"PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します | error"}},
+      {"pack", {"データファイルを読み込めませんでした。ゲームを終了します | error"}},
       {"single instance", {"多重起動は禁止されています | (default)"}},
       {"window class", {"ウィンドウクラスの登録に失敗しました | error"}},
       {"graphics", {"Direct3D9オブジェクトの作成に失敗しました | error", "レンダラーの初期化に失敗しました | error"}},
@@ -141,35 +152,50 @@ TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
   }
 }
 
-// The real start-up refuses a second copy after reading its files, with the
-// box that has the system's own caption, and ends with code 0.
-TEST_F(StartupTest, ASecondCopyIsRefused) {
+// The real start-up in a scratch folder of its own: the settings file with
+// the dialog switched off, and a pack made by `makePack` (the pack's
+// password is the test's). Every box shown is kept; the code is returned.
+struct RealStart {
+  int code = -1;
+  std::vector<plat::MessageBoxRecord> boxes;
+};
+
+constexpr char kTestPackPassword[] = "startup-test-password";
+
+RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>& makePack,
+                         bool secondCopy) {
   namespace fs = std::filesystem;
+  RealStart result;
   const fs::path home = fs::current_path();
-  const fs::path scratch = fs::temp_directory_path() / "core_second_copy";
+  const fs::path scratch = fs::temp_directory_path() / "core_real_start";
+  fs::remove_all(scratch);
   fs::create_directories(scratch / "system");
   fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::replace);
   {
-    // The settings file, with the dialog at start switched off.
     const std::int32_t values[11] = {32, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     std::ofstream out(scratch / "system" / "environment.bin", std::ios::binary);
     out.write(reinterpret_cast<const char*>(values), sizeof(values));
   }
+  makePack(scratch / "data.pak");
   const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = oldRuntime ? oldRuntime : "";
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
   fs::current_path(scratch);
+  SetPackPassword(kTestPackPassword);
 
-  std::vector<plat::MessageBoxRecord> boxes;
-  plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& r) { boxes.push_back(r); });
-  int code = -1;
+  plat::SetMessageBoxHandler([&result](const plat::MessageBoxRecord& r) { result.boxes.push_back(r); });
   {
-    plat::SingleInstance running("STGPartClass");
-    ASSERT_TRUE(running.IsFirst());
+    std::unique_ptr<plat::SingleInstance> running;
+    if (secondCopy) {
+      running = std::make_unique<plat::SingleInstance>("STGPartClass");
+      EXPECT_TRUE(running->IsFirst());
+    }
     GameStartupHost host;
-    code = RunGame(host);
+    result.code = RunGame(host);
   }
   plat::SetMessageBoxHandler({});
+  SetPackPassword("");
+  plat::FinalizePack();
   fs::current_path(home);
   if (oldRuntime) {
     setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
@@ -177,14 +203,77 @@ TEST_F(StartupTest, ASecondCopyIsRefused) {
     unsetenv("XDG_RUNTIME_DIR");
   }
   fs::remove_all(scratch);
+  return result;
+}
 
-  EXPECT_EQ(code, 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "\xE5\xA4\x9A\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\xAF\xE7\xA6\x81\xE6\xAD\xA2\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99");
-  EXPECT_NE(boxes[0].caption, "error");
+void WriteGoodPack(const std::filesystem::path& path) {
+  plat::PackWriter writer(path.string(), kTestPackPassword);
+  writer.Add("font/readme.txt", {'o', 'k'});
+  ASSERT_TRUE(writer.Finish());
+}
+
+// The real start-up refuses a second copy after reading its files, with the
+// box that has the system's own caption, and ends with code 0.
+TEST_F(StartupTest, ASecondCopyIsRefused) {
+  const RealStart start = RunRealStartUp(WriteGoodPack, true);
+  EXPECT_EQ(start.code, 0);
+  ASSERT_EQ(start.boxes.size(), 1u);
+  EXPECT_EQ(start.boxes[0].text, "\xE5\xA4\x9A\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\xAF\xE7\xA6\x81\xE6\xAD\xA2\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99");
+  EXPECT_NE(start.boxes[0].caption, "error");
   EXPECT_EQ(g_GameState, GameState::OpeningLogo);
   EXPECT_EQ(g_ShowSettingsAtStart, 0);  // the file was read
   EXPECT_EQ(g_Device, nullptr);
+}
+
+// A missing pack, one made with another password, or a damaged one ends
+// start-up with one box before any window opens, and code 0.
+TEST_F(StartupTest, APackThatCannotBeReadEndsStartUpWithAMessage) {
+  namespace fs = std::filesystem;
+  const std::function<void(const fs::path&)> packs[] = {
+      [](const fs::path&) {},
+      [](const fs::path& path) {
+        plat::PackWriter writer(path.string(), "some other password");
+        writer.Add("font/readme.txt", {'o', 'k'});
+        ASSERT_TRUE(writer.Finish());
+      },
+      [](const fs::path& path) {
+        WriteGoodPack(path);
+        fs::resize_file(path, fs::file_size(path) / 2);
+      },
+  };
+  for (std::size_t i = 0; i < std::size(packs); ++i) {
+    SCOPED_TRACE(i);
+    ResetGlobalsToInitialValues();
+    const RealStart start = RunRealStartUp(packs[i], false);
+    EXPECT_EQ(start.code, 0);
+    ASSERT_EQ(start.boxes.size(), 1u);
+    EXPECT_EQ(start.boxes[0].text, plat::Cp932ToUtf8("データファイルを読み込めませんでした。ゲームを終了します"));
+    EXPECT_EQ(start.boxes[0].caption, "error");
+    EXPECT_EQ(g_Device, nullptr);
+  }
+}
+
+// Shutdown leaves nothing of the card texts behind: their glyph textures
+// were the one thing a normal quit of the sanitizer build reported as lost.
+TEST_F(StartupTest, ShutdownReleasesTheCardTextGlyphs) {
+  std::ifstream in("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", std::ios::binary);
+  ASSERT_TRUE(InstallUiFontFromBytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+  g_Device = AssetTestDevice();
+  ASSERT_NE(g_Device, nullptr);
+  ArcanaTextLine& line = g_ArcanaTexts[3].lines[1];
+  line.text = "AB";
+  line.glyphCount = 1;
+  line.glyphs.resize(3);
+  BuildArcanaPageGlyphs();
+  ASSERT_NE(line.glyphs[0].texture, nullptr);
+  Shutdown();
+  g_Device = nullptr;
+  for (const ArcanaText& record : g_ArcanaTexts) {
+    for (const ArcanaTextLine& l : record.lines) {
+      EXPECT_TRUE(l.glyphs.empty());
+      EXPECT_TRUE(l.text.empty());
+    }
+  }
 }
 
 TEST(PsgpHookTest, SucceedsWithNothingToPatch) { EXPECT_EQ(InstallPsgpHook(), 1); }

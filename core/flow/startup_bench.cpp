@@ -113,6 +113,7 @@ class TimedStartUp final : public StartupHost {
     g_ShowSettingsAtStart = 0;
   }
   void RunSettingsDialog() override {}
+  bool OpenPack() override { return real_.OpenPack(); }
   void LoadSystemFile() override { real_.LoadSystemFile(); }
   void InitGame() override { real_.InitGame(); }
   bool IsFirstInstance() override { return true; }
