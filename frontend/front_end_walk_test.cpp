@@ -5,17 +5,18 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/asset_loader.h"
 #include "core/command_input.h"
+#include "core/flow/game_app.h"
 #include "core/flow/game_state_machine.h"
+#include "core/flow/transition.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/draw_dispatch.h"
-#include "core/flow/game_app.h"
-#include "core/flow/transition.h"
 #include "core/renderer.h"
 #include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
@@ -24,8 +25,11 @@
 #include "frontend/difficulty_select.h"
 #include "frontend/save_data.h"
 #include "frontend/screen_test_fixture.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/test_files.h"
+#include "stage/enemy_record_io.h"
+#include "stage/task_pools.h"
 
 namespace {
 
@@ -72,6 +76,18 @@ class FrontEndWalk : public frontend_test::ScreenTest {
       Frame();
     }
     return done();
+  }
+  // The same while loader threads work: they run as fast as the build
+  // lets them, so the bound is a time far above any real loading, and each
+  // frame leaves them a moment.
+  bool RunUntilLoaded(const std::function<bool()>& done) {
+    const std::uint32_t start = plat::TimeMs();
+    while (!done()) {
+      if (plat::TimeMs() - start > 120000u) return false;
+      Frame();
+      plat::SleepMs(2);
+    }
+    return true;
   }
   // A key held for one frame, then released long enough for the menu
   // repeat delay to pass.
@@ -234,6 +250,19 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
 // and the stage reached, at the quality levels with and without the
 // loading wipe.
 TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
+  // At quality 3 the stage reads its enemy table as a loose file in the
+  // game folder: the pack's copies are laid out in a folder of the test's.
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    const std::string name = EnemyTableFileName(1, difficulty);
+    const PackBlob table = ReadPackFile("enemydata", name.c_str());
+    ASSERT_FALSE(table.Empty()) << name;
+    plat::test::WriteFileBytes("data/enemydata/" + name,
+                               plat::test::Bytes(table.bytes.get(), table.bytes.get() + table.size));
+  }
+  // What game set-up gives every stage.
+  CreateGamePools();
   for (const int quality : {0, 3}) {
     SCOPED_TRACE(quality);
     g_QualityLevel = quality;
@@ -249,7 +278,7 @@ TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
     Press(plat::key::Z);
     ASSERT_TRUE(RunUntil([] { return g_SelectPhase == kOverlayChoose; }));
     Press(plat::key::Z);
-    ASSERT_TRUE(RunUntil([] { return In(GameState::StagePlay); }, 6000))
+    ASSERT_TRUE(RunUntilLoaded([] { return In(GameState::StagePlay); }))
         << "stuck in state " << CurrentState() << " (transition from " << g_Transition.fromState
         << ", loading " << g_Transition.loading << ")";
     CancelLoaderThreads();
@@ -258,6 +287,7 @@ TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
     ReleaseAdvTextures();
     ReleaseStageTextures();
   }
+  DestroyAllPools();
 }
 
 }  // namespace
