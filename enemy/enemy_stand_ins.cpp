@@ -2,6 +2,6 @@
 // counterpart comes.
 #include "enemy/enemy_stand_ins.h"
 
-#include "enemy/enemy_task.h"
+void SpawnFireEffect(float, float, int) {}
 
-void EnemyTask::SpawnChildren() {}
+bool MakeAnchor(Enemy&, int, float, int) { return false; }

@@ -51,7 +51,15 @@ class EnemyTask : public Move {
   // Bullet emitters and child spawns (their own files).
   void FireEmitters(int relative);
   void FireEmitter(int cell, int lane);
+  // The child step of one frame.
   void SpawnChildren();
+  // The first free child record (lowest index) made a copy of the current
+  // action's registered child record, placed relative to this enemy and
+  // marked in use; -1 when none is free.
+  int TakeChildRecord();
+  // Makes the object for a child record (or a line of them) turned by
+  // `angle` degrees; false once the action's children have run out.
+  bool SpawnEnemyOfKind(int recordIndex, float angle, int fanIndex);
 
   Enemy* definition = nullptr;
   QuadCorners spriteCorners{};

@@ -19,12 +19,6 @@ SpawnerOutput g_SpawnerOutput;
 
 namespace {
 
-template <class T>
-Task* Make(TaskList* pool, Enemy& record) {
-  void* slot = pool != nullptr ? pool->Take() : nullptr;
-  return slot != nullptr ? new (slot) T(record, 0.0f) : nullptr;
-}
-
 constexpr int kEditorWalkLimit = 500;
 constexpr float kDegreesPerRadian = 57.295776f;
 
@@ -161,17 +155,7 @@ void WalkChildRecords(bool illusoryOnly) {
 
 }  // namespace
 
-Task* MakeEnemyOfKind(Enemy& record) {
-  switch (record.kind) {
-    case 0: return Make<EnemyTypeA>(g_EnemyTypeAList, record);
-    case 1: return Make<EnemyTypeB>(g_EnemyTypeBList, record);
-    case 2: return Make<EnemyTypeC>(g_EnemyTypeCList, record);
-    case 3: return Make<EnemyTypeD>(g_EnemyTypeDList, record);
-    case 4: return Make<EnemyTypeE>(g_EnemyTypeEList, record);
-    case 5: return Make<EnemyTypeF>(g_EnemyTypeFList, record);
-    default: return nullptr;
-  }
-}
+Task* MakeEnemyOfKind(Enemy& record) { return MakeStageEnemy(record, 0.0f); }
 
 int WarningLead(int stage) { return stage == 3 || stage == 4 ? 120 : 114; }
 

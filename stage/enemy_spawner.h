@@ -5,6 +5,7 @@
 #pragma once
 
 #include "enemy/enemy_record.h"
+#include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
 #include "stage/pending_stage_calls.h"
 
 class Task;

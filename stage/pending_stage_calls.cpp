@@ -10,9 +10,7 @@ void TakeBackPowerUpBonus() {}
 int g_PowerUpBonusGiven = 0;
 
 void MakeCentipede(Enemy&, int) {}
-void MakeWater(Enemy&) {}
 void MakeKnight(Enemy&) {}
-void MakeMirrorThorez(Enemy&) {}
 int MoveKnight(Task*) { return 1; }
 int MoveRocketPunch(Task*) { return 1; }
 int MoveJewel(Task*) { return 1; }
@@ -20,11 +18,6 @@ int MoveAnchor(Task*) { return 1; }
 int MoveCentipede(Task*) { return 1; }
 int MoveLance(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
-void CheckEnemyTypeEContacts(Task*) {}
-void EndEnemyTypeEContacts() {}
-int PushEnemyOutOfWall(Task*, Task*) { return 1; }
-int PushEnemyTypeEOutOfWall(Task*, Task*) { return 1; }
-int WaterBreaksPartition(Task*, Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }
 
 void MakeBoss(Enemy&, int) {}

@@ -6,8 +6,8 @@
 // real thing deletes its entry here (and its body in pending_stage_calls.cpp)
 // and the callers include the real header instead.
 //
-//   EnemyTypeA..F, Centipede, Water, Knight, MirrorThorez, move routines,
-//     wall and contact tests                          -> the enemy classes
+//   Centipede, Knight, move routines, the centipede's
+//     wall test                                       -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
 //   Boss .. SixthBoss, form handlers, defeat          -> the bosses
 //   special's control and hit passes, power-up        -> Ars Magna
@@ -35,9 +35,7 @@ extern int g_PowerUpBonusGiven;
 
 // --- Enemies.
 void MakeCentipede(Enemy& record, int segment);
-void MakeWater(Enemy& record);
 void MakeKnight(Enemy& record);
-void MakeMirrorThorez(Enemy& record);
 // Per-class move routines of the world update; 0 deletes the object.
 int MoveKnight(Task* knight);
 int MoveRocketPunch(Task* punch);
@@ -47,14 +45,7 @@ int MoveCentipede(Task* segment);
 int MoveLance(Task* lance);
 // One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
 int MoveBit(Task* bit);
-// Stage 4: EnemyTypeE::CheckContacts of one crystal; the pass over all of
-// them ends with EndEnemyTypeEContacts (the contact start index back to 1).
-void CheckEnemyTypeEContacts(Task* crystal);
-void EndEnemyTypeEContacts();
-// Pair tests; 0 deletes the second object named.
-int PushEnemyOutOfWall(Task* enemy, Task* wall);
-int PushEnemyTypeEOutOfWall(Task* crystal, Task* wall);
-int WaterBreaksPartition(Task* water, Task* partition);
+// Pair test; 0 deletes the first object named.
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
 
 // --- Bosses.

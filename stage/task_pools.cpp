@@ -4,6 +4,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
+#include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
 #include "player/player_shot.h"
 #include "player/player_task.h"
@@ -125,8 +126,8 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Anchor", &g_AnchorList, 200, kNotBuilt},
     {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
     {"Centipede", &g_CentipedeList, 1000, kNotBuilt},
-    {"Partition", &g_PartitionList, 10, kNotBuilt},
-    {"Water", &g_WaterList, 1, kNotBuilt},
+    {"Partition", &g_PartitionList, 10, static_cast<int>(sizeof(Partition))},
+    {"Water", &g_WaterList, 1, static_cast<int>(sizeof(Water))},
     {"Bit", &g_BitList, 20, kNotBuilt},
     {"BlackHole", &g_BlackHoleList, 5, kNotBuilt},
     {"Lance", &g_LanceList, 100, kNotBuilt},
@@ -147,7 +148,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"WarpAnime", &g_WarpAnimeList, 50, kNotBuilt},
     {"Debris", &g_DebrisList, 300, kNotBuilt},
     {"DamageEffect", &g_DamageEffectList, 2000, kNotBuilt},
-    {"MirrorThorez", &g_MirrorThorezList, 10, kNotBuilt},
+    {"MirrorThorez", &g_MirrorThorezList, 10, static_cast<int>(sizeof(MirrorThorez))},
     {"EndingLetter", &g_EndingLetterList, 30, kNotBuilt},
 }};
 

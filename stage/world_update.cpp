@@ -6,6 +6,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/enemy_contacts.h"
 #include "enemy/enemy_task.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
@@ -194,7 +195,6 @@ void UpdateField(int stage, int heroine, int variant) {
     for (Task* t = g_EnemyTypeEList->First(); t != g_EnemyTypeEList->ActiveSentinel(); t = t->next) {
       CheckEnemyTypeEContacts(t);
     }
-    EndEnemyTypeEContacts();
   }
   TaskList* const* bullets = BulletLists();
   for (int i = 0; i < 5; ++i) Update(bullets[i]);

@@ -84,123 +84,126 @@ enum Pattern {
 
 void ApplyPattern(Enemy& e, int pattern, int stage, int difficulty, int member) {
   const bool odd = member % 2 != 0;
+  // Stage 5's enemies first wait above a closed partition (action 0); their
+  // flight starts one action later.
+  const int b = stage == 5 ? 1 : 0;
   const float pace = 0.2f * static_cast<float>(difficulty);
   // The stage-5 battery leaves across the bottom edge only: it flees down.
   const bool sinks = stage == 5 && e.kind == 2;
   auto flee = [&](int a, float degrees) { Flee(e, a, sinks ? 90.0f : degrees); };
   switch (pattern) {
     case kWaveThenFlee:
-      Target(e, 0, MoveTarget::Angle, 180.0f);
-      e.moveShape[0] = {kMeander, kNone};
-      e.speed[0] = Speed(1.8f + pace);
-      e.longRadius[0][0] = 40.0f;
-      e.shortRadius[0][0] = 24.0f;
-      e.counterClockwise[0][0] = odd ? 1 : 0;
-      Change(e, 0, ActionChange::Damage, e.durability * 0.5f, 1);
-      flee(1, odd ? 135.0f : 225.0f);
+      Target(e, b + 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[b + 0] = {kMeander, kNone};
+      e.speed[b + 0] = Speed(1.8f + pace);
+      e.longRadius[b + 0][0] = 40.0f;
+      e.shortRadius[b + 0][0] = 24.0f;
+      e.counterClockwise[b + 0][0] = odd ? 1 : 0;
+      Change(e, b + 0, ActionChange::Damage, e.durability * 0.5f, b + 1);
+      flee(b + 1, odd ? 135.0f : 225.0f);
       break;
     case kLoops:
       // The two phases share the speed: 3 degrees a frame turns the loop,
       // and the first phase takes 28 of it off to drift 2 pixels a frame.
-      Target(e, 0, MoveTarget::Angle, 180.0f);
-      e.moveShape[0] = {kMeander, kCurve};
-      e.speed[0] = Speed(30.0f);
-      e.phaseAngle[0][0] = Speed(-28.0f);
-      e.phaseAngle[0][1] = CurveStart(900.0f);
-      e.longRadius[0][1] = 50.0f;
-      e.shortRadius[0][1] = 50.0f;
-      e.counterClockwise[0][1] = odd ? 1 : 0;
+      Target(e, b + 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[b + 0] = {kMeander, kCurve};
+      e.speed[b + 0] = Speed(30.0f);
+      e.phaseAngle[b + 0][0] = Speed(-28.0f);
+      e.phaseAngle[b + 0][1] = CurveStart(900.0f);
+      e.longRadius[b + 0][1] = 50.0f;
+      e.shortRadius[b + 0][1] = 50.0f;
+      e.counterClockwise[b + 0][1] = odd ? 1 : 0;
       break;
     case kSwoop:
       // Aimed at its own start, the heading is (1, 1): the ellipse unscaled.
-      Target(e, 0, MoveTarget::Point, e.startX, e.startY);
-      e.moveShape[0] = {kCurve, kNone};
-      e.speed[0] = Speed(9.0f);
-      e.longRadius[0][0] = 320.0f;
-      e.shortRadius[0][0] = 200.0f;
-      e.counterClockwise[0][0] = e.startY < 240.0f ? 1 : 0;  // dips from the top, rises from the bottom
+      Target(e, b + 0, MoveTarget::Point, e.startX, e.startY);
+      e.moveShape[b + 0] = {kCurve, kNone};
+      e.speed[b + 0] = Speed(9.0f);
+      e.longRadius[b + 0][0] = 320.0f;
+      e.shortRadius[b + 0][0] = 200.0f;
+      e.counterClockwise[b + 0][0] = e.startY < 240.0f ? 1 : 0;  // dips from the top, rises from the bottom
       // Near the far edge, off it: the ellipse would bring it round again.
-      Change(e, 0, ActionChange::Elapsed, 210.0f, 1);
-      flee(1, e.startY < 240.0f ? 240.0f : 120.0f);
+      Change(e, b + 0, ActionChange::Elapsed, 210.0f, b + 1);
+      flee(b + 1, e.startY < 240.0f ? 240.0f : 120.0f);
       break;
     case kZigzagHoming:
-      Target(e, 0, MoveTarget::Angle, 180.0f);
-      e.moveShape[0] = {kZigzag, kNone};
-      e.speed[0] = Speed(2.2f + pace);
-      e.longRadius[0][0] = 50.0f;   // turn, degrees
-      e.shortRadius[0][0] = 36.0f;  // leg, frames
-      e.counterClockwise[0][0] = odd ? 1 : 0;
-      Change(e, 0, ActionChange::Elapsed, 180.0f, 1);
-      Target(e, 1, MoveTarget::Homing);
-      e.speed[1] = Speed(1.6f);
-      Change(e, 1, ActionChange::Elapsed, 200.0f, 2);
-      flee(2, 160.0f);
+      Target(e, b + 0, MoveTarget::Angle, 180.0f);
+      e.moveShape[b + 0] = {kZigzag, kNone};
+      e.speed[b + 0] = Speed(2.2f + pace);
+      e.longRadius[b + 0][0] = 50.0f;   // turn, degrees
+      e.shortRadius[b + 0][0] = 36.0f;  // leg, frames
+      e.counterClockwise[b + 0][0] = odd ? 1 : 0;
+      Change(e, b + 0, ActionChange::Elapsed, 180.0f, b + 1);
+      Target(e, b + 1, MoveTarget::Homing);
+      e.speed[b + 1] = Speed(1.6f);
+      Change(e, b + 1, ActionChange::Elapsed, 200.0f, b + 2);
+      flee(b + 2, 160.0f);
       break;
     case kPostAndBurst: {
-      Target(e, 0, MoveTarget::Point, 400.0f + 60.0f * static_cast<float>(member % 3), e.startY);
-      e.speed[0] = Speed(3.0f);
-      e.fireTime[0][0] = 0;  // no shots on the way in
-      e.bulletCount[0][0] = 0;
-      Change(e, 0, ActionChange::TargetReached, 0.0f, 1);
+      Target(e, b + 0, MoveTarget::Point, 400.0f + 60.0f * static_cast<float>(member % 3), e.startY);
+      e.speed[b + 0] = Speed(3.0f);
+      e.fireTime[b + 0][0] = 0;  // no shots on the way in
+      e.bulletCount[b + 0][0] = 0;
+      Change(e, b + 0, ActionChange::TargetReached, 0.0f, b + 1);
       // Holding still is a path with no speed (a first phase of None would
       // keep the offset of the way in from the new origin, and jump).
-      e.moveShape[1] = {kMeander, kNone};
+      e.moveShape[b + 1] = {kMeander, kNone};
       for (int cell : {0, 2}) {
-        e.fireTime[1][cell] = 20 + 6 * cell;
-        e.bulletCount[1][cell] = static_cast<std::int16_t>(3 + difficulty);
-        e.burstInterval[1][cell] = 14;
-        e.bulletSpeed[1][cell] = 240.0f + 20.0f * static_cast<float>(cell);
-        e.bulletMoveTarget[1][cell] = static_cast<std::int8_t>(cell == 0 ? MoveTarget::Player : MoveTarget::Angle);
-        e.bulletTargetX[1][cell] = 180.0f;
-        e.bulletColour[1][cell] = 3 + cell / 2;
+        e.fireTime[b + 1][cell] = 20 + 6 * cell;
+        e.bulletCount[b + 1][cell] = static_cast<std::int16_t>(3 + difficulty);
+        e.burstInterval[b + 1][cell] = 14;
+        e.bulletSpeed[b + 1][cell] = 240.0f + 20.0f * static_cast<float>(cell);
+        e.bulletMoveTarget[b + 1][cell] = static_cast<std::int8_t>(cell == 0 ? MoveTarget::Player : MoveTarget::Angle);
+        e.bulletTargetX[b + 1][cell] = 180.0f;
+        e.bulletColour[b + 1][cell] = 3 + cell / 2;
       }
       // The stage-2 laser eye fires no emitters: it waits out a time instead.
       if (stage == 2 && e.kind == 2) {
-        Change(e, 1, ActionChange::Elapsed, 150.0f, 2);
+        Change(e, b + 1, ActionChange::Elapsed, 150.0f, b + 2);
       } else {
-        Change(e, 1, ActionChange::NoBullets, 0.0f, 2);
+        Change(e, b + 1, ActionChange::NoBullets, 0.0f, b + 2);
       }
-      flee(2, 200.0f);
+      flee(b + 2, 200.0f);
       break;
     }
     case kStopNearby:
-      Target(e, 0, MoveTarget::Player);
-      e.speed[0] = Speed(1.8f);
-      e.stopDistance[0] = Distance(140.0f);
+      Target(e, b + 0, MoveTarget::Player);
+      e.speed[b + 0] = Speed(1.8f);
+      e.stopDistance[b + 0] = Distance(140.0f);
       // Not come near by then: it stops all the same (a stop distance always
       // leads into the Stop action).
-      Change(e, 0, ActionChange::Elapsed, 400.0f, 1);
+      Change(e, b + 0, ActionChange::Elapsed, 400.0f, b + 1);
       // The Stop action: hold still and fire, then leave.
       e.moveShape[5] = {kMeander, kNone};
       AimedShots(e, 5, difficulty, 10, 4, 20, 5);
       e.changeCondition[5] = static_cast<std::int8_t>(ActionChange::Elapsed);
       e.changeValue[5] = 90.0f;
-      e.nextAction[5] = 1;
-      flee(1, 180.0f);
+      e.nextAction[5] = static_cast<std::int8_t>(b + 1);
+      flee(b + 1, 180.0f);
       break;
     case kRoaming:
-      Target(e, 0, MoveTarget::Angle, 180.0f);
-      e.speed[0] = Speed(3.0f);
-      e.fireTime[0][0] = 0;
-      e.bulletCount[0][0] = 0;
-      Change(e, 0, ActionChange::Elapsed, 60.0f, 1);
-      Target(e, 1, MoveTarget::Angle, e.startY < 240.0f ? 80.0f : 280.0f);
-      e.speed[1] = Speed(2.0f);
-      e.roam[1] = 50;
-      AimedShots(e, 1, difficulty, 30, 2 + difficulty, 40, 2);
-      Change(e, 1, ActionChange::Elapsed, 260.0f, 2);
-      flee(2, 180.0f);
+      Target(e, b + 0, MoveTarget::Angle, 180.0f);
+      e.speed[b + 0] = Speed(3.0f);
+      e.fireTime[b + 0][0] = 0;
+      e.bulletCount[b + 0][0] = 0;
+      Change(e, b + 0, ActionChange::Elapsed, 60.0f, b + 1);
+      Target(e, b + 1, MoveTarget::Angle, e.startY < 240.0f ? 80.0f : 280.0f);
+      e.speed[b + 1] = Speed(2.0f);
+      e.roam[b + 1] = 50;
+      AimedShots(e, b + 1, difficulty, 30, 2 + difficulty, 40, 2);
+      Change(e, b + 1, ActionChange::Elapsed, 260.0f, b + 2);
+      flee(b + 2, 180.0f);
       break;
     case kCharger:
-      Target(e, 0, MoveTarget::Angle, 180.0f);
-      e.speed[0] = Speed(1.6f);
-      Change(e, 0, ActionChange::Elapsed, 90.0f, 1);
-      Target(e, 1, MoveTarget::Player);
-      e.charge[1] = 1;
-      e.speed[1] = Speed(0.5f);
-      e.acceleration[1] = Accel(0.12f);
-      e.speedLimit[1] = Speed(7.0f);
-      Change(e, 1, ActionChange::Elapsed, 160.0f, 2);
+      Target(e, b + 0, MoveTarget::Angle, 180.0f);
+      e.speed[b + 0] = Speed(1.6f);
+      Change(e, b + 0, ActionChange::Elapsed, 90.0f, b + 1);
+      Target(e, b + 1, MoveTarget::Player);
+      e.charge[b + 1] = 1;
+      e.speed[b + 1] = Speed(0.5f);
+      e.acceleration[b + 1] = Accel(0.12f);
+      e.speedLimit[b + 1] = Speed(7.0f);
+      Change(e, b + 1, ActionChange::Elapsed, 160.0f, b + 2);
       // Struck while charging: thrown back to the right, slowing down.
       e.actionEnabled[6] = 1;
       Target(e, 6, MoveTarget::Angle, 0.0f);
@@ -209,12 +212,26 @@ void ApplyPattern(Enemy& e, int pattern, int stage, int difficulty, int member) 
       e.speedLimit[6] = Speed(0.5f);
       e.changeCondition[6] = static_cast<std::int8_t>(ActionChange::Elapsed);
       e.changeValue[6] = 70.0f;
-      e.nextAction[6] = 2;
-      flee(2, 180.0f);
+      e.nextAction[6] = static_cast<std::int8_t>(b + 2);
+      flee(b + 2, 180.0f);
       break;
     default:
       break;
   }
+}
+
+// Children of a registered record in action a: `mode` is the pattern of
+// one spawn (0 centred fan, 1 even fan, 2 row, 3 and 4 random spreads).
+void Children(Enemy& e, int a, int stage, int difficulty, int mode, int record) {
+  // Stage 3 warns of a child 120 frames ahead: its interval is longer.
+  e.childDelay[a] = stage == 3 ? 130 : 40;
+  e.childRecord[a] = static_cast<std::int8_t>(record);
+  e.childCount[a] = 2 + difficulty;
+  e.childFanMode[a] = static_cast<std::int8_t>(mode);
+  e.childFanCount[a] = 1;
+  e.childFanAngle[a] = mode == 2 ? 400.0f : 250.0f;  // 40 pixels or 25 degrees
+  e.childAngle[a] = 100.0f;                          // each spawn turned 10 degrees more
+  e.childReverse[a] = 300.0f;
 }
 
 Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
@@ -231,9 +248,77 @@ Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
   e.score = 100u * static_cast<std::uint32_t>(e.kind + 1);
   e.gaugeGain = 1.0f;
   e.colour = wave % 7;
+  const int first = stage == 5 ? 1 : 0;
   // One aimed emitter; more shots on harder levels.
-  AimedShots(e, 0, difficulty, 50 + 10 * member, difficulty, 30, 1 + (wave % 6));
-  ApplyPattern(e, wave % kPatternCount, stage, difficulty, member);
+  AimedShots(e, first, difficulty, 50 + 10 * member, difficulty, 30, 1 + (wave % 6));
+  const int pattern = wave % kPatternCount;
+  ApplyPattern(e, pattern, stage, difficulty, member);
+  if (stage == 5) {
+    // Sinking with the scenery while a closed partition lies below; with
+    // none below the wait ends at once.
+    Target(e, 0, MoveTarget::Angle, 90.0f);
+    e.moveShape[0] = {kMeander, kNone};
+    e.speed[0] = Speed(0.5f);
+    Change(e, 0, ActionChange::Elapsed, 600.0f, 1);
+  }
+  if (stage == 4 && e.kind == 4) {
+    // Crystals of the three sizes; the large one sheds small ones.
+    const float sizes[3] = {10.0f, 7.0f, 4.0f};
+    e.size = sizes[std::min(member, 2)];
+    if (member == 0) Children(e, 0, stage, difficulty, 4, 1);
+  } else if (pattern == kPostAndBurst) {
+    // Children at the post, a different pattern every few waves.
+    Children(e, first + 1, stage, difficulty, (wave / kPatternCount) % 5, 0);
+    if (member == 1) {
+      e.childLineMode[first + 1] = 1;
+      e.childLineCount[first + 1] = 3;
+      e.childLineSpeedStep[first + 1] = Speed(1.0f);
+    }
+  }
+  e.inUse = 1;
+  return e;
+}
+
+// Stage 4's obstacles along the top and bottom edges, scrolling with the
+// scenery; they cannot be destroyed.
+Enemy Obstacle(int index) {
+  Enemy e;
+  e.Reset();
+  e.kind = 5;
+  e.spawnTime = 600 + 900 * index;
+  e.size = index % 3 == 2 ? 9.0f : 10.0f;
+  e.startX = 720.0f;
+  e.startY = index % 2 == 0 ? 60.0f : 420.0f;
+  e.durability = 9999.0f;
+  e.nearDefence = e.farDefence = e.arsMagnaDefence = 9999;
+  Target(e, 0, MoveTarget::Angle, 180.0f);
+  e.moveShape[0] = {kMeander, kNone};
+  e.inUse = 1;
+  return e;
+}
+
+// Stage 5's gimmick: it drifts down from above the field with its barrier
+// 80 pixels higher; destroying it slides the barrier's halves apart.
+Enemy Gimmick(int index, int difficulty) {
+  Enemy e;
+  e.Reset();
+  e.kind = 5;
+  e.spawnTime = 1500 + 3000 * index;
+  e.size = 10.0f;
+  e.startX = 320.0f;
+  e.startY = -20.0f;
+  e.durability = 20.0f + 10.0f * static_cast<float>(difficulty);
+  e.score = 5000u;
+  e.gaugeGain = 5.0f;
+  e.speedLimit[0] = Speed(8.0f);  // the barrier's height above it, a tenth
+  e.moveShape[0] = {kMeander, kNone};
+  Change(e, 0, ActionChange::Elapsed, 99999.0f, 1);
+  e.actionEnabled[1] = 0;
+  // The halves' slide.
+  e.moveShape[1] = {kMeander, kNone};
+  e.speed[1] = Speed(3.0f);
+  e.changeCondition[1] = static_cast<std::int8_t>(ActionChange::Elapsed);
+  e.changeValue[1] = 600.0f;
   e.inUse = 1;
   return e;
 }
@@ -382,6 +467,16 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
   for (int wave = 0; wave <= lastWave; ++wave) {
     for (int m = 0; m < members; ++m) table.push_back(WaveEnemy(stage, difficulty, wave, m));
   }
+  // The stage's furniture among the waves, in spawn order.
+  const int lastFrame = table.empty() ? 0 : table.back().spawnTime;
+  if (stage == 4) {
+    for (int i = 0; 600 + 900 * i < lastFrame; ++i) table.push_back(Obstacle(i));
+  }
+  if (stage == 5) {
+    for (int i = 0; 1500 + 3000 * i < lastFrame; ++i) table.push_back(Gimmick(i, difficulty));
+  }
+  std::stable_sort(table.begin(), table.end(),
+                   [](const Enemy& a, const Enemy& b) { return a.spawnTime < b.spawnTime; });
   const int tail = EnemyTableTailLength(stage);
   for (int k = tail; k >= 1; --k) {
     Enemy e = IsBossForm(stage, k) ? BossForm(stage, difficulty, FormOf(stage, k))
@@ -398,6 +493,19 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
       e.startX = 320.0f;
       e.startY = 520.0f;
       e.speed[0] = 0.0f;
+      e.bulletCount[0][0] = 0;
+    }
+    if (k == tail - 1 && stage == 4) {
+      // Small crystals shed by the large ones: a moment spreading out while
+      // they fade in, then off at their heading.
+      e.kind = 4;
+      e.size = 4.0f;
+      e.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Angle);
+      e.targetX[0] = 180.0f;
+      e.speed[0] = Speed(1.5f);
+      Change(e, 0, ActionChange::Elapsed, 45.0f, 1);
+      Target(e, 1, MoveTarget::Angle, 180.0f);
+      e.speed[1] = Speed(2.0f);
       e.bulletCount[0][0] = 0;
     }
     table.push_back(e);

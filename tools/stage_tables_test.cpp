@@ -50,7 +50,12 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
         EXPECT_GE(e.spawnTime, previous);
         previous = e.spawnTime;
         EXPECT_GE(e.kind, 0);
-        EXPECT_LE(e.kind, stage == 5 ? 3 : 4);
+        // Stage 5 has no EnemyTypeE (a kind-4 record is a centipede there);
+        // the furniture (kind 5) stands in stages 4 and 5.
+        if (stage == 5) {
+          EXPECT_NE(e.kind, 4);
+        }
+        EXPECT_LE(e.kind, stage == 4 || stage == 5 ? 5 : 4);
         EXPECT_EQ(e.inUse, 1);
         EXPECT_GT(e.spawnTime, 120);  // past the warning lead
         // The units the game flies: colours as ARGB, speeds in pixels a frame.
