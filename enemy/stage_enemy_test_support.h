@@ -39,8 +39,10 @@ class StageEnemyTest : public EnemyEngineTest {
       globals_.push_back(list);
     }
     g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-    for (const SeriesName& s : Series()) {
-      for (int k = 0; k < s.count; ++k) s.slots[k] = Fake(s.slots, k);
+    if (fakePictures_) {
+      for (const SeriesName& s : Series()) {
+        for (int k = 0; k < s.count; ++k) s.slots[k] = Fake(s.slots, k);
+      }
     }
   }
   void TearDown() override {
@@ -100,4 +102,5 @@ class StageEnemyTest : public EnemyEngineTest {
 
   std::vector<std::unique_ptr<TaskList>> pools_;
   std::vector<TaskList**> globals_;
+  bool fakePictures_ = true;  // drawing tests put real pictures in the slots
 };
