@@ -238,17 +238,20 @@ void ReleaseStageTitleTextures() {
   ReleaseTextureSlots(g_StageTitleBgTextures, 2);
 }
 
+void ReleaseStgPlan(const TextureLoadPlan& plan) {
+  Lock hold(g_UpdateLock);
+  for (const TextureLoadStep& s : plan) {
+    // The config digits belong to the front end as well; it keeps them.
+    if (s.kind == LoadStepKind::Folder || IsConfigNumberSlot(s.slots)) continue;
+    ReleaseTextureSlots(s.slots, s.count);
+  }
+}
+
 void ReleaseStgTextureSets() {
   Lock hold(g_UpdateLock);
   for (int stage = 1; stage <= 6; ++stage) {
     for (int heroine = 1; heroine <= 3; ++heroine) {
-      for (int first = 0; first <= 1; ++first) {
-        for (const TextureLoadStep& s : PlanStgTextures(stage, heroine, first)) {
-          // The config digits belong to the front end as well; it keeps them.
-          if (s.kind == LoadStepKind::Folder || IsConfigNumberSlot(s.slots)) continue;
-          ReleaseTextureSlots(s.slots, s.count);
-        }
-      }
+      for (int first = 0; first <= 1; ++first) ReleaseStgPlan(PlanStgTextures(stage, heroine, first));
     }
   }
 }

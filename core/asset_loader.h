@@ -69,6 +69,9 @@ void LoadHeroineTextures(plat::PackFileManager* manager);
 void LoadBossTextures(plat::PackFileManager* manager);
 void LoadStageTitleTextures();
 void ReleaseStageTitleTextures();
+// What a shooting-game plan loaded, but the config digits, which the front
+// end shares and keeps.
+void ReleaseStgPlan(const TextureLoadPlan& plan);
 // Every texture slot of the stage, heroine, boss and shooting-game sets
 // (the shutdown and the stage release use it).
 void ReleaseStgTextureSets();

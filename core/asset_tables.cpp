@@ -318,6 +318,12 @@ TextureLoadPlan PlanStageBackgroundTextures(int stage) {
   return p.Take();
 }
 
+BackgroundSetSize BackgroundSetSizeOf(int stage) {
+  if (!ValidStage(stage)) return {};
+  const BackgroundSet& s = kBackgroundSets[stage - 1];
+  return {s.farGroups, s.middleGroups, s.nearGroups, s.pictures};
+}
+
 TextureLoadPlan PlanBulletTextures(int stage) {
   Plan p;
   p.Folder("bullet");

@@ -31,6 +31,15 @@ using TextureLoadPlan = std::vector<TextureLoadStep>;
 // Plans of the shooting-game loaders (Load*Textures in asset_loader.h).
 TextureLoadPlan PlanEnemyTextures(int stage);
 TextureLoadPlan PlanStageBackgroundTextures(int stage);
+// How many pictures of each background layer a stage loads, and how many
+// pieces each picture is cut into (all 0 outside stages 1..6).
+struct BackgroundSetSize {
+  int far = 0;
+  int middle = 0;
+  int near = 0;
+  int pieces = 0;
+};
+BackgroundSetSize BackgroundSetSizeOf(int stage);
 TextureLoadPlan PlanBulletTextures(int stage);
 // `firstSpecial`: the special variant test, non-zero for the first special.
 TextureLoadPlan PlanHeroineTextures(int heroine, int firstSpecial);

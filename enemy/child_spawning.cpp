@@ -13,6 +13,7 @@
 #include "stage/enemy_table_file.h"  // g_StageEnemyTable
 #include "stage/game_setup.h"        // g_ChildEnemyRecords
 #include "stage/pending_stage_calls.h"
+#include "stage/warp_anime.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "platform/key_codes.h"
 #include "platform/test_files.h"
 #include "stage/enemy_record_io.h"
+#include "stage/stage_textures.h"
 #include "stage/task_pools.h"
 
 namespace {

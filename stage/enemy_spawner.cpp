@@ -8,6 +8,7 @@
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "enemy/stage_enemies.h"
+#include "stage/background_tiles.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/pending_stage_calls.h"

@@ -6,7 +6,9 @@
 
 #include "enemy/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
+#include "stage/magic_circle.h"
 #include "stage/pending_stage_calls.h"
+#include "stage/warp_anime.h"
 
 class Task;
 

@@ -2,10 +2,6 @@
 // stage run until its owner brings the real thing.
 #include "stage/pending_stage_calls.h"
 
-namespace {
-int g_LayoutIndexStandIn = 0;
-}  // namespace
-
 void TakeBackPowerUpBonus() {}
 int g_PowerUpBonusGiven = 0;
 
@@ -63,18 +59,6 @@ void DropPointItem(float, float) {}
 void MakeBeat() {}
 void SetBeatCountdown(int) {}
 
-void MakeFarBackGround(float, float, float, float, int, int) {}
-void MakeMiddleBackGround(float, float, float, float, int, int, float, float) {}
-void MakeNearBackGround(float, float, float, float, int, int, float, float) {}
-float TileSpeedX(Task*) { return 0.0f; }
-float TileSpeedY(Task*) { return 0.0f; }
-void SetTileSpeed(Task*, float, float) {}
-int& TileLayoutIndex(Task*) { return g_LayoutIndexStandIn; }
-void SetMiddleTileDirection(Task*, float, float) {}
-void SetMagicCircleVelocity(Task*, float, float) {}
-void MakeMagicCircle(float, float, float, int) {}
-void MakeWarpAnime(float, float, int, float, float, int, int, float, float) {}
-
 void ResetStageOverlays() {}
 
 void UpdateStageEnd() {}
@@ -87,6 +71,4 @@ void RestoreReplaySavedValues() {}
 
 bool StartStageLetter(StagePages) { return false; }
 
-void ReleaseStageTextures() {}
-void ReleaseHeroineTextures() {}
 void LoadHeroineTexturesFromPack() {}

@@ -12,7 +12,6 @@
 //   Boss .. SixthBoss, form handlers, defeat          -> the bosses
 //   special's control and hit passes, power-up        -> Ars Magna
 //   hit resolution, destruction, items, Beat, effects -> damage and rewards
-//   backgrounds, magicCircle, WarpAnime               -> field drawing
 //   UpdateStageEnd                                    -> run flow
 //   replays, novel pages                              -> replays, novels
 // ===========================================================================
@@ -97,24 +96,6 @@ void DropPointItem(float x, float y);
 void MakeBeat();
 void SetBeatCountdown(int frames);  // the Beat's countdown
 
-// --- Backgrounds, spawn circle and warp.
-void MakeFarBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece);
-void MakeMiddleBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece,
-                          float glow, float glowStep);
-void MakeNearBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece,
-                        float alpha, float alphaStep);
-// A tile's scroll speeds (x, y) and layout index.
-float TileSpeedX(Task* tile);
-float TileSpeedY(Task* tile);
-void SetTileSpeed(Task* tile, float x, float y);
-int& TileLayoutIndex(Task* tile);
-// A middle tile's scroll direction and a magicCircle's velocity.
-void SetMiddleTileDirection(Task* tile, float x, float y);
-void SetMagicCircleVelocity(Task* circle, float x, float y);
-void MakeMagicCircle(float x, float y, float size, int kind);
-void MakeWarpAnime(float x, float y, int creatorWord, float halfWidth, float halfHeight, int mode,
-                   int look, float destinationX, float destinationY);
-
 // --- What the stage start resets in overlays not built yet: the cut-in's
 // phase (-1) and counters, the boss title card's phase (-1) and counters,
 // the word the Boss constructor sets.
@@ -141,6 +122,4 @@ enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss };
 bool StartStageLetter(StagePages pages);
 
 // --- Stage pictures (editor branch of the stage start).
-void ReleaseStageTextures();
-void ReleaseHeroineTextures();
 void LoadHeroineTexturesFromPack();

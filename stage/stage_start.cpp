@@ -16,6 +16,7 @@
 #include "stage/game_setup.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
+#include "stage/stage_textures.h"
 #include "stage/stage_timeline.h"
 #include "stage/task_pools.h"
 

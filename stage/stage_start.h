@@ -3,6 +3,7 @@
 // state reset, the background layers laid out and the clock positioned.
 #pragma once
 
+#include "stage/background_tiles.h"
 #include "stage/pending_stage_calls.h"
 
 class TaskList;

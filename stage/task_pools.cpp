@@ -8,6 +8,12 @@
 #include "enemy/stage_enemies.h"
 #include "player/player_shot.h"
 #include "player/player_task.h"
+#include "stage/background_tiles.h"
+#include "stage/debris.h"
+#include "stage/ending_letter.h"
+#include "stage/magic_back_ground.h"
+#include "stage/magic_circle.h"
+#include "stage/warp_anime.h"
 
 TaskList* g_EnemyTypeAList = nullptr;
 TaskList* g_EnemyTypeBList = nullptr;
@@ -111,11 +117,11 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"ItemManaOne", &g_ItemManaOneList, 50, kNotBuilt},
     {"ItemManaTen", &g_ItemManaTenList, 50, kNotBuilt},
     {"Beat", &g_BeatList, 1, kNotBuilt},
-    {"magicCircle", &g_MagicCircleList, 50, kNotBuilt},
+    {"magicCircle", &g_MagicCircleList, 50, static_cast<int>(sizeof(magicCircle))},
     {"Letter", &g_LetterList, 2, kNotBuilt},
-    {"NearBackGround", &g_NearBackGroundList, 7, kNotBuilt},
-    {"MiddleBackGround", &g_MiddleBackGroundList, 7, kNotBuilt},
-    {"FarBackGround", &g_FarBackGroundList, 7, kNotBuilt},
+    {"NearBackGround", &g_NearBackGroundList, 7, static_cast<int>(sizeof(NearBackGround))},
+    {"MiddleBackGround", &g_MiddleBackGroundList, 7, static_cast<int>(sizeof(MiddleBackGround))},
+    {"FarBackGround", &g_FarBackGroundList, 7, static_cast<int>(sizeof(FarBackGround))},
     {"Boss", &g_BossList, 2, kNotBuilt},
     {"SecondBoss", &g_SecondBossList, 2, kNotBuilt},
     {"ThirdBoss", &g_ThirdBossList, 2, kNotBuilt},
@@ -144,12 +150,12 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"ArsMagnaSpilit", &g_ArsMagnaSpilitList, 4, kNotBuilt},
     {"ArsMagnaDSpiral", &g_ArsMagnaDSpiralList, 1, kNotBuilt},
     {"LaserTypeA", &g_LaserTypeAList, 200, static_cast<int>(sizeof(LaserTypeA))},
-    {"MagicBackGround", &g_MagicBackGroundList, 120, kNotBuilt},
-    {"WarpAnime", &g_WarpAnimeList, 50, kNotBuilt},
-    {"Debris", &g_DebrisList, 300, kNotBuilt},
+    {"MagicBackGround", &g_MagicBackGroundList, 120, static_cast<int>(sizeof(MagicBackGround))},
+    {"WarpAnime", &g_WarpAnimeList, 50, static_cast<int>(sizeof(WarpAnime))},
+    {"Debris", &g_DebrisList, 300, static_cast<int>(sizeof(Debris))},
     {"DamageEffect", &g_DamageEffectList, 2000, kNotBuilt},
     {"MirrorThorez", &g_MirrorThorezList, 10, static_cast<int>(sizeof(MirrorThorez))},
-    {"EndingLetter", &g_EndingLetterList, 30, kNotBuilt},
+    {"EndingLetter", &g_EndingLetterList, 30, static_cast<int>(sizeof(EndingLetter))},
 }};
 
 const std::array<PoolSpec, kHeroinePoolCount> kHeroinePools = {{

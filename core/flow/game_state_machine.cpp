@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
+#include "stage/stage_textures.h"
 
 int g_SelectPhase = 1;
 int g_ScreenPhase2 = 1;

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
+#include "stage/stage_textures.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "stage/pending_field_calls.h"
+
+void SpawnPhotonBurst(const Move&) {}
