@@ -1,3 +1,18 @@
 #include "stage/pending_field_calls.h"
 
 void SpawnPhotonBurst(const Move&) {}
+void MakeShotEffect(float, float, int, float) {}
+
+void DrawFifthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
+void DrawSixthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
+void DrawPSSSioraPass(TaskList*, DeviceContext&, RenderResources&) {}
+void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
+void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
+
+void DrawReplayOverlay(DeviceContext&, RenderResources&) {}
+void DrawArsMagnaCutIn(DeviceContext&, RenderResources&) {}
+void DrawBossTitleCard(DeviceContext&, RenderResources&) {}
+void DrawPauseMenu(DeviceContext&, RenderResources&) {}
+
+int BossDefeatCountdown(Task*) { return 0; }
+bool BossLifeOf(Task*, BossLife&) { return false; }

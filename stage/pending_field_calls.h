@@ -14,9 +14,38 @@
 #pragma once
 
 class Move;
+class Task;
+class TaskList;
+struct BossLife;
 struct DeviceContext;
 struct RenderResources;
 
 // --- Effects: the photon ring around an object (50 particles at quality
 // 0, 10 at quality 1, none above).
 void SpawnPhotonBurst(const Move& around);
+
+// --- Effects: one muzzle spark at (x, y) flying at `angleDegrees` (0..359)
+// with `speed` (a ShotEffect).
+void MakeShotEffect(float x, float y, int angleDegrees, float speed);
+
+// --- Per-object draws of classes not in the game yet: each draws every
+// object of the list, head to tail.
+void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // FifthBoss::Draw
+void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // SixthBoss::Draw
+void DrawPSSSioraPass(TaskList* list, DeviceContext& device, RenderResources& resources);    // the ribbon's layer
+void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);  // Lance::DrawTrail
+void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResources& resources);
+
+// --- The screens over the field.
+void DrawReplayOverlay(DeviceContext& device, RenderResources& resources);  // with g_Replay
+void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources);
+void DrawBossTitleCard(DeviceContext& device, RenderResources& resources);
+void DrawPauseMenu(DeviceContext& device, RenderResources& resources);
+// The flow's stand-ins draw these two until the front end brings them.
+void DrawGameOverMenu(DeviceContext& device, RenderResources& resources);
+void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
+
+// --- Bosses: the defeat countdown (below 0 while the field darkens) and
+// the life the HUD shows (false: none to show).
+int BossDefeatCountdown(Task* boss);
+bool BossLifeOf(Task* boss, BossLife& life);

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/ui_texts.h"
 #include "core/flow/pending_draws.h"
+#include "stage/stg_scene_draw.h"
 #include "core/flow/transition.h"
 #include "platform/golden_frame.h"
 

@@ -4,8 +4,6 @@ void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
 void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}
 
-void DrawStgScene(DeviceContext&, RenderResources&) {}
-void DrawStgBackLayer(DeviceContext&, RenderResources&) {}
 void DrawStageTitleOverlay(DeviceContext&, RenderResources&) {}
 
 void DrawStageResult(DeviceContext&, RenderResources&) {}

@@ -23,9 +23,7 @@ void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);
 void DrawEditorRegisterPage(DeviceContext& device, RenderResources& resources);
 void DrawEditorNumberPad(DeviceContext& device, RenderResources& resources);
 
-// Shooting field.
-void DrawStgScene(DeviceContext& device, RenderResources& resources);
-void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
+// Shooting field (the field itself: stage/stg_scene_draw.h).
 void DrawStageTitleOverlay(DeviceContext& device, RenderResources& resources);
 
 // Front-end screens (the opening logo, title, title menu, config screen,

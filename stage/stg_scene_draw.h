@@ -1,0 +1,52 @@
+// One frame of the shooting field: the background layers, the stage's
+// lists in its own fixed order, the heroine and her specials, items and
+// effects, enemy bullets with their glows, then the HUD and the overlays.
+#pragma once
+
+class TaskList;
+struct DeviceContext;
+struct RenderResources;
+
+// The whole field, HUD and overlays (the play states' draw).
+void DrawStgScene(DeviceContext& device, RenderResources& resources);
+// The novel page layer over the field. At quality 3 it holds the page back
+// for the first 21 frames of its state, counting them itself.
+void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
+
+// The marker of the heroine's hit box while she shoots or moves slowly.
+void DrawPlayerHitMarker(DeviceContext& device, RenderResources& resources);
+// A falling boss darkens the field.
+void DrawTaskFadeOverlays(DeviceContext& device, RenderResources& resources);
+
+// --- The frame as steps, in order (DrawStgScene runs them; tests read the
+// order without a device).
+using ListPass = void (*)(TaskList* list, DeviceContext& device, RenderResources& resources);
+using FieldCall = void (*)(DeviceContext& device, RenderResources& resources);
+class FieldDrawSink {
+ public:
+  virtual ~FieldDrawSink() = default;
+  // Every object's Draw, head to tail.
+  virtual void List(const char* name, TaskList* list) = 0;
+  // A per-object operation of the list's class.
+  virtual void Pass(const char* name, TaskList* list, ListPass pass) = 0;
+  // Destination blend one (additive) or back to inverse source alpha.
+  virtual void Additive(bool on) = 0;
+  virtual void Call(const char* name, FieldCall call) = 0;
+};
+// The steps of this frame by g_Stage, the heroine, her special and the
+// overlay states.
+void WalkStgScene(FieldDrawSink& sink);
+
+// --- The hit marker's animation: the counter ping-pongs between 0 and 104
+// and shows picture counter / 15 (kept for the whole run).
+struct HitMarkerAnimation {
+  int counter = 0;
+  int step = -1;
+};
+extern HitMarkerAnimation g_HitMarker;
+// One frame of the animation: the picture to show (0..6), then the counter
+// moves on unless the game is paused.
+int AdvanceHitMarker(HitMarkerAnimation& marker, bool paused);
+
+// Alpha of the defeat fade for a boss's defeat countdown: 0 at 0, 255 at -50.
+int DefeatFadeAlpha(int countdown);
