@@ -27,4 +27,3 @@ void MakeExplosion(const QuadCorners&, int, int) {}
 void SprayBullets(int, float, float, int) {}
 
 void RunCrossRangeHits(PlayerTask&) {}
-void PlayerTask::SpawnMuzzleSparks() {}

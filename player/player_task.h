@@ -37,6 +37,13 @@ class PlayerTask : public Move {
   // The muzzle spark of a volley (made by the heroine's drawing).
   void SpawnMuzzleSparks();
 
+  // --- The drawing (player_draw.cpp): by the heroine, her sprite and its
+  // animation, blink, aura, trail, shot-hold marker and swing effect.
+  void Draw(DeviceContext& device, RenderResources& resources) override;
+  void DrawSiora(DeviceContext& device, RenderResources& resources);
+  void DrawLapis(DeviceContext& device, RenderResources& resources);
+  void DrawThorez(DeviceContext& device, RenderResources& resources);
+
   // --- Collision pass: body hits, wall push, cross-range hits, items.
   int CollisionPass();
   void HitByEnemies(TaskList* list);
