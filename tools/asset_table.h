@@ -40,7 +40,7 @@ enum class Look : std::uint8_t {
   Digit,     // the digit of the picture's number (number 1 shows 0)
   Word,      // the caption in letters
   Panel,     // translucent window with an optional caption
-  Tile,      // background piece
+  Tile,      // background piece: scenery that joins its neighbours
   Backdrop,  // full-screen picture halves
   Gauge,     // horizontal bar
   Beam,      // horizontal beam strip
@@ -53,6 +53,9 @@ enum class Look : std::uint8_t {
   Arrow,     // an arrow pointing down
   Suit,      // a card suit's sign on a tab
   Window,    // light paper window for dark text
+  Hud,       // the field's gauges, their frames and the icon box, by name
+  Slash,     // crescent of a swing
+  Rubble,    // rock fragment
 };
 
 enum class Depths : std::uint8_t {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/dds_file.h"
+#include "tools/field_art.h"
 
 namespace packtool {
 namespace {
@@ -101,38 +102,6 @@ void PaintRing(Canvas& c, Colour base, const Frame& f) {
   }
 }
 
-// A flying girl facing right: dress, head, hair, staff.
-void PaintHeroine(Canvas& c, Colour base, const Frame& f, bool down) {
-  const float s = static_cast<float>(std::min(c.Width(), c.Height())) / 128.0f;
-  const float bob = std::sin(f.phase * 2.0f * kPi) * 5.0f * s;
-  const float cx = 64.0f * s, cy = 64.0f * s + bob;
-  const float tilt = down ? 1.2f : 0.0f;
-  const Colour dark = Scaled(base, 0.55f);
-  // Cape streaming behind.
-  c.FillTriangle(cx - 8 * s, cy - 18 * s, cx - 50 * s, cy + 10 * s + bob, cx - 6 * s, cy + 22 * s,
-                 WithAlpha(dark, 0.9f));
-  // Dress.
-  c.FillTriangle(cx, cy - 14 * s, cx - 22 * s, cy + 34 * s, cx + 20 * s, cy + 30 * s, base);
-  // Arm with staff, swinging with the frame.
-  const float arm = -0.6f + 0.9f * std::sin(f.phase * 2.0f * kPi) + tilt;
-  const float ax = cx + 4 * s, ay = cy - 6 * s;
-  const float hx = ax + std::cos(arm) * 26 * s, hy = ay + std::sin(arm) * 26 * s;
-  c.FillCapsule(ax, ay, hx, hy, 3.5f * s, kSkin);
-  c.FillCapsule(hx - std::cos(arm + 1.4f) * 20 * s, hy - std::sin(arm + 1.4f) * 20 * s,
-                hx + std::cos(arm + 1.4f) * 20 * s, hy + std::sin(arm + 1.4f) * 20 * s, 2.5f * s,
-                Colour{0.55f, 0.35f, 0.2f, 1});
-  c.Glow(hx + std::cos(arm + 1.4f) * 22 * s, hy + std::sin(arm + 1.4f) * 22 * s, 10 * s,
-         Mix(base, kWhiteC, 0.5f), 1.0f);
-  // Head and hair.
-  c.FillCircle(cx - 4 * s, cy - 28 * s, 15 * s, dark);
-  c.FillCircle(cx, cy - 26 * s, 12 * s, kSkin);
-  c.FillEllipse(cx - 6 * s, cy - 36 * s, 14 * s, 7 * s, -0.3f, dark);
-  c.FillCircle(cx + 6 * s, cy - 27 * s, 1.8f * s, kInk);
-  // Legs.
-  c.FillCapsule(cx - 6 * s, cy + 30 * s, cx - 10 * s, cy + 46 * s, 3 * s, kSkin);
-  c.FillCapsule(cx + 6 * s, cy + 28 * s, cx + 12 * s, cy + 42 * s, 3 * s, kSkin);
-}
-
 // A creature facing left, wings beating with the frame.
 void PaintEnemy(Canvas& c, Colour base, const Frame& f) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -228,46 +197,6 @@ void PaintPanel(Canvas& c, Colour base, const std::string& caption, TextPainter&
   const Box& b = captionBox;
   DrawCaption(c, text, label, b, pair && !highlighted ? Colour{0.8f, 0.8f, 0.85f, 1} : kWhiteC,
               (b.y1 - b.y0) * 0.45f);
-}
-
-void PaintTile(Canvas& c, Colour base, const AssetFile& file, TextPainter& text) {
-  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-  const std::string& layer = file.row->caption;
-  const int piece = file.number;
-  const int group = std::max(file.group, 1);
-  const Colour col = HueShift(base, static_cast<float>(group) * 0.07f + static_cast<float>(piece) * 0.03f);
-  if (layer == "FAR") {
-    c.VerticalGradient(Scaled(col, 0.35f), Scaled(col, 0.8f));
-    // Stars and clouds spaced by piece, so the scroll shows.
-    for (int k = 0; k < 12; ++k) {
-      const float x = std::fmod(static_cast<float>(k * 97 + piece * 53 + group * 31), w);
-      const float y = std::fmod(static_cast<float>(k * 61 + group * 17), h * 0.6f);
-      c.Glow(x, y, 6.0f, kWhiteC, 0.9f);
-    }
-    c.FillEllipse(w * 0.5f, h * 0.35f, w * 0.3f, 24.0f, 0.0f, WithAlpha(kWhiteC, 0.25f));
-  } else if (layer == "MIDDLE") {
-    // Hills and towers on a clear top half.
-    for (int k = 0; k < 4; ++k) {
-      const float x = w * (0.125f + 0.25f * static_cast<float>(k));
-      const float top = h * (0.45f + 0.08f * static_cast<float>((k + piece + group) % 3));
-      c.FillRoundRect(x - w * 0.08f, top, x + w * 0.08f, h, 12.0f, Scaled(col, 0.8f + 0.1f * static_cast<float>(k % 2)));
-      c.FillRect(x - 6, top + 20, x + 6, top + 40, Colour{1, 1, 0.6f, 0.9f});
-    }
-    c.FillCircle(w * 0.5f, h * 1.25f, w * 0.7f, Scaled(col, 0.6f));
-  } else if (layer == "NEAR") {
-    // Ground strip and a post at the left edge of each piece.
-    c.FillRect(0, h * 0.82f, w, h, Scaled(col, 0.5f));
-    c.FillRect(0, h * 0.82f, w, h * 0.84f, Mix(col, kWhiteC, 0.4f));
-    c.FillRect(w * 0.1f, h * 0.55f, w * 0.1f + 18, h * 0.82f, Scaled(col, 0.35f));
-  } else {
-    // A floating island.
-    c.FillEllipse(w * 0.5f, h * 0.5f, w * 0.4f, h * 0.12f, 0.0f, Scaled(col, 0.9f));
-    c.FillTriangle(w * 0.12f, h * 0.5f, w * 0.88f, h * 0.5f, w * 0.5f, h * 0.85f, Scaled(col, 0.5f));
-  }
-  // Grid marks every 64 pixels and the piece's name, so scrolling is seen.
-  for (float x = 0; x < w; x += 64) c.FillRect(x, h - 12, x + 2, h, WithAlpha(kWhiteC, 0.7f));
-  std::string label = layer + std::string(" ") + std::to_string(group) + std::string("-") + std::to_string(std::max(piece, 1));
-  text.DrawCentred(c, label, 0, h * 0.02f, w, h * 0.1f, WithAlpha(kWhiteC, 0.9f), 28.0f);
 }
 
 void PaintBackdrop(Canvas& c, Colour base, const AssetFile& file, const std::string& caption,
@@ -512,7 +441,7 @@ void PaintLook(Canvas& c, const AssetFile& file, TextPainter& text, const Space&
       if (base.a < 1.0f) c.ScaleAlpha(base.a);
       break;
     case Look::Heroine:
-      PaintHeroine(c, base, f, row.pattern.find("Down") != std::string::npos);
+      PaintHeroinePose(c, base, file);
       break;
     case Look::Enemy:
       PaintEnemy(c, base, f);
@@ -531,7 +460,7 @@ void PaintLook(Canvas& c, const AssetFile& file, TextPainter& text, const Space&
       PaintPanel(c, base, caption, text, f, box, IsPair(row), Highlighted(file));
       break;
     case Look::Tile:
-      PaintTile(c, base, file, text);
+      PaintScenery(c, file);
       break;
     case Look::Backdrop:
       PaintBackdrop(c, base, file, caption, text);
@@ -576,6 +505,15 @@ void PaintLook(Canvas& c, const AssetFile& file, TextPainter& text, const Space&
       break;
     case Look::Suit:
       PaintSuit(c, base, caption);
+      break;
+    case Look::Hud:
+      PaintHud(c, file, text);
+      break;
+    case Look::Slash:
+      PaintSlash(c, base, file);
+      break;
+    case Look::Rubble:
+      PaintRubble(c, base);
       break;
     case Look::Window:
       PaintWindow(c, base);
