@@ -19,10 +19,7 @@ Task* NthTile(TaskList* layer, int k) {
 }
 
 void SetTileBox(QuadCorners& c, float x, float y, float halfWidth, float halfHeight) {
-  c.corner[0] = {x - halfWidth, y - halfHeight};
-  c.corner[1] = {x + halfWidth, y - halfHeight};
-  c.corner[2] = {x + halfWidth, y + halfHeight};
-  c.corner[3] = {x - halfWidth, y + halfHeight};
+  c = RectCorners(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight);
 }
 
 void ScrollTile(float& x, float& y, QuadCorners& c, float sx, float sy) {

@@ -1,0 +1,77 @@
+// Golden frames of the shooting field: the front-end screen fixture (device,
+// shared buffers, the generated pack, the fixed texts) with the game pools,
+// a stage's pictures loaded for a heroine, and layouts that run through
+// every picture of each layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/asset_loader.h"
+#include "core/asset_tables.h"
+#include "core/heroine_choice.h"
+#include "core/random.h"
+#include "frontend/save_data.h"
+#include "frontend/screen_test_fixture.h"
+#include "stage/stage_state.h"
+#include "stage/stg_hud.h"
+#include "stage/stg_scene_draw.h"
+#include "stage/task_pools.h"
+
+class FieldScreenTest : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateGamePools();
+    g_Random.Seed(17);
+    g_EnemyRandom.Seed(17);
+    g_StageFrame = 0;
+    g_MidBossKills = 0;
+    g_ArsMagnaTimer = 0;
+    g_ArsMagnaRequest = 0;
+    g_BossDefeated = 0;
+    g_BossTitleCardState = 0;
+    g_BgmCaptionTimer = 0;
+    g_GameState = GameState::StagePlay;
+    // The HUD's and the hit marker's animations run for the whole game.
+    g_HudSlideY = 0;
+    g_GaugePulse = GaugePulse{};
+    g_IconFlash = 0.0f;
+    g_HitMarker = HitMarkerAnimation{};
+  }
+  void TearDown() override {
+    ReleaseStgTextureSets();
+    FreeSoundBlobs();
+    DestroyAllPools();
+    g_FarLayout.fill(1);
+    g_MiddleLayout.fill(1);
+    g_NearLayout.fill(1);
+    ScreenTest::TearDown();
+  }
+
+  // The stage's pictures for the heroine and her special; each layer's
+  // layout runs through its pictures from the first.
+  void LoadStage(int stage, int heroine, int variant) {
+    g_Stage = stage;
+    SelectedHeroine() = heroine;
+    SelectedArsMagnaVariant() = variant;
+    LoadStgTextures();
+    const BackgroundSetSize size = BackgroundSetSizeOf(stage);
+    for (int i = 0; i < kLayoutSize; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      g_FarLayout[at] = static_cast<std::int8_t>(1 + i % std::max(1, size.far));
+      g_MiddleLayout[at] = static_cast<std::int8_t>(1 + i % std::max(1, size.middle));
+      g_NearLayout[at] = static_cast<std::int8_t>(1 + i % std::max(1, size.near));
+    }
+  }
+
+  void ExpectFieldGolden(const std::string& name) {
+    plat::Image frame;
+    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
+    const plat::GoldenResult r = plat::CompareWithGolden(frontend_test::HalfSize(frame),
+                                                         plat::SourcePath("stage/testdata/" + name + ".png"), 4);
+    EXPECT_TRUE(r.ok) << r.message;
+  }
+};
