@@ -1,0 +1,180 @@
+// The heaviest field frame we can make: stage 6's layers, the heroine, 60
+// enemies, 2,000 enemy bullets, 300 pieces of rubble and the HUD, one frame
+// of the play step and of the drawing (through the state's draw dispatch
+// and Present) per iteration. Run from the release build with
+// SDL_VIDEODRIVER=offscreen (llvmpipe), pinned with taskset to compare with
+// the frame budget; the pack is the build's own data.pak.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/asset_loader.h"
+#include "core/flow/draw_dispatch.h"
+#include "core/game_state.h"
+#include "core/glyph_texture.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/pack_services.h"
+#include "core/random.h"
+#include "core/renderer.h"
+#include "core/trig_table.h"
+#include "core/ui_texts.h"
+#include "enemy/enemy_bullet_classes.h"
+#include "frontend/save_data.h"
+#include "platform/golden_frame.h"
+#include "stage/debris.h"
+#include "stage/enemy_spawner.h"
+#include "stage/enemy_table_file.h"
+#include "stage/game_setup.h"
+#include "stage/play_step.h"
+#include "stage/stage_start.h"
+#include "stage/stage_state.h"
+#include "stage/task_pools.h"
+#include "tools/stage_tables.h"
+
+namespace {
+
+constexpr int kEnemies = 60;
+constexpr int kBullets = 2000;
+constexpr int kRubble = 300;
+
+std::filesystem::path BuildFolder() {
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  return n > 0 ? std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path()
+               : std::filesystem::path(".");
+}
+
+int Count(std::initializer_list<TaskList*> lists) {
+  int n = 0;
+  for (TaskList* l : lists) n += l != nullptr ? l->Count() : 0;
+  return n;
+}
+
+class HeaviestField {
+ public:
+  HeaviestField() {
+    ResetGlobalsToInitialValues();
+    g_SoundEffectsOff = g_VoiceOff = g_BgmOff = 1;
+    headless_ = plat::MakeHeadlessDevice();
+    context_.window = headless_.window.get();
+    context_.device = std::move(headless_.device);
+    RenderResources::Create(resources_, context_.Get());
+    SetDefaultRenderStates(context_.Get());
+    g_Device = context_.Get();
+    SetPackRootName((BuildFolder() / "data").string());
+    SetPackPassword("");
+    g_ColourDepth = 32;
+    InstallUiFont();
+    BuildUiTextTextures(context_.Get());
+    BuildTrigTables();
+    CreateGamePools();
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+    g_Stage = 6;
+    g_Difficulty = 4;
+    SelectedHeroine() = 1;
+    SelectedArsMagnaVariant() = 1;
+    LoadStgTextures();
+    std::vector<Enemy> table = packtool::MakeStageTable(6, 4);
+    g_EnemyTableLoaded = 0;
+    PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(table));
+    while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
+    for (int i = 0; i < kLayoutSize; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      g_FarLayout[at] = static_cast<std::int8_t>(1 + i % 4);
+      g_MiddleLayout[at] = static_cast<std::int8_t>(1 + i % 11);
+      g_NearLayout[at] = 1;
+    }
+    g_GameState = GameState::StagePlay;
+    g_RunContinues = 0;
+    StartStage();
+    records_.assign(kEnemies, table.empty() ? Enemy{} : table.front());
+    for (int i = 0; i < 120; ++i) RunPlayStep();  // past the fly-in
+  }
+  ~HeaviestField() {
+    ResetStageTasks();
+    ReleaseStgTextureSets();
+    FreeSoundBlobs();
+    ReleaseUiTextTextures();
+    RemoveUiFont();
+    DestroyAllPools();
+    FreeGameTables();
+    FreeTrigTables();
+    RenderResources::Release(resources_);
+    g_Device = nullptr;
+  }
+
+  // Enemies, bullets and rubble back to their numbers where the frame
+  // before let some go.
+  void TopUp(int crowd) {
+    if (crowd == 0) return;
+    for (int n = Count({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
+         n < kEnemies; ++n) {
+      Enemy& r = records_[static_cast<std::size_t>(n)];
+      r.kind = static_cast<std::int8_t>(n % 5);
+      r.startX = 200.0f + static_cast<float>((n * 97) % 400);
+      r.startY = 60.0f + static_cast<float>((n * 53) % 360);
+      r.inUse = 1;
+      MakeEnemyOfKind(r);
+    }
+    for (int n = Count({g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList,
+                        g_EBulletTypeEList});
+         n < kBullets; ++n) {
+      BulletSpec cells[2];
+      cells[0].kind = static_cast<std::uint8_t>(n % 5);
+      cells[0].originX = 40.0f + static_cast<float>((n * 37) % 560);
+      cells[0].originY = 40.0f + static_cast<float>((n * 53) % 400);
+      cells[0].speed = 0.3f + 0.1f * static_cast<float>(n % 5);
+      cells[0].moveTarget = 1;
+      cells[0].targetX = static_cast<float>((n * 7) % 360);
+      cells[0].size = 0.5f;
+      cells[0].colour = 0xFFFFFFFFu;
+      cells[0].vanish = n % 7 == 0 ? 1 : 0;
+      MakeEmitterBullet(n % 5, cells[0].originX, cells[0].originY, cells, 0.0f, 0);
+    }
+    for (int n = g_DebrisList->Count(); crowd == 1 && n < kRubble; ++n) {
+      MakeDebris(static_cast<float>(g_Random.Next() % 640u), static_cast<float>(g_Random.Next() % 500u) - 50.0f,
+                 n % 2);
+    }
+  }
+
+  void Frame() {
+    RunPlayStep();
+    plat::GraphicsDevice* d = context_.Get();
+    d->BeginScene();
+    DrawGameState(context_, resources_);
+    d->EndScene();
+    d->Present();
+  }
+
+ private:
+  plat::HeadlessDevice headless_;
+  DeviceContext context_;
+  RenderResources resources_;
+  std::vector<Enemy> records_;
+};
+
+// Argument 1: the full crowd; 2: the crowd without the rubble; 0: the
+// stage's own field alone (its layers, the heroine, what the stage itself
+// has spawned, the HUD).
+void BM_HeaviestFieldFrame(benchmark::State& state) {
+  HeaviestField field;
+  int enemies = 0, bullets = 0, rubble = 0;
+  for (auto _ : state) {
+    field.TopUp(static_cast<int>(state.range(0)));
+    enemies = Count({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
+    bullets = Count({g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList, g_EBulletTypeEList});
+    rubble = g_DebrisList->Count();
+    field.Frame();
+  }
+  state.counters["enemies"] = enemies;
+  state.counters["bullets"] = bullets;
+  state.counters["rubble"] = rubble;
+}
+BENCHMARK(BM_HeaviestFieldFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
