@@ -16,9 +16,6 @@ int g_NoEscapeBonus = 0;
 int g_NoArsMagnaBonus = 0;
 int g_TimeBonus = 0;
 
-PSSCircleSiora* NewSioraCircle(PlayerDate&, int) { return nullptr; }
-PSSCircleLapis* NewLapisCircle(PlayerDate&) { return nullptr; }
-PSSCircleThorez* NewThorezCircle(PlayerDate&) { return nullptr; }
 void NewSpilitBullet(PlayerDate&, int, int) {}
 
 void MakeHitEffect(float, float, int, int, float, int) {}

@@ -1,8 +1,8 @@
 // STAND-INS, kept in this one file: the classes and calls of the
 // heroine's surroundings that later work brings in full (bosses and special
-// enemies, feathers, missiles and lances, effects, items, sub-shots and
-// specials). Each carries only the fields and calls the heroine's code
-// uses, under the names it will have. Whoever builds one of them replaces
+// enemies, feathers, missiles and lances, effects, items and specials).
+// Each carries only the fields and calls the heroine's code uses, under the
+// names it will have. Whoever builds one of them replaces
 // its stand-in here and keeps the heroine's code compiling against it.
 #pragma once
 
@@ -66,6 +66,7 @@ class Centipede : public EnemyTask {
  public:
   using EnemyTask::EnemyTask;
   std::int32_t chainId = 0;
+  std::int32_t segmentIndex = 0;  // 0 the head, 1.. the body
 };
 class Knight : public EnemyTask {
  public:
@@ -104,24 +105,7 @@ class Item : public Move {
   std::int32_t homing = 0;
 };
 
-// --- Sub-shots and the spirits of the second heroine's second special.
-class PlayerSubShot : public Move {
- public:
-  explicit PlayerSubShot(TaskList* owner) : Move(owner, 0.0f, 0.0f) {}
-  std::int8_t state = 0;
-};
-class PSSCircleSiora : public PlayerSubShot {
- public:
-  using PlayerSubShot::PlayerSubShot;
-};
-class PSSCircleLapis : public PlayerSubShot {
- public:
-  using PlayerSubShot::PlayerSubShot;
-};
-class PSSCircleThorez : public PlayerSubShot {
- public:
-  using PlayerSubShot::PlayerSubShot;
-};
+// --- The spirits of the second heroine's second special.
 class ArsMagnaSpilit : public Move {
  public:
   ArsMagnaSpilit(TaskList* owner, float x, float y) : Move(owner, x, y) {}
@@ -129,11 +113,6 @@ class ArsMagnaSpilit : public Move {
   std::int32_t type = 1;
 };
 
-// The circles are made on their own pools, which come with their classes;
-// until then none is made, as from an exhausted pool.
-PSSCircleSiora* NewSioraCircle(PlayerDate& player, int side);
-PSSCircleLapis* NewLapisCircle(PlayerDate& player);
-PSSCircleThorez* NewThorezCircle(PlayerDate& player);
 // A spirit's two shots (side +1 and -1) from the heroine's position.
 void NewSpilitBullet(PlayerDate& player, int side, int spiritType);
 

@@ -9,6 +9,9 @@
 #include "core/trig_table.h"
 #include "frontend/save_data.h"
 #include "player/pending_classes.h"
+#include "player/pss_circle_lapis.h"
+#include "player/pss_circle_siora.h"
+#include "player/pss_circle_thorez.h"
 
 PlayerDate g_PlayerDate;
 
@@ -226,11 +229,10 @@ void PlayerDate::Start() {
   switch (heroine) {
     case 1:
       swingStep = 28;
-      sioraCircles[0] = NewSioraCircle(*this, 1);
-      sioraCircles[1] = NewSioraCircle(*this, 0);
+      MakeSioraCircles(*this);
       break;
     case 2:
-      lapisCircle = NewLapisCircle(*this);
+      lapisCircle = MakeLapisCircle(*this);
       spinAngle = 10.0f;
       spinStep = 100.0f;
       swingStep = 30;
@@ -238,7 +240,7 @@ void PlayerDate::Start() {
       if (arsMagnaVariant == 0 && g_ArsMagnaSpilitList != nullptr) g_ArsMagnaSpilitList->UpdateAll();
       break;
     case 3:
-      thorezCircle = NewThorezCircle(*this);
+      thorezCircle = MakeThorezCircle(*this);
       swingStep = 60;
       break;
     default:

@@ -9,6 +9,7 @@
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "player/hit_geometry.h"
+#include "player/hit_targets.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
 #include "player/player_date.h"
@@ -16,12 +17,6 @@
 #include "sound/sound_manager.h"
 
 namespace {
-
-// The running action of a target has a charge.
-bool Charging(const EnemyTask& t) {
-  const int a = t.action;
-  return a >= 0 && a < kEnemyActions && t.definition->charge[static_cast<std::size_t>(a)] != 0;
-}
 
 // In the counter action (6) the defence is still subtracted during the boss
 // battle, unless the stage-1 boss is in its mode 2.
@@ -201,17 +196,11 @@ void FireBack(EnemyTask& target) {
   SprayBullets(record.returnFireKind, target.hitCentre[0], target.hitCentre[1], target.serial);
 }
 
-void DamageNumber(int amount, const EnemyTask& at, const EnemyTask& shown) {
-  if (g_ShowDamageNumbers == 0) return;
-  MakeDamageEffect(amount, at.x, at.y, shown.definition->durability, shown.maxDurability,
-                   at.hitHalfWidth, at.hitHalfHeight);
-}
-
 // Steps 2 to 7 of a hit on `target`; `shown` is the enemy whose durability
 // the damage number shows.
 void Strike(const PlayerShot& shot, EnemyTask& target, const StrikeRules& rules, const EnemyTask& shown) {
   Enemy& record = *target.definition;
-  const bool charging = Charging(target);
+  const bool charging = ActionCharges(target);
   int generations = rules.sparkGenerations < 0 ? 3 - g_QualityLevel : rules.sparkGenerations;
   Spark(shot, target, charging ? 0 : generations);
   double damage = shot.damage;
@@ -227,7 +216,7 @@ void Strike(const PlayerShot& shot, EnemyTask& target, const StrikeRules& rules,
   }
   if (damage < 0.0) damage = 0.0;
   record.durability = static_cast<float>(record.durability - damage);
-  DamageNumber(static_cast<int>(damage), target, shown);
+  ShowDamageNumber(static_cast<int>(damage), target, shown);
 }
 
 // The first target of the list that the shot touches, passing over those
@@ -326,7 +315,7 @@ bool PlayerShot::HitWallEnemies() {
   PostEffectRequest(7, 1);
   if (target->definition->durability > 0.0f) {
     target->definition->durability -= 10.0f;
-    DamageNumber(10, *target, *target);
+    ShowDamageNumber(10, *target, *target);
   }
   return true;
 }
@@ -343,30 +332,25 @@ bool PlayerShot::HitCentipedes() {
   Centipede* target = FirstTouched<Centipede>(*this, g_CentipedeList, NoSkip);
   if (target == nullptr) return false;
   // The damage lands on the chain's first segment.
-  Centipede* head = target;
-  WalkList<Centipede>(g_CentipedeList, [&](Centipede& c, TaskIter&) {
-    if (c.chainId != target->chainId) return false;
-    head = &c;
-    return true;
-  });
-  Spark(*this, *target, Charging(*target) ? 0 : 3 - g_QualityLevel);
+  Centipede* head = &ChainHead(*target);
+  Spark(*this, *target, ActionCharges(*target) ? 0 : 3 - g_QualityLevel);
   double amount = static_cast<double>(damage) - target->definition->farDefence;
   if (amount < 0.0) amount = 0.0;
   PostEffectRequest(6, 1);
   head->definition->durability = static_cast<float>(head->definition->durability - amount);
-  DamageNumber(static_cast<int>(amount), *target, *head);
+  ShowDamageNumber(static_cast<int>(amount), *target, *head);
   return true;
 }
 
 bool PlayerShot::HitAnchors() {
   EnemyTask* target = FirstTouched<EnemyTask>(*this, g_AnchorList, NoSkip);
   if (target == nullptr) return false;
-  Spark(*this, *target, Charging(*target) ? 0 : 3 - g_QualityLevel);
+  Spark(*this, *target, ActionCharges(*target) ? 0 : 3 - g_QualityLevel);
   double amount = static_cast<double>(damage) - target->definition->farDefence;
   if (amount < 0.0) amount = 0.0;
   PostEffectRequest(7, 1);
   target->definition->durability = static_cast<float>(target->definition->durability - amount);
-  DamageNumber(static_cast<int>(amount), *target, *target);
+  ShowDamageNumber(static_cast<int>(amount), *target, *target);
   return true;
 }
 

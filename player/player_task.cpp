@@ -10,6 +10,9 @@
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
 #include "player/player_shot.h"
+#include "player/pss_circle_lapis.h"
+#include "player/pss_circle_siora.h"
+#include "player/pss_circle_thorez.h"
 #include "sound/sound_manager.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player/player_shot.h"
+#include "player/player_sub_shot.h"
 #include "player/player_test_fixture.h"
 
 namespace {
@@ -359,7 +360,8 @@ TEST_F(PlayerTaskTest, WithoutInputTheItemsFlyToHer) {
 
 TEST(SubShotStateTest, TakesANewStateOnlyFromTheFirstThree) {
   TaskList list(sizeof(PlayerSubShot), 1);
-  PlayerSubShot* s = ::new (list.Take()) PlayerSubShot(&list);
+  const float anchor[2] = {0.0f, 0.0f};
+  PlayerSubShot* s = ::new (list.Take()) PlayerSubShot(&list, &anchor[0], &anchor[1], 0.0f, 0.0f, 0.0f);
   for (int state = 0; state <= 7; ++state) {
     s->state = static_cast<std::int8_t>(state);
     const int expected = state <= 2 ? 1 : (state <= 5 ? 0 : state);

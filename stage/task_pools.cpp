@@ -8,6 +8,10 @@
 #include "enemy/stage_enemies.h"
 #include "player/player_shot.h"
 #include "player/player_task.h"
+#include "player/pss_circle_lapis.h"
+#include "player/pss_circle_siora.h"
+#include "player/pss_circle_thorez.h"
+#include "player/pss_siora.h"
 #include "stage/background_tiles.h"
 #include "stage/debris.h"
 #include "stage/ending_letter.h"
@@ -161,12 +165,12 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
 const std::array<PoolSpec, kHeroinePoolCount> kHeroinePools = {{
     {"ArsMagnaBlack", &g_ArsMagnaBlackList, 1, kNotBuilt},          // heroine 1, first special
     {"ArsMagnaMiniBlack", &g_ArsMagnaMiniBlackList, 20, kNotBuilt},  // heroine 1, first special
-    {"PSSCircleSiora", &g_PSSCircleSioraList, 20, kNotBuilt},        // heroine 1
-    {"PSSSiora", &g_PSSSioraList, 10, kNotBuilt},                    // heroine 1
+    {"PSSCircleSiora", &g_PSSCircleSioraList, 20, static_cast<int>(sizeof(PSSCircleSiora))},  // heroine 1
+    {"PSSSiora", &g_PSSSioraList, 10, static_cast<int>(sizeof(PSSSiora))},  // heroine 1
     {"SpilitBullet", &g_SpilitBulletList, 1000, kNotBuilt},          // heroine 2, second special
-    {"PSSCircleLapis", &g_PSSCircleLapisList, 1, kNotBuilt},         // heroine 2
-    {"PSSCircleThorez", &g_PSSCircleThorezList, 1, kNotBuilt},       // heroine 3
-    {"PSSThorez", &g_PSSThorezList, 32, kNotBuilt},                  // heroine 3
+    {"PSSCircleLapis", &g_PSSCircleLapisList, 1, static_cast<int>(sizeof(PSSCircleLapis))},  // heroine 2
+    {"PSSCircleThorez", &g_PSSCircleThorezList, 1, static_cast<int>(sizeof(PSSCircleThorez))},  // heroine 3
+    {"PSSThorez", &g_PSSThorezList, 32, static_cast<int>(sizeof(PSSThorez))},  // heroine 3
 }};
 
 namespace {
