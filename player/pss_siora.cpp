@@ -156,3 +156,10 @@ void PSSSiora::DrawRibbon(plat::VertexBuffer* const* ribbonVertexBuffers, plat::
                                  2 * (kRibbonSections - 1));
   }
 }
+
+void DrawPSSSioraPass(TaskList* list, DeviceContext& device, RenderResources& resources) {
+  if (list == nullptr) return;
+  for (TaskIter it(list); it.HasNext();) {
+    static_cast<PSSSiora*>(it.Next())->Draw(device.Get(), resources.smallRibbons, resources.smallRibbonIndices, 0);
+  }
+}

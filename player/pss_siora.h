@@ -13,6 +13,9 @@
 #include "player/player_sub_shot.h"  // ColourRecord
 #include "stage/task_pools.h"
 
+struct DeviceContext;
+struct RenderResources;
+
 namespace plat {
 class GraphicsDevice;
 class VertexBuffer;
@@ -65,3 +68,7 @@ class PSSSiora : public Move {
  private:
   void Start();
 };
+
+// The ribbons' layer of the field: every ribbon of the list, head to tail,
+// through the renderer's ribbon buffers.
+void DrawPSSSioraPass(TaskList* list, DeviceContext& device, RenderResources& resources);

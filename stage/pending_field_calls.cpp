@@ -5,7 +5,6 @@ void MakeShotEffect(float, float, int, float) {}
 
 void DrawFifthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawSixthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
-void DrawPSSSioraPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 

@@ -7,7 +7,7 @@
 // pending_field_calls.cpp) and the callers include the real header instead.
 //
 //   SpawnPhotonBurst, ShotEffect                     -> damage and rewards
-//   per-object passes of bosses, bullets, sub-shots  -> their classes
+//   per-object passes of bosses and bullets          -> their classes
 //   boss life values                                 -> the bosses
 //   cut-in, title card, pause menu, replay overlay   -> their screens
 // ===========================================================================
@@ -32,7 +32,6 @@ void MakeShotEffect(float x, float y, int angleDegrees, float speed);
 // object of the list, head to tail.
 void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // FifthBoss::Draw
 void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // SixthBoss::Draw
-void DrawPSSSioraPass(TaskList* list, DeviceContext& device, RenderResources& resources);    // the ribbon's layer
 void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);  // Lance::DrawTrail
 void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResources& resources);
 

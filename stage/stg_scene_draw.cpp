@@ -9,6 +9,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "player/player_date.h"
+#include "player/pss_siora.h"
 #include "stage/debris.h"
 #include "stage/pending_field_calls.h"
 #include "stage/pending_stage_calls.h"
