@@ -73,10 +73,11 @@ extern int g_PracticeMode;       // single-stage play from the stage select
 extern int g_RunContinues;       // a story run goes on to its next stage
 extern int g_AfterRankingState;  // where the ranking entry goes: 3, 13, 31, 0
 extern int g_StartAtBoss;        // single-stage play starts at the boss
-extern float g_MenuFade;         // the screens' two fade values
+extern float g_MenuFade;         // the select screens' fade value
+// The menu screens' shared fade; the end-of-game menu counts it up to 101
+// and takes its input from 100 on.
 extern float g_FadeInStep;
 extern int g_GameOverCounter;    // 0 until the game-over menu shows
-extern int g_AfterGameDelay;     // the after-game menu's input delay counter
 extern int g_LetterPageByte;     // the novel player's page byte
 extern int g_EditorSelectA;      // editor selection values and page flag
 extern int g_EditorSelectB;

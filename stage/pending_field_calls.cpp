@@ -11,7 +11,6 @@ void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawReplayOverlay(DeviceContext&, RenderResources&) {}
 void DrawArsMagnaCutIn(DeviceContext&, RenderResources&) {}
 void DrawBossTitleCard(DeviceContext&, RenderResources&) {}
-void DrawPauseMenu(DeviceContext&, RenderResources&) {}
 
 int BossDefeatCountdown(Task*) { return 0; }
 bool BossLifeOf(Task*, BossLife&) { return false; }

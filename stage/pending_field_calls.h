@@ -9,7 +9,7 @@
 //   SpawnPhotonBurst, ShotEffect                     -> damage and rewards
 //   per-object passes of bosses and bullets          -> their classes
 //   boss life values                                 -> the bosses
-//   cut-in, title card, pause menu, replay overlay   -> their screens
+//   cut-in, title card, replay overlay and prompt    -> their screens
 // ===========================================================================
 #pragma once
 
@@ -39,9 +39,7 @@ void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResource
 void DrawReplayOverlay(DeviceContext& device, RenderResources& resources);  // with g_Replay
 void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources);
 void DrawBossTitleCard(DeviceContext& device, RenderResources& resources);
-void DrawPauseMenu(DeviceContext& device, RenderResources& resources);
-// The flow's stand-ins draw these two until the front end brings them.
-void DrawGameOverMenu(DeviceContext& device, RenderResources& resources);
+// The flow's stand-in draws this until the replays bring it.
 void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
 
 // --- Bosses: the defeat countdown (below 0 while the field darkens) and

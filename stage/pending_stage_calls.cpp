@@ -58,12 +58,13 @@ void ConvertBulletsToPoints(TaskList*) {}
 void DropPointItem(float, float) {}
 void MakeBeat() {}
 void SetBeatCountdown(int) {}
+int BeatCount() { return 0; }
 
 void ResetStageOverlays() {}
 
-void UpdateStageEnd() {}
-
 int g_ReplayPlaying = 0;
+int g_ReplayCollects = 0;
+bool ReplaySavable() { return false; }
 std::uint32_t ReplayStoredSeed() { return 0; }
 void RestartReplayRecorder(std::uint32_t) {}
 void RestartReplayRecorder() {}

@@ -12,7 +12,6 @@
 //   Boss .. SixthBoss, form handlers, defeat          -> the bosses
 //   special's control and hit passes, power-up        -> Ars Magna
 //   hit resolution, destruction, items, Beat, effects -> damage and rewards
-//   UpdateStageEnd                                    -> run flow
 //   replays, novel pages                              -> replays, novels
 // ===========================================================================
 #pragma once
@@ -95,17 +94,20 @@ void ConvertBulletsToPoints(TaskList* list);
 void DropPointItem(float x, float y);
 void MakeBeat();
 void SetBeatCountdown(int frames);  // the Beat's countdown
+// The chain count of the one Beat object; 0 while there is none.
+int BeatCount();
 
 // --- What the stage start resets in overlays not built yet: the cut-in's
 // phase (-1) and counters, the boss title card's phase (-1) and counters,
 // the word the Boss constructor sets.
 void ResetStageOverlays();
 
-// --- Run flow: the end-of-stage step (continue, game over).
-void UpdateStageEnd();
-
 // --- Replays.
 extern int g_ReplayPlaying;
+// Card pieces may be earned while this replay plays.
+extern int g_ReplayCollects;
+// The recording of this run may still be saved (Replay::savable).
+bool ReplaySavable();
 // The seed stored in the replay being played.
 std::uint32_t ReplayStoredSeed();
 // The recorder starts over: seed stored for the header, counters 0, name

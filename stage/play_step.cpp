@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
+#include "core/stage_end.h"
 #include "player/player_date.h"
 #include "stage/enemy_spawner.h"
 #include "stage/pending_stage_calls.h"

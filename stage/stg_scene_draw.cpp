@@ -8,6 +8,7 @@
 #include "core/renderer.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "frontend/field_menus.h"
 #include "player/player_date.h"
 #include "player/pss_siora.h"
 #include "stage/debris.h"

@@ -143,13 +143,17 @@ void AddShootingSet(TableBuilder& t) {
   t.Pic(f, "%d_STG_BOSS_LIFEGAUGE.dds", 0, 256, 64, Look::Hud, kRed);
   t.Pic(f, "%d_STG_BOSS_LIFEGAUGE_LONG.dds", 0, 1024, 64, Look::Hud, kRed);
   t.Pic(f, "%d_STG_GENERAL_DEBRIS.dds", 0, 64, 64, Look::Rubble, kGrey);
-  t.Pic(f, "%d_STG_PAUSE_RETRY%d.dds", 2, 128, 32, Look::Word, kWhite, "RETRY").highlight = 1;
-  t.Pic(f, "%d_STG_PAUSE_END%d.dds", 2, 128, 32, Look::Word, kWhite, "END").highlight = 1;
-  t.Pic(f, "%d_STG_PAUSE_CONTINUE%d.dds", 2, 128, 32, Look::Word, kWhite, "CONTINUE").highlight = 1;
-  t.Pic(f, "%d_STG_PAUSE_QUIT%d.dds", 2, 128, 32, Look::Word, kWhite, "QUIT").highlight = 1;
-  t.Pic(f, "%d_STG_PAUSE_RETURN%d.dds", 2, 128, 32, Look::Word, kWhite, "RETURN").highlight = 1;
-  t.Pic(f, "%d_STG_PAUSE_REPLAY%d.dds", 2, 128, 32, Look::Word, kWhite, "REPLAY").highlight = 1;
-  t.Pic(f, "%d_STG_GAMEOVER.dds", 0, 512, 128, Look::Word, kRed, "GAME OVER");
+  // The menus over the field: items at x 270..398 on rows 40 apart from
+  // y 180; picture 1 is the item under the cursor. The continues left are
+  // drawn over CONTINUE's right end (x 373..405).
+  for (const char* item : {"RETRY", "END", "CONTINUE", "QUIT", "RETURN", "REPLAY"}) {
+    AssetRow& row =
+        t.Pic(f, std::string("%d_STG_PAUSE_") + item + "%d.dds", 2, 128, 32, Look::Word, kWhite, item)
+            .At(270, 398, 180, 212);
+    row.highlight = 1;
+    if (std::string(item) == "CONTINUE") row.CaptionAt(270, 370, 180, 212);
+  }
+  t.Pic(f, "%d_STG_GAMEOVER.dds", 0, 512, 128, Look::Word, kRed, "GAME OVER").At(60, 572, 100, 196);
   for (int h = 1; h <= 3; ++h) {
     t.Halves(f, "%d_STG_BONUSPOINT_BG" + std::to_string(h) + "_%d.dds", Look::Backdrop,
              kHeroineColours[h - 1]);
@@ -158,11 +162,20 @@ void AddShootingSet(TableBuilder& t) {
       {"ARSMAGNA", "ARS MAGNA"}, {"COUNTER", "COUNTER"}, {"BEAT", "BEAT"},
       {"TIME", "TIME"},         {"TOTAL", "TOTAL"},     {"BOSS", "BOSS"},
       {"LIFE", "LIFE"},         {"TERMINATOR", "TERMINATOR"}, {"BEATRATE", "BEAT RATE"}};
+  // The result's row labels are 512 x 22 from x -30, their digits drawn
+  // over the right from x 400; the total's label from x -130, its digits
+  // from x 125 (billions) or 350.
   for (const auto& [name, word] : bonus) {
-    t.Pic(f, std::string("%d_STG_BONUSPOINT_") + name + ".dds", 0, 512, 32, Look::Word, kGold,
-          word);
+    const bool total = std::string(name) == "TOTAL";
+    AssetRow& row = t.Pic(f, std::string("%d_STG_BONUSPOINT_") + name + ".dds", 0, 512, 32,
+                          Look::Word, kGold, word);
+    if (total) {
+      row.At(-130, 382, 405, 427).CaptionAt(0, 120, 405, 427);
+    } else {
+      row.At(-30, 482, 30, 52).CaptionAt(0, 390, 30, 52);
+    }
   }
-  t.Pic(f, "%d_STG_BONUSPOINT_POINT%d.dds", 10, 32, 32, Look::Digit, kGold);
+  t.Pic(f, "%d_STG_BONUSPOINT_POINT%d.dds", 10, 32, 32, Look::Digit, kGold).At(550, 582, 30, 52);
   t.Pic(f, "%d_STG_RANKING_CURSOR.dds", 0, 32, 32, Look::Glow, kGold);
   t.Halves(f, "%d_STG_GENERAL_BG%d.dds", Look::Backdrop, kUi);
   t.Pic(f, "%d_STG_GENERAL_LASER.dds", 0, 256, 32, Look::Beam, kCyan);

@@ -11,7 +11,9 @@
 #include "core/globals.h"
 #include "core/flow/game_app.h"
 #include "core/flow/pending_updates.h"
+#include "core/flow/play_menus.h"
 #include "core/flow/run_flow.h"
+#include "core/flow/score_fold.h"
 #include "core/flow/transition.h"
 #include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
@@ -33,7 +35,6 @@ int g_StartAtBoss = 0;
 float g_MenuFade = 0.0f;
 float g_FadeInStep = 0.0f;
 int g_GameOverCounter = 0;
-int g_AfterGameDelay = 0;
 int g_LetterPageByte = 0;
 int g_EditorSelectA = 0;
 int g_EditorSelectB = 0;
@@ -63,8 +64,7 @@ void EndNovelIfNoLetter() {
 }
 
 void Transit(int from, int target, int cursor, int column, int loading) {
-  SetTransition(g_Transition, from, target, cursor, column, loading);
-  BeginTransition(&g_Transition);
+  BeginFlowTransition(from, target, cursor, column, loading);
 }
 
 // "to S with cursor c" from F: ChangeState at quality 3, else a transition.
@@ -453,7 +453,6 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
   for (float& s : g_EditorScroll) s = 0.0f;
   g_GameState = static_cast<GameState>(state);
   g_MenuCursor = cursor;
-  g_AfterGameDelay = 0;
   g_StateCounter = 0;
   g_GameOverCounter = 0;
   g_ShakeFrames = 0;

@@ -16,9 +16,9 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/trig_table.h"
+#include "core/flow/flow_test_fixture.h"
 #include "core/flow/pending_updates.h"
 #include "frontend/save_data.h"
-#include "platform/test_files.h"
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
@@ -27,54 +27,8 @@
 
 namespace {
 
-using plat::test::ScratchFolder;
-
-void ResetFlow() {
-  ResetGlobalsToInitialValues();
-  // What game set-up gives every stage: the angle tables and the pools.
-  BuildTrigTables();
-  CreateGamePools();
-  std::memset(g_KeyState, 0, sizeof g_KeyState);
-  std::memset(&g_JoyState, 0, sizeof g_JoyState);
-  ClearCommandRecords();
-  g_InputRepeatDelay = 0;
-  g_Paused = 0;
-  g_PauseFade = 0;
-  g_StageFrame = 0;
-  g_ReplayPlaying = 0;
-  g_NoNovelMode = 0;
-  g_PracticeMode = 0;
-  g_RunContinues = 0;
-  g_SelectPhase = 1;
-  g_BgmCaptionTimer = 0;
-  g_AfterGameDelay = 0;
-  g_StartAtBoss = 0;
-  g_StgLoaded = g_AdvLoaded = g_ArcanaCardsLoaded = g_EnemyTableLoaded = 0;
-  g_Transition = Transition{};
-  g_QuitRequested = 0;
-  g_VoiceOff = 1;  // no voice files are read in these tests
-  g_BgmOff = 1;
-}
-
-// Runs the flow in a scratch folder: quitting writes ./system/system.bin.
-class FlowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(scratch_.Entered());
-    ResetFlow();
-    // As in the frame tick: the loader threads the flow starts set their
-    // flags under this lock, so they cannot move the flags under a test.
-    g_UpdateLock.lock();
-  }
-  void TearDown() override {
-    CancelLoaderThreads();
-    g_UpdateLock.unlock();
-    WaitForLoaderThreads();
-    DestroyAllPools();
-    FreeTrigTables();
-  }
-  ScratchFolder scratch_;
-};
+using flow_test::FlowTest;
+using flow_test::ResetFlow;
 
 int State() { return static_cast<int>(g_GameState); }
 
@@ -438,12 +392,12 @@ TEST_F(FlowTest, QuitDuringATransitionWithoutLoadingIsTakenAtOnce) {
 TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
   g_GameState = GameState::AfterGameMenu;
   g_MenuCursor = 2;
-  g_AfterGameDelay = 99;
+  g_FadeInStep = 99;
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
   EXPECT_EQ(g_ActionFlags->flags[0], 0);
   EXPECT_EQ(ReplayPromptMode(), 0);
-  g_AfterGameDelay = 100;
+  g_FadeInStep = 100;
   UpdateFrame();  // nothing was kept for later
   EXPECT_EQ(ReplayPromptMode(), 0);
   // The replay choice opens the prompt first; once confirmed it saves.

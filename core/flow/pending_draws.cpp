@@ -4,13 +4,9 @@ void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
 void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}
 
-void DrawStageTitleOverlay(DeviceContext&, RenderResources&) {}
-
-void DrawStageResult(DeviceContext&, RenderResources&) {}
 void DrawRanking(DeviceContext&, RenderResources&) {}
 void DrawReplaySelect(DeviceContext&, RenderResources&) {}
 void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
-void DrawGameOverMenu(DeviceContext&, RenderResources&) {}
 void DrawReplaySavePrompt(DeviceContext&, RenderResources&) {}
 
 void RebuildNovelPageGlyphs() {}

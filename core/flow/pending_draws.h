@@ -10,7 +10,9 @@
 #include "frontend/character_select.h"
 #include "frontend/config_screen.h"
 #include "frontend/difficulty_select.h"
+#include "frontend/field_menus.h"
 #include "frontend/opening_logo.h"
+#include "frontend/stage_result.h"
 #include "frontend/stage_title.h"
 #include "frontend/title_menu.h"
 #include "frontend/title_screen.h"
@@ -23,17 +25,15 @@ void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);
 void DrawEditorRegisterPage(DeviceContext& device, RenderResources& resources);
 void DrawEditorNumberPad(DeviceContext& device, RenderResources& resources);
 
-// Shooting field (the field itself: stage/stg_scene_draw.h).
-void DrawStageTitleOverlay(DeviceContext& device, RenderResources& resources);
+// Shooting field: stage/stg_scene_draw.h; the overlays over it:
+// frontend/field_menus.h.
 
 // Front-end screens (the opening logo, title, title menu, config screen,
-// heroine and difficulty selects, stage title, card gallery and its pop-ups
-// have their own files now).
-void DrawStageResult(DeviceContext& device, RenderResources& resources);
+// heroine and difficulty selects, stage title, card gallery and its pop-ups,
+// stage result and the menus over the field have their own files now).
 void DrawRanking(DeviceContext& device, RenderResources& resources);
 void DrawReplaySelect(DeviceContext& device, RenderResources& resources);
 void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
-void DrawGameOverMenu(DeviceContext& device, RenderResources& resources);
 void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
 
 // Device-reset rebuilds owned by the novel scenes.

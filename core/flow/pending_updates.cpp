@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-void TogglePause() {}
-void UpdatePauseMenu() {}
-void AddPendingScore() {}
-
 namespace {
 int g_PromptModeStandIn = 0;
 int g_LetterStandIn = 0;
@@ -23,7 +19,6 @@ void ReturnFromReplaySave() {}
 void ClearReplayPendingSave() {}
 int& ReplayLetter() { return g_LetterStandIn; }
 char* ReplayName() { return g_ReplayNameStandIn; }
-bool ReplaySavable() { return false; }
 void ListReplays() {}
 int AnyReplayExists() { return 0; }
 void StartReplay() {}

@@ -1,5 +1,5 @@
-// Update steps and commands of subsystems that are not built yet: pause and
-// score, the play step, replays, ranking, the front-end screens' values, the
+// Update steps and commands of subsystems that are not built yet: the play
+// step, replays, ranking, the front-end screens' values, the
 // novel player, the bosses' tally and the editor. Each has the least body
 // that keeps the game flow running; the subsystem that owns it replaces it.
 #pragma once
@@ -21,11 +21,6 @@
 #include "frontend/opening_logo.h"
 #include "frontend/title_menu.h"
 
-// --- Pause, score fold and the menus over the field.
-void TogglePause();
-void UpdatePauseMenu();
-void AddPendingScore();
-
 // The play step, the stage's set-up and timeline, and the shooting field's
 // own stand-ins (the heroine's position, g_ReplayPlaying ...) live with the
 // stage framework.
@@ -46,8 +41,6 @@ void ClearReplayPendingSave();
 // The save prompt's name: the letter under the cursor and the three letters.
 int& ReplayLetter();
 char* ReplayName();
-// A replay of this run may be saved (recording, no continue used).
-bool ReplaySavable();
 void ListReplays();
 int AnyReplayExists();
 void StartReplay();

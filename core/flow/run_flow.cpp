@@ -17,16 +17,7 @@
 namespace {
 
 void Transit(int from, int target, int cursor, int column, int loading) {
-  SetTransition(g_Transition, from, target, cursor, column, loading);
-  BeginTransition(&g_Transition);
-}
-
-void RunCleanUp() {
-  ClearLetters();
-  DeleteAllNovelPages();
-  ReleaseAdvTextures();
-  ReleaseStageTextures();
-  g_NovelScriptSet = 0;
+  BeginFlowTransition(from, target, cursor, column, loading);
 }
 
 void BossPageCleanUp() {
@@ -46,19 +37,6 @@ void EntryVoice() {
   int h = SelectedHeroine();
   if (h < 1 || h > 3) h = 1;
   g_SoundManager.PlayVoiceFile(kSpeakers[h - 1], g_Stage + 44, 1);
-}
-
-void LeaveReplay() {
-  if (g_EditorMode) {
-    ResetStageTasks();
-    ReturnFromReplaySave();
-    plat::SleepMs(100);
-    return;
-  }
-  ReturnFromReplaySave();
-  g_ArcanaCardsLoaded = 0;
-  ReleaseStageTextures();
-  LoadFrontEndAssets();
 }
 
 // A page task over the pages; when none can be made the scene counts as
@@ -233,6 +211,64 @@ void LoadingFromStageTitle() {
 
 }  // namespace
 
+void BeginFlowTransition(int from, int target, int cursor, int column, int loading) {
+  SetTransition(g_Transition, from, target, cursor, column, loading);
+  BeginTransition(&g_Transition);
+}
+
+void RunCleanUp() {
+  ClearLetters();
+  DeleteAllNovelPages();
+  ReleaseAdvTextures();
+  ReleaseStageTextures();
+  g_NovelScriptSet = 0;
+}
+
+void ReloadSameStage() {
+  g_AdvLoaded = 0;
+  g_StgLoaded = 1;
+  g_EnemyTableLoaded = 0;
+  g_ArcanaCardsLoaded = 0;
+}
+
+void RestartRun(bool fromStageOne) {
+  RunCleanUp();
+  if (fromStageOne) g_Stage = 1;
+  if (g_NoNovelMode == 0) {
+    g_AdvLoadKind = 3;
+    StartAdvLoad();
+    g_AdvLoaded = 0;
+  } else {
+    g_AdvLoaded = 1;
+  }
+  g_StgLoaded = 0;
+  g_ArcanaCardsLoaded = 0;
+  g_EnemyTableLoaded = 0;
+}
+
+void GoToRankingEntry(int from, int column, int afterRanking, bool resetStage) {
+  if (g_QualityLevel == 3) {
+    ChangeState(GameState::RankingEntry, 0, column);
+  } else {
+    BeginFlowTransition(from, 22, 0, 1, 0);
+  }
+  if (resetStage) ResetStageTasks();
+  g_AfterRankingState = afterRanking;
+}
+
+void LeaveReplay() {
+  if (g_EditorMode) {
+    ResetStageTasks();
+    ReturnFromReplaySave();
+    plat::SleepMs(100);
+    return;
+  }
+  ReturnFromReplaySave();
+  g_ArcanaCardsLoaded = 0;
+  ReleaseStageTextures();
+  LoadFrontEndAssets();
+}
+
 void UpdateStageResult() {
   g_SoundManager.FadeBgmStep();
   if (g_QualityLevel == 3) {
@@ -244,7 +280,7 @@ void UpdateStageResult() {
 
 void UpdateAfterGameMenu() {
   if (g_ActionFlags->flags[0] == 0) return;
-  if (g_AfterGameDelay < 100) {
+  if (g_FadeInStep < 100) {
     g_ActionFlags->flags[0] = 0;
     return;
   }
@@ -252,35 +288,16 @@ void UpdateAfterGameMenu() {
     case 0:
     case 1: {
       if (InsertRankingScore()) {
-        if (g_QualityLevel == 3) {
-          ChangeState(GameState::RankingEntry, 0, 1);
-        } else {
-          Transit(28, 22, 0, 1, 0);
-        }
-        ResetStageTasks();
-        g_AfterRankingState = g_MenuCursor == 0 ? 3 : 13;
+        GoToRankingEntry(28, 1, g_MenuCursor == 0 ? 3 : 13, true);
         g_AdvLoaded = 0;
       } else if (g_MenuCursor == 0) {
         g_RunContinues = 0;
         Transit(28, 3, 0, 1, 1);
         if (g_PracticeMode) {
           ResetStageTasks();
-          g_AdvLoaded = 0;
-          g_StgLoaded = 1;
-          g_EnemyTableLoaded = 0;
-          g_ArcanaCardsLoaded = 0;
+          ReloadSameStage();
         } else {
-          RunCleanUp();
-          g_Stage = 1;
-          if (g_NoNovelMode == 0) {
-            g_AdvLoadKind = 3;
-            StartAdvLoad();
-            g_AdvLoaded = 0;
-          } else {
-            g_AdvLoaded = 1;
-          }
-          g_StgLoaded = 0;
-          g_ArcanaCardsLoaded = 0;
+          RestartRun(true);
         }
       } else {
         Transit(28, 13, 0, 1, 0);

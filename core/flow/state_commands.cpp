@@ -12,6 +12,7 @@
 #include "frontend/arcana_collection.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
+#include "frontend/field_menus.h"
 #include "frontend/save_data.h"
 #include "frontend/title_menu.h"
 #include "player/player_date.h"
@@ -34,11 +35,6 @@ void StepWrap(int& value, int step, int minimum, int maximum) {
 
 bool StageSelectLocked() { return g_HighestStage == 0 || g_StageSelectUnlocked == 0; }
 
-// A replay of this run may be saved: recorded, no continue used, a
-// no-novel story run, and card 33 complete.
-bool ReplaySaveOffered() {
-  return ReplaySavable() && g_NoNovelMode != 0 && g_PracticeMode == 0 && ArcanaCardComplete(33);
-}
 
 void StepReplayLetter(int step) {
   int& letter = ReplayLetter();
@@ -57,7 +53,7 @@ void StepReplayColumn(int step) {
 // after-game menu (28).
 void ContinueMenuStep(int step) {
   const bool afterGame = CurrentState() == static_cast<int>(GameState::AfterGameMenu);
-  if (ReplaySaveOffered()) {
+  if (ReplaySaveAvailable()) {
     const int mode = ReplayPromptMode();
     if (mode == 0) {
       StepWrap(g_MenuCursor, step, 0, afterGame ? 2 : 3);
@@ -250,7 +246,7 @@ void Vertical(int step) {
       RequestMenuSound(5);
       break;
     case GameState::AfterGameMenu:
-      if (g_AfterGameDelay >= 100) ContinueMenuStep(step);
+      if (g_FadeInStep >= 100) ContinueMenuStep(step);
       break;
     case GameState::EditorEdit:
       EditorEditPageRow(step);
@@ -307,7 +303,7 @@ void Horizontal(int step) {
       RequestMenuSound(5);
       break;
     case GameState::AfterGameMenu:
-      if (g_AfterGameDelay > 99 && ReplaySaveOffered() && ReplayPromptMode() == 2) {
+      if (g_FadeInStep > 99 && ReplaySaveAvailable() && ReplayPromptMode() == 2) {
         StepReplayColumn(step);
       }
       break;
@@ -728,7 +724,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::AfterGameMenu:
-      if (code == 0 && g_AfterGameDelay >= 100) {
+      if (code == 0 && g_FadeInStep >= 100) {
         g_ActionFlags->flags[0] = 1;
         RequestMenuSound(36);
         g_SoundManager.StopBgm();

@@ -1,0 +1,9 @@
+// The menus of play: the pause (toggled by the pause command) and its menu,
+// and, once the downed heroine has fallen out of the field, the continue
+// and game-over menus (UpdateStageEnd, core/stage_end.h).
+#pragma once
+
+// Both once per frame in stage play and the boss battle, before the
+// replay input.
+void TogglePause();
+void UpdatePauseMenu();

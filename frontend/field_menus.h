@@ -1,0 +1,34 @@
+// The menus drawn over the shooting field and at the end of a game: the
+// pause menu, the continue and game-over menus after the heroine has been
+// shot down, the end-of-game menu (state 28); and the stage-title overlay
+// with the white flash of a scenery change. The decisions are the flow's;
+// these draw what the cursor and the counters say.
+#pragma once
+
+struct DeviceContext;
+struct RenderResources;
+
+// The game-over fade (200 down to 1, counted down by its draw) and the
+// scenery flash's frame: the flow's counters under the names of these
+// screens.
+extern int& g_GameOverFade;
+extern int& g_SceneryFlashFrame;
+
+// A replay of this run may be saved: it is savable, card 33 is complete,
+// no continue has been used, and it is a story run without novels.
+bool ReplaySaveAvailable();
+
+// The alpha of the game-over pictures at fade counter n; a counter above 1
+// steps down by one.
+float StepGameOverFade(int& n);
+// The stage title's alpha at counter s, and the scenery flash's at frame c.
+float StageTitleAlpha(int s);
+float SceneryFlashAlpha(int c);
+
+// Drawn by the field's draw pass while paused with the heroine in play.
+void DrawPauseMenu(DeviceContext& context, RenderResources& resources);
+// The continue or game-over menu once the heroine has fallen out of the
+// field; in state 28 the end-of-game menu.
+void DrawGameOverMenu(DeviceContext& context, RenderResources& resources);
+// After the field in states 3 to 7: the stage title or the scenery flash.
+void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources);

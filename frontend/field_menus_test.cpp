@@ -1,0 +1,160 @@
+#include "frontend/field_menus.h"
+
+#include <gtest/gtest.h>
+
+#include "core/asset_loader.h"
+#include "core/asset_tables.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "frontend/arcana_collection.h"
+#include "frontend/screen_style.h"
+#include "frontend/screen_test_fixture.h"
+#include "stage/pending_stage_calls.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+TEST(FieldMenus, GameOverFadesInOverTwoHundredFrames) {
+  int n = 200;
+  EXPECT_FLOAT_EQ(StepGameOverFade(n), 0.0f);
+  EXPECT_EQ(n, 199);
+  n = 100;
+  EXPECT_FLOAT_EQ(StepGameOverFade(n), 0.5f);
+  n = 2;
+  EXPECT_FLOAT_EQ(StepGameOverFade(n), 0.99f);
+  EXPECT_EQ(n, 1);
+  EXPECT_FLOAT_EQ(StepGameOverFade(n), 1.0f);
+  EXPECT_EQ(n, 1);
+  n = 0;
+  EXPECT_FLOAT_EQ(StepGameOverFade(n), 0.0f);
+  EXPECT_EQ(n, 0);
+}
+
+TEST(FieldMenus, StageTitleAndFlashAlphas) {
+  const struct {
+    int s;
+    float alpha;
+  } title[] = {{0, 0.0f}, {25, 0.5f}, {50, 1.0f}, {51, 1.0f}, {200, 1.0f},
+               {225, 0.5f}, {250, 0.0f}, {300, -1.0f}, {351, 1.0f}};
+  for (const auto& c : title) EXPECT_NEAR(StageTitleAlpha(c.s), c.alpha, 1e-5f) << c.s;
+  EXPECT_EQ(FadeAlpha(StageTitleAlpha(300)), 0u);  // out from 250 on
+  const struct {
+    int c;
+    float alpha;
+  } flash[] = {{0, 0.0f}, {45, 0.5f}, {90, 1.0f}, {120, 1.0f}, {165, 0.5f}, {210, 0.0f}};
+  for (const auto& c : flash) EXPECT_NEAR(SceneryFlashAlpha(c.c), c.alpha, 1e-5f) << c.c;
+}
+
+class ReplaySaving : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalsToInitialValues();
+    frontend_test::ClearCards();
+  }
+  void TearDown() override {
+    frontend_test::ClearCards();
+    ResetGlobalsToInitialValues();
+  }
+};
+
+// Saving needs the card, no continue, a story run without novels and no
+// practice; the recording itself must still be savable (not yet here).
+TEST_F(ReplaySaving, NeedsEveryCondition) {
+  g_ArcanaCards[kCardReplaySave].complete = 1;
+  g_NoNovelMode = 1;
+  EXPECT_FALSE(ReplaySaveAvailable());  // the recording is not savable
+}
+
+class FieldMenuFrame : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    frontend_test::ScreenTest::SetUp();
+    plan_ = PlanStgGadgetTextures(1, 1);
+    RunTexturePlanPrefetched(plan_);
+    g_BgmOff = 1;
+    ChangeState(GameState::StagePlay, 0, 1);
+  }
+  void TearDown() override {
+    ReleaseTexturePlan(plan_);
+    frontend_test::ScreenTest::TearDown();
+  }
+  // The menu over a lit field stand-in: a grey-blue backdrop.
+  void DrawOverField(void (*menu)(DeviceContext&, RenderResources&)) {
+    plat::GraphicsDevice* d = context_.Get();
+    ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
+    d->Clear(0xFF000000u);
+    const ScreenCanvas canvas = CanvasOf(context_, resources_);
+    canvas.Fill(0.0f, 640.0f, 0.0f, 480.0f, 0xFF6080C0u);
+    menu(context_, resources_);
+    d->EndScene();
+  }
+  TextureLoadPlan plan_;
+};
+
+// Paused during a replay with the cursor on QUIT: RETRY is greyed.
+TEST_F(FieldMenuFrame, GoldenPauseMenu) {
+  g_MenuCursor = 2;
+  g_ReplayPlaying = 1;
+  g_ShakeOffsetX = 7;
+  DrawOverField(&DrawPauseMenu);
+  g_ReplayPlaying = 0;
+  EXPECT_EQ(g_ShakeOffsetX, 0);
+  ExpectGolden("pause_menu_replay");
+}
+
+// Three continues left, the cursor on CONTINUE; REPLAY greyed (no saving).
+TEST_F(FieldMenuFrame, GoldenContinueMenu) {
+  g_ContinuesLeft = 3;
+  g_MenuCursor = 0;
+  DrawOverField(&DrawGameOverMenu);
+  ExpectGolden("continue_menu");
+}
+
+// Half-way through the game-over fade, the cursor on QUIT.
+TEST_F(FieldMenuFrame, GoldenGameOverHalfWay) {
+  g_ContinuesLeft = 0;
+  g_MenuCursor = 1;
+  g_GameOverFade = 100;
+  DrawOverField(&DrawGameOverMenu);
+  EXPECT_EQ(g_GameOverFade, 99);
+  ExpectGolden("game_over_half");
+}
+
+// The end-of-game menu counts its fade up to 101 and no further.
+TEST_F(FieldMenuFrame, EndOfGameMenuFadesInOnce) {
+  SetStateDirect(GameState::AfterGameMenu);
+  for (int f = 0; f < 150; ++f) DrawOverField(&DrawGameOverMenu);
+  EXPECT_EQ(g_FadeInStep, 101.0f);
+}
+
+// The overlay shows the title only early in the stage and counts to 250;
+// a scenery flash hides it and ends after 210 frames.
+TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
+  g_StageFrame = 0;
+  for (int f = 0; f < 300; ++f) DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_StateCounter, 250);
+  g_StateCounter = 100;
+  g_StageFrame = 250;
+  DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_StateCounter, 100);
+  g_SceneryFlash = 1;
+  g_SceneryFlashFrame = 0;
+  g_Paused = 1;
+  DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_SceneryFlashFrame, 0);  // stands while paused
+  g_Paused = 0;
+  for (int f = 0; f < 211; ++f) DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_SceneryFlashFrame, 211);
+  EXPECT_EQ(g_SceneryFlash, 1);
+  DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_SceneryFlash, 0);
+  EXPECT_EQ(g_SceneryFlashFrame, 0);
+  // Other states draw nothing.
+  SetStateDirect(GameState::StageResult);
+  g_StageFrame = 0;
+  g_StateCounter = 10;
+  DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_StateCounter, 10);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The stage result (state 21): after a stage's boss the six bonuses, the
+// Beat multiplier and the total score fade in row by row over the
+// heroine's backdrop, and the total blinks until the screen closes. The
+// draw also runs the screen's two timers: the tally counter
+// (g_StateCounter) and the fade (g_ScreenStepFrame).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct DeviceContext;
+struct RenderResources;
+
+// The total's blink: level and step (the step is kept from one tally to
+// the next), and its colour (red, green, blue).
+extern float g_TotalBlink;
+extern float g_TotalBlinkStep;
+extern float g_TotalColour[3];
+
+// Alphas of the seven bonus rows in one frame.
+struct ResultRows {
+  float alpha[7] = {1, 1, 1, 1, 1, 1, 1};
+};
+
+// One frame of the timers: the row fades and the total's blink, the tally
+// counter with its jumps (1001 to 5000, 5251 to 10000) and the fade.
+ResultRows StepStageResult();
+
+// The multiplier shown for the Beat's chain count and level: 1 without a
+// chain, else 10, 100 or 1000 times the count, 1,000,000 at the top level.
+std::int64_t ResultMultiplier(int beatCount, int beatLevel);
+
+// A digit picture and the x at which its 32-wide quad starts.
+struct PlacedDigit {
+  int digit;
+  float x;
+  bool operator==(const PlacedDigit&) const = default;
+};
+// The digits of bonus row 1..7 (life, counter, Beat, terminator, Ars
+// Magna, time, multiplier) for its value.
+std::vector<PlacedDigit> ResultRowDigits(int row, std::int64_t value);
+// The digits of the total: the billions, then the part below them.
+std::vector<PlacedDigit> ResultTotalDigits(std::uint32_t billions, std::uint32_t score);
+
+void DrawStageResult(DeviceContext& context, RenderResources& resources);
