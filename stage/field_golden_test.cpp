@@ -87,6 +87,7 @@ TEST_F(FieldGoldenTest, EachStagesField) {
       UpdateList(g_DebrisList);
     }
     g_HiScore = 98765432;
+    g_StageFrame = 250;  // the stage's title has gone
     Frame();
     ExpectFieldGolden("field_stage" + std::to_string(stage));
   }
@@ -111,6 +112,7 @@ TEST_F(FieldGoldenTest, HudInABossFight) {
     g_GameState = GameState::BossBattle;
     g_BgmCaptionTimer = 200;
     g_BossFormTime = {0, 3599, 7200, 10800};
+    g_StageFrame = 250;  // the stage's title has gone
     Frame([](DeviceContext& d, RenderResources& r) {
       DrawBossLifeGauge(BossLife{60.0f, 100.0f, 1}, g_Stage, 255, d, r);
     });

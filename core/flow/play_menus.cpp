@@ -23,6 +23,7 @@
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_start.h"
 #include "stage/stage_state.h"
+#include "stage/stage_textures.h"
 #include "stage/task_pools.h"
 
 namespace {
