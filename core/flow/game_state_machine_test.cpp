@@ -412,6 +412,59 @@ TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
   ReplayPromptSetMode(0);
 }
 
+// Runs a wipe (its steps without a device) until it hands over; a stage
+// loader the wipe waits for is taken as done.
+void FinishWipe() {
+  for (int f = 0; f < 1000 && State() == 29; ++f) {
+    UpdateFrame();
+    if (g_Transition.loading && g_Transition.fromState == 20) g_StgLoaded = 1;
+    StepTransition(g_Transition);
+  }
+}
+
+// A run without novels goes from a stage's result through the next stage's
+// title into that stage; with novels the result opens the interlude first.
+TEST_F(FlowTest, AResultLeadsThroughTheNextStagesTitleIntoIt) {
+  g_NoNovelMode = 1;
+  g_RunContinues = 1;
+  g_Stage = 2;
+  g_HighestStage = 1;
+  g_GameState = GameState::StageResult;
+  g_StateCounter = 10000;
+  UpdateFrame();
+  EXPECT_EQ(g_Transition.targetState, 20);
+  EXPECT_EQ(g_Stage, 3);
+  EXPECT_EQ(g_HighestStage, 2);
+  FinishWipe();
+  ASSERT_EQ(State(), 20);
+  g_StateCounter = 200;  // the title has been shown
+  UpdateFrame();
+  EXPECT_EQ(g_Transition.targetState, 3);
+  FinishWipe();
+  EXPECT_EQ(State(), 3);
+  EXPECT_EQ(g_Stage, 3);
+  EXPECT_EQ(g_StageFrame, 0);
+  EXPECT_EQ(g_PlayerAlive, 1);
+
+  ResetFlow();
+  g_RunContinues = 1;
+  g_Stage = 2;
+  g_GameState = GameState::StageResult;
+  g_StateCounter = 10000;
+  UpdateFrame();
+  EXPECT_EQ(g_Transition.targetState, 7);
+  EXPECT_EQ(g_AdvLoadKind, 21);
+  g_AdvLoaded = 1;  // the interlude's pages are in
+  FinishWipe();
+  ASSERT_EQ(State(), 7);
+  EXPECT_EQ(g_Stage, 3);
+  g_NovelActive = 0;  // read
+  UpdateFrame();
+  EXPECT_EQ(g_Transition.targetState, 20);
+  FinishWipe();
+  EXPECT_EQ(State(), 20);
+}
+
 bool SystemFileWritten() { return access("./system/system.bin", F_OK) == 0; }
 
 TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {

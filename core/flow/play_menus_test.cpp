@@ -284,6 +284,34 @@ TEST_F(PlayMenusTest, ContinueMenuRows) {
   EXPECT_EQ(State(), 13);
 }
 
+// A replay whose heroine has fallen ends its playback at once, at the
+// continue menu and at the game-over menu alike: no menu takes its input.
+TEST_F(PlayMenusTest, AFallenReplayEndsWithoutAMenu) {
+  const struct {
+    const char* name;
+    float y;
+    int continues;
+  } cases[] = {{"continue", 800.0f, 2}, {"game over", 500.0f, 0}};
+  for (const auto& c : cases) {
+    g_GameState = GameState::StagePlay;
+    g_ReplayPlaying = 1;
+    g_RunContinues = 1;
+    g_ArcanaCardsLoaded = 1;
+    g_GameOverCounter = 0;
+    Downed(c.y, c.continues);
+    g_MenuCursor = 0;
+    Decide();
+    StageEnd();
+    EXPECT_EQ(g_RunContinues, 0) << c.name;
+    EXPECT_EQ(g_ArcanaCardsLoaded, 0) << c.name;
+    EXPECT_EQ(g_ContinuesLeft, c.continues) << c.name;
+    EXPECT_EQ(g_PlayerAlive, 0) << c.name;
+    EXPECT_EQ(g_GameOverCounter, 0) << c.name;
+    EXPECT_EQ(State(), 3) << c.name;
+  }
+  g_ReplayPlaying = 0;
+}
+
 TEST_F(PlayMenusTest, GameOverIgnoresInputWhileItFadesIn) {
   Downed(499.0f, 0);
   StageEnd();
