@@ -80,14 +80,17 @@ void PSSCircleSiora::Release() {
     ++count;
     c.orbitStep = side == 0 ? -100.0f : 100.0f;
     c.state = 4;
-    if (count != childCount) continue;
-    const float damage = power / 3.0f * static_cast<float>(childCount) + power;
-    if (void* slot = PSSSiora::PoolTake()) ::new (slot) PSSSiora(x, y, damage, side);
-    const std::uint32_t r = g_Random.Next();
-    PostVoiceRequest(kHeroineVoiceChannel, 2, 3 + static_cast<int>(r % 3u));
-    childCount = 0;
-    break;
+    if (count == childCount) break;
   }
+  if (childCount == 0) return;
+  // Children left out for want of a slot still count: the ribbon goes
+  // even when the walk runs out of circles first, or the circle would wait
+  // in its released state for good.
+  const float damage = power / 3.0f * static_cast<float>(childCount) + power;
+  if (void* slot = PSSSiora::PoolTake()) ::new (slot) PSSSiora(x, y, damage, side);
+  const std::uint32_t r = g_Random.Next();
+  PostVoiceRequest(kHeroineVoiceChannel, 2, 3 + static_cast<int>(r % 3u));
+  childCount = 0;
 }
 
 void PSSCircleSiora::UpdateMain() {

@@ -151,7 +151,7 @@ TEST_F(SioraCircleTest, ReleasedWithoutAChildItSendsNothingAndFadesAtOnce) {
   EXPECT_NEAR(below_->glow.alpha, 41.0 * 0.025 - 0.04, 1e-5);
 }
 
-TEST_F(SioraCircleTest, AChildWithoutASlotIsLeftOutButCounted) {
+TEST_F(SioraCircleTest, AChildWithoutASlotIsLeftOutButCountedAndTheRibbonStillGoes) {
   // Room for the two main circles and one child.
   g_PSSCircleSioraList->Clear();
   delete g_PSSCircleSioraList;
@@ -164,6 +164,22 @@ TEST_F(SioraCircleTest, AChildWithoutASlotIsLeftOutButCounted) {
   EXPECT_EQ(below_->childCount, 2);
   EXPECT_EQ(above_->childCount, 2);
   EXPECT_EQ(g_PSSCircleSioraList->Count(), 3);
+  // Let go, each circle sends a ribbon worth all it counted, though the
+  // circle above has no child to send off, and both fade.
+  Release();
+  Frames(1);
+  ASSERT_EQ(g_PSSSioraList->Count(), 2);
+  for (TaskIter it(g_PSSSioraList); it.HasNext();) {
+    EXPECT_EQ(static_cast<PSSSiora*>(it.Next())->damage, 200.0f);
+  }
+  NextRandom();
+  NextRandom();
+  EXPECT_TRUE(RandomInStep());
+  EXPECT_EQ(below_->state, 5);
+  EXPECT_EQ(above_->state, 5);
+  Frames(30);
+  EXPECT_EQ(below_->state, 0);
+  EXPECT_EQ(above_->state, 0);
 }
 
 TEST_F(SioraCircleTest, AChildsOrbitReachingExactly3600ReadsTheTablesFirstEntry) {
