@@ -10,8 +10,6 @@
 
 Point2f HeroineAimPoint() { return HeroinePosition(); }
 
-void SpawnPhotonParticle(float, float, float, float) {}
-
 void FireButterflyFromStep(BulletSpec*, int) {}
 void FireRocketPunchFromStep(BulletSpec*, int) {}
 

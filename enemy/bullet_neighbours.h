@@ -10,10 +10,6 @@ class Enemy;
 struct BulletSpec;
 class EnemyTask;
 
-// A glowing particle at (x, y) moving at `speed` along `angle` degrees;
-// nothing when its pool is full.
-void SpawnPhotonParticle(float x, float y, float angle, float speed);
-
 // Bullets of the boss projectile classes made from a step (split children
 // and step changes): a butterfly from step 0, a rocket fist.
 void FireButterflyFromStep(BulletSpec* steps, int index);

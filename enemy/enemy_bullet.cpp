@@ -7,6 +7,7 @@
 #include "core/trig_table.h"
 #include "enemy/bullet_neighbours.h"
 #include "enemy/enemy_task.h"
+#include "stage/effects.h"
 #include "stage/stage_state.h"
 
 namespace {
@@ -378,7 +379,7 @@ int StopBulletAtWall(const WallBox& wall, EnemyBullet* bullet) {
       g_Random.Next();
       g_Random.Next();
       const int angle = std::abs(static_cast<std::int32_t>(g_Random.Next()) % 360);
-      SpawnPhotonParticle(b.x, b.y, static_cast<float>(angle), 3.0f);
+      MakePhotonParticle(b.x, b.y, angle, 3.0f);
     }
     return 0;
   }

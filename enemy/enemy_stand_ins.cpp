@@ -2,6 +2,4 @@
 // counterpart comes.
 #include "enemy/enemy_stand_ins.h"
 
-void SpawnFireEffect(float, float, int) {}
-
 bool MakeAnchor(Enemy&, int, float, int) { return false; }

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/enemy_stand_ins.h"
+#include "stage/beat.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void Water::Look(LookList& look) {
     const std::uint32_t b = g_Random.Next();
     const std::uint32_t c = g_Random.Next();
     const auto spread = static_cast<float>(a % 320u);
-    SpawnFireEffect(x + ((b & 1u) != 0 ? -spread : spread), y - static_cast<float>(c & 15u), 0);
+    MakeFireEffect(x + ((b & 1u) != 0 ? -spread : spread), y - static_cast<float>(c & 15u), 0);
     fireCounter = 0;
   }
   look.Add(LookDraw::Quad, true, SeriesFrame(g_EnemyTexturesF, kLoadedGimmick, 3), spriteCorners,

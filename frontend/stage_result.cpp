@@ -6,7 +6,7 @@
 #include "frontend/screen_style.h"
 #include "player/pending_classes.h"
 #include "player/player_date.h"
-#include "stage/pending_stage_calls.h"
+#include "stage/beat.h"
 #include "stage/stage_state.h"
 
 float g_TotalBlink = 0.0f;

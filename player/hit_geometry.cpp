@@ -2,9 +2,24 @@
 
 #include <cmath>
 
+bool PointInQuad(Point2f p, const QuadCorners& quad) {
+  bool collapsed = true;
+  for (int k = 1; k <= 4; ++k) {
+    const Point2f a = quad.corner[k - 1];
+    const Point2f b = quad.corner[k % 4];
+    const double ex = static_cast<double>(b.x) - a.x;
+    const double ey = static_cast<double>(b.y) - a.y;
+    const double vx = static_cast<double>(p.x) - a.x;
+    const double vy = static_cast<double>(p.y) - a.y;
+    if (ex != 0.0 || ey != 0.0) collapsed = false;
+    if (vx * ey - ex * vy > 0.0) return false;
+  }
+  // Every cross product of a folded quad is 0: it would hold any point.
+  return !collapsed || (p.x == quad.corner[0].x && p.y == quad.corner[0].y);
+}
+
 bool CircleTouchesQuad(Point2f p, float r, const QuadCorners& quad) {
   const double radius = r;
-  bool inside = true;
   bool collapsed = true;
   for (int k = 1; k <= 4; ++k) {
     const Point2f a = quad.corner[k - 1];
@@ -23,16 +38,28 @@ bool CircleTouchesQuad(Point2f p, float r, const QuadCorners& quad) {
       if (std::sqrt(wx * wx + wy * wy) < radius) return true;
     }
     if (length > 0.0) collapsed = false;
-    if (vx * ey - ex * vy > 0.0) inside = false;
   }
-  // A quad folded into a single point has no inside: only that point can
-  // be reached (every cross product would be 0 and put p "inside").
   if (collapsed) {
     const double dx = static_cast<double>(p.x) - quad.corner[0].x;
     const double dy = static_cast<double>(p.y) - quad.corner[0].y;
-    return std::sqrt(dx * dx + dy * dy) < radius || (dx == 0.0 && dy == 0.0);
+    if (std::sqrt(dx * dx + dy * dy) < radius) return true;
   }
-  return inside;
+  return PointInQuad(p, quad);
+}
+
+bool QuadTouchesQuad(const QuadCorners& target, const QuadCorners& area) {
+  for (const Point2f& corner : target.corner) {
+    if (PointInQuad(corner, area)) return true;
+  }
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (SegmentsCross(target.corner[i], target.corner[(i + 1) % 4], area.corner[j], area.corner[(j + 1) % 4],
+                        nullptr)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool SegmentsCross(Point2f a, Point2f b, Point2f c, Point2f d, Point2f* at) {

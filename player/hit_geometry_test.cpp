@@ -71,3 +71,35 @@ TEST(BoxesOverlapTest, TouchingEdgesOverlap) {
 }
 
 }  // namespace
+
+TEST(QuadTouchesQuadTest, ACornerInsideOrCrossingEdgesButNotAnAreaInsideTheTarget) {
+  const QuadCorners area = RectCorners(100, 200, 100, 150);
+  struct Case {
+    const char* what;
+    QuadCorners target;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"a corner inside", RectCorners(190, 260, 140, 170), true},
+      {"edges cross, no corner inside", RectCorners(150, 160, 50, 250), true},
+      {"touching edges", RectCorners(200, 240, 120, 130), true},
+      {"apart", RectCorners(201, 240, 120, 130), false},
+      {"the area wholly inside the target", RectCorners(0, 400, 0, 400), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(QuadTouchesQuad(c.target, area), c.touches);
+  }
+  // A target wholly inside the area touches it.
+  EXPECT_TRUE(QuadTouchesQuad(RectCorners(120, 130, 110, 120), area));
+}
+
+TEST(PointInQuadTest, EdgesCountAndAFoldedQuadHoldsOnlyItsPoint) {
+  const QuadCorners q = RectCorners(0, 10, 0, 10);
+  EXPECT_TRUE(PointInQuad({5, 5}, q));
+  EXPECT_TRUE(PointInQuad({10, 10}, q));
+  EXPECT_FALSE(PointInQuad({10.5f, 5}, q));
+  const QuadCorners point = RectCorners(3, 3, 4, 4);
+  EXPECT_TRUE(PointInQuad({3, 4}, point));
+  EXPECT_FALSE(PointInQuad({5, 5}, point));
+}

@@ -4,6 +4,7 @@
 #include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
+#include "stage/items.h"
 
 namespace {
 

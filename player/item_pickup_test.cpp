@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/player_test_fixture.h"
+#include "stage/items.h"
 
 namespace {
 
@@ -14,12 +15,9 @@ class PickupTest : public PlayerFixture {
     }
     task_ = PlaceHeroine(1, 300, 240);  // hit box 299.5..300.5 x 239.5..240.5
   }
-  // An item 10 x 10 px whose centre is at (x, y).
+  // A scattered item 10 x 10 px whose centre is at (x, y).
   Item* ItemAt(TaskList* list, float x, float y, float value) {
-    Item* item = ::new (list->Take()) Item(list, x, y);
-    item->quad = BoxAround(x, y, 5.0f, 5.0f);
-    item->value = value;
-    return item;
+    return ::new (list->Take()) Item(x, y, list, value, 5.0f, 5.0f, 0, 0);
   }
   PlayerTask* task_ = nullptr;
 };

@@ -18,9 +18,18 @@ int g_TimeBonus = 0;
 
 void NewSpilitBullet(PlayerDate&, int, int) {}
 
-void MakeHitEffect(float, float, int, int, float, int) {}
-void MakeDamageEffect(int, float, float, float, float, float, float) {}
-void MakeExplosion(const QuadCorners&, int, int) {}
-void SprayBullets(int, float, float, int) {}
-
-void RunCrossRangeHits(PlayerTask&) {}
+int g_FourthBossActionFlag = 0;
+void Feather::KnockBack() {}
+void MakeFeather(float, float, float, float) {}
+void RocketPunch::Reflect() {}
+void ArsMagnaSpilit::HitEnemies(TaskList*) {}
+void ArsMagnaSpilit::HitBoss(TaskList*) {}
+void ArsMagnaSpilit::EraseBullets(TaskList*) {}
+void ArsMagnaSpilit::EraseBulletsFourthBoss(TaskList*) {}
+void ArsMagnaBlack::HitEnemies(TaskList*) {}
+void ArsMagnaBlack::HitBoss(TaskList*) {}
+void ArsMagnaBlack::EraseBullets(TaskList*) {}
+void ArsMagnaDSpiral::HitEnemies(TaskList*) {}
+void ArsMagnaDSpiral::HitBoss(TaskList*) {}
+void ArsMagnaDSpiral::EraseBullets(TaskList*) {}
+void ArsMagnaDSpiral::EraseBulletsFourthBoss(TaskList*) {}

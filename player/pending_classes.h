@@ -14,7 +14,6 @@
 #include "enemy/enemy_record.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
-#include "stage/pending_stage_calls.h"  // ConvertBulletsToPoints
 #include "stage/stage_state.h"
 #include "stage/task_pools.h"
 
@@ -48,25 +47,40 @@ class SecondBoss : public EnemyTask {
 class ThirdBoss : public SecondBoss {
  public:
   using SecondBoss::SecondBoss;
+  std::int32_t poseFrame = 0;  // with EnemyTask::poseState, its pose animation
 };
 class FourthBoss : public SecondBoss {
  public:
   using SecondBoss::SecondBoss;
+  std::int32_t mode = 0;  // 2, 3: one erased bullet erases them all
 };
+// The fourth boss's attacks of modes 2 and 3 wait on it.
+extern int g_FourthBossActionFlag;
 class FifthBoss : public SecondBoss {
  public:
   using SecondBoss::SecondBoss;
+  std::int32_t counterReady = 0;  // 1 while a counter hit is possible
+  float stagger = 0.0f;
 };
 class SixthBoss : public SecondBoss {
  public:
   using SecondBoss::SecondBoss;
   std::int32_t partMode = 0;  // 10: a detachable part, not hit by the shot
+  // A counter while the flag is set: timer 10, flag and third word 0.
+  float counterWindowTimer = 0.0f;
+  std::int32_t counterWindowFlag = 0;
+  std::int32_t counterWindowWord = 0;
 };
 class Centipede : public EnemyTask {
  public:
   using EnemyTask::EnemyTask;
   std::int32_t chainId = 0;
   std::int32_t segmentIndex = 0;  // 0 the head, 1.. the body
+};
+class MissileTarget : public Move {
+ public:
+  MissileTarget(TaskList* owner, float x, float y) : Move(owner, x, y) {}
+  std::int32_t targetState = 0;
 };
 class Knight : public EnemyTask {
  public:
@@ -80,8 +94,24 @@ class Knight : public EnemyTask {
 class Feather : public EnemyBullet {
  public:
   using EnemyBullet::EnemyBullet;
+  // Sent away from the heroine by her cross-range attack.
+  void KnockBack();
   float featherAttack = 0.0f;
   std::int32_t meleeMark = 0;
+};
+// A feather on a slot of g_FeatherList; nothing while it has no pool.
+void MakeFeather(float x, float y, float a, float b);
+class RocketPunch : public EnemyBullet {
+ public:
+  using EnemyBullet::EnemyBullet;
+  // Turns back toward the stage-2 boss.
+  void Reflect();
+  std::int32_t reflectable = 0;
+  std::int32_t returnFlags[3] = {};
+};
+class ButterflyBullet : public EnemyBullet {
+ public:
+  using EnemyBullet::EnemyBullet;
 };
 class Missile : public EnemyBullet {
  public:
@@ -96,37 +126,37 @@ class Lance : public EnemyBullet {
   QuadCorners hitPoints{};      // the hit rectangle
   QuadCorners headPoints{};     // the head: a triangle, its last point twice
 };
-// --- Items.
-class Item : public Move {
- public:
-  Item(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  QuadCorners quad{};
-  float value = 0.0f;
-  std::int32_t homing = 0;
-};
 
-// --- The spirits of the second heroine's second special.
+// --- The spirits of the second heroine's second special and the specials'
+// objects with their hit routines (which touch nothing until the specials
+// are built).
 class ArsMagnaSpilit : public Move {
  public:
   ArsMagnaSpilit(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  std::int32_t state = 0;  // 7: wide formation
+  void HitEnemies(TaskList* list);
+  void HitBoss(TaskList* list);
+  void EraseBullets(TaskList* list);
+  void EraseBulletsFourthBoss(TaskList* list);
+  std::int32_t state = 0;  // 7: wide formation, 5: sent away
+  std::int32_t frame = 0;  // frames in the state
   std::int32_t type = 1;
+};
+class ArsMagnaBlack : public Move {
+ public:
+  ArsMagnaBlack(TaskList* owner, float x, float y) : Move(owner, x, y) {}
+  void HitEnemies(TaskList* list);
+  void HitBoss(TaskList* list);
+  void EraseBullets(TaskList* list);
+};
+class ArsMagnaDSpiral : public Move {
+ public:
+  ArsMagnaDSpiral(TaskList* owner, float x, float y) : Move(owner, x, y) {}
+  void HitEnemies(TaskList* list);
+  void HitBoss(TaskList* list);
+  void EraseBullets(TaskList* list);
+  void EraseBulletsFourthBoss(TaskList* list);
 };
 
 // A spirit's two shots (side +1 and -1) from the heroine's position.
 void NewSpilitBullet(PlayerDate& player, int side, int spiritType);
 
-// --- Effects and the stage's shared helpers.
-// A hit spark (HitEffect), a damage number (DamageEffect), an Explosion
-// on a quad: skipped when the pool gives no slot.
-void MakeHitEffect(float x, float y, int generations, int facing, float spread, int kind);
-void MakeDamageEffect(int damage, float x, float y, float numerator, float denominator,
-                      float spreadX, float spreadY);
-void MakeExplosion(const QuadCorners& quad, int chain, int type);
-// Return fire: one or five bullets of `kind` from (x, y) at the heroine.
-void SprayBullets(int kind, float x, float y, int value);
-
-// --- The heroine's own later pieces.
-class PlayerTask;
-// The cross-range section's hits of the current stage.
-void RunCrossRangeHits(PlayerTask& task);

@@ -8,6 +8,7 @@
 #include "enemy/lmd.h"
 #include "player/hit_geometry.h"
 #include "player/list_walk.h"
+#include "player/melee_hits.h"
 #include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
@@ -280,12 +281,7 @@ void PlayerTask::PushOutOfWalls(TaskList* list) {
 
 int PlayerTask::CollisionPass() {
   PlayerDate& p = *player;
-  TaskList* const a = g_EnemyTypeAList;
-  TaskList* const b = g_EnemyTypeBList;
-  TaskList* const c = g_EnemyTypeCList;
-  TaskList* const d = g_EnemyTypeDList;
-  TaskList* const e = g_EnemyTypeEList;
-  TaskList* const f = g_EnemyTypeFList;
+  const auto [a, b, c, d, e, f] = EnemyTypeLists();
 
   // 1. Body hits. Nothing hurts her while she is invulnerable, while a boss
   // falls, while the stage is being left, or inside the first special of

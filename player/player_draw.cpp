@@ -15,7 +15,7 @@
 #include "core/renderer.h"
 #include "player/player_draw.h"
 #include "player/player_task.h"
-#include "stage/pending_field_calls.h"
+#include "stage/effects.h"
 #include "stage/stage_state.h"
 
 namespace {

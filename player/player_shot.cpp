@@ -15,6 +15,8 @@
 #include "player/player_date.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
+#include "stage/effects.h"
+#include "stage/hit_resolution.h"
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include "player/pss_circle_siora.h"
 #include "player/pss_circle_thorez.h"
 #include "sound/sound_manager.h"
+#include "stage/effects.h"
+#include "stage/hit_resolution.h"
+#include "stage/items.h"
 
 namespace {
 
@@ -110,12 +113,7 @@ void ClearHitMarks(TaskList* list) {
 }
 
 void ClearStageHitMarks() {
-  TaskList* const a = g_EnemyTypeAList;
-  TaskList* const b = g_EnemyTypeBList;
-  TaskList* const c = g_EnemyTypeCList;
-  TaskList* const d = g_EnemyTypeDList;
-  TaskList* const e = g_EnemyTypeEList;
-  TaskList* const f = g_EnemyTypeFList;
+  const auto [a, b, c, d, e, f] = EnemyTypeLists();
   switch (g_Stage) {
     case 1:
       for (TaskList* l : {a, b, c, d, e, g_BossList}) ClearHitMarks(l);

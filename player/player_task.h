@@ -19,6 +19,7 @@ class EnemyTask;
 class EnemyBullet;
 class LMD;
 class PlayerSubShot;
+class Lance;
 
 class PlayerTask : public Move {
  public:
@@ -65,6 +66,27 @@ class PlayerTask : public Move {
   // One body hit of `attack` less her defence, the shake capped at
   // `shakeCap`; false when the spirits took it instead.
   bool ApplyBodyHit(float attack, int shakeCap);
+
+  // --- Cross-range hits (while a swing runs). Each target is damaged once
+  // per swing (its hit mark); a hit on a charging target is a counter:
+  // the Beat grows and the gauge refills to 95.
+  void MeleeHit(TaskList* list);
+  void MeleeHitEnemyTypeD();
+  void MeleeHitSolidEnemies(TaskList* list);
+  void MeleeBreakEnemyTypeE();
+  void MeleeHitFourthBoss();
+  void MeleeHitFifthBoss();
+  void MeleeHitSixthBoss();
+  void MeleeHitCentipedes();
+  void MeleeShatterLances();
+  void MeleeReflectRocketPunches();
+  bool MeleeTouchesEnemy(const EnemyTask& enemy) const;
+  // A round projectile of half sizes radiusX, radiusY at (x, y).
+  bool MeleeTouchesObject(float x, float y, float radiusX, float radiusY) const;
+  bool MeleeTouchesBullet(float x, float y, float radiusX, float radiusY) const;
+  // Cuts a stage-3 chain link in its second step (with the cut's effects).
+  bool MeleeCutsWarpBullet(const EnemyBullet& bullet);
+  bool MeleeTouchesLance(const Lance& lance) const;
 
   // Collects the items of one list that reach her hit box and draws in
   // those within 32 px of it. Kinds: 0 points, 1 and 2 mana, 4 card,

@@ -5,6 +5,7 @@
 #include "player/player_shot.h"
 #include "player/player_sub_shot.h"
 #include "player/player_test_fixture.h"
+#include "stage/items.h"
 
 namespace {
 
@@ -347,8 +348,8 @@ TEST_F(PlayerTaskTest, AHitFreezesHerForTheFrame) {
 TEST_F(PlayerTaskTest, WithoutInputTheItemsFlyToHer) {
   MakeRoom<Item>(&g_ItemPointList, 2);
   MakeRoom<Item>(&g_ItemArcanaList, 2);
-  Item* point = ::new (g_ItemPointList->Take()) Item(g_ItemPointList, 0, 0);
-  Item* card = ::new (g_ItemArcanaList->Take()) Item(g_ItemArcanaList, 0, 0);
+  Item* point = ::new (g_ItemPointList->Take()) Item(0, 0, g_ItemPointList, 10, 10, 10, 0, 0);
+  Item* card = ::new (g_ItemArcanaList->Take()) Item(0, 0, g_ItemArcanaList, 1, 16, 16, 0, 0);
   task_ = PlaceHeroine(1, 300, 240);
   Press(7);
   Frame();

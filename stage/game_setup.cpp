@@ -8,6 +8,7 @@
 #include "core/trig_table.h"
 #include "frontend/arcana_collection.h"
 #include "stage/enemy_table_file.h"
+#include "stage/items.h"
 #include "stage/task_pools.h"
 
 std::vector<Enemy> g_ChildEnemyRecords;
@@ -88,6 +89,7 @@ void InitGame() {
     ParamsToEditUnits(g_SaveData.heroineParams);
   }
   LoadArcanaData();
+  ServeArcanaDrops();
   BuildTrigTables();
   if (g_EditorMode) {
     g_EditPage = ResetRecords(kEditPageRecords);

@@ -1,8 +1,5 @@
 #include "stage/pending_field_calls.h"
 
-void SpawnPhotonBurst(const Move&) {}
-void MakeShotEffect(float, float, int, float) {}
-
 void DrawFifthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawSixthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}

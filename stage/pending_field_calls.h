@@ -6,27 +6,17 @@
 // brings the real thing deletes its entry here (and its body in
 // pending_field_calls.cpp) and the callers include the real header instead.
 //
-//   SpawnPhotonBurst, ShotEffect                     -> damage and rewards
 //   per-object passes of bosses and bullets          -> their classes
 //   boss life values                                 -> the bosses
 //   cut-in, title card, replay overlay and prompt    -> their screens
 // ===========================================================================
 #pragma once
 
-class Move;
 class Task;
 class TaskList;
 struct BossLife;
 struct DeviceContext;
 struct RenderResources;
-
-// --- Effects: the photon ring around an object (50 particles at quality
-// 0, 10 at quality 1, none above).
-void SpawnPhotonBurst(const Move& around);
-
-// --- Effects: one muzzle spark at (x, y) flying at `angleDegrees` (0..359)
-// with `speed` (a ShotEffect).
-void MakeShotEffect(float x, float y, int angleDegrees, float speed);
 
 // --- Per-object draws of classes not in the game yet: each draws every
 // object of the list, head to tail.

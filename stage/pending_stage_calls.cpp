@@ -46,19 +46,8 @@ void BossDefeatStage5() {}
 void BossDefeatStage6() {}
 
 void UpdateArsMagna() {}
-void ApplyArsMagnaToEnemies(TaskList*) {}
-void ApplyArsMagnaToBoss(TaskList*) {}
-void ApplyArsMagnaToBullets(TaskList*) {}
-void ApplyArsMagnaToFourthBossBullets() {}
 int SpiritActive(Task*) { return 0; }
 
-void HandlePlayerHit() {}
-void ResolveEnemyDestruction(TaskList*) {}
-void ConvertBulletsToPoints(TaskList*) {}
-void DropPointItem(float, float) {}
-void MakeBeat() {}
-void SetBeatCountdown(int) {}
-int BeatCount() { return 0; }
 
 void ResetStageOverlays() {}
 

@@ -11,7 +11,6 @@
 //   enemy bullet routines                             -> enemy bullets
 //   Boss .. SixthBoss, form handlers, defeat          -> the bosses
 //   special's control and hit passes, power-up        -> Ars Magna
-//   hit resolution, destruction, items, Beat, effects -> damage and rewards
 //   replays, novel pages                              -> replays, novels
 // ===========================================================================
 #pragma once
@@ -80,22 +79,9 @@ void BossDefeatStage6();
 
 // --- The special (Ars Magna).
 void UpdateArsMagna();
-void ApplyArsMagnaToEnemies(TaskList* list);
-void ApplyArsMagnaToBoss(TaskList* list);
-void ApplyArsMagnaToBullets(TaskList* list);
-void ApplyArsMagnaToFourthBossBullets();
 // ArsMagnaSpilit's active flag.
 int SpiritActive(Task* spirit);
 
-// --- Hits, destruction, items, Beat and effects.
-void HandlePlayerHit();
-void ResolveEnemyDestruction(TaskList* list);
-void ConvertBulletsToPoints(TaskList* list);
-void DropPointItem(float x, float y);
-void MakeBeat();
-void SetBeatCountdown(int frames);  // the Beat's countdown
-// The chain count of the one Beat object; 0 while there is none.
-int BeatCount();
 
 // --- What the stage start resets in overlays not built yet: the cut-in's
 // phase (-1) and counters, the boss title card's phase (-1) and counters,

@@ -10,12 +10,14 @@
 #include "frontend/save_data.h"
 #include "player/player_date.h"
 #include "player/player_task.h"
+#include "stage/beat.h"
 #include "stage/edit_units.h"
 #include "stage/enemy_spawner.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
+#include "stage/stg_hud.h"
 #include "stage/stage_textures.h"
 #include "stage/stage_timeline.h"
 #include "stage/task_pools.h"
@@ -87,7 +89,7 @@ void ResetStageState() {
   g_ArsMagnaRequest = 0;
   g_SpiritFormationRequest = 0;
   g_ScrollActive = 1;
-  g_HudAnimationCounter = 0;
+  g_HudSlideY = 0;
   ResetStageOverlays();
   g_BossTitleCardState = 0;
   g_BossDefeated = 0;

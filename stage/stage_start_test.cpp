@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/test_files.h"
 #include "player/player_date.h"
 #include "player/player_task.h"
+#include "stage/beat.h"
 #include "stage/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/stage_state.h"
@@ -59,10 +61,10 @@ class StageStartTest : public ::testing::Test {
     SelectedArsMagnaVariant() = 1;
     BuildTrigTables();
     // Lists with slots, so the test can see what is kept and what goes (the
-    // heroine's list has room for her task).
+    // heroine's and the Beat's lists have room for theirs).
     for (TaskList** list : {&g_PlayerTaskList, &g_BeatList, &g_EnemyTypeAList, &g_ItemArcanaList, &g_BossList}) {
       delete *list;
-      *list = new TaskList(static_cast<int>(list == &g_PlayerTaskList ? sizeof(PlayerTask) : sizeof(Dummy)), 4);
+      *list = new TaskList(static_cast<int>(std::max({sizeof(PlayerTask), sizeof(Beat), sizeof(Dummy)})), 4);
     }
     g_BackgroundMakers = {RecordFar, RecordMiddle, RecordNear};
     g_Tiles.clear();
@@ -95,7 +97,11 @@ TEST_F(StageStartTest, AFreshStartMakesTheHeroinesPoolsAndResetsTheRun) {
   g_StageExitPhase = 2;
   g_BossFormTime = {1, 2, 3, 4};
   StartStage();
-  for (TaskList* list : {g_BeatList, g_EnemyTypeAList, g_BossList}) EXPECT_TRUE(list->Empty());
+  for (TaskList* list : {g_EnemyTypeAList, g_BossList}) EXPECT_TRUE(list->Empty());
+  // A new run gets a new Beat meter.
+  ASSERT_EQ(g_BeatList->Count(), 1);
+  ASSERT_NE(TheBeat(), nullptr);
+  EXPECT_EQ(TheBeat()->count, 0);
   // The old heroine task went; a new one stands where the heroine starts.
   ASSERT_EQ(g_PlayerTaskList->Count(), 1);
   EXPECT_NE(dynamic_cast<PlayerTask*>(g_PlayerTaskList->First()), nullptr);

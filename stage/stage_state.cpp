@@ -39,4 +39,3 @@ int g_SceneryCounter = 0;
 int g_SceneryFlash = 0;
 int g_SceneryFlashCounter = 0;
 
-int g_HudAnimationCounter = 0;

@@ -55,6 +55,3 @@ extern int g_ScenerySubState;  // 0..3
 extern int g_SceneryCounter;
 extern int g_SceneryFlash;         // the white flash of a scenery change shows
 extern int g_SceneryFlashCounter;  // its frames; its draw clears both after 210
-
-// --- Set-up values not owned by a class yet, reset at every stage start.
-extern int g_HudAnimationCounter;  // the HUD's counter, read by the Beat and flames

@@ -12,7 +12,10 @@
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/background_tiles.h"
+#include "stage/beat.h"
+#include "stage/effects.h"
 #include "stage/enemy_spawner.h"
+#include "stage/hit_resolution.h"
 #include "stage/magic_circle.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
@@ -196,8 +199,7 @@ void MirrorBurst() {
       int dy = static_cast<int>(g_Random.Next() % 50u);
       if (g_Random.Next() & 1u) dy = -dy;
       const int angle = BurstAngle(g_Random.Next());
-      SpawnPhotonParticle(mirror->x + static_cast<float>(dx), mirror->y + static_cast<float>(dy),
-                          static_cast<float>(angle), 3.0f);
+      MakePhotonParticle(mirror->x + static_cast<float>(dx), mirror->y + static_cast<float>(dy), angle, 3.0f);
     }
     it.EraseCurrent();
   }

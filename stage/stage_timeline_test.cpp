@@ -12,6 +12,7 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "core/trig_table.h"
 #include "player/player_date.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/play_step.h"
@@ -28,6 +29,7 @@ class TimelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalsToInitialValues();
+    BuildTrigTables();  // the particles of the bursts fly by the tables
     CreateGamePools();
     g_GameState = GameState::StagePlay;
     g_StageClock = g_StageFrame = 0;
@@ -40,6 +42,7 @@ class TimelineTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyAllPools();
+    FreeTrigTables();
     SelectedHeroine() = 1;
     SelectedArsMagnaVariant() = 0;
   }

@@ -13,8 +13,11 @@
 #include "player/pss_circle_thorez.h"
 #include "player/pss_siora.h"
 #include "stage/background_tiles.h"
+#include "stage/beat.h"
 #include "stage/debris.h"
+#include "stage/effects.h"
 #include "stage/ending_letter.h"
+#include "stage/items.h"
 #include "stage/magic_back_ground.h"
 #include "stage/magic_circle.h"
 #include "stage/warp_anime.h"
@@ -113,14 +116,14 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"RocketPunch", &g_RocketPunchList, 20, kNotBuilt},
     {"PlayerTask", &g_PlayerTaskList, 1, static_cast<int>(sizeof(PlayerTask))},
     {"PlayerShot", &g_PlayerShotList, 500, static_cast<int>(sizeof(PlayerShot))},
-    {"HitEffect", &g_HitEffectList, 1500, kNotBuilt},
-    {"Explosion", &g_ExplosionList, 2000, kNotBuilt},
-    {"ItemPoint", &g_ItemPointList, 12000, kNotBuilt},
-    {"ItemArcana", &g_ItemArcanaList, 500, kNotBuilt},
-    {"ItemArcanaPiece", &g_ItemArcanaPieceList, 500, kNotBuilt},
-    {"ItemManaOne", &g_ItemManaOneList, 50, kNotBuilt},
-    {"ItemManaTen", &g_ItemManaTenList, 50, kNotBuilt},
-    {"Beat", &g_BeatList, 1, kNotBuilt},
+    {"HitEffect", &g_HitEffectList, 1500, static_cast<int>(sizeof(HitEffect))},
+    {"Explosion", &g_ExplosionList, 2000, static_cast<int>(sizeof(Explosion))},
+    {"ItemPoint", &g_ItemPointList, 12000, static_cast<int>(sizeof(ItemPoint))},
+    {"ItemArcana", &g_ItemArcanaList, 500, static_cast<int>(sizeof(ItemArcana))},
+    {"ItemArcanaPiece", &g_ItemArcanaPieceList, 500, static_cast<int>(sizeof(ItemArcanaPiece))},
+    {"ItemManaOne", &g_ItemManaOneList, 50, static_cast<int>(sizeof(ItemManaOne))},
+    {"ItemManaTen", &g_ItemManaTenList, 50, static_cast<int>(sizeof(ItemManaTen))},
+    {"Beat", &g_BeatList, 1, static_cast<int>(sizeof(Beat))},
     {"magicCircle", &g_MagicCircleList, 50, static_cast<int>(sizeof(magicCircle))},
     {"Letter", &g_LetterList, 2, kNotBuilt},
     {"NearBackGround", &g_NearBackGroundList, 7, static_cast<int>(sizeof(NearBackGround))},
@@ -145,10 +148,10 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Knight", &g_KnightList, 20, kNotBuilt},
     {"Missile", &g_MissileList, 1000, kNotBuilt},
     {"MissileTarget", &g_MissileTargetList, 200, kNotBuilt},
-    {"PhotonParticle", &g_PhotonParticleList, 5000, kNotBuilt},
-    {"CrossGlare", &g_CrossGlareList, 500, kNotBuilt},
-    {"FireEffect", &g_FireEffectList, 500, kNotBuilt},
-    {"ShotEffect", &g_ShotEffectList, 500, kNotBuilt},
+    {"PhotonParticle", &g_PhotonParticleList, 5000, static_cast<int>(sizeof(PhotonParticle))},
+    {"CrossGlare", &g_CrossGlareList, 500, static_cast<int>(sizeof(CrossGlare))},
+    {"FireEffect", &g_FireEffectList, 500, static_cast<int>(sizeof(FireEffect))},
+    {"ShotEffect", &g_ShotEffectList, 500, static_cast<int>(sizeof(ShotEffect))},
     {"ArsMagnaMeteor", &g_ArsMagnaMeteorList, 30, kNotBuilt},
     {"CircleEffect", &g_CircleEffectList, 50, kNotBuilt},
     {"ArsMagnaSpilit", &g_ArsMagnaSpilitList, 4, kNotBuilt},
@@ -157,7 +160,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"MagicBackGround", &g_MagicBackGroundList, 120, static_cast<int>(sizeof(MagicBackGround))},
     {"WarpAnime", &g_WarpAnimeList, 50, static_cast<int>(sizeof(WarpAnime))},
     {"Debris", &g_DebrisList, 300, static_cast<int>(sizeof(Debris))},
-    {"DamageEffect", &g_DamageEffectList, 2000, kNotBuilt},
+    {"DamageEffect", &g_DamageEffectList, 2000, static_cast<int>(sizeof(DamageEffect))},
     {"MirrorThorez", &g_MirrorThorezList, 10, static_cast<int>(sizeof(MirrorThorez))},
     {"EndingLetter", &g_EndingLetterList, 30, static_cast<int>(sizeof(EndingLetter))},
 }};

@@ -7,7 +7,7 @@
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "stage/background_tiles.h"
-#include "stage/pending_field_calls.h"
+#include "stage/effects.h"
 
 namespace {
 

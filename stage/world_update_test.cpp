@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/task_list.h"
+#include "player/player_date.h"
 #include "stage/stage_state.h"
 #include "stage/task_pools.h"
 
@@ -32,6 +33,8 @@ class WorldUpdateTest : public ::testing::Test {
     g_GameState = GameState::StagePlay;
     g_ArsMagnaRequest = g_BossTitleCardState = g_BossDefeated = g_ArsMagnaTimer = 0;
     g_MeteorImpactCount = 0;
+    g_PlayerDate = PlayerDate();
+    g_PlayerDate.life = 100.0f;  // she stays in play through every run
     SelectedHeroine() = 1;
     SelectedArsMagnaVariant() = 1;
   }

@@ -9,7 +9,7 @@
 #include "frontend/save_data.h"
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/pending_stage_calls.h"
+#include "stage/beat.h"
 #include "stage/stage_state.h"
 
 namespace {

@@ -1,0 +1,54 @@
+// The receiving side of every attack: the running special's damage to
+// enemies, bosses and bullets, a hit on the heroine and her downing, and
+// the destruction of every enemy whose durability is used up, with its
+// explosions, noise, stage rules, items, return fire and vanishing
+// bullets. Also the shared helpers that turn bullets into points, spray
+// bullets at the heroine, split crystals, throw glares and drop items.
+//
+// Order of the g_EnemyRandom draws of one destroyed enemy (replays depend
+// on it; the effect draws of g_Random are interleaved but never replayed):
+//   1. its explosion(s): one draw per explosion (the child countdown);
+//      stage 4 crystals first split (SplitEnemyTypeE: the pattern draw,
+//      then one draw per child), then the explosion;
+//   2. DropItems: each scattered item five draws (two signs, two
+//      distances, its speed), the point items first, then the small mana,
+//      then the large mana;
+//   3. SprayBullets: ox, oy, their two signs, and again after every bullet.
+#pragma once
+
+#include <cstdint>
+
+class EnemyTask;
+class Move;
+class TaskList;
+
+void ApplyArsMagnaToEnemies(TaskList* list);
+void ApplyArsMagnaToBoss(TaskList* list);
+void ApplyArsMagnaToBullets(TaskList* list);
+void ApplyArsMagnaToFourthBossBullets();
+
+// A special's damage: 0 from a defence of 9500 up, else attack - defence /
+// divisor (integer division), never below 0.
+float SpecialDamage(float attack, std::int16_t defence, int divisor);
+
+void HandlePlayerHit();
+void ResolveEnemyDestruction(TaskList* list);
+
+// Every bullet of the list becomes a homing point item worth 10 and is
+// deleted; ByOwner only the bullets whose current step carries the key.
+void ConvertBulletsToPoints(TaskList* list);
+void ConvertBulletsByOwner(TaskList* list, std::int32_t owner);
+// One bullet becomes a point item (the caller deletes the bullet).
+void ConvertBulletToPoint(const Move& bullet);
+// A 10-point item that scatters.
+void DropPointItem(float x, float y);
+
+// `count` glares around (x, y); seven g_Random draws each.
+void SpawnCrossGlareBurst(int count, float x, float y, float spread);
+// Return fire: one or five class-A bullets of spray `kind` (0..4) from
+// (x, y) at the heroine; `serial` is the owner key they carry.
+void SprayBullets(int kind, float x, float y, std::int32_t serial);
+// A destroyed large crystal of stage 4 splits into smaller ones.
+void SplitEnemyTypeE(EnemyTask& task);
+// The point and mana items of a destroyed enemy, at its hit centre.
+void DropItems(EnemyTask& task);

@@ -1,0 +1,360 @@
+#include "stage/hit_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "enemy/enemy_bullet_classes.h"
+#include "enemy/stage_enemies.h"
+#include "stage/beat.h"
+#include "stage/effects.h"
+#include "stage/field_effects_fixture.h"
+#include "stage/items.h"
+
+namespace {
+
+// One item as the drop made it: its class's list, place, value, flight.
+struct Drop {
+  TaskList* list;
+  float x, y, value, dirX, dirY, speed;
+  bool operator==(const Drop&) const = default;
+};
+
+class HitResolutionTest : public FieldEffectsTest {
+ protected:
+  void SetUp() override {
+    FieldEffectsTest::SetUp();
+    records_.assign(20, Enemy{});
+  }
+
+  // An enemy of class T standing at (x, y) from record i.
+  template <class T>
+  T* Place(int i, float x, float y, float durability = 100.0f) {
+    Enemy& r = records_[static_cast<std::size_t>(i)];
+    r.Reset();
+    r.size = 1.0f;
+    r.startX = x;
+    r.startY = y;
+    r.durability = durability;
+    r.moveShape[0] = {static_cast<std::int8_t>(MoveShape::None), static_cast<std::int8_t>(MoveShape::None)};
+    r.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Angle);
+    void* slot = T::PoolTake();
+    EXPECT_NE(slot, nullptr);
+    return ::new (slot) T(r, 0.0f);
+  }
+
+  static std::vector<Drop> Drops() {
+    std::vector<Drop> out;
+    for (TaskList* list : {g_ItemPointList, g_ItemManaOneList, g_ItemManaTenList}) {
+      for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
+        const auto* i = static_cast<const Item*>(t);
+        out.push_back({list, i->x, i->y, i->value, i->dirX, i->dirY, i->scatterSpeed});
+      }
+    }
+    return out;
+  }
+  static std::vector<float> Values(TaskList* list) {
+    std::vector<float> out;
+    for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
+      out.push_back(static_cast<const Item*>(t)->value);
+    }
+    return out;
+  }
+  static void ClearField() {
+    for (TaskList* l : {g_ItemPointList, g_ItemManaOneList, g_ItemManaTenList, g_ExplosionList, g_CrossGlareList,
+                        g_PhotonParticleList, g_EnemyTypeAList, g_EnemyTypeEList}) {
+      l->Clear();
+    }
+  }
+
+  std::vector<Enemy> records_;
+};
+
+// Replays depend on the order of g_EnemyRandom draws. One enemy worth 250
+// points and 2.5 mana, destroyed with the same seed in each stage: the
+// same items in the same order, and the generator advanced by the
+// explosion draws (one per explosion; stage 5 gives kinds 0 and 1 two)
+// then five per scattered item (three point items, then three mana).
+TEST_F(HitResolutionTest, TheSameSeedDropsTheSameItemsInTheSameOrderInEveryStage) {
+  struct Case {
+    int stage;
+    int explosions;
+  };
+  for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 2}, Case{6, 1}}) {
+    SCOPED_TRACE(c.stage);
+    g_Stage = c.stage;
+    std::vector<Drop> first;
+    for (int run = 0; run < 2; ++run) {
+      ClearField();
+      Enemy& record = *Place<EnemyTypeA>(0, 320, 240, 0.0f)->definition;
+      record.score = 250;
+      record.gaugeGain = 2.5f;
+      g_EnemyRandom.Seed(4242);
+      ResolveEnemyDestruction(g_EnemyTypeAList);
+      EXPECT_TRUE(g_EnemyTypeAList->Empty());
+      EXPECT_EQ(record.inUse, 0);
+      EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(4242, c.explosions + 6 * 5));
+      EXPECT_EQ(g_ExplosionList->Count(), c.explosions);
+      EXPECT_EQ(Values(g_ItemPointList), (std::vector<float>{100, 100, 50}));
+      EXPECT_EQ(Values(g_ItemManaOneList), (std::vector<float>{1, 1, 0.5f}));
+      if (run == 0) first = Drops();
+      else EXPECT_EQ(Drops(), first);
+    }
+  }
+}
+
+// A large crystal of stage 4 splits first: its pattern draw and one draw
+// per child, then its explosion and its items; glares and particles come
+// from g_Random.
+TEST_F(HitResolutionTest, ALargeCrystalSplitsBeforeItExplodes) {
+  g_Stage = 4;
+  HeroineAt(100, 240);  // left of it: its children spread to the right
+  EnemyTypeE* crystal = Place<EnemyTypeE>(0, 320, 240, 0.0f);
+  crystal->definition->kind = 4;
+  crystal->definition->attack = 33;
+  g_EnemyRandom.Seed(99);
+  const std::uint32_t pattern = NextAfter(99, 0) % 3u;
+  ResolveEnemyDestruction(g_EnemyTypeEList);
+  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(99, 1 + 8 + 1));
+  ASSERT_EQ(g_EnemyTypeEList->Count(), 8);
+  static constexpr float kFirstX[3] = {0, -43, -43};
+  int small = 0;
+  for (Task* t = g_EnemyTypeEList->First(); t != g_EnemyTypeEList->ActiveSentinel(); t = t->next) {
+    const auto* child = static_cast<const EnemyTypeE*>(t);
+    EXPECT_EQ(child->definition->kind, 4);
+    EXPECT_EQ(child->definition->attack, 33);
+    EXPECT_EQ(child->definition->changeValue[0], 40.0f);
+    EXPECT_LT(child->definition->targetX[1], 30.0f);
+    if (child->definition->size == 0.2f) ++small;
+  }
+  EXPECT_EQ(small, 5);
+  EXPECT_EQ(static_cast<const EnemyTypeE*>(g_EnemyTypeEList->First())->definition->startX,
+            320.0f + kFirstX[pattern]);
+  EXPECT_EQ(g_CrossGlareList->Count(), 30);
+  EXPECT_EQ(g_PhotonParticleList->Count(), 15);
+}
+
+TEST_F(HitResolutionTest, DropsSplitPointsIntoHundredsAndManaIntoOnesAndTens) {
+  struct Case {
+    std::uint32_t points;
+    float mana;
+    std::vector<float> pointItems, ones, tens;
+  };
+  const Case cases[] = {
+      {0, 0.0f, {}, {}, {}},
+      {101, 0.0f, {100, 1}, {}, {}},
+      {200, 0.0f, {100, 100}, {}, {}},
+      {100, 0.0f, {100}, {}, {}},
+      {0, 25.0f, {}, {1, 1, 1, 1, 1}, {10, 10}},
+      {0, 0.5f, {}, {0.5f}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << " " << c.mana);
+    ClearField();
+    EnemyTypeA* e = Place<EnemyTypeA>(0, 320, 240);
+    e->definition->score = c.points;
+    e->definition->gaugeGain = c.mana;
+    DropItems(*e);
+    EXPECT_EQ(Values(g_ItemPointList), c.pointItems);
+    EXPECT_EQ(Values(g_ItemManaOneList), c.ones);
+    EXPECT_EQ(Values(g_ItemManaTenList), c.tens);
+  }
+}
+
+TEST_F(HitResolutionTest, TheSpecialsDamageIsImmuneFromNineThousandFiveHundredAndNeverNegative) {
+  EXPECT_EQ(SpecialDamage(100, 9500, 10), 0.0f);
+  EXPECT_EQ(SpecialDamage(5000, 9499, 1), 0.0f);
+  EXPECT_EQ(SpecialDamage(100, 9499, 10), 0.0f);
+  EXPECT_EQ(SpecialDamage(100, 200, 10), 80.0f);
+  EXPECT_EQ(SpecialDamage(100, 55, 10), 95.0f);
+  EXPECT_EQ(SpecialDamage(100, -100, 1), 200.0f);
+}
+
+// The power-up sweeps a line from the left over its first 60 frames: x =
+// (1199 - timer) x 16, at 944 on the 60th. A swept enemy is locked for 300
+// frames; a charging one goes to its counter and the chain grows.
+TEST_F(HitResolutionTest, ThePowerUpSweepHitsOnceAndCountersACharge) {
+  g_Stage = 1;
+  SelectedArsMagnaVariant() = 0;
+  MakeBeat();
+  HeroineAt(100, 240);
+  g_PlayerDate.attack = 50.0f;
+  EnemyTypeA* near = Place<EnemyTypeA>(0, 400, 300, 1000.0f);
+  EnemyTypeA* far = Place<EnemyTypeA>(1, 1100, 240, 1000.0f);
+  EnemyTypeA* off = Place<EnemyTypeA>(2, 200, 480, 1000.0f);  // out of the band
+  for (EnemyTypeA* e : {near, far, off}) {
+    e->definition->arsMagnaDefence = 0;
+    e->spriteCorners = BoxAround(e->x, e->y, e->halfWidth, e->halfHeight);  // as placed by its update
+  }
+  near->definition->charge[0] = 1;
+  int nearHitAt = 0;
+  for (int frame = 1; frame <= 200; ++frame) {
+    g_ArsMagnaTimer = 1200 - frame;
+    const float before = near->definition->durability;
+    ApplyArsMagnaToEnemies(g_EnemyTypeAList);
+    ResolveEnemyDestruction(g_EnemyTypeAList);
+    if (near->definition->durability != before) {
+      EXPECT_EQ(nearHitAt, 0);
+      nearHitAt = frame;
+    }
+  }
+  // The frame on which the line passes its sprite's left edge.
+  int expected = 1;
+  while (static_cast<float>((expected - 1) * 16) < near->spriteCorners.corner[0].x) ++expected;
+  EXPECT_EQ(nearHitAt, expected);
+  EXPECT_EQ(near->definition->durability, 950.0f);
+  EXPECT_EQ(near->definition->charge[0], 0);
+  EXPECT_EQ(near->counterRequest, 1);
+  EXPECT_EQ(TheBeat()->count, 1);
+  EXPECT_EQ(far->definition->durability, 1000.0f);  // beyond 944
+  EXPECT_EQ(off->definition->durability, 1000.0f);
+}
+
+TEST_F(HitResolutionTest, AStageFourEnemyTakesItsIllusoryTwinAlong) {
+  g_Stage = 4;
+  EnemyTypeA* real = Place<EnemyTypeA>(0, 300, 200, 0.0f);
+  EnemyTypeA* twin = Place<EnemyTypeA>(1, 300, 280);
+  EnemyTypeA* other = Place<EnemyTypeA>(2, 300, 360);
+  real->definition->spawnTime = twin->definition->spawnTime = 500;
+  other->definition->spawnTime = 600;
+  twin->definition->illusory = 1;
+  other->definition->illusory = 1;
+  ResolveEnemyDestruction(g_EnemyTypeAList);
+  ASSERT_EQ(g_EnemyTypeAList->Count(), 1);
+  EXPECT_EQ(g_EnemyTypeAList->First(), other);
+}
+
+TEST_F(HitResolutionTest, LargeStageFiveEnemiesMoveTheStageClock) {
+  g_Stage = 5;
+  g_StageClock = g_StageFrame = 3000;
+  EnemyTypeD* small = Place<EnemyTypeD>(0, 300, 200, 0.0f);
+  small->definition->kind = 3;
+  small->definition->size = 2.4f;
+  ResolveEnemyDestruction(g_EnemyTypeDList);
+  EXPECT_EQ(g_StageClock, 3000);
+  EnemyTypeD* large = Place<EnemyTypeD>(1, 300, 200, 0.0f);
+  large->definition->kind = 3;
+  large->definition->size = 2.5f;
+  ResolveEnemyDestruction(g_EnemyTypeDList);
+  EXPECT_EQ(g_StageClock, 7450);
+  EXPECT_EQ(g_StageFrame, 7450);
+}
+
+TEST_F(HitResolutionTest, TheMidBossCounterCountsItsParts) {
+  g_Stage = 1;
+  g_MidBossWindow1 = 1;
+  g_Difficulty = 1;
+  EnemyTypeB* part = Place<EnemyTypeB>(0, 300, 200, 0.0f);
+  part->definition->kind = 1;
+  ResolveEnemyDestruction(g_EnemyTypeBList);
+  EXPECT_EQ(g_MidBossKills, 2);
+  g_Difficulty = 3;
+  part = Place<EnemyTypeB>(1, 300, 200, 0.0f);
+  part->definition->kind = 1;
+  ResolveEnemyDestruction(g_EnemyTypeBList);
+  EXPECT_EQ(g_MidBossKills, 3);
+}
+
+class PlayerHitTest : public HitResolutionTest {
+ protected:
+  void SetUp() override {
+    HitResolutionTest::SetUp();
+    MakeBeat();
+    RaiseBeat();
+    g_PlayerDate.entryTimer = 0;
+    g_PlayerDate.invulnerableTimer = 0;
+    g_PlayerAlive = 1;
+  }
+};
+
+TEST_F(PlayerHitTest, AHitCostsTheChainAndGivesTwoSecondsOfSafety) {
+  g_GameState = GameState::BossBattle;
+  g_PlayerDate.wasHit = 1;
+  g_PlayerDate.swingFrame = 4;
+  g_Random.Seed(1);
+  HandlePlayerHit();
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 120);
+  EXPECT_EQ(TheBeat()->count, 0);
+  EXPECT_EQ(g_HitThisStage, 1);
+  EXPECT_EQ(g_HitInBoss, 1);
+  EXPECT_EQ(g_HitThisRun, 1);
+  EXPECT_EQ(g_PlayerDate.swingFrame, 0);
+  EXPECT_EQ(g_SoundRequest[1], 2);
+  EXPECT_EQ(g_VoiceRequestClip[0], 12 + static_cast<int>(NextAfter(1, 0) % 3u));
+  // The timer runs down; at 90 the hit is forgotten.
+  for (int i = 0; i < 30; ++i) HandlePlayerHit();
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 90);
+  EXPECT_EQ(g_PlayerDate.wasHit, 1);
+  HandlePlayerHit();
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 89);
+  EXPECT_EQ(g_PlayerDate.wasHit, 0);
+  // Not during her fly-in.
+  g_PlayerDate.entryTimer = 5;
+  HandlePlayerHit();
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 89);
+}
+
+TEST_F(PlayerHitTest, AHitTheSpiritsTakeCostsNoChain) {
+  g_PlayerDate.wasHit = 1;
+  g_PlayerDate.hitShake = 55;
+  g_PlayerDate.spiritCount = 3;
+  HandlePlayerHit();
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 90);
+  EXPECT_EQ(TheBeat()->count, 1);
+  EXPECT_EQ(TheBeat()->hitFlag, 1);
+  EXPECT_EQ(g_PlayerDate.spiritCount, 0);
+  EXPECT_EQ(g_HitThisStage, 0);
+  EXPECT_EQ(g_SoundRequest[7], 1);
+}
+
+TEST_F(PlayerHitTest, WhenSheIsDownedTheItemsGoAndEveryLockIsLifted) {
+  g_Stage = 1;
+  g_PlayerDate.life = 0.0f;
+  MakeItemPoint(100, 100, 10, 0);
+  MakeItemManaOne(100, 100, 1);
+  MakeItemArcana(100, -50);
+  EnemyTypeC* locked = Place<EnemyTypeC>(0, 300, 200);
+  locked->hitTimer = 200;
+  HandlePlayerHit();
+  EXPECT_EQ(g_PlayerAlive, 0);
+  EXPECT_TRUE(g_ItemPointList->Empty());
+  EXPECT_TRUE(g_ItemManaOneList->Empty());
+  EXPECT_EQ(g_ItemArcanaList->Count(), 1);  // cards stay
+  EXPECT_EQ(TheBeat()->count, 0);
+  EXPECT_EQ(locked->hitTimer, 0);
+  EXPECT_EQ(g_SoundRequest[1], 3);
+  // Once.
+  g_SoundRequest[1] = 0;
+  HandlePlayerHit();
+  EXPECT_EQ(g_SoundRequest[1], 0);
+}
+
+// Return fire: ox, oy, then their signs, drawn again after every bullet.
+TEST_F(HitResolutionTest, SprayedBulletsAndTheirOwnersPoints) {
+  HeroineAt(100, 240);
+  g_EnemyRandom.Seed(5);
+  SprayBullets(4, 400, 240, 7);
+  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(5, 4 + 5 * 4));
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 5);
+  g_EnemyRandom.Seed(5);
+  SprayBullets(0, 400, 240, 9);
+  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(5, 4 + 4));
+  ASSERT_EQ(g_EBulletTypeAList->Count(), 6);
+  const auto* bullet = static_cast<const EnemyBullet*>(g_EBulletTypeAList->First());
+  EXPECT_EQ(bullet->steps[0].attack, 70);
+  EXPECT_EQ(bullet->steps[0].ownerSerial, 7);
+  ConvertBulletsByOwner(g_EBulletTypeAList, 7);
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 1);
+  ASSERT_EQ(g_ItemPointList->Count(), 5);
+  const auto* point = static_cast<const Item*>(g_ItemPointList->First());
+  EXPECT_EQ(point->value, 10.0f);
+  EXPECT_EQ(point->homing, 1);
+  ConvertBulletsToPoints(g_EBulletTypeAList);
+  EXPECT_TRUE(g_EBulletTypeAList->Empty());
+  EXPECT_EQ(g_ItemPointList->Count(), 6);
+  DropPointItem(10, 10);
+  EXPECT_EQ(static_cast<const Item*>(g_ItemPointList->ActiveSentinel()->previous)->homing, 0);
+}
+
+}  // namespace
