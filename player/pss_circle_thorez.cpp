@@ -15,6 +15,7 @@
 #include "player/pending_classes.h"
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
+#include "stage/effects.h"
 #include "stage/stage_state.h"
 
 PSSCircleThorez::PSSCircleThorez(const float* ax, const float* ay, float subPower, float subSpan, float subRate)

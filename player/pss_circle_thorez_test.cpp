@@ -108,7 +108,9 @@ TEST_F(ThorezConeTest, WideEnoughItStrikesOnceThenTheFadePlaysTheVoiceAndEndsInN
   Frames(1);
   EXPECT_EQ(cone_->hitFlag, 0);
   EXPECT_EQ(g_SoundRequest[1], 2);
+  for (int i = 0; i < 3; ++i) NextRandom();  // the strike's spark: its countdown and offset
   EXPECT_EQ(g_VoiceRequestClip[0], 3 + static_cast<int>(NextRandom() % 3u));
+  EXPECT_TRUE(RandomInStep());
   EXPECT_EQ(g_SoundRequest[4], 1);
   Frames(7);
   EXPECT_EQ(cone_->state, 5);

@@ -10,6 +10,7 @@
 #include "player/pending_classes.h"
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
+#include "stage/effects.h"
 #include "stage/stage_state.h"
 
 PSSSiora::PSSSiora(float px, float py, float ribbonDamage, std::int32_t circleSide)
