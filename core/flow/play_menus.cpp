@@ -20,6 +20,7 @@
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
+#include "stage/hit_resolution.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_start.h"
 #include "stage/stage_state.h"

@@ -10,6 +10,7 @@
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/beat.h"
+#include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
 
 namespace {
