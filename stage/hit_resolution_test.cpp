@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <utility>
 #include <vector>
 
+#include "core/game_state.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
+#include "player/pending_classes.h"
 #include "stage/beat.h"
 #include "stage/effects.h"
 #include "stage/field_effects_fixture.h"
@@ -355,6 +359,176 @@ TEST_F(HitResolutionTest, SprayedBulletsAndTheirOwnersPoints) {
   EXPECT_EQ(g_ItemPointList->Count(), 6);
   DropPointItem(10, 10);
   EXPECT_EQ(static_cast<const Item*>(g_ItemPointList->ActiveSentinel()->previous)->homing, 0);
+}
+
+// Room for `capacity` objects of T in a pool whose class has not come yet.
+template <class T>
+void MakeRoom(TaskList** list, int capacity) {
+  if (*list != nullptr) {
+    (*list)->Clear();
+    delete *list;
+  }
+  *list = new TaskList(static_cast<int>(sizeof(T)), capacity);
+}
+
+// Stage 5's switch, destroyed once: its two partitions (found by its
+// serial) open, the enemies waiting above the second of them leave their
+// first action, and it stays on the field with every defence at 9999.
+// Destroyed again it does nothing more.
+TEST_F(HitResolutionTest, TheStageFiveSwitchOpensItsPartitionsAndStays) {
+  g_Stage = 5;
+  EnemyTypeA* gimmick = Place<EnemyTypeA>(0, 320, 60, 0.0f);
+  gimmick->definition->kind = 5;
+  auto partition = [this](int i, int side, std::int32_t owner, float y) {
+    Enemy& r = records_[static_cast<std::size_t>(i)];
+    r.Reset();
+    r.size = 1.0f;
+    auto* p = ::new (Partition::PoolTake()) Partition(r, side, owner, 0.0f);
+    p->y = y;
+    p->frame = 5;
+    return p;
+  };
+  Partition* foreign = partition(1, 0, gimmick->serial + 1, 400);
+  Partition* left = partition(2, 0, gimmick->serial, 300);
+  Partition* right = partition(3, 1, gimmick->serial, 250);
+  // Waiting in an elapsed-frames first action: above the last opened
+  // partition, below it, and one that waits on something else.
+  auto waiting = [this](int i, float y, std::int8_t condition) {
+    EnemyTypeA* e = Place<EnemyTypeA>(i, 320, y);
+    e->y = y;
+    e->frame = 7;
+    e->definition->changeCondition[0] = condition;
+    e->definition->changeValue[0] = 500.0f;
+    return e;
+  };
+  EnemyTypeA* above = waiting(4, 200, 1);
+  EnemyTypeA* below = waiting(5, 260, 1);
+  EnemyTypeA* other = waiting(6, 200, 2);
+
+  ResolveEnemyDestruction(g_EnemyTypeAList);
+  EXPECT_EQ(g_EnemyTypeAList->First(), gimmick);
+  EXPECT_EQ(gimmick->definition->durability, 0.0f);
+  EXPECT_EQ(gimmick->definition->nearDefence, 9999);
+  EXPECT_EQ(gimmick->definition->farDefence, 9999);
+  EXPECT_EQ(gimmick->definition->arsMagnaDefence, 9999);
+  EXPECT_EQ(g_SoundRequest[29], 1);
+  EXPECT_EQ(g_ExplosionList->Count(), 0);
+  EXPECT_TRUE(g_ItemPointList->Empty());
+  for (Partition* p : {left, right}) {
+    const Enemy& r = *p->definition;
+    EXPECT_EQ(r.nextAction[0], 1);
+    EXPECT_EQ(r.changeCondition[1], 1);
+    EXPECT_EQ(r.nextAction[1], 2);
+    EXPECT_EQ(r.actionEnabled[1], 1);
+    EXPECT_EQ(r.changeValue[0], 99999.0f);
+    EXPECT_EQ(p->frame, 99999);
+  }
+  EXPECT_EQ(foreign->frame, 5);
+  EXPECT_EQ(above->definition->changeValue[0], 6.0f);
+  EXPECT_EQ(below->definition->changeValue[0], 500.0f);
+  EXPECT_EQ(other->definition->changeValue[0], 500.0f);
+
+  g_SoundRequest[29] = 0;
+  left->frame = 5;
+  ResolveEnemyDestruction(g_EnemyTypeAList);
+  EXPECT_EQ(g_EnemyTypeAList->First(), gimmick);
+  EXPECT_EQ(g_SoundRequest[29], 0);
+  EXPECT_EQ(left->frame, 5);
+}
+
+// A destroyed stage-5 centipede segment takes its whole chain with it (the
+// segments after it in this pass, those before it in the next), and a
+// large one moves the stage clock.
+TEST_F(HitResolutionTest, AStageFiveChainGoesWithItsSegment) {
+  g_Stage = 5;
+  g_StageClock = g_StageFrame = 9000;
+  MakeRoom<Centipede>(&g_CentipedeList, 8);
+  auto segment = [this](int i, std::int32_t chain, float durability) {
+    Enemy& r = records_[static_cast<std::size_t>(i)];
+    r.Reset();
+    r.kind = 4;
+    r.size = 1.9f;
+    r.durability = durability;
+    auto* c = ::new (g_CentipedeList->Take()) Centipede(g_CentipedeList, r, 0.0f);
+    c->chainId = chain;
+    return c;
+  };
+  Centipede* first = segment(0, 1, 50.0f);
+  segment(1, 1, 0.0f);
+  segment(2, 1, 50.0f);
+  Centipede* stranger = segment(3, 2, 50.0f);
+  ResolveEnemyDestruction(g_CentipedeList);
+  ASSERT_EQ(g_CentipedeList->Count(), 2);
+  EXPECT_EQ(g_CentipedeList->First(), first);
+  EXPECT_EQ(first->definition->durability, 0.0f);
+  EXPECT_EQ(stranger->definition->durability, 50.0f);
+  EXPECT_EQ(g_StageClock, 12600);
+  EXPECT_EQ(g_StageFrame, 12600);
+  ResolveEnemyDestruction(g_CentipedeList);
+  ASSERT_EQ(g_CentipedeList->Count(), 1);
+  EXPECT_EQ(g_CentipedeList->First(), stranger);
+}
+
+// The meteor impacts strike only an opaque boss, and only in an undecided
+// boss battle; a boss is never brought below 1 by them.
+TEST_F(HitResolutionTest, ASpecialLeavesABossAtLeastOne) {
+  g_Stage = 1;
+  SelectedHeroine() = 2;
+  SelectedArsMagnaVariant() = 1;
+  g_ArsMagnaTimer = 100;
+  g_MeteorImpactCount = 1;
+  g_PlayerDate.attack = 100.0f;
+  MakeRoom<Boss>(&g_BossList, 2);
+  auto boss = [this](int i, std::uint32_t colour) {
+    Enemy& r = records_[static_cast<std::size_t>(i)];
+    r.Reset();
+    r.durability = 30.0f;
+    r.arsMagnaDefence = 100;
+    r.colour = static_cast<std::int32_t>(colour);
+    return ::new (g_BossList->Take()) Boss(g_BossList, r, 0.0f);
+  };
+  Boss* opaque = boss(0, 0xEFFFFFFFu);
+  Boss* fading = boss(1, 0xEFFFFFFEu);
+  g_GameState = GameState::StagePlay;
+  ApplyArsMagnaToBoss(g_BossList);
+  EXPECT_EQ(opaque->definition->durability, 30.0f);
+  g_GameState = GameState::BossBattle;
+  g_BossDefeated = 1;
+  ApplyArsMagnaToBoss(g_BossList);
+  EXPECT_EQ(opaque->definition->durability, 30.0f);
+  g_BossDefeated = 0;
+  ApplyArsMagnaToBoss(g_BossList);
+  EXPECT_EQ(opaque->definition->durability, 1.0f);  // 30 - (100 - 100 / 10), floored
+  EXPECT_EQ(fading->definition->durability, 30.0f);
+}
+
+// The children of a split crystal lie on the side away from the heroine:
+// with her on the other side the same draws give the mirror image.
+TEST_F(HitResolutionTest, ASplitCrystalsChildrenMirrorWithTheHeroinesSide) {
+  g_Stage = 4;
+  g_QualityLevel = 2;  // no glares or particles
+  auto childX = [this](float heroineX) {
+    g_EnemyTypeEList->Clear();
+    HeroineAt(heroineX, 240);
+    EnemyTypeE* crystal = Place<EnemyTypeE>(0, 320, 240, 0.0f);
+    crystal->definition->kind = 4;
+    g_EnemyRandom.Seed(77);
+    ResolveEnemyDestruction(g_EnemyTypeEList);
+    std::vector<std::pair<float, float>> out;
+    for (Task* t = g_EnemyTypeEList->First(); t != g_EnemyTypeEList->ActiveSentinel(); t = t->next) {
+      const Enemy& r = *static_cast<const EnemyTypeE*>(t)->definition;
+      out.emplace_back(r.startX - 320.0f, r.startY);
+    }
+    return out;
+  };
+  const auto right = childX(600);  // she is right of it
+  const auto left = childX(100);
+  ASSERT_EQ(right.size(), 8u);
+  ASSERT_EQ(left.size(), 8u);
+  for (std::size_t i = 0; i < right.size(); ++i) {
+    EXPECT_EQ(left[i].first, -right[i].first);
+    EXPECT_EQ(left[i].second, right[i].second);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/random.h"
 #include "core/renderer.h"
 #include "frontend/arcana_collection.h"
 #include "stage/field_effects_fixture.h"
@@ -76,6 +77,32 @@ TEST_F(ItemsTest, AScatteredItemFliesSlowsDownAndSinks) {
       (*k.list)->Clear();
     }
   }
+}
+
+// Made in the screen's corner and sent further out, an item's flight
+// target is clamped onto its own place: with nowhere to fly it keeps no
+// direction (never a NaN), waits out its speed and then sinks.
+TEST_F(ItemsTest, AnItemWithNowhereToFlyStaysThenSinks) {
+  std::uint32_t seed = 1;
+  for (;; ++seed) {  // the first seed whose two sign draws are both odd
+    Random r;
+    r.Seed(seed);
+    const std::uint32_t sx = r.Next();
+    const std::uint32_t sy = r.Next();
+    if ((sx & sy & 1u) != 0) break;
+  }
+  g_EnemyRandom.Seed(seed);
+  MakeItemManaOne(0, 0, 1.0f);
+  Item* item = First(g_ItemManaOneList);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->dirX, 0.0f);
+  EXPECT_EQ(item->dirY, 0.0f);
+  Frames(g_ItemManaOneList, static_cast<int>(item->scatterSpeed) + 1);
+  EXPECT_EQ(item->settled, 1);
+  EXPECT_EQ(item->x, 0.0f);
+  EXPECT_EQ(item->y, 0.0f);
+  Frames(g_ItemManaOneList, 1);
+  EXPECT_EQ(item->y, 0.5f);
 }
 
 // Made homing (an erased bullet's points), an item aims at the heroine at
