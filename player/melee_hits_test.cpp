@@ -198,6 +198,88 @@ TEST_F(MeleeTest, AnArmouredCentipedeSegmentPassesTenToItsChainsFirst) {
   EXPECT_EQ(TheBeat()->count, 0);
 }
 
+// The second heroine reaches round and quad targets alike with a circle of
+// her reach; her square area is only the round targets' first test, so a
+// target in its corner is out of reach.
+TEST_F(MeleeTest, TheSecondHeroinesAreaIsACircle) {
+  g_PlayerDate.SetHeroine(2);
+  Swing();
+  const float reach = g_PlayerDate.meleeReach;
+  ASSERT_GT(reach, 20.0f);
+  struct Case {
+    const char* name;
+    float dx, dy;
+    bool round;
+    bool touched;
+  };
+  const float corner = 8.0f + 0.9f * reach;  // inside her square, outside her circle
+  const Case cases[] = {
+      {"quad ahead", reach + 7.0f, 0.0f, false, true},
+      {"quad just beyond", reach + 9.0f, 0.0f, false, false},
+      {"quad behind", -(reach + 7.0f), 0.0f, false, true},
+      {"quad in the corner", corner, corner, false, false},
+      {"round ahead", reach + 7.0f, 0.0f, true, true},
+      {"round in the corner", corner, corner, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_EnemyTypeAList->Clear();
+    EnemyTypeA* e = PlaceEnemy<EnemyTypeA>(g_EnemyTypeAList, Record(0), 300.0f + c.dx, 240.0f + c.dy, 8.0f, 8.0f);
+    e->boxHitTest = c.round ? 1 : 0;
+    EXPECT_EQ(task_->MeleeTouchesEnemy(*e), c.touched);
+  }
+}
+
+// The fifth boss is countered only while it is ready for it: the counter
+// turns it white, staggers it and sends every missile target to its second
+// state; otherwise it takes an ordinary hit.
+TEST_F(MeleeTest, TheFifthBossIsCounteredOnlyWhenReady) {
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  MakeRoom<FifthBoss>(&g_FifthBossList, 2);
+  MakeRoom<MissileTarget>(&g_MissileTargetList, 2);
+  auto* target = ::new (g_MissileTargetList->Take()) MissileTarget(g_MissileTargetList, 100.0f, 100.0f);
+  FifthBoss* boss = Before<FifthBoss>(g_FifthBossList, 0);
+  boss->definition->charge[0] = 1;  // a charge alone is no counter here
+  RunCrossRangeHits(*task_);
+  EXPECT_EQ(boss->definition->durability, 430.0f);
+  EXPECT_EQ(TheBeat()->count, 0);
+  EXPECT_EQ(target->targetState, 0);
+  Swing();
+  boss->counterReady = 1;
+  RunCrossRangeHits(*task_);
+  EXPECT_EQ(boss->definition->durability, 390.0f);  // power less the charge defence
+  EXPECT_EQ(boss->counterReady, 0);
+  EXPECT_EQ(boss->definition->charge[0], 0);
+  EXPECT_EQ(boss->counterRequest, 1);
+  EXPECT_EQ(static_cast<std::uint32_t>(boss->definition->colour), 0xFFFFFFFFu);
+  EXPECT_EQ(boss->stagger, 15.0f);
+  EXPECT_EQ(target->targetState, 2);
+  EXPECT_EQ(TheBeat()->count, 1);
+  EXPECT_EQ(g_PlayerDate.meleeGauge, 95.0f);
+}
+
+// A counter on the sixth boss shakes off its detached parts, each in a
+// burst of particles.
+TEST_F(MeleeTest, ACounterOnTheSixthBossShakesOffItsParts) {
+  g_Stage = 6;
+  g_GameState = GameState::BossBattle;
+  MakeRoom<SixthBoss>(&g_SixthBossList, 3);
+  SixthBoss* body = Before<SixthBoss>(g_SixthBossList, 0);
+  SixthBoss* part = Before<SixthBoss>(g_SixthBossList, 1, 20.0f);
+  part->partMode = 10;
+  body->definition->charge[0] = 1;
+  body->counterWindowFlag = 1;
+  RunCrossRangeHits(*task_);
+  ASSERT_EQ(g_SixthBossList->Count(), 1);
+  EXPECT_EQ(g_SixthBossList->First(), body);
+  EXPECT_EQ(g_PhotonParticleList->Count(), 50);
+  EXPECT_EQ(body->counterWindowTimer, 10.0f);
+  EXPECT_EQ(body->counterWindowFlag, 0);
+  EXPECT_EQ(body->definition->durability, 460.0f);
+  EXPECT_EQ(TheBeat()->count, 1);
+}
+
 TEST_F(MeleeTest, TheThirdHeroinesDrainNeverPassesAHundred) {
   g_PlayerDate.SetHeroine(3);
   g_PlayerDate.arsMagnaVariant = 0;
