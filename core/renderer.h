@@ -89,3 +89,19 @@ void ApplyDefaultRenderStatesIfDue(plat::GraphicsDevice* device);
 // Four colour components (0..1) packed as ARGB: 1 or more gives 255,
 // 0 or less 0, otherwise truncate(c * 255 + 0.5).
 std::uint32_t PackArgb(float r, float g, float b, float a);
+
+// Four colour channels (0..1) that a drawn object keeps and animates; values
+// outside 0..1 stay in the record and are clamped only when packed.
+struct ColourRecord {
+  float red = 0.0f;
+  float green = 0.0f;
+  float blue = 0.0f;
+  float alpha = 0.0f;
+
+  std::uint32_t Argb() const { return PackArgb(red, green, blue, alpha); }
+  void SetRgb(float r, float g, float b) {
+    red = r;
+    green = g;
+    blue = b;
+  }
+};

@@ -4,7 +4,6 @@
 #include "player/player_date.h"
 #include "player/player_task.h"
 
-
 int g_MeleeHitCount = 0;
 int g_MaxBeat = 0;
 int g_NoBossArsMagna = 0;
@@ -16,20 +15,7 @@ int g_NoEscapeBonus = 0;
 int g_NoArsMagnaBonus = 0;
 int g_TimeBonus = 0;
 
-void NewSpilitBullet(PlayerDate&, int, int) {}
-
 int g_FourthBossActionFlag = 0;
 void Feather::KnockBack() {}
 void MakeFeather(float, float, float, float) {}
 void RocketPunch::Reflect() {}
-void ArsMagnaSpilit::HitEnemies(TaskList*) {}
-void ArsMagnaSpilit::HitBoss(TaskList*) {}
-void ArsMagnaSpilit::EraseBullets(TaskList*) {}
-void ArsMagnaSpilit::EraseBulletsFourthBoss(TaskList*) {}
-void ArsMagnaBlack::HitEnemies(TaskList*) {}
-void ArsMagnaBlack::HitBoss(TaskList*) {}
-void ArsMagnaBlack::EraseBullets(TaskList*) {}
-void ArsMagnaDSpiral::HitEnemies(TaskList*) {}
-void ArsMagnaDSpiral::HitBoss(TaskList*) {}
-void ArsMagnaDSpiral::EraseBullets(TaskList*) {}
-void ArsMagnaDSpiral::EraseBulletsFourthBoss(TaskList*) {}

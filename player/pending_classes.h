@@ -127,36 +127,3 @@ class Lance : public EnemyBullet {
   QuadCorners headPoints{};     // the head: a triangle, its last point twice
 };
 
-// --- The spirits of the second heroine's second special and the specials'
-// objects with their hit routines (which touch nothing until the specials
-// are built).
-class ArsMagnaSpilit : public Move {
- public:
-  ArsMagnaSpilit(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  void HitEnemies(TaskList* list);
-  void HitBoss(TaskList* list);
-  void EraseBullets(TaskList* list);
-  void EraseBulletsFourthBoss(TaskList* list);
-  std::int32_t state = 0;  // 7: wide formation, 5: sent away
-  std::int32_t frame = 0;  // frames in the state
-  std::int32_t type = 1;
-};
-class ArsMagnaBlack : public Move {
- public:
-  ArsMagnaBlack(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  void HitEnemies(TaskList* list);
-  void HitBoss(TaskList* list);
-  void EraseBullets(TaskList* list);
-};
-class ArsMagnaDSpiral : public Move {
- public:
-  ArsMagnaDSpiral(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  void HitEnemies(TaskList* list);
-  void HitBoss(TaskList* list);
-  void EraseBullets(TaskList* list);
-  void EraseBulletsFourthBoss(TaskList* list);
-};
-
-// A spirit's two shots (side +1 and -1) from the heroine's position.
-void NewSpilitBullet(PlayerDate& player, int side, int spiritType);
-

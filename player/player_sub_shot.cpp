@@ -2,8 +2,6 @@
 
 #include "core/renderer.h"
 
-std::uint32_t ColourRecord::Argb() const { return PackArgb(red, green, blue, alpha); }
-
 PlayerSubShot::PlayerSubShot(TaskList* owner, const float* ax, const float* ay, float subPower, float subSpan,
                              float subRate)
     : Move(owner, *ax, *ay), anchorX(ax), anchorY(ay), power(subPower), span(subSpan), rate(subRate) {}

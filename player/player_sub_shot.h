@@ -6,23 +6,8 @@
 #include <cstdint>
 
 #include "core/draw_primitives.h"
+#include "core/renderer.h"
 #include "core/task_list.h"
-
-// Four colour channels (0..1) that a drawn object keeps and animates; values
-// outside 0..1 stay in the record and are clamped only when packed.
-struct ColourRecord {
-  float red = 0.0f;
-  float green = 0.0f;
-  float blue = 0.0f;
-  float alpha = 0.0f;
-
-  std::uint32_t Argb() const;
-  void SetRgb(float r, float g, float b) {
-    red = r;
-    green = g;
-    blue = b;
-  }
-};
 
 class PlayerSubShot : public Move {
  public:

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/laser_type_a.h"
+#include "player/ars_magna_spilit.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
 #include "player/player_shot.h"
@@ -439,7 +440,7 @@ void PlayerTask::FireShot() {
     }
     // Spirits in wide formation fire with her, from where they are.
     WalkList<ArsMagnaSpilit>(g_ArsMagnaSpilitList, [&p](ArsMagnaSpilit& spirit, TaskIter&) {
-      if (spirit.state != 7) return false;
+      if (spirit.phase != 7) return false;
       const float keptX = p.position[0];
       const float keptY = p.position[1];
       p.position[0] = spirit.x;

@@ -13,6 +13,10 @@
 #include "enemy/laser_type_a.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
+#include "player/ars_magna_black.h"
+#include "player/ars_magna_control.h"
+#include "player/ars_magna_dspiral.h"
+#include "player/ars_magna_spilit.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
 #include "player/player_date.h"
@@ -71,10 +75,9 @@ Group GroupOf(TaskList* list, EnemyTask& task) {
   return {head != nullptr ? head : &task, segment.segmentIndex >= 1};
 }
 
-// One special hit on an enemy by the stage's rules; `divisor` is the
-// defence divisor of the common rule (10 impact, 1 sweep).
-void HitByStageRules(TaskList* list, EnemyTask& e, int divisor) {
-  const float attack = g_PlayerDate.attack;
+}  // namespace
+
+void HurtEnemyBySpecial(TaskList* list, EnemyTask& e, float attack, float headAttack, int divisor) {
   const Enemy& record = *e.definition;
   switch (g_Stage) {
     case 1:
@@ -94,7 +97,7 @@ void HitByStageRules(TaskList* list, EnemyTask& e, int divisor) {
           group.head->definition->durability -= 10.0f;
           ShowDamage(10.0f, e, record.durability);
         } else {
-          const float damage = SpecialDamage(attack, record.arsMagnaDefence, 100);
+          const float damage = SpecialDamage(headAttack, record.arsMagnaDefence, 100);
           Damage(e, damage);
           group.head->definition->durability -= damage;
         }
@@ -105,6 +108,14 @@ void HitByStageRules(TaskList* list, EnemyTask& e, int divisor) {
     default:
       break;
   }
+}
+
+namespace {
+
+// The impacts and the sweep hit with the heroine's attack, a centipede
+// head's as well.
+void HitByStageRules(TaskList* list, EnemyTask& e, int divisor) {
+  HurtEnemyBySpecial(list, e, g_PlayerDate.attack, g_PlayerDate.attack, divisor);
 }
 
 // The sprite quad reaches the band y +- 120 around the heroine's hit
@@ -160,7 +171,8 @@ void ConvertAll(TaskList* list) {
   });
 }
 
-// The fourth boss in the modes in which one erased bullet erases them all.
+}  // namespace
+
 bool FourthBossClearsAll() {
   const FourthBoss* boss = FirstOf<FourthBoss>(g_FourthBossList);
   return boss != nullptr && (boss->mode == 2 || boss->mode == 3);
@@ -170,6 +182,15 @@ void FourthBossClear(TaskList* list) {
   ConvertAll(list);
   g_FourthBossActionFlag = 0;
 }
+
+bool OpaqueBoss(const EnemyTask& boss) { return static_cast<std::uint32_t>(boss.definition->colour) >= kOpaqueBoss; }
+
+void HurtBossBySpecial(EnemyTask& boss, float damage) {
+  Damage(boss, damage);
+  if (boss.definition->durability < 0.0f) boss.definition->durability = 1.0f;
+}
+
+namespace {
 
 void Noise(const EnemyTask& e) {
   if (e.halfWidth >= 100.0f || e.halfHeight >= 100.0f) {
@@ -480,6 +501,8 @@ void Downed() {
         if (!FirstSpecial()) ClearList(g_MagicBackGroundList);
         g_ArsMagnaTimer = 0;
       }
+      // A power-up cut short takes its bonus with it.
+      TakeBackPowerUpBonus();
       break;
     case 2:
       ClearList(g_PSSCircleLapisList);
@@ -597,26 +620,21 @@ void ApplyArsMagnaToBoss(TaskList* list) {
   const float attack = g_PlayerDate.attack;
   // Only an opaque boss can be struck by the impacts and the sweep, and
   // only its form handlers may end it.
-  auto opaque = [](const EnemyTask& b) { return static_cast<std::uint32_t>(b.definition->colour) >= kOpaqueBoss; };
-  auto floor = [](EnemyTask& b) {
-    if (b.definition->durability < 0.0f) b.definition->durability = 1.0f;
-  };
   auto impact = [&]() {
     WalkList<EnemyTask>(list, [&](EnemyTask& b, TaskIter&) {
-      if (!opaque(b)) return false;
-      Damage(b, SpecialDamage(attack, b.definition->arsMagnaDefence, 10));
-      floor(b);
+      if (!OpaqueBoss(b)) return false;
+      HurtBossBySpecial(b, SpecialDamage(attack, b.definition->arsMagnaDefence, 10));
       return false;
     });
   };
   auto sweep = [&]() {
     WalkList<EnemyTask>(list, [&](EnemyTask& b, TaskIter&) {
-      if (!opaque(b) || b.hitTimer != 0 || !SweptOver(b)) return false;
+      if (!OpaqueBoss(b) || b.hitTimer != 0 || !SweptOver(b)) return false;
       LockAndCounter(b);
       const float damage = SpecialDamage(attack, b.definition->arsMagnaDefence, 1);
       ShowDamage(damage, b, b.definition->durability);  // before the hit
       b.definition->durability -= damage;
-      floor(b);
+      if (b.definition->durability < 0.0f) b.definition->durability = 1.0f;
       return false;
     });
   };
@@ -681,7 +699,7 @@ void HandlePlayerHit() {
     p.invulnerableTimer = 90;
     if (g_ArsMagnaTimer == 0) {
       WalkList<ArsMagnaSpilit>(g_ArsMagnaSpilitList, [](ArsMagnaSpilit& s, TaskIter&) {
-        s.state = 5;
+        s.phase = 5;
         s.frame = 0;
         return false;
       });

@@ -30,6 +30,22 @@ void ApplyArsMagnaToFourthBossBullets();
 // A special's damage: 0 from a defence of 9500 up, else attack - defence /
 // divisor (integer division), never below 0.
 float SpecialDamage(float attack, std::int16_t defence, int divisor);
+// A special's hit on an enemy of `list` by the stage's rules, with the
+// damage number: stage 4 spares illusory enemies and shows no number for
+// its crystals; in stage 5 a centipede's body segment costs its chain's
+// first segment 10, and its head takes headAttack - defence / 100 and its
+// chain's first segment the same again (twice when it is that segment).
+void HurtEnemyBySpecial(TaskList* list, EnemyTask& enemy, float attack, float headAttack, int divisor);
+// A boss drawn translucent is out of the specials' reach.
+bool OpaqueBoss(const EnemyTask& boss);
+// A special's damage on a boss, with the number: one pushed below 0 keeps
+// 1, since only its form handlers end it.
+void HurtBossBySpecial(EnemyTask& boss, float damage);
+// The first fourth boss is in a mode (2 or 3) in which one erased bullet
+// erases them all; FourthBossClear does so (every bullet of the list a
+// point item) and clears the boss's action flag.
+bool FourthBossClearsAll();
+void FourthBossClear(TaskList* list);
 
 void HandlePlayerHit();
 void ResolveEnemyDestruction(TaskList* list);

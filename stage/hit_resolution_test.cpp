@@ -10,6 +10,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
+#include "player/ars_magna_control.h"
 #include "player/pending_classes.h"
 #include "stage/beat.h"
 #include "stage/effects.h"
@@ -332,6 +333,25 @@ TEST_F(PlayerHitTest, WhenSheIsDownedTheItemsGoAndEveryLockIsLifted) {
   g_SoundRequest[1] = 0;
   HandlePlayerHit();
   EXPECT_EQ(g_SoundRequest[1], 0);
+}
+
+// Downed while her power-up runs: the special ends and the bonus it gave
+// goes back with it; downed before it was given, nothing is taken.
+TEST_F(PlayerHitTest, ThePowerUpsBonusGoesBackWhenSheIsDownedDuringIt) {
+  SelectedArsMagnaVariant() = 0;
+  for (bool given : {true, false}) {
+    SCOPED_TRACE(given);
+    g_PlayerAlive = 1;
+    g_PlayerDate.life = 0.0f;
+    g_PlayerDate.meleeReach = 90.0f;
+    g_PowerUpBonusGiven = 0;
+    if (given) GivePowerUpBonus();
+    g_ArsMagnaTimer = 700;
+    HandlePlayerHit();
+    EXPECT_EQ(g_ArsMagnaTimer, 0);
+    EXPECT_EQ(g_PlayerDate.meleeReach, 90.0f);
+    EXPECT_EQ(g_PowerUpBonusGiven, 0);
+  }
 }
 
 // Return fire: ox, oy, then their signs, drawn again after every bullet.

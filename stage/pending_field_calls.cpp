@@ -6,7 +6,6 @@ void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 
 void DrawReplayOverlay(DeviceContext&, RenderResources&) {}
-void DrawArsMagnaCutIn(DeviceContext&, RenderResources&) {}
 void DrawBossTitleCard(DeviceContext&, RenderResources&) {}
 
 int BossDefeatCountdown(Task*) { return 0; }

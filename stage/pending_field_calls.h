@@ -8,7 +8,7 @@
 //
 //   per-object passes of bosses and bullets          -> their classes
 //   boss life values                                 -> the bosses
-//   cut-in, title card, replay overlay and prompt    -> their screens
+//   title card, replay overlay and prompt            -> their screens
 // ===========================================================================
 #pragma once
 
@@ -27,7 +27,6 @@ void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResource
 
 // --- The screens over the field.
 void DrawReplayOverlay(DeviceContext& device, RenderResources& resources);  // with g_Replay
-void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources);
 void DrawBossTitleCard(DeviceContext& device, RenderResources& resources);
 // The flow's stand-in draws this until the replays bring it.
 void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);

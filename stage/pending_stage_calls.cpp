@@ -2,9 +2,6 @@
 // stage run until its owner brings the real thing.
 #include "stage/pending_stage_calls.h"
 
-void TakeBackPowerUpBonus() {}
-int g_PowerUpBonusGiven = 0;
-
 void MakeCentipede(Enemy&, int) {}
 void MakeKnight(Enemy&) {}
 int MoveKnight(Task*) { return 1; }
@@ -44,10 +41,6 @@ void BossDefeatStage3() {}
 void BossDefeatStage4() {}
 void BossDefeatStage5() {}
 void BossDefeatStage6() {}
-
-void UpdateArsMagna() {}
-int SpiritActive(Task*) { return 0; }
-
 
 void ResetStageOverlays() {}
 

@@ -10,7 +10,6 @@
 //     wall test                                       -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
 //   Boss .. SixthBoss, form handlers, defeat          -> the bosses
-//   special's control and hit passes, power-up        -> Ars Magna
 //   replays, novel pages                              -> replays, novels
 // ===========================================================================
 #pragma once
@@ -22,13 +21,6 @@
 
 class Task;
 class TaskList;
-
-// --- The first heroine's power-up bonus taken back: cross-range reach - 50,
-// the raised parameter - 20, cross-range gauge rate - 3.
-void TakeBackPowerUpBonus();
-// The power-up bonus has been added and not yet taken back (set by the
-// cut-in when it adds it).
-extern int g_PowerUpBonusGiven;
 
 // --- Enemies.
 void MakeCentipede(Enemy& record, int segment);
@@ -77,15 +69,8 @@ void BossDefeatStage4();
 void BossDefeatStage5();
 void BossDefeatStage6();
 
-// --- The special (Ars Magna).
-void UpdateArsMagna();
-// ArsMagnaSpilit's active flag.
-int SpiritActive(Task* spirit);
-
-
-// --- What the stage start resets in overlays not built yet: the cut-in's
-// phase (-1) and counters, the boss title card's phase (-1) and counters,
-// the word the Boss constructor sets.
+// --- What the stage start resets in overlays not built yet: the boss title
+// card's phase (-1) and counters, the word the Boss constructor sets.
 void ResetStageOverlays();
 
 // --- Replays.

@@ -8,8 +8,11 @@
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
 #include "frontend/save_data.h"
+#include "player/ars_magna_control.h"
+#include "player/ars_magna_spilit.h"
 #include "player/player_date.h"
 #include "player/player_task.h"
+#include "stage/ars_magna_cut_in.h"
 #include "stage/beat.h"
 #include "stage/edit_units.h"
 #include "stage/enemy_spawner.h"
@@ -90,6 +93,7 @@ void ResetStageState() {
   g_SpiritFormationRequest = 0;
   g_ScrollActive = 1;
   g_HudSlideY = 0;
+  ResetArsMagnaCutIn();
   ResetStageOverlays();
   g_BossTitleCardState = 0;
   g_BossDefeated = 0;
@@ -220,14 +224,10 @@ bool EndRunningSpecial(int heroine, int variant) {
   bool tookBack = false;
   // The power-up's bonus is added some frames after the release, and a
   // continuing run keeps the values: it goes back only when it was given.
-  if (heroine == 1 && variant == 0 && g_PowerUpBonusGiven) {
-    TakeBackPowerUpBonus();
-    g_PowerUpBonusGiven = 0;
-    tookBack = true;
-  }
+  if (heroine == 1 && variant == 0) tookBack = TakeBackPowerUpBonus();
   if (heroine == 2 && variant == 0) {
     while (g_ArsMagnaSpilitList != nullptr && !g_ArsMagnaSpilitList->Empty() &&
-           SpiritActive(g_ArsMagnaSpilitList->First())) {
+           static_cast<ArsMagnaSpilit*>(g_ArsMagnaSpilitList->First())->wideFormation != 0) {
       DeleteTask(g_ArsMagnaSpilitList->First());
     }
     g_PlayerDate.spiritCount = 0;
@@ -371,6 +371,8 @@ void StartStage() {
     if (g_EditorMode) ParamsFromEditUnits(g_ParamEditTable, g_SaveData.heroineParams);
     g_PlayerDate.SetHeroine(heroine);
     g_PlayerDate.ApplyParamColumn(g_SaveData.heroineParams, heroine - 1);
+    // Fresh values hold no power-up bonus to take back.
+    g_PowerUpBonusGiven = 0;
     if (g_EditorMode) g_SaveData.WriteSystemBlock();
     g_PlayerDate.Start();
     if (void* slot = PlayerTask::PoolTake()) {
@@ -435,7 +437,7 @@ void ResetStageTasks() {
     DestroyHeroinePool(&g_PSSCircleSioraList);
     DestroyHeroinePool(&g_PSSSioraList);
   } else if (heroine == 2) {
-    ClearList(g_SpilitBulletList);
+    ClearSpilitBullets();
     DestroyHeroinePool(&g_PSSCircleLapisList);
   } else if (heroine == 3) {
     DestroyHeroinePool(&g_PSSCircleThorezList);

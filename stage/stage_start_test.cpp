@@ -14,6 +14,7 @@
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "platform/test_files.h"
+#include "player/ars_magna_control.h"
 #include "player/player_date.h"
 #include "player/player_task.h"
 #include "stage/beat.h"
@@ -96,8 +97,10 @@ TEST_F(StageStartTest, AFreshStartMakesTheHeroinesPoolsAndResetsTheRun) {
   g_ArsMagnaTimer = 30;
   g_StageExitPhase = 2;
   g_BossFormTime = {1, 2, 3, 4};
+  g_PowerUpBonusGiven = 1;  // left by a power-up the last run ended in
   StartStage();
   for (TaskList* list : {g_EnemyTypeAList, g_BossList}) EXPECT_TRUE(list->Empty());
+  EXPECT_EQ(g_PowerUpBonusGiven, 0);
   // A new run gets a new Beat meter.
   ASSERT_EQ(g_BeatList->Count(), 1);
   ASSERT_NE(TheBeat(), nullptr);

@@ -11,6 +11,7 @@
 #include "frontend/field_menus.h"
 #include "player/player_date.h"
 #include "player/pss_siora.h"
+#include "stage/ars_magna_cut_in.h"
 #include "stage/debris.h"
 #include "stage/pending_field_calls.h"
 #include "stage/pending_stage_calls.h"

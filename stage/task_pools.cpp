@@ -6,6 +6,10 @@
 #include "enemy/lmd.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
+#include "player/ars_magna_black.h"
+#include "player/ars_magna_dspiral.h"
+#include "player/ars_magna_meteor.h"
+#include "player/ars_magna_spilit.h"
 #include "player/player_shot.h"
 #include "player/player_task.h"
 #include "player/pss_circle_lapis.h"
@@ -152,10 +156,10 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"CrossGlare", &g_CrossGlareList, 500, static_cast<int>(sizeof(CrossGlare))},
     {"FireEffect", &g_FireEffectList, 500, static_cast<int>(sizeof(FireEffect))},
     {"ShotEffect", &g_ShotEffectList, 500, static_cast<int>(sizeof(ShotEffect))},
-    {"ArsMagnaMeteor", &g_ArsMagnaMeteorList, 30, kNotBuilt},
-    {"CircleEffect", &g_CircleEffectList, 50, kNotBuilt},
-    {"ArsMagnaSpilit", &g_ArsMagnaSpilitList, 4, kNotBuilt},
-    {"ArsMagnaDSpiral", &g_ArsMagnaDSpiralList, 1, kNotBuilt},
+    {"ArsMagnaMeteor", &g_ArsMagnaMeteorList, 30, static_cast<int>(sizeof(ArsMagnaMeteor))},
+    {"CircleEffect", &g_CircleEffectList, 50, static_cast<int>(sizeof(CircleEffect))},
+    {"ArsMagnaSpilit", &g_ArsMagnaSpilitList, 4, static_cast<int>(sizeof(ArsMagnaSpilit))},
+    {"ArsMagnaDSpiral", &g_ArsMagnaDSpiralList, 1, static_cast<int>(sizeof(ArsMagnaDSpiral))},
     {"LaserTypeA", &g_LaserTypeAList, 200, static_cast<int>(sizeof(LaserTypeA))},
     {"MagicBackGround", &g_MagicBackGroundList, 120, static_cast<int>(sizeof(MagicBackGround))},
     {"WarpAnime", &g_WarpAnimeList, 50, static_cast<int>(sizeof(WarpAnime))},
@@ -166,11 +170,11 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
 }};
 
 const std::array<PoolSpec, kHeroinePoolCount> kHeroinePools = {{
-    {"ArsMagnaBlack", &g_ArsMagnaBlackList, 1, kNotBuilt},          // heroine 1, first special
-    {"ArsMagnaMiniBlack", &g_ArsMagnaMiniBlackList, 20, kNotBuilt},  // heroine 1, first special
+    {"ArsMagnaBlack", &g_ArsMagnaBlackList, 1, static_cast<int>(sizeof(ArsMagnaBlack))},  // heroine 1, first special
+    {"ArsMagnaMiniBlack", &g_ArsMagnaMiniBlackList, 20, static_cast<int>(sizeof(ArsMagnaMiniBlack))},  // heroine 1, first special
     {"PSSCircleSiora", &g_PSSCircleSioraList, 20, static_cast<int>(sizeof(PSSCircleSiora))},  // heroine 1
     {"PSSSiora", &g_PSSSioraList, 10, static_cast<int>(sizeof(PSSSiora))},  // heroine 1
-    {"SpilitBullet", &g_SpilitBulletList, 1000, kNotBuilt},          // heroine 2, second special
+    {"SpilitBullet", &g_SpilitBulletList, 1000, static_cast<int>(sizeof(SpilitBullet))},  // heroine 2, second special
     {"PSSCircleLapis", &g_PSSCircleLapisList, 1, static_cast<int>(sizeof(PSSCircleLapis))},  // heroine 2
     {"PSSCircleThorez", &g_PSSCircleThorezList, 1, static_cast<int>(sizeof(PSSCircleThorez))},  // heroine 3
     {"PSSThorez", &g_PSSThorezList, 32, static_cast<int>(sizeof(PSSThorez))},  // heroine 3
@@ -230,7 +234,11 @@ void CreateHeroinePool(TaskList** list) {
   *list = MakePool(*spec);
 }
 
-void DestroyHeroinePool(TaskList** list) { FreePool(list); }
+void DestroyHeroinePool(TaskList** list) {
+  // Spirit shots fly in the heroine's shot list on slots of their own pool.
+  if (list == &g_SpilitBulletList) ClearSpilitBullets();
+  FreePool(list);
+}
 
 void UpdateList(TaskList* list) {
   if (list != nullptr) list->UpdateAll();

@@ -8,6 +8,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/enemy_contacts.h"
 #include "enemy/enemy_task.h"
+#include "player/ars_magna_control.h"
 #include "stage/hit_resolution.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
