@@ -18,41 +18,7 @@
 
 namespace {
 
-class FieldGoldenTest : public FieldScreenTest {
- protected:
-  // The heroine at (x, y) with her task, flying, facing right.
-  PlayerTask* PlaceHeroine(int heroine, float x, float y) {
-    PlayerDate& p = g_PlayerDate;
-    p.SetHeroine(heroine);
-    p.arsMagnaVariant = SelectedArsMagnaVariant();
-    p.position[0] = p.hitCentre[0] = x;
-    p.position[1] = p.hitCentre[1] = y;
-    p.spriteQuad = BoxAround(x, y, 64.0f, 64.0f);
-    p.trail.fill(p.spriteQuad);
-    p.facing = 1;
-    p.colour[0] = p.colour[1] = p.colour[2] = p.colour[3] = 1.0f;
-    p.invulnerableTimer = 0;
-    p.idleFrame = p.swingFrame = p.turnFrame = p.turned = p.meleeStarted = p.shotHold = p.hitShake = 0;
-    p.swingStep = 60;
-    p.auraSize = 5;
-    p.speedMode = 0;
-    p.meleeGauge = 100.0f;
-    p.life = 80.0f;
-    p.arsMagnaGauge = 45.0f;
-    p.score = 1234567;
-    p.scoreBillions = 0;
-    ClearList(g_PlayerTaskList);
-    return new (PlayerTask::PoolTake()) PlayerTask(x, y);
-  }
-
-  void Frame(void (*extra)(DeviceContext&, RenderResources&) = nullptr) {
-    plat::GraphicsDevice* d = context_.Get();
-    ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
-    DrawGameState(context_, resources_);
-    if (extra != nullptr) extra(context_, resources_);
-    d->EndScene();
-  }
-};
+using FieldGoldenTest = FieldScreenTest;
 
 // Each stage's layers after a few seconds of scrolling, with the heroine, a
 // spawn circle, and the warps and rubble of the stages that have them.
