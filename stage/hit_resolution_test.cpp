@@ -551,4 +551,64 @@ TEST_F(HitResolutionTest, ASplitCrystalsChildrenMirrorWithTheHeroinesSide) {
   }
 }
 
+// A class-A bullet of size 1 at (x, y), standing still.
+EnemyBullet* BulletAt(float x, float y) {
+  Enemy r;
+  r.Reset();
+  r.bulletSize[0][0] = 1.0f;
+  BulletSpec cells[2];
+  StepsFromCells(r, 0, 0, 0, cells);
+  MakeEmitterBullet(0, x, y, cells, 0.0f, 0);
+  auto* b = static_cast<EnemyBullet*>(g_EBulletTypeAList->ActiveSentinel()->previous);
+  b->x = x;
+  b->y = y;
+  return b;
+}
+
+// The power-up's sweep turns into points the bullets that reach the band
+// around the heroine and that its line has passed. Against the fourth boss
+// in its clearing modes the first such bullet takes all the others along
+// and releases the boss's waiting attack.
+TEST_F(HitResolutionTest, ThePowerUpSweepsBulletsIntoPoints) {
+  SelectedArsMagnaVariant() = 0;
+  HeroineAt(100, 240);
+  g_ArsMagnaTimer = 1189;  // its line at x = 160
+  MakeRoom<FourthBoss>(&g_FourthBossList, 1);
+  Enemy& record = records_[0];
+  record.Reset();
+  auto* boss = ::new (g_FourthBossList->Take()) FourthBoss(g_FourthBossList, record, 0.0f);
+  struct Case {
+    const char* name;
+    bool fourthBoss;
+    std::int8_t mode;
+    int left;  // bullets left of the three
+  };
+  for (const Case& c : {Case{"any stage", false, 2, 2}, Case{"the fourth boss, mode 0", true, 0, 2},
+                        Case{"the fourth boss, mode 2", true, 2, 0}, Case{"the fourth boss, mode 3", true, 3, 0}}) {
+    SCOPED_TRACE(c.name);
+    g_EBulletTypeAList->Clear();
+    g_ItemPointList->Clear();
+    g_FourthBossActionFlag = 1;
+    boss->mode = c.mode;
+    BulletAt(600, 240);  // beyond the line
+    BulletAt(150, 240);  // passed
+    BulletAt(150, 420);  // below the band
+    if (c.fourthBoss) {
+      ApplyArsMagnaToFourthBossBullets();
+    } else {
+      ApplyArsMagnaToBullets(g_EBulletTypeAList);
+    }
+    EXPECT_EQ(g_EBulletTypeAList->Count(), c.left);
+    EXPECT_EQ(g_ItemPointList->Count(), 3 - c.left);
+    EXPECT_EQ(static_cast<const Item*>(g_ItemPointList->First())->homing, 1);
+    EXPECT_EQ(g_FourthBossActionFlag, c.left == 0 ? 0 : 1);
+  }
+  // Once the timer is below 1140 the sweep is over.
+  g_ArsMagnaTimer = 1139;
+  g_EBulletTypeAList->Clear();
+  BulletAt(150, 240);
+  ApplyArsMagnaToBullets(g_EBulletTypeAList);
+  EXPECT_EQ(g_EBulletTypeAList->Count(), 1);
+}
+
 }  // namespace
