@@ -7,8 +7,12 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/difficulty_select.h"  // g_ScreenStepFrame
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
+#include "frontend/stage_result.h"
+#include "player/pending_classes.h"
+#include "player/player_date.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
 
@@ -118,6 +122,29 @@ TEST_F(FieldMenuFrame, GoldenGameOverHalfWay) {
   DrawOverField(&DrawGameOverMenu);
   EXPECT_EQ(g_GameOverFade, 99);
   ExpectGolden("game_over_half");
+}
+
+// The end of a run without novels: the menu over the closed result of the
+// first heroine, faded in, the cursor on QUIT and REPLAY greyed.
+TEST_F(FieldMenuFrame, GoldenEndOfGameMenu) {
+  SetStateDirect(GameState::AfterGameMenu);
+  g_NoNovelMode = 1;
+  g_MenuCursor = 1;
+  g_StateCounter = 10000;
+  g_ScreenStepFrame = 0;
+  g_FadeInStep = 100.0f;
+  g_LifeBonus = 100000;
+  g_PlayerDate.score = 45678900;
+  plat::GraphicsDevice* d = context_.Get();
+  ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
+  d->Clear(0xFF000000u);
+  DrawStageResult(context_, resources_);
+  DrawGameOverMenu(context_, resources_);
+  d->EndScene();
+  EXPECT_EQ(g_FadeInStep, 101.0f);
+  g_LifeBonus = 0;
+  g_PlayerDate.score = 0;
+  ExpectGolden("end_of_game_menu");
 }
 
 // The end-of-game menu counts its fade up to 101 and no further.
