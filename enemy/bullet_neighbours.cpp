@@ -13,8 +13,6 @@ Point2f HeroineAimPoint() { return HeroinePosition(); }
 void FireButterflyFromStep(BulletSpec*, int) {}
 void FireRocketPunchFromStep(BulletSpec*, int) {}
 
-int g_BossFormStandIn = 0;
-int BossForm(const EnemyTask*) { return g_BossFormStandIn; }
 bool AnchorWarpPoint(int, int, Point2f*) { return false; }
 bool MakeSixthBossCopy(Enemy*) { return false; }
 
@@ -27,5 +25,4 @@ EnemyTask* FirstOf(TaskList* list) {
 
 }  // namespace
 
-EnemyTask* FirstBoss() { return FirstOf(g_BossList); }
 EnemyTask* FirstThirdBoss() { return FirstOf(g_ThirdBossList); }

@@ -15,14 +15,12 @@ class EnemyTask;
 void FireButterflyFromStep(BulletSpec* steps, int index);
 void FireRocketPunchFromStep(BulletSpec* steps, int index);
 
-// The first boss of the boss list; null when none.
+// The first boss of the boss list; null when none. The form of a boss of
+// any boss list. (Both defined with the bosses.)
 EnemyTask* FirstBoss();
+int BossForm(const EnemyTask* boss);
 // The first stage-3 boss; null when none is active.
 EnemyTask* FirstThirdBoss();
-// The form of a boss (of either list). Until the bosses come, the value of
-// g_BossFormStandIn.
-int BossForm(const EnemyTask* boss);
-extern int g_BossFormStandIn;
 // The re-entry point of the first anchor of a lane for the given warps
 // left; false when there is no such anchor (or it has not re-entered yet).
 bool AnchorWarpPoint(int lane, int warpsLeft, Point2f* out);

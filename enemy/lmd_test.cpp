@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "boss/boss.h"
 #include "enemy/bullet_test_pools.h"
 #include "enemy/enemy_test_support.h"
 #include "enemy/enemy_record.h"
@@ -104,8 +106,8 @@ class LmdBossFireTest : public EnemyEngineTest {
   void SetUp() override {
     EnemyEngineTest::SetUp();
     kept_ = g_BossList;
-    g_BossList = &list_;
-    g_BossFormStandIn = 2;
+    bosses_ = std::make_unique<TaskList>(static_cast<int>(sizeof(Boss)), 2);
+    g_BossList = bosses_.get();
     record_ = StillRecord(500.0f, 100.0f);
     record_.fireTime[1][0] = 77;
     record_.bulletCount[1][0] = 5;
@@ -116,12 +118,13 @@ class LmdBossFireTest : public EnemyEngineTest {
                                      static_cast<std::int8_t>(MoveShape::None)};
     record_.bulletCount[1][2] = 0;  // an emitter without shots stays silent
     record_.fanMode[1][2] = 5;
-    boss_ = Spawn(record_);
+    boss_ = NewBoss(record_, 2);
+    ASSERT_NE(boss_, nullptr);
     boss_->action = 3;
   }
   void TearDown() override {
+    g_BossList->Clear();
     g_BossList = kept_;
-    g_BossFormStandIn = 0;
     EnemyEngineTest::TearDown();
   }
   // Strike frames on which bullets came out.
@@ -138,8 +141,9 @@ class LmdBossFireTest : public EnemyEngineTest {
     return frames;
   }
   TaskList* kept_ = nullptr;
+  std::unique_ptr<TaskList> bosses_;
   Enemy record_;
-  ProbeEnemy* boss_ = nullptr;
+  Boss* boss_ = nullptr;
 };
 
 TEST_F(LmdBossFireTest, TheBossFiresFromTheStrikePointOnItsSchedule) {
@@ -154,7 +158,7 @@ TEST_F(LmdBossFireTest, TheBossFiresFromTheStrikePointOnItsSchedule) {
   record_.burstInterval[1][0] = 0;
   EXPECT_EQ(FireFrames(), (std::vector<int>{18}));
   g_EBulletTypeAList->Clear();
-  g_BossFormStandIn = 1;
+  boss_->form = 1;
   EXPECT_EQ(FireFrames(), (std::vector<int>{}));
 }
 

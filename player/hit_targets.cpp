@@ -126,7 +126,7 @@ bool PassedOver(TargetRule rule, const EnemyTask& target) {
   switch (rule) {
     case TargetRule::EnemyTypeD: return static_cast<const EnemyTypeD&>(target).intangible != 0;
     case TargetRule::Stage4: return HiddenInStage4(target);
-    case TargetRule::SixthBoss: return static_cast<const SixthBoss&>(target).partMode == 10;
+    case TargetRule::SixthBoss: return static_cast<const SixthBoss&>(target).form == 10;
     default: return false;
   }
 }

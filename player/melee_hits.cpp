@@ -270,7 +270,7 @@ void PlayerTask::MeleeHitFifthBoss() {
 void PlayerTask::MeleeHitSixthBoss() {
   PlayerDate& p = *player;
   WalkList<SixthBoss>(g_SixthBossList, [&](SixthBoss& b, TaskIter&) {
-    if (b.meleeMark != 0 || b.partMode == 10 || !MeleeTouchesEnemy(b)) return false;
+    if (b.meleeMark != 0 || b.form == 10 || !MeleeTouchesEnemy(b)) return false;
     const std::int32_t* charge = RunningCharge(b);
     const bool counter = charge != nullptr && *charge != 0;
     if (counter) {
@@ -284,7 +284,7 @@ void PlayerTask::MeleeHitSixthBoss() {
       // A counter shakes off every detached part.
       const int particles = g_QualityLevel == 0 ? 50 : g_QualityLevel == 1 ? 10 : 0;
       WalkList<SixthBoss>(g_SixthBossList, [particles](SixthBoss& part, TaskIter& it) {
-        if (part.partMode != 10) return false;
+        if (part.form != 10) return false;
         SpawnCutBurst(part.x, part.y, particles);
         it.EraseCurrent();
         return false;

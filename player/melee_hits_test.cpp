@@ -267,7 +267,7 @@ TEST_F(MeleeTest, ACounterOnTheSixthBossShakesOffItsParts) {
   MakeRoom<SixthBoss>(&g_SixthBossList, 3);
   SixthBoss* body = Before<SixthBoss>(g_SixthBossList, 0);
   SixthBoss* part = Before<SixthBoss>(g_SixthBossList, 1, 20.0f);
-  part->partMode = 10;
+  part->form = 10;
   body->definition->charge[0] = 1;
   body->counterWindowFlag = 1;
   RunCrossRangeHits(*task_);

@@ -7,15 +7,7 @@
 int g_MeleeHitCount = 0;
 int g_MaxBeat = 0;
 int g_NoBossArsMagna = 0;
-int g_BossTimeLeft = 0;
-int g_LifeBonus = 0;
-int g_MeleeBonus = 0;
-int g_BeatBonus = 0;
-int g_NoEscapeBonus = 0;
-int g_NoArsMagnaBonus = 0;
-int g_TimeBonus = 0;
 
-int g_FourthBossActionFlag = 0;
 void Feather::KnockBack() {}
 void MakeFeather(float, float, float, float) {}
 void RocketPunch::Reflect() {}

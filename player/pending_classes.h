@@ -1,13 +1,16 @@
 // STAND-INS, kept in this one file: the classes and calls of the
-// heroine's surroundings that later work brings in full (bosses and special
-// enemies, feathers, missiles and lances, effects, items and specials).
-// Each carries only the fields and calls the heroine's code uses, under the
-// names it will have. Whoever builds one of them replaces
+// heroine's surroundings that later work brings in full (special enemies,
+// feathers, missiles and lances, effects, items and specials; the later
+// bosses' stand-ins are in boss/pending_bosses.h). Each carries only the
+// fields and calls the heroine's code uses, under the names it will have.
+// Whoever builds one of them replaces
 // its stand-in here and keeps the heroine's code compiling against it.
 #pragma once
 
 #include <cstdint>
 
+#include "boss/boss.h"
+#include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
@@ -19,58 +22,12 @@
 
 class PlayerDate;
 
-// --- The stage tally (the bosses' work reads it at a stage's end).
+// --- What the stage tally reads of the stage (boss/boss_defeat.h).
 extern int g_MeleeHitCount;
 extern int g_MaxBeat;
 extern int g_NoBossArsMagna;
-extern int g_BossTimeLeft;
-extern int g_LifeBonus;
-extern int g_MeleeBonus;
-extern int g_BeatBonus;
-extern int g_NoEscapeBonus;
-extern int g_NoArsMagnaBonus;
-extern int g_TimeBonus;
 
-// --- Bosses and special enemies.
-class Boss : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-  std::int8_t mode = 0;
-};
-// The later bosses share one stand-in shape: the flag that lets the body
-// touch the heroine.
-class SecondBoss : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-  std::int32_t active = 0;
-};
-class ThirdBoss : public SecondBoss {
- public:
-  using SecondBoss::SecondBoss;
-  std::int32_t poseFrame = 0;  // with EnemyTask::poseState, its pose animation
-};
-class FourthBoss : public SecondBoss {
- public:
-  using SecondBoss::SecondBoss;
-  std::int32_t mode = 0;  // 2, 3: one erased bullet erases them all
-};
-// The fourth boss's attacks of modes 2 and 3 wait on it.
-extern int g_FourthBossActionFlag;
-class FifthBoss : public SecondBoss {
- public:
-  using SecondBoss::SecondBoss;
-  std::int32_t counterReady = 0;  // 1 while a counter hit is possible
-  float stagger = 0.0f;
-};
-class SixthBoss : public SecondBoss {
- public:
-  using SecondBoss::SecondBoss;
-  std::int32_t partMode = 0;  // 10: a detachable part, not hit by the shot
-  // A counter while the flag is set: timer 10, flag and third word 0.
-  float counterWindowTimer = 0.0f;
-  std::int32_t counterWindowFlag = 0;
-  std::int32_t counterWindowWord = 0;
-};
+// --- Special enemies.
 class Centipede : public EnemyTask {
  public:
   using EnemyTask::EnemyTask;

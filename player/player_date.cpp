@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "boss/boss_defeat.h"
+#include "boss/boss_forms.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"

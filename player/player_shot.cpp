@@ -25,7 +25,7 @@ namespace {
 bool CounterKeepsDefence() {
   if (g_GameState != GameState::BossBattle) return false;
   const Boss* boss = FirstOf<Boss>(g_BossList);
-  return boss == nullptr || boss->mode != 2;
+  return boss == nullptr || boss->form != 2;
 }
 
 // Angles from the parameter table may lie anywhere: into 0..3600.
@@ -286,10 +286,10 @@ bool PlayerShot::HitFourthBoss() {
 
 bool PlayerShot::HitSixthBoss() {
   SixthBoss* target =
-      FirstTouched<SixthBoss>(*this, g_SixthBossList, [](const SixthBoss& b) { return b.partMode == 10; });
+      FirstTouched<SixthBoss>(*this, g_SixthBossList, [](const SixthBoss& b) { return b.form == 10; });
   if (target == nullptr) return false;
   Strike(*this, *target, kSixthBossRules, *target);
-  const int first = target->partMode == 3 ? 6 : 4;
+  const int first = target->form == 3 ? 6 : 4;
   MaybeBossCry([first](std::uint32_t r) { return first + static_cast<int>(r & 1u); });
   return true;
 }

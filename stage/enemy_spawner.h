@@ -4,6 +4,8 @@
 // stage-4 mirror twins from the table's tail and the child records.
 #pragma once
 
+#include "boss/boss.h"
+#include "boss/pending_bosses.h"
 #include "enemy/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
 #include "stage/magic_circle.h"

@@ -9,7 +9,6 @@
 //   Centipede, Knight, move routines, the centipede's
 //     wall test                                       -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
-//   Boss .. SixthBoss, form handlers, defeat          -> the bosses
 //   replays, novel pages                              -> replays, novels
 // ===========================================================================
 #pragma once
@@ -19,6 +18,7 @@
 #include "enemy/enemy_record.h"
 #include "frontend/save_data.h"
 
+class EnemyTask;
 class Task;
 class TaskList;
 
@@ -36,42 +36,6 @@ int MoveLance(Task* lance);
 int MoveBit(Task* bit);
 // Pair test; 0 deletes the first object named.
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
-
-// --- Bosses.
-void MakeBoss(Enemy& record, int form);
-void MakeSecondBoss(Enemy& record, int form);
-void MakeThirdBoss(Enemy& record, int form);
-void MakeFourthBoss(Enemy& record, int a, int b, int c);
-void MakeFifthBoss(Enemy& record, int form);
-void MakeSixthBoss(Enemy& record);
-int MoveBoss(Task* boss);
-int MoveSecondBoss(Task* boss);
-int MoveThirdBoss(Task* boss);
-int MoveFourthBoss(Task* boss);
-int MoveFifthBoss(Task* boss);
-int MoveSixthBoss(Task* boss);
-// The boss has begun its attacks (its started flag).
-int BossStarted(Task* boss);
-// SixthBoss: the go-on flag of the after-boss scenery change, the phase field.
-void SetSixthBossGoOn(Task* boss);
-int SixthBossPhase(Task* boss);
-void BossFormStage1();
-void BossFormStage2();
-void BossFormStage3();
-void BossFormStage4();
-void BossFormStage5();
-void BossFormStage6();
-void MidBossStage6();
-void BossDefeatStage1();
-void BossDefeatStage2();
-void BossDefeatStage3();
-void BossDefeatStage4();
-void BossDefeatStage5();
-void BossDefeatStage6();
-
-// --- What the stage start resets in overlays not built yet: the boss title
-// card's phase (-1) and counters, the word the Boss constructor sets.
-void ResetStageOverlays();
 
 // --- Replays.
 extern int g_ReplayPlaying;
@@ -91,7 +55,7 @@ void RestoreReplaySavedValues();
 
 // --- Novel pages shown by the stage (a Letter over them); false when no
 // page task could be made.
-enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss };
+enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss, AfterBoss };
 bool StartStageLetter(StagePages pages);
 
 // --- Stage pictures (editor branch of the stage start).

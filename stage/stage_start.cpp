@@ -1,5 +1,6 @@
 #include "stage/stage_start.h"
 
+#include "boss/boss_title_card.h"
 #include "core/asset_loader.h"
 #include "core/game_state.h"
 #include "core/globals.h"
@@ -94,8 +95,7 @@ void ResetStageState() {
   g_ScrollActive = 1;
   g_HudSlideY = 0;
   ResetArsMagnaCutIn();
-  ResetStageOverlays();
-  g_BossTitleCardState = 0;
+  ResetBossTitleCard();
   g_BossDefeated = 0;
   g_PauseFade = 0;
   g_Paused = 0;

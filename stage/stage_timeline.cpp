@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "boss/boss.h"
+#include "boss/pending_bosses.h"
 #include "core/command_input.h"
 #include "core/game_state.h"
 #include "core/globals.h"
@@ -425,7 +427,7 @@ void UpdateSceneryChange() {
                                  0.5f, 0.005f);
           }
           g_BossFormTime = kBossFormTimeStart;
-          if (Enemy* boss = TailRecord(13, 507)) MakeSixthBoss(*boss);
+          if (Enemy* boss = TailRecord(13, 507)) MakeSixthBoss(*boss, 0);
         }
         if (g_SceneryFlash == 0) {
           x = -50.0f;

@@ -1,5 +1,6 @@
 #include "stage/task_pools.h"
 
+#include "boss/boss.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
@@ -133,7 +134,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"NearBackGround", &g_NearBackGroundList, 7, static_cast<int>(sizeof(NearBackGround))},
     {"MiddleBackGround", &g_MiddleBackGroundList, 7, static_cast<int>(sizeof(MiddleBackGround))},
     {"FarBackGround", &g_FarBackGroundList, 7, static_cast<int>(sizeof(FarBackGround))},
-    {"Boss", &g_BossList, 2, kNotBuilt},
+    {"Boss", &g_BossList, 2, static_cast<int>(sizeof(Boss))},
     {"SecondBoss", &g_SecondBossList, 2, kNotBuilt},
     {"ThirdBoss", &g_ThirdBossList, 2, kNotBuilt},
     {"FourthBoss", &g_FourthBossList, 14, kNotBuilt},

@@ -1,5 +1,9 @@
 #include "stage/world_update.h"
 
+#include "boss/boss.h"
+#include "boss/boss_defeat.h"
+#include "boss/boss_forms.h"
+#include "boss/pending_bosses.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"

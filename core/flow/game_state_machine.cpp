@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "boss/boss_defeat.h"
 #include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/draw_primitives.h"

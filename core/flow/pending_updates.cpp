@@ -46,8 +46,6 @@ void DeleteAllNovelPages() {}
 void ReleaseAdvTextures() {}
 
 
-void TallyStageScore() {}
-
 int32_t AddClampedInt(int32_t* value, float step, float maximum, float minimum, int wrap) {
   float v = static_cast<float>(*value) + step;
   if (wrap) {

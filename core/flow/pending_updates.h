@@ -75,9 +75,6 @@ void DeleteBossNovelPages();      // the four boss page arrays
 void DeleteAllNovelPages();       // all six page arrays
 void ReleaseAdvTextures();
 
-// --- Bosses.
-void TallyStageScore();
-
 // --- Editor.
 // Adds step to *value; with wrap, past the maximum it continues from the
 // minimum and below the minimum from the maximum; without wrap it clamps.

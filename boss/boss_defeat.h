@@ -1,0 +1,45 @@
+// The end of a stage's boss: 300 frames of explosions (the boss vanishes
+// for the last 50 of them), 50 quiet frames, then the stage ends: the
+// editor restarts it, a game without story scenes goes to the stage result
+// with its tally, a story game shows the after-boss scene first. The
+// stage-6 boss's defeat brings in its final form instead. And the tally of
+// the stage result's bonuses, added to the score times the Beat factor.
+#pragma once
+
+#include <cstdint>
+
+class Task;
+
+// The stage result's bonuses (the result screen draws them).
+extern int g_LifeBonus;
+extern int g_MeleeBonus;
+extern int g_BeatBonus;
+extern int g_NoEscapeBonus;
+extern int g_NoArsMagnaBonus;
+extern int g_TimeBonus;
+
+// Once per frame while g_BossDefeated is set, by stage.
+void BossDefeatStage1();
+void BossDefeatStage2();
+void BossDefeatStage3();
+void BossDefeatStage4();
+void BossDefeatStage5();
+void BossDefeatStage6();
+
+// The countdown values at which the standard sequence sets off an
+// explosion on the boss.
+bool IsDefeatExplosionFrame(int countdown);
+
+// The stage ends after its boss (deleted here when given).
+void EndStageAfterBoss(Task* boss);
+// The stage's boss class is not in the game yet: the stage ends as if the
+// boss had been beaten (only from the stage-play and boss-battle states,
+// so that a second call in the same frame does nothing).
+void EndStageWithoutBoss();
+
+// The bonuses of the stage, added to the score on entering the result.
+void TallyStageScore();
+// The Beat factor of a chain count at a level; 1 for a count of 0.
+std::int64_t BeatFactor(int count, int level);
+// Adds `points` to the two-part score (billions and the rest).
+void AddToScore(std::int64_t points);

@@ -1,0 +1,249 @@
+// Test support for the bosses: every game pool, the sine tables, a stage
+// table whose tail holds the boss forms, the heroine where a test wants her,
+// and recorders in place of what the handlers make and grant.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "boss/boss.h"
+#include "boss/boss_defeat.h"
+#include "boss/boss_forms.h"
+#include "boss/boss_title_card.h"
+#include "boss/pending_bosses.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/random.h"
+#include "core/task_list.h"
+#include "core/trig_table.h"
+#include "enemy/enemy_record.h"
+#include "player/pending_classes.h"
+#include "player/player_date.h"
+#include "sound/sound_manager.h"
+#include "stage/enemy_table_file.h"
+#include "stage/stage_state.h"
+#include "stage/task_pools.h"
+#include "core/asset_loader.h"
+#include "core/asset_tables.h"
+#include "frontend/screen_test_fixture.h"
+
+namespace boss_test {
+
+inline std::vector<std::string> g_Log;
+
+inline void Log(const std::string& s) { g_Log.push_back(s); }
+
+inline std::string Fmt(const char* format, double a = 0, double b = 0, double c = 0, double d = 0) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+  return buffer;
+}
+
+inline const char* ListName(TaskList* list) {
+  for (const PoolSpec& spec : kGamePools) {
+    if (*spec.list == list) return spec.className;
+  }
+  return "?";
+}
+
+// Recorders of everything the handlers make and grant.
+inline BossServices Recorders() {
+  BossServices s = DefaultBossServices();
+  s.dropItems = [](EnemyTask&) { Log("drop"); };
+  s.convertBullets = [](TaskList* list) { Log(std::string("convert ") + ListName(list)); };
+  s.explosion = [](const QuadCorners& q, int chain, int type) {
+    Log(Fmt("explosion %g chain %g at %g,%g", type, chain, q.corner[0].x, q.corner[0].y));
+  };
+  s.photon = [](float, float, int, float) { Log("photon"); };
+  s.grant = [](int card) { Log(Fmt("grant %g (time banked %g)", card, g_BossTimeLeft)); };
+  s.stageClear = [] { Log("stage clear"); };
+  s.warp = [](float x, float y, int, float, float, int mode, int look, float dx, float dy) {
+    Log(Fmt("warp %g,%g look %g to %g", x, y, look, dx) + Fmt(",%g mode %g", dy, mode));
+  };
+  s.makeBoss = [](int stage, Enemy& record, int form, int kind) {
+    Log(Fmt("make stage %g form %g kind %g at %g", stage, form, kind, record.startX) + Fmt(",%g", record.startY));
+  };
+  s.debris = [](float x, float y, int layer) { Log(Fmt("debris %g,%g layer %g", x, y, layer)); };
+  return s;
+}
+
+// A plain engine object for the lists of the bosses' parts and projectiles.
+class ProbeBody : public EnemyTask {
+ public:
+  using EnemyTask::EnemyTask;
+};
+
+inline void PlaceHeroineAt(float x, float y) {
+  g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = x;
+  g_PlayerDate.position[1] = g_PlayerDate.hitCentre[1] = y;
+}
+
+// A boss form in run units: it enters to (480, 240), stands and fires three
+// shots from cell 0, rests, dashes (action 1 straight, action 2 weaving),
+// swings (cell 8 of action 3) and counters at speed 4.
+inline Enemy BossRecord(float durability = 1000.0f) {
+  Enemy e;
+  e.Reset();
+  e.kind = 0;
+  e.size = 1.0f;
+  e.startX = 700.0f;
+  e.startY = 240.0f;
+  e.durability = durability;
+  e.colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  e.nearDefence = 10;
+  e.farDefence = 20;
+  e.arsMagnaDefence = 30;
+  const auto meander = static_cast<std::int8_t>(MoveShape::Meander);
+  const auto none = static_cast<std::int8_t>(MoveShape::None);
+  for (int a = 0; a < kEnemyActions; ++a) {
+    e.actionEnabled[a] = 1;
+    e.moveShape[a] = {meander, none};
+    e.moveTarget[a] = static_cast<std::int8_t>(MoveTarget::Point);
+    e.targetX[a] = 480.0f;
+    e.targetY[a] = 240.0f;
+    e.speed[a] = 0.0f;
+    e.changeCondition[a] = static_cast<std::int8_t>(ActionChange::Damage);
+    e.changeValue[a] = -1.0f;
+    for (int c = 0; c < kEnemyCells; ++c) e.bulletCount[a][c] = 0;
+  }
+  e.speed[5] = 4.0f;
+  e.changeCondition[5] = static_cast<std::int8_t>(ActionChange::TargetReached);
+  e.nextAction[5] = 1;  // form 0 forces it to 0
+  e.fireTime[0][0] = 10;
+  e.bulletCount[0][0] = 3;
+  e.burstInterval[0][0] = 10;
+  e.bulletSpeed[0][0] = 2.0f;
+  e.bulletMoveTarget[0][0] = static_cast<std::int8_t>(MoveTarget::Angle);
+  e.bulletTargetX[0][0] = 180.0f;
+  e.fanCount[0][0] = 1;
+  for (int a : {1, 2}) {
+    e.speed[a] = -1.0f;
+    e.acceleration[a] = 0.2f;
+  }
+  e.longRadius[2][0] = 30.0f;
+  e.shortRadius[2][0] = 20.0f;
+  e.fireTime[3][8] = 20;
+  e.bulletCount[3][8] = 3;
+  e.burstInterval[3][8] = 5;
+  e.bulletSpeed[3][8] = 2.0f;
+  e.fanCount[3][8] = 1;
+  e.speed[6] = 4.0f;
+  e.inUse = 1;
+  return e;
+}
+
+class BossTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalsToInitialValues();
+    CreateGamePools();
+    BuildTrigTables();
+    g_Random.Seed(1);
+    g_EnemyRandom.Seed(1);
+    g_Stage = 1;
+    g_Difficulty = 1;
+    g_GameState = GameState::BossBattle;
+    g_TimeStep = 1;
+    g_Paused = 0;
+    g_QualityLevel = 0;
+    g_BossFormTime = kBossFormTimeStart;
+    g_BossDefeated = 0;
+    g_BossTimeLeft = 0;
+    g_ArsMagnaRequest = 0;
+    g_SpecialInBoss = 0;
+    g_HitInBoss = 0;
+    g_MidBossKills = 0;
+    g_StageExitPhase = 0;
+    g_ShakeFrames = 0;
+    g_StageFrame = 0;
+    g_NoNovelMode = 1;
+    g_EditorMode = 0;
+    g_SoundEffectsOff = 0;
+    g_VoiceOff = 0;
+    ClearSoundRequests();
+    ResetBossTitleCard();
+    PlaceHeroineAt(100.0f, 240.0f);
+    // A table of 30 records; the boss forms sit in its tail.
+    g_StageEnemyTable.assign(30, BossRecord());
+    g_StageEnemyCount = 30;
+    g_Log.clear();
+  }
+  void TearDown() override {
+    g_BossServices = DefaultBossServices();
+    DestroyAllPools();
+    FreeTrigTables();
+    g_StageEnemyTable.clear();
+    g_StageEnemyCount = 0;
+    g_BossDefeated = 0;
+    g_BossTitleCardState = 0;
+    g_StageExitPhase = 0;
+    ClearSoundRequests();
+    ResetGlobalsToInitialValues();
+  }
+
+  static void ClearSoundRequests() {
+    for (std::int32_t& r : g_SoundRequest) r = 0;
+    g_VoiceRequestClip[0] = g_VoiceRequestClip[1] = 0;
+  }
+
+  // The tail record `fromEnd` from the table's end.
+  static Enemy& Tail(int fromEnd) { return g_StageEnemyTable[static_cast<std::size_t>(g_StageEnemyCount - fromEnd)]; }
+
+  // Gives a list slots of class T (the pools of classes still to come
+  // have none).
+  template <class T>
+  static void GiveSlots(TaskList*& list, int capacity) {
+    list->Clear();
+    delete list;
+    list = new TaskList(static_cast<int>(sizeof(T)), capacity);
+  }
+};
+
+// Golden frames with the generated pack's stage-1 boss pictures and the
+// shooting game's overlay pictures, drawn over a plain blue field.
+class BossGoldenTest : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    CreateGamePools();
+    g_Stage = 1;
+    g_GameState = GameState::BossBattle;
+    g_SoundEffectsOff = 1;
+    g_VoiceOff = 1;
+    RunTexturePlanPrefetched(PlanBossTextures(1));
+    RunTexturePlanPrefetched(PlanStgGadgetTextures(1, 1));
+  }
+  void TearDown() override {
+    ReleaseTexturePlan(PlanStgGadgetTextures(1, 1));
+    ReleaseTexturePlan(PlanBossTextures(1));
+    DestroyAllPools();
+    g_BossTitleCardState = 0;
+    ResetBossTitleCard();
+    ScreenTest::TearDown();
+  }
+  // `frames` frames of `draw`; the last one stays in the back buffer.
+  template <class Draw>
+  void Frames(int frames, Draw draw) {
+    plat::GraphicsDevice* d = context_.Get();
+    for (int k = 0; k < frames; ++k) {
+      ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
+      d->Clear(0xFF203050u);
+      SetDefaultRenderStates(d);
+      draw();
+      d->EndScene();
+    }
+  }
+  void Expect(const std::string& name) {
+    plat::Image frame;
+    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
+    const plat::GoldenResult r = plat::CompareWithGolden(frontend_test::HalfSize(frame),
+                                                         plat::SourcePath("boss/testdata/" + name + ".png"), 4);
+    EXPECT_TRUE(r.ok) << r.message;
+  }
+};
+
+}  // namespace boss_test

@@ -1,0 +1,23 @@
+// STAND-INS: see pending_bosses.h.
+#include "boss/pending_bosses.h"
+
+#include "boss/boss_defeat.h"
+
+int g_FourthBossActionFlag = 0;
+
+void MakeSecondBoss(Enemy&, int) { EndStageWithoutBoss(); }
+void MakeThirdBoss(Enemy&, int) { EndStageWithoutBoss(); }
+void MakeFourthBoss(Enemy&, int, int, int) { EndStageWithoutBoss(); }
+void MakeFifthBoss(Enemy&, int) { EndStageWithoutBoss(); }
+void MakeSixthBoss(Enemy&, int) { EndStageWithoutBoss(); }
+
+int MoveSecondBoss(Task*) { return 1; }
+int MoveThirdBoss(Task*) { return 1; }
+int MoveFourthBoss(Task*) { return 1; }
+int MoveFifthBoss(Task*) { return 1; }
+int MoveSixthBoss(Task*) { return 1; }
+
+void SetSixthBossGoOn(Task*) {}
+int SixthBossPhase(Task*) { return 0; }
+
+void FadeMissileTarget(Task*) {}
