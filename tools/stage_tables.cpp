@@ -385,6 +385,11 @@ Enemy BossForm(int stage, int difficulty, int form) {
     e.speedLimit[a] = 800.0f;
     e.moveTarget[a] = static_cast<std::int8_t>(MoveTarget::Player);
   }
+  // The second dash weaves across its heading.
+  e.longRadius[2][0] = 60.0f;
+  e.shortRadius[2][0] = 40.0f;
+  // After a broken charge the boss stands, then runs back to a post.
+  e.speed[6] = Speed(4.0f);
   // Burst attack from cell 8, with the fields the special attacks read.
   timed(3, 180.0f, 0);
   e.moveTarget[3] = static_cast<std::int8_t>(MoveTarget::Point);
