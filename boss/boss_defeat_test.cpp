@@ -179,7 +179,9 @@ TEST_F(DefeatTest, TheStageSixBossBringsInItsFinalForm) {
       if (s.rfind("explosion 0", 0) == 0) blasts.push_back(c);
       if (s.rfind("debris", 0) == 0) ++debris;
     }
-    if (c == 65) EXPECT_EQ(g_StageExitPhase, 2);
+    if (c == 65) {
+      EXPECT_EQ(g_StageExitPhase, 2);
+    }
   }
   EXPECT_EQ(calls, 351);
   EXPECT_EQ(blasts, (std::vector<int>{240, 220, 200, 180, 160, 140, 120, 110, 100, 80, 60, 40, 30, 10}));

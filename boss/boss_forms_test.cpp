@@ -32,7 +32,7 @@ class FormsTest : public BossTest {
     record.startX = x;
     record.startY = y;
     void* slot = list->Take();
-    if (slot == nullptr) return nullptr;
+    if (slot == nullptr) std::abort();  // the tests give their lists room enough
     B* b = ::new (slot) B(list, record, 0.0f);
     b->form = form;
     b->halfWidth = b->halfHeight = 64.0f;
@@ -44,6 +44,7 @@ class FormsTest : public BossTest {
     record.startX = x;
     record.startY = y;
     Boss* b = NewBoss(record, form);
+    if (b == nullptr) std::abort();
     b->UpdatePlacement();
     return b;
   }

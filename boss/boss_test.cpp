@@ -195,7 +195,9 @@ TEST_F(BossCycleTest, ADashThatReachesTheEdgeEarlyGoesOnUntilThirtyFrames) {
   while (b->pose == Boss::kCharge && frames < 200) {
     b->Move();
     ++frames;
-    if (b->pose == Boss::kCharge) EXPECT_TRUE(b->frame < 30 || b->x > 50.0f) << frames;
+    if (b->pose == Boss::kCharge) {
+      EXPECT_TRUE(b->frame < 30 || b->x > 50.0f) << frames;
+    }
   }
   EXPECT_EQ(b->frame, 0);
   EXPECT_EQ(b->definition->targetX[a], 50.0f);

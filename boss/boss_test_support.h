@@ -37,9 +37,10 @@ inline std::vector<std::string> g_Log;
 
 inline void Log(const std::string& s) { g_Log.push_back(s); }
 
-inline std::string Fmt(const char* format, double a = 0, double b = 0, double c = 0, double d = 0) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
+// A number as the log shows it (%g).
+inline std::string N(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
   return buffer;
 }
 
@@ -56,18 +57,19 @@ inline BossServices Recorders() {
   s.dropItems = [](EnemyTask&) { Log("drop"); };
   s.convertBullets = [](TaskList* list) { Log(std::string("convert ") + ListName(list)); };
   s.explosion = [](const QuadCorners& q, int chain, int type) {
-    Log(Fmt("explosion %g chain %g at %g,%g", type, chain, q.corner[0].x, q.corner[0].y));
+    Log("explosion " + N(type) + " chain " + N(chain) + " at " + N(q.corner[0].x) + "," + N(q.corner[0].y));
   };
   s.photon = [](float, float, int, float) { Log("photon"); };
-  s.grant = [](int card) { Log(Fmt("grant %g (time banked %g)", card, g_BossTimeLeft)); };
+  s.grant = [](int card) { Log("grant " + N(card) + " (time banked " + N(g_BossTimeLeft) + ")"); };
   s.stageClear = [] { Log("stage clear"); };
   s.warp = [](float x, float y, int, float, float, int mode, int look, float dx, float dy) {
-    Log(Fmt("warp %g,%g look %g to %g", x, y, look, dx) + Fmt(",%g mode %g", dy, mode));
+    Log("warp " + N(x) + "," + N(y) + " look " + N(look) + " to " + N(dx) + "," + N(dy) + " mode " + N(mode));
   };
   s.makeBoss = [](int stage, Enemy& record, int form, int kind) {
-    Log(Fmt("make stage %g form %g kind %g at %g", stage, form, kind, record.startX) + Fmt(",%g", record.startY));
+    Log("make stage " + N(stage) + " form " + N(form) + " kind " + N(kind) + " at " + N(record.startX) + "," +
+        N(record.startY));
   };
-  s.debris = [](float x, float y, int layer) { Log(Fmt("debris %g,%g layer %g", x, y, layer)); };
+  s.debris = [](float x, float y, int layer) { Log("debris " + N(x) + "," + N(y) + " layer " + N(layer)); };
   return s;
 }
 

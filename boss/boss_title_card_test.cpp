@@ -97,8 +97,12 @@ TEST_F(TitleCardTest, The128FrameTimeline) {
       EXPECT_EQ(g_ShakeFrames, 0);
       EXPECT_EQ(g_ShakeOffsetX, 0);
     }
-    if (k == 1) EXPECT_EQ(quads[12].colour, 0x04000000u);
-    if (k == 127) EXPECT_EQ(quads[0].colour, 0x03030303u);
+    if (k == 1) {
+      EXPECT_EQ(quads[12].colour, 0x04000000u);
+    }
+    if (k == 127) {
+      EXPECT_EQ(quads[0].colour, 0x03030303u);
+    }
     // The lettering's three parts.
     const bool highlight = k >= 63 && k <= 76;
     EXPECT_EQ(Count(f, CardOp::AdditiveOff), highlight ? 1 : 0) << k;
