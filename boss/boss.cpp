@@ -13,6 +13,7 @@
 #include "enemy/lmd.h"
 #include "player/player_date.h"
 #include "stage/stage_state.h"
+#include "stage/stg_hud.h"
 
 namespace {
 
@@ -480,4 +481,21 @@ int BossStarted(Task* boss) {
   if (boss == nullptr) return 0;
   if (boss->list == g_BossList) return static_cast<Boss*>(boss)->battleReady;
   return static_cast<PendingBoss*>(boss)->battleReady;
+}
+
+int BossDefeatCountdown(Task* boss) { return boss != nullptr ? static_cast<Boss*>(boss)->defeatCountdown : 0; }
+
+bool BossLifeOf(Task* boss, BossLife& life) {
+  if (boss == nullptr) return false;
+  life.durability = static_cast<EnemyTask*>(boss)->definition->durability;
+  if (boss->list == g_BossList) {
+    const auto* b = static_cast<const Boss*>(boss);
+    life.maxDurability = static_cast<float>(b->startLife);
+    life.form = b->form;
+  } else {
+    const auto* b = static_cast<const PendingBoss*>(boss);
+    life.maxDurability = static_cast<float>(b->startLife);
+    life.form = b->form;
+  }
+  return true;
 }

@@ -12,6 +12,8 @@
 #include "enemy/enemy_task.h"
 #include "stage/task_pools.h"
 
+struct BossLife;
+
 class Boss : public EnemyTask {
  public:
   TASK_POOL_HELPERS(g_BossList)
@@ -82,3 +84,9 @@ int BossForm(const EnemyTask* boss);
 // The boss has made its entrance and begun its attacks (the stage then
 // turns to the boss scene or warning).
 int BossStarted(Task* boss);
+// The defeat countdown of a boss of g_BossList (300 down to -50 once its
+// last form has ended; the field darkens while it is below 0).
+int BossDefeatCountdown(Task* boss);
+// The life the HUD shows of a boss of any boss list: its record's
+// durability out of its life at the start of the form, and its form.
+bool BossLifeOf(Task* boss, BossLife& life);

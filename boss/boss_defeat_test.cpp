@@ -199,6 +199,7 @@ TEST_F(DefeatTest, DebrisDrawsItsPlaceEvenWhenItsPoolIsFull) {
   auto* b = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, record, 0.0f);
   b->form = 2;
   b->defeatCountdown = 99;  // a multiple of 3, no blast
+  while (g_DebrisList->FreeCount() > 0) g_DebrisList->Take();
   g_Random.Seed(4);
   BossDefeatStage6();
   Random same;

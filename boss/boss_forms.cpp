@@ -12,12 +12,14 @@
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
 #include "player/pending_classes.h"
+#include "stage/debris.h"
 #include "stage/enemy_spawner.h"
 #include "stage/hit_resolution.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
 #include "stage/stage_timeline.h"
 #include "stage/task_pools.h"
+#include "stage/warp_anime.h"
 
 int g_BossTimeLeft = 0;
 

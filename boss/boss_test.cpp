@@ -9,6 +9,7 @@
 #include "boss/boss_test_support.h"
 #include "core/renderer.h"
 #include "enemy/lmd.h"
+#include "stage/stg_hud.h"
 
 namespace {
 
@@ -67,6 +68,13 @@ TEST_F(BossCycleTest, ConstructionSetsSizesFormAndStartLife) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->savedBulletCount[0], 7);
   EXPECT_EQ(second->definition->nextAction[5], 1);
+  // The HUD's gauge: the life left out of the life the form began with.
+  second->definition->durability = 250.5f;
+  BossLife life;
+  ASSERT_TRUE(BossLifeOf(second, life));
+  EXPECT_EQ(life.durability, 250.5f);
+  EXPECT_EQ(life.maxDurability, 1000.0f);
+  EXPECT_EQ(life.form, 1);
   // A third boss finds the pool of two full.
   EXPECT_EQ(Make(2), nullptr);
 }

@@ -6,7 +6,3 @@ void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 
 void DrawReplayOverlay(DeviceContext&, RenderResources&) {}
-void DrawBossTitleCard(DeviceContext&, RenderResources&) {}
-
-int BossDefeatCountdown(Task*) { return 0; }
-bool BossLifeOf(Task*, BossLife&) { return false; }

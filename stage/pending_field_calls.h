@@ -7,14 +7,11 @@
 // pending_field_calls.cpp) and the callers include the real header instead.
 //
 //   per-object passes of bosses and bullets          -> their classes
-//   boss life values                                 -> the bosses
-//   title card, replay overlay and prompt            -> their screens
+//   replay overlay and prompt                        -> their screens
 // ===========================================================================
 #pragma once
 
-class Task;
 class TaskList;
-struct BossLife;
 struct DeviceContext;
 struct RenderResources;
 
@@ -27,11 +24,5 @@ void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResource
 
 // --- The screens over the field.
 void DrawReplayOverlay(DeviceContext& device, RenderResources& resources);  // with g_Replay
-void DrawBossTitleCard(DeviceContext& device, RenderResources& resources);
 // The flow's stand-in draws this until the replays bring it.
 void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
-
-// --- Bosses: the defeat countdown (below 0 while the field darkens) and
-// the life the HUD shows (false: none to show).
-int BossDefeatCountdown(Task* boss);
-bool BossLifeOf(Task* boss, BossLife& life);

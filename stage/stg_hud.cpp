@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "boss/boss.h"
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"

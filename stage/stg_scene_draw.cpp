@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "boss/boss.h"
+#include "boss/boss_title_card.h"
 #include "core/asset_tables.h"
 #include "core/draw_primitives.h"
 #include "core/globals.h"
