@@ -1,5 +1,6 @@
 #include "frontend/stage_result.h"
 
+#include "boss/boss_defeat.h"
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "boss/boss_defeat.h"
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
 #include "core/game_state.h"
