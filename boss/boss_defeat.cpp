@@ -6,6 +6,7 @@
 #include "boss/boss_forms.h"
 #include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
+#include "frontend/stage_result.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
@@ -239,16 +240,6 @@ void BossDefeatStage6() {
   }
 }
 
-std::int64_t BeatFactor(int count, int level) {
-  if (count == 0) return 1;
-  switch (level) {
-    case 0: return 10LL * count;
-    case 1: return 100LL * count;
-    case 2: return 1000LL * count;
-    default: return 1000000;
-  }
-}
-
 void AddToScore(std::int64_t points) {
   std::int64_t total = static_cast<std::int64_t>(g_PlayerDate.score) + points;
   std::int64_t billions = total / kBillion;
@@ -278,7 +269,7 @@ void TallyStageScore() {
 
   // Each bonus times the factor, in 64 bits: at the higher Beat levels the
   // product no longer fits 32.
-  const std::int64_t factor = BeatFactor(BeatCount(), g_BeatLevel);
+  const std::int64_t factor = ResultMultiplier(BeatCount(), g_BeatLevel);
   for (int bonus : {g_LifeBonus, g_MeleeHitCount * 500, g_BeatBonus, g_NoEscapeBonus, g_NoArsMagnaBonus, g_TimeBonus}) {
     AddToScore(static_cast<std::int64_t>(bonus) * factor);
   }

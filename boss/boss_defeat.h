@@ -39,7 +39,5 @@ void EndStageWithoutBoss();
 
 // The bonuses of the stage, added to the score on entering the result.
 void TallyStageScore();
-// The Beat factor of a chain count at a level; 1 for a count of 0.
-std::int64_t BeatFactor(int count, int level);
 // Adds `points` to the two-part score (billions and the rest).
 void AddToScore(std::int64_t points);

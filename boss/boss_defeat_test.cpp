@@ -269,14 +269,6 @@ TEST_F(DefeatTest, TheRunsHighestBeatOnlyRises) {
   EXPECT_EQ(g_RunMaxBeat, 900);
 }
 
-TEST_F(DefeatTest, TheBeatFactorByLevelAndCount) {
-  EXPECT_EQ(BeatFactor(0, 3), 1);
-  EXPECT_EQ(BeatFactor(5, 0), 50);
-  EXPECT_EQ(BeatFactor(250, 1), 25000);
-  EXPECT_EQ(BeatFactor(600, 2), 600000);
-  EXPECT_EQ(BeatFactor(777, 3), 1000000);
-}
-
 // A full life at the top Beat level is 100,000 x 1,000,000 points: the
 // product is taken in 64 bits and split into billions and the rest.
 TEST_F(DefeatTest, LargeProductsGoIntoTheBillionsWhole) {
