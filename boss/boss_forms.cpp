@@ -13,6 +13,7 @@
 #include "enemy/laser_type_a.h"
 #include "player/pending_classes.h"
 #include "stage/debris.h"
+#include "stage/effects.h"
 #include "stage/enemy_spawner.h"
 #include "stage/hit_resolution.h"
 #include "stage/pending_stage_calls.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "boss/boss.h"
 #include "core/game_state.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/partition_water_mirror.h"
@@ -505,7 +506,7 @@ TEST_F(HitResolutionTest, ASpecialLeavesABossAtLeastOne) {
     r.durability = 30.0f;
     r.arsMagnaDefence = 100;
     r.colour = static_cast<std::int32_t>(colour);
-    return ::new (g_BossList->Take()) Boss(g_BossList, r, 0.0f);
+    return NewBoss(r, 0);
   };
   Boss* opaque = boss(0, 0xEFFFFFFFu);
   Boss* fading = boss(1, 0xEFFFFFFEu);
