@@ -8,6 +8,7 @@
 
 #include "boss/boss_test_support.h"
 #include "enemy/laser_type_a.h"
+#include "stage/beat.h"
 
 namespace {
 
@@ -267,6 +268,22 @@ TEST_F(DefeatTest, TheRunsHighestBeatOnlyRises) {
   g_MaxBeat = 900;
   TallyStageScore();
   EXPECT_EQ(g_RunMaxBeat, 900);
+}
+
+// The tally multiplies each bonus by the factor of the Beat meter's chain:
+// a full life (100,000) at level 1 with a chain of 250 (x 25,000) is
+// 2,500,000,000 points, carried whole into the billions.
+TEST_F(DefeatTest, TheTallyMultipliesByTheBeatChainIntoTheBillions) {
+  MakeBeat();
+  ASSERT_NE(TheBeat(), nullptr);
+  TheBeat()->count = 250;
+  g_BeatLevel = 1;
+  g_PlayerDate.life = 100.0f;
+  g_PlayerDate.score = 999999999;
+  TallyStageScore();
+  EXPECT_EQ(g_LifeBonus, 100000);
+  EXPECT_EQ(g_PlayerDate.scoreBillions, 3);
+  EXPECT_EQ(g_PlayerDate.score, 499999999);
 }
 
 // A full life at the top Beat level is 100,000 x 1,000,000 points: the
