@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boss/boss_defeat.h"
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
 #include "core/game_state.h"
