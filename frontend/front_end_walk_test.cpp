@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -28,7 +29,6 @@
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/test_files.h"
-#include "stage/enemy_record_io.h"
 #include "stage/stage_textures.h"
 #include "stage/task_pools.h"
 
@@ -252,16 +252,12 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
 // loading wipe.
 TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
   // At quality 3 the stage reads its enemy table as a loose file in the
-  // game folder: the pack's copies are laid out in a folder of the test's.
+  // game folder: the walk runs in a game folder laid out as the players get
+  // one, and reads that folder's pack.
   plat::test::ScratchFolder scratch;
   ASSERT_TRUE(scratch.Entered());
-  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
-    const std::string name = EnemyTableFileName(1, difficulty);
-    const PackBlob table = ReadPackFile("enemydata", name.c_str());
-    ASSERT_FALSE(table.Empty()) << name;
-    plat::test::WriteFileBytes("data/enemydata/" + name,
-                               plat::test::Bytes(table.bytes.get(), table.bytes.get() + table.size));
-  }
+  ASSERT_TRUE(plat::test::LayOutGameFolder("."));
+  SetPackRootName((std::filesystem::current_path() / "data").string());
   // What game set-up gives every stage.
   CreateGamePools();
   for (const int quality : {0, 3}) {

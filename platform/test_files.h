@@ -2,11 +2,14 @@
 // the current folder (./system, ./Replay), and whole files as bytes.
 #pragma once
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +60,23 @@ inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Lays out a game folder at `dest` from the build the tests belong to, the
+// way the players get one (scripts/game-folder); false when that fails.
+inline bool LayOutGameFolder(const std::string& dest) {
+  const char* source = std::getenv("QUINTARA_SOURCE_DIR");
+  const char* build = std::getenv("QUINTARA_BINARY_DIR");
+  if (source == nullptr || build == nullptr) return false;
+  std::string script = std::string(source) + "/scripts/game-folder";
+  std::string buildArg = build;
+  std::string destArg = dest;
+  char* argv[] = {script.data(), buildArg.data(), destArg.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, script.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Stores a little-endian 32-bit value at `at`.

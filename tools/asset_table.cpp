@@ -97,12 +97,13 @@ class TableBuilder {
     Sound(AssetKind::Music, "sound/BGM", name, 0, 0, loop + 4.0f, loop);
   }
 
-  void Text(AssetKind kind, const std::string& folder, const std::string& pattern, int first,
-            int last) {
+  AssetRow& Text(AssetKind kind, const std::string& folder, const std::string& pattern, int first,
+                 int last) {
     AssetRow r = Row(kind, folder, pattern);
     r.first = first;
     r.last = last;
     rows.push_back(std::move(r));
+    return rows.back();
   }
 };
 
@@ -651,8 +652,10 @@ void AddTexts(TableBuilder& t) {
   t.Text(AssetKind::Licence, "font", "IPA_Font_License.txt", 0, 0);
   for (int s = 1; s <= 6; ++s) {
     for (const char* d : {"page", "knight", "queen", "king"}) {
+      // The top quality level reads the stage tables as loose files.
       t.Text(AssetKind::EnemyTable, "enemydata",
-             "stage" + std::to_string(s) + "_" + std::string(d) + ".txt", 0, 0);
+             "stage" + std::to_string(s) + "_" + std::string(d) + ".txt", 0, 0)
+          .loose = true;
     }
   }
 }
@@ -703,6 +706,8 @@ std::string FormatPattern(const std::string& pattern, const std::vector<int>& nu
 }
 
 std::string EntryName(const AssetFile& file) { return file.folder + "/" + file.name; }
+
+std::string LoosePath(const AssetFile& file) { return "data/" + EntryName(file); }
 
 std::string CaptionOf(const AssetFile& file) {
   const AssetRow& row = *file.row;

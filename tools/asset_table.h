@@ -87,6 +87,10 @@ struct AssetRow {
   float seconds = 0.0f;                // sounds: length
   float loopSeconds = 0.0f;            // music: loop start
 
+  // Also written outside the pack, at LoosePath in the game folder: the
+  // game reads the file from there as well.
+  bool loose = false;
+
   // Pictures: where the game draws them, in screen pixels (the first place
   // of several); the placeholder is painted for this rectangle's shape and
   // then stretched to the file's size, as the game stretches it back.
@@ -140,6 +144,9 @@ std::string FormatPattern(const std::string& pattern, const std::vector<int>& nu
 
 // Entry name inside the pack: "folder/name".
 std::string EntryName(const AssetFile& file);
+
+// Where a loose file lies in the game folder: "data/folder/name".
+std::string LoosePath(const AssetFile& file);
 
 // Heroine words of the script names and voice folders.
 inline constexpr const char* kHeroineScriptWords[3] = {"Siora", "Lapis", "Thorez"};

@@ -1,7 +1,9 @@
-// make_pack OUT.pak: writes the game's pack of generated placeholder assets.
-// The same input always gives the same bytes.
+// make_pack OUT.pak: writes the game's pack of generated placeholder assets
+// and, beside it (under data/), the files the game also reads loose. The
+// same input always gives the same bytes.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_pack: could not make %s\n", e.name.c_str());
       return 1;
     }
+  }
+  const std::string gameFolder = std::filesystem::path(out).parent_path().string();
+  if (!packtool::WriteLooseFiles(gameFolder.empty() ? "." : gameFolder, files, entries)) {
+    std::fprintf(stderr, "make_pack: cannot write the loose files beside %s\n", out.c_str());
+    return 1;
   }
   if (!packtool::WritePack(out, QUINTARA_PACK_PASSWORD, entries)) {
     std::fprintf(stderr, "make_pack: cannot write %s\n", out.c_str());

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/pack.h"
@@ -114,6 +116,23 @@ std::vector<PackEntry> MakePackEntries(const std::vector<AssetFile>& files,
   work();
   for (std::thread& t : pool) t.join();
   return entries;
+}
+
+bool WriteLooseFiles(const std::string& gameFolder, const std::vector<AssetFile>& files,
+                     const std::vector<PackEntry>& entries) {
+  if (files.size() != entries.size()) return false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].row->loose) continue;
+    const std::filesystem::path path = std::filesystem::path(gameFolder) / LoosePath(files[i]);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::vector<std::uint8_t>& bytes = entries[i].bytes;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+  }
+  return true;
 }
 
 bool WritePack(const std::string& path, const std::string& password,

@@ -34,6 +34,12 @@ std::vector<std::uint8_t> MakeAssetBytes(const AssetFile& file, const PackSource
 std::vector<PackEntry> MakePackEntries(const std::vector<AssetFile>& files,
                                        const PackSources& sources, int threads);
 
+// Writes the entries of the loose files among `files` (entries in the
+// order of `files`) under `gameFolder`, each at its LoosePath; false when
+// one cannot be written.
+bool WriteLooseFiles(const std::string& gameFolder, const std::vector<AssetFile>& files,
+                     const std::vector<PackEntry>& entries);
+
 // Writes the entries as the pack at `path`, encrypted with `password`.
 bool WritePack(const std::string& path, const std::string& password,
                std::vector<PackEntry>& entries);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/pack.h"
 
@@ -72,6 +73,30 @@ TEST(PackBuilder, ThePackReaderFindsEveryEntry) {
   manager->Release();
   core->Release();
   std::remove(plat::PackArchivePath(root.c_str()).c_str());
+}
+
+TEST(PackBuilder, LooseFilesAreTheEntriesBytesAtTheirPlaces) {
+  const std::vector<AssetFile> files = Sample();
+  const std::vector<PackEntry> entries = MakePackEntries(files, Sources(), 2);
+  const std::filesystem::path folder = ::testing::TempDir() + "tool_loose_test";
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WriteLooseFiles(folder.string(), files, entries));
+  std::vector<std::string> written;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
+    if (f.is_regular_file()) written.push_back(f.path().lexically_relative(folder).string());
+  }
+  // Only the stage table of the sample is read loose.
+  EXPECT_EQ(written, std::vector<std::string>{"data/enemydata/stage3_queen.txt"});
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].row->loose) {
+      std::vector<std::uint8_t> bytes;
+      EXPECT_TRUE(ReadWholeFile((folder / LoosePath(files[i])).string(), bytes));
+      EXPECT_EQ(bytes, entries[i].bytes);
+    }
+  }
+  // Entries that do not match the files write nothing.
+  EXPECT_FALSE(WriteLooseFiles(folder.string(), files, {}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
