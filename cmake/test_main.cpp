@@ -2,13 +2,36 @@
 // are started from (ctest, a debugger, the shell), with the sanitizers told
 // which leaks belong to system libraries rather than to us.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "lsan_suppressions.h"
 
 extern "C" const char* __lsan_default_suppressions() { return kLsanSuppressions; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+namespace {
+
+pid_t g_testProgram = 0;
+
+// Code that calls exit() while a test runs (game code ending the program on
+// a missing file, say) would leave a test that never finished with the
+// exit code 0 of a pass. Death tests end their child on purpose: a forked
+// child has another process id, a re-started one runs with the death-test
+// flag.
+void FailAnExitInsideATest() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr || getpid() != g_testProgram) return;
+  if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+  std::fprintf(stderr, "\n%s.%s: the program was ended by exit() before the test finished\n",
+               test->test_suite_name(), test->name());
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // An explicit setting from outside wins.
@@ -17,5 +40,7 @@ int main(int argc, char** argv) {
   setenv("QUINTARA_SOURCE_DIR", QUINTARA_SOURCE_DIR, 0);
   setenv("QUINTARA_BINARY_DIR", QUINTARA_BINARY_DIR, 0);
   ::testing::InitGoogleTest(&argc, argv);
+  g_testProgram = getpid();
+  std::atexit(FailAnExitInsideATest);
   return RUN_ALL_TESTS();
 }

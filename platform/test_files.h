@@ -1,7 +1,9 @@
 // Test support: a private working folder for tests that write files under
-// the current folder (./system, ./Replay), and whole files as bytes.
+// the current folder (./system, ./Replay), whole files as bytes, and other
+// programs run to their end.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -62,21 +64,37 @@ inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Runs a program (args[0], a path) with this program's environment and
+// waits for it: its wait status, or -1 when it could not start. With
+// `output` given, its standard output and error go to that file.
+inline int RunProgram(std::vector<std::string> args, const std::string& output = "") {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  pid_t child = 0;
+  int status = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+      waitpid(child, &status, 0) != child) {
+    status = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
 // Lays out a game folder at `dest` from the build the tests belong to, the
 // way the players get one (scripts/game-folder); false when that fails.
 inline bool LayOutGameFolder(const std::string& dest) {
   const char* source = std::getenv("QUINTARA_SOURCE_DIR");
   const char* build = std::getenv("QUINTARA_BINARY_DIR");
   if (source == nullptr || build == nullptr) return false;
-  std::string script = std::string(source) + "/scripts/game-folder";
-  std::string buildArg = build;
-  std::string destArg = dest;
-  char* argv[] = {script.data(), buildArg.data(), destArg.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, script.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const int status = RunProgram({std::string(source) + "/scripts/game-folder", build, dest});
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Stores a little-endian 32-bit value at `at`.

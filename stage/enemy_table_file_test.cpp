@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/task_list.h"
 #include "platform/message_box.h"
+#include "platform/test_files.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::vector<int> Ascending(int n) {
 class EnemyTableFile : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     list_ = std::make_unique<TaskList>(static_cast<int>(sizeof(FakeEnemy)), 40);
     g_FakeList = list_.get();
     g_Created.clear();
@@ -90,7 +92,8 @@ class EnemyTableFile : public ::testing::Test {
   }
 
   std::string WriteLoose(int stage, int difficulty, const std::vector<std::uint8_t>& bytes) {
-    const std::string folder = ::testing::TempDir();
+    // The test's own folder: other runs of it may be going on.
+    const std::string folder = "./";
     const std::string path = folder + EnemyTableFileName(stage, difficulty);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -100,6 +103,7 @@ class EnemyTableFile : public ::testing::Test {
 
   std::unique_ptr<TaskList> list_;
   EnemyObjectHooks saved_;
+  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(EnemyTableFile, LooseTableMakesObjectsForAllButTheTail) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/pack.h"
+#include "platform/test_files.h"
 
 namespace packtool {
 namespace {
@@ -49,7 +50,9 @@ TEST(PackBuilder, ThePackReaderFindsEveryEntry) {
   const std::vector<AssetFile> files = Sample();
   std::vector<PackEntry> entries = MakePackEntries(files, Sources(), 2);
   const std::vector<PackEntry> expected = entries;
-  const std::string root = ::testing::TempDir() + "tool_pack_test";
+  plat::test::ScratchFolder scratch;  // other runs of this test may be going on
+  ASSERT_TRUE(scratch.Entered());
+  const std::string root = (std::filesystem::current_path() / "tool_pack_test").string();
   ASSERT_TRUE(WritePack(plat::PackArchivePath(root.c_str()), "test-password", entries));
 
   plat::PackCore* core = plat::CreatePackCore();
@@ -72,14 +75,14 @@ TEST(PackBuilder, ThePackReaderFindsEveryEntry) {
   font->Release();
   manager->Release();
   core->Release();
-  std::remove(plat::PackArchivePath(root.c_str()).c_str());
 }
 
 TEST(PackBuilder, LooseFilesAreTheEntriesBytesAtTheirPlaces) {
   const std::vector<AssetFile> files = Sample();
   const std::vector<PackEntry> entries = MakePackEntries(files, Sources(), 2);
-  const std::filesystem::path folder = ::testing::TempDir() + "tool_loose_test";
-  std::filesystem::remove_all(folder);
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  const std::filesystem::path folder = std::filesystem::current_path() / "tool_loose_test";
   ASSERT_TRUE(WriteLooseFiles(folder.string(), files, entries));
   std::vector<std::string> written;
   for (const auto& f : std::filesystem::recursive_directory_iterator(folder)) {
@@ -96,7 +99,6 @@ TEST(PackBuilder, LooseFilesAreTheEntriesBytesAtTheirPlaces) {
   }
   // Entries that do not match the files write nothing.
   EXPECT_FALSE(WriteLooseFiles(folder.string(), files, {}));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/flow/transition.h"
 #include "platform/clock.h"
+#include "platform/test_files.h"
 
 namespace {
 
@@ -231,10 +232,8 @@ TEST_F(FrameLoopTest, TheQuitMessageEndsTheLoopInTheBackgroundToo) {
 // request) all end the program through the quitting state, which saves;
 // in the background too, where the state otherwise stands still.
 TEST_F(FrameLoopTest, EscTheCloseBoxAndSigtermEndTheProgramThroughTheQuittingState) {
-  const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "core_frame_loop_quit";
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);  // quitting writes ./system/system.bin
+  plat::test::ScratchFolder scratch;  // quitting writes ./system/system.bin
+  ASSERT_TRUE(scratch.Entered());
   plat::FakeClock clock(0);
   plat::ScopedClock use(clock);
   plat::WindowSettings settings;
@@ -272,8 +271,6 @@ TEST_F(FrameLoopTest, EscTheCloseBoxAndSigtermEndTheProgramThroughTheQuittingSta
     EXPECT_EQ(g_GameState, GameState::Finished);
     EXPECT_TRUE(std::filesystem::is_regular_file("system/system.bin"));
   }
-  std::filesystem::current_path(home);
-  std::filesystem::remove_all(scratch);
 }
 
 TEST_F(FrameLoopTest, CloseBoxAndEscAskToQuitAndOtherMessagesDoNot) {

@@ -167,8 +167,14 @@ RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>
   namespace fs = std::filesystem;
   RealStart result;
   const fs::path home = fs::current_path();
-  const fs::path scratch = fs::temp_directory_path() / "core_real_start";
-  fs::remove_all(scratch);
+  // A folder of this run's own: the tests of this program run side by side,
+  // and a copy that found another test's lock gone would start for real.
+  std::string pattern = (fs::temp_directory_path() / "core_real_start_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no scratch folder";
+    return result;
+  }
+  const fs::path scratch = pattern;
   fs::create_directories(scratch / "system");
   fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::replace);
   {
