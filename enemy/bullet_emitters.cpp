@@ -68,8 +68,7 @@ class Emitter {
   // Moves the fire point sideways across the firing direction.
   void Sideways(float d) {
     float theta = (o_.emitterAngle[c_ / 2] + e_.bulletTargetX[a_][c_]) * 10.0f;
-    while (theta < 0.0f) theta += 3600.0f;
-    while (theta >= 3600.0f) theta -= 3600.0f;
+    theta = WrapTenths(theta);
     const auto index = static_cast<long long>(theta);
     e_.fireX[a_][c_] += d * TableSin(index);
     e_.fireY[a_][c_] -= d * TableCos(index);

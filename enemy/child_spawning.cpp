@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "core/trig_table.h"
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
@@ -207,7 +208,7 @@ void EnemyTask::SpawnChildren() {
         const int centre = TakeChildRecord();
         // The row runs across the centre child's heading in this action.
         const Enemy* c = ChildAt(centre);
-        const float a2 = c != nullptr ? AngleIntoRange(c->targetX[a] * 10.0f) : 0.0f;
+        const float a2 = c != nullptr ? WrapTenths(c->targetX[a] * 10.0f) : 0.0f;
         const float stepX = SinTenths(a2) * f;
         const float stepY = -CosTenths(a2) * f;
         more = spawn(centre, 0.0f, 0);

@@ -76,8 +76,7 @@ void EnemyBullet::InitVelocity() {
   } else {
     return;
   }
-  while (a < 0.0f) a += 3600.0f;
-  while (a >= 3600.0f) a -= 3600.0f;
+  a = WrapTenths(a);
   const long long index = static_cast<long long>(a);
   dirX = TableCos(index);
   dirY = TableSin(index);

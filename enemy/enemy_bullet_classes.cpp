@@ -413,10 +413,7 @@ void EBulletTypeC::Draw(DeviceContext& device, RenderResources& resources) {
     const float dy = y - prevPos.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0f) return;
-    float a = std::atan2(dy / length, dx / length) * 57.2957763671875f * 10.0f;
-    while (a < 0.0f) a += 3600.0f;
-    while (a >= 3600.0f) a -= 3600.0f;
-    spinAngle = a;
+    spinAngle = WrapTenths(std::atan2(dy / length, dx / length) * 57.2957763671875f * 10.0f);
     RotatedQuadCorners(x, y, corners, 0.0f, halfWidth, spinAngle);
     Quad(device, resources, g_BulletTextureC, corners, Current().colour, 1);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/trig_table.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
 #include "sound/sound_manager.h"
@@ -62,7 +63,7 @@ void RestartAfterPush(EnemyTask& t, bool turnedQuads, bool childStep) {
     const float dx = t.x - t.trail[0][0];
     const float dy = t.y - t.trail[0][1];
     float r = 0.0f;
-    if (dx != 0.0f || dy != 0.0f) r = AngleIntoRange(Atan2Tenths(dy, dx) - (t.facingLeft != 0 ? 1800.0f : 0.0f));
+    if (dx != 0.0f || dy != 0.0f) r = WrapTenths(Atan2Tenths(dy, dx) - (t.facingLeft != 0 ? 1800.0f : 0.0f));
     RotatedQuadCornersOffset(t.x, t.y, t.spriteCorners, r, 0.0f, t.spriteRadius);
     RotatedRectCorners(t.x, t.y, t.hitCorners, r, 0.0f, t.hitRadius, t.hitDiagonalAngle);
   } else {

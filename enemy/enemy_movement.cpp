@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/globals.h"
+#include "core/trig_table.h"
 #include "player/player_date.h"
 #include "enemy/enemy_task.h"
 #include "stage/stage_state.h"
@@ -73,7 +74,7 @@ bool PhaseDisplacement(const PhaseInput& in, float t, PhaseOutput& out) {
         out.dy = d * in.dirY;
         return true;
       }
-      const float w = AngleIntoRange(ccw ? r1 * t : r1 * t + 900.0f);
+      const float w = WrapTenths(ccw ? r1 * t : r1 * t + 900.0f);
       out.value = w;
       const float l = ccw ? r2 * SinTenths(w) : r2 * CosTenths(w);
       out.dx = d * in.dirX - l * in.dirY;
@@ -118,7 +119,7 @@ void EnemyTask::HeadTowards(float tx, float ty) {
     dirY = dy / length;
   }
   if (angleOffset != 0.0f) {
-    const float a = AngleIntoRange(static_cast<float>(HeadingTenths(dirX, dirY)) + angleOffset * 10.0f);
+    const float a = WrapTenths(static_cast<float>(HeadingTenths(dirX, dirY)) + angleOffset * 10.0f);
     dirX = CosTenths(a);
     dirY = SinTenths(a);
   }
@@ -132,7 +133,7 @@ void EnemyTask::StartMovement() {
       HeadTowards(e.targetX[a], e.targetY[a]);
       break;
     case MoveTarget::Angle: {
-      const float t = AngleIntoRange(e.targetX[a] * 10.0f + angleOffset * 10.0f);
+      const float t = WrapTenths(e.targetX[a] * 10.0f + angleOffset * 10.0f);
       dirX = CosTenths(t);
       dirY = SinTenths(t);
       break;
@@ -157,7 +158,7 @@ void EnemyTask::StartMovement() {
       zigzagSide = 1;
       t -= half;
     }
-    t = AngleIntoRange(t);
+    t = WrapTenths(t);
     dirX = CosTenths(t);
     dirY = SinTenths(t);
   }
@@ -175,7 +176,7 @@ void EnemyTask::ZigzagTurn() {
     zigzagSide = 1;
     t -= full;
   }
-  t = AngleIntoRange(t);
+  t = WrapTenths(t);
   dirX = CosTenths(t);
   dirY = SinTenths(t);
   zigzagTimer = TruncToInt(e.shortRadius[a][0]);
@@ -377,7 +378,7 @@ void EnemyTask::UpdatePlacement() {
     const float dy = y - previousY;
     if ((dx != 0.0f || dy != 0.0f) && std::sqrt(dx * dx + dy * dy) != 0.0f) {
       const float r = Atan2Tenths(dy, dx);
-      rotation = AngleIntoRange(facingLeft != 0 ? r - 1800.0f : r);
+      rotation = WrapTenths(facingLeft != 0 ? r - 1800.0f : r);
     }
     RotatedQuadCornersOffset(x, y, spriteCorners, rotation, 0.0f, spriteRadius);
     RotatedRectCorners(x, y, hitCorners, rotation, 0.0f, hitRadius, hitDiagonalAngle);

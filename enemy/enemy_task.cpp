@@ -25,15 +25,6 @@ std::int32_t TruncToInt(float v) {
   return static_cast<std::int32_t>(t);
 }
 
-float AngleIntoRange(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  // Whole turns at once for far-off values; small ones by single turns.
-  if (a < -36000.0f || a >= 36000.0f) a = std::fmod(a, 3600.0f);
-  while (a < 0.0f) a += 3600.0f;
-  while (a >= 3600.0f) a -= 3600.0f;
-  return a;
-}
-
 std::int32_t HeadingTenths(float dx, float dy) {
   // A heading that came out a hair longer than 1 still has an angle.
   const float c = std::fmax(-1.0f, std::fmin(1.0f, dx));

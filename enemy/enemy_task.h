@@ -155,9 +155,6 @@ class EnemyTask : public Move {
 // A float from a stage table as an integer: truncated toward zero, NaN as
 // 0, out-of-range values held at the int32 limits.
 std::int32_t TruncToInt(float v);
-// Adds or takes whole turns of 3600 tenths until the angle lies in
-// 0 <= a < 3600 (a non-finite angle becomes 0).
-float AngleIntoRange(float a);
 // The heading's angle in whole tenths of a degree by the arc cosine rule.
 std::int32_t HeadingTenths(float dx, float dy);
 // atan2(dy, dx) in tenths of a degree (not truncated).

@@ -262,13 +262,6 @@ TEST_F(EnemyTaskTest, HelpersKeepOutsideValuesInRange) {
   EXPECT_EQ(TruncToInt(std::numeric_limits<float>::quiet_NaN()), 0);
   EXPECT_EQ(TruncToInt(1e20f), std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(TruncToInt(-1e20f), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(AngleIntoRange(-10.0f), 3590.0f);
-  EXPECT_EQ(AngleIntoRange(3600.0f), 0.0f);
-  EXPECT_EQ(AngleIntoRange(7250.5f), 50.5f);
-  EXPECT_EQ(AngleIntoRange(std::numeric_limits<float>::infinity()), 0.0f);
-  const float far = AngleIntoRange(1e9f);
-  EXPECT_GE(far, 0.0f);
-  EXPECT_LT(far, 3600.0f);
   // Index 3600 and beyond read the table from its start again.
   EXPECT_EQ(CosTenths(3600.0f), g_CosTable[0]);
   EXPECT_EQ(SinTenths(3605.0f), g_SinTable[5]);

@@ -70,9 +70,7 @@ void LaserTypeA::Init(std::uint8_t aimType, float targetX, float targetY) {
       AimAt(heroine.x, heroine.y);
     }
   } else if (aimType == 1) {
-    beamAngle = targetX * 10.0f;
-    while (beamAngle >= 3600.0f) beamAngle -= 3600.0f;
-    while (beamAngle < 0.0f) beamAngle += 3600.0f;
+    beamAngle = WrapTenths(targetX * 10.0f);
   }
   laserState = kLaserCharging;
   stateFrame = 0;

@@ -28,13 +28,6 @@ bool CounterKeepsDefence() {
   return boss == nullptr || boss->form != 2;
 }
 
-// Angles from the parameter table may lie anywhere: into 0..3600.
-float WrapTenths(double angle) {
-  double a = std::fmod(angle, 3600.0);
-  if (a < 0.0) a += 3600.0;
-  return static_cast<float>(a);
-}
-
 // The 1-in-1000 cry of a boss that was hit: one draw always, a second one
 // picks the clip only on a multiple of 1000.
 template <class Clip>

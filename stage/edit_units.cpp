@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/trig_table.h"
+
 namespace {
 
 std::int32_t ColourOf(std::int32_t index) {
@@ -16,15 +18,6 @@ float PhaseAngle(float stored, bool curve) {
 }
 
 }  // namespace
-
-float WrapTenths(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  float r = std::fmod(a, 3600.0f);
-  if (r < 0.0f) r += 3600.0f;
-  // fmod of a tiny negative value can round up to a whole turn.
-  if (r >= 3600.0f) r = 0.0f;
-  return r;
-}
 
 void ConvertToPlayUnits(Enemy& e) {
   e.size /= 10.0f;

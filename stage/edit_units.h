@@ -7,7 +7,3 @@
 // Sizes ÷ 10, speeds ÷ 100, accelerations ÷ 1000, angles to tenths of a
 // degree where a curve reads them, colour indices 0..6 to ARGB.
 void ConvertToPlayUnits(Enemy& record);
-
-// An angle in tenths of a degree brought into 0 <= a < 3600 by whole turns,
-// whatever its size; a value that is not a number becomes 0.
-float WrapTenths(float a);

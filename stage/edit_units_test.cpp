@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 TEST(EditUnits, ConvertsEachFieldToPlayUnits) {
@@ -49,16 +46,6 @@ TEST(EditUnits, ConvertsEachFieldToPlayUnits) {
   EXPECT_FLOAT_EQ(e.bulletPhaseAngle[0][4][1], 30.0f);  // zigzag bullets keep degrees
   EXPECT_FLOAT_EQ(e.burstAngle[0][4], 45.0f);
   EXPECT_FLOAT_EQ(e.vortex[0][4], 2.0f);
-}
-
-TEST(EditUnits, WrapTenthsKeepsEveryAngleInOneTurn) {
-  EXPECT_FLOAT_EQ(WrapTenths(3600.0f), 0.0f);
-  EXPECT_FLOAT_EQ(WrapTenths(-10.0f), 3590.0f);
-  EXPECT_FLOAT_EQ(WrapTenths(3599.5f), 3599.5f);
-  EXPECT_FLOAT_EQ(WrapTenths(std::numeric_limits<float>::quiet_NaN()), 0.0f);
-  EXPECT_FLOAT_EQ(WrapTenths(std::numeric_limits<float>::infinity()), 0.0f);
-  const float tiny = WrapTenths(-1e-8f);
-  EXPECT_TRUE(tiny >= 0.0f && tiny < 3600.0f);
 }
 
 }  // namespace
