@@ -11,6 +11,14 @@
 
 extern "C" const char* __lsan_default_suppressions() { return kLsanSuppressions; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+// The leak checker guesses the size of a thread's dynamic TLS block from the
+// 16 bytes before it whenever the block starts 16 bytes into a page (where
+// an old C library kept a header). Here such a block comes from the
+// sanitizer's own heap, whose chunk header then reads as a block at a small
+// address, and the leak check at exit crashed scanning it ("Tracer caught
+// signal 11"). Without the guess the blocks are still scanned: the dynamic
+// loader allocates them, and what it allocates counts as reachable.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace {
 
