@@ -71,7 +71,6 @@ extern int g_BgmCaptionTimer;    // 480 when stage or boss music starts; result 
 extern int g_NoNovelMode;        // the run has no novel scenes
 extern int g_PracticeMode;       // single-stage play from the stage select
 extern int g_RunContinues;       // a story run goes on to its next stage
-extern int g_AfterRankingState;  // where the ranking entry goes: 3, 13, 31, 0
 extern int g_StartAtBoss;        // single-stage play starts at the boss
 extern float g_MenuFade;         // the select screens' fade value
 // The menu screens' shared fade; the end-of-game menu counts it up to 101

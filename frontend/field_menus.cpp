@@ -5,6 +5,7 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/replay.h"
 #include "frontend/screen_style.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"
@@ -79,8 +80,9 @@ void DrawEndOfGameMenu(const ScreenCanvas& canvas) {
 }  // namespace
 
 bool ReplaySaveAvailable() {
-  return ReplaySavable() && g_ArcanaCards[kCardReplaySave].complete != 0 &&
-         g_ContinuesLeft == g_ContinueAllowance && g_NoNovelMode != 0 && g_PracticeMode == 0;
+  // ReplaySavable: not saved yet and no continue used.
+  return ReplaySavable(g_Replay) && g_ArcanaCards[kCardReplaySave].complete != 0 && g_NoNovelMode != 0 &&
+         g_PracticeMode == 0;
 }
 
 float StepGameOverFade(int& n) {

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
+#include "frontend/replay.h"
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
 #include "frontend/stage_result.h"
@@ -63,11 +64,29 @@ class ReplaySaving : public ::testing::Test {
 };
 
 // Saving needs the card, no continue, a story run without novels and no
-// practice; the recording itself must still be savable (not yet here).
+// practice, and a recording not saved yet; each one missing takes it away.
 TEST_F(ReplaySaving, NeedsEveryCondition) {
-  g_ArcanaCards[kCardReplaySave].complete = 1;
-  g_NoNovelMode = 1;
-  EXPECT_FALSE(ReplaySaveAvailable());  // the recording is not savable
+  struct Case {
+    const char* missing;
+    void (*take)();
+  } const cases[] = {
+      {"nothing", [] {}},
+      {"the card", [] { g_ArcanaCards[kCardReplaySave].complete = 0; }},
+      {"no continue", [] { g_ContinuesLeft -= 1; }},
+      {"no novels", [] { g_NoNovelMode = 0; }},
+      {"no practice", [] { g_PracticeMode = 1; }},
+      {"an unsaved recording", [] { g_Replay.savable = 0; }},
+  };
+  for (const Case& c : cases) {
+    g_ArcanaCards[kCardReplaySave].complete = 1;
+    g_ContinueAllowance = g_ContinuesLeft = 3;
+    g_NoNovelMode = 1;
+    g_PracticeMode = 0;
+    g_Replay.savable = 1;
+    c.take();
+    EXPECT_EQ(ReplaySaveAvailable(), c.missing == cases[0].missing) << c.missing;
+  }
+  g_Replay.savable = 1;
 }
 
 class FieldMenuFrame : public frontend_test::ScreenTest {

@@ -9,6 +9,8 @@
 
 #include "setup/environment_file.h"  // EnsureSystemFolder
 
+struct RankingEntry;
+
 inline constexpr const char* kSystemFilePath = "./system/system.bin";
 inline constexpr const char* kStageFilePath = "./system/stage.bin";
 inline constexpr int kSystemFileSize = 328;
@@ -73,6 +75,14 @@ class SaveData {
                            std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
                            std::int32_t* dialogAtStart, std::int32_t* replayCollect,
                            std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);
+
+  // One table of ranking.bin (heroine index 0..2, special 0/1, difficulty
+  // index 0..3; 15 entries). A missing file leaves the destination as it
+  // is. Saving writes g_RankingTable in its place; a missing file is made
+  // with every other table at its defaults; a file that cannot be made or
+  // written is reported (frontend/ranking.cpp).
+  void LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex);
+  void SaveRanking(int heroineIndex, int type, int difficultyIndex);
 
   std::FILE* reader = nullptr;
   std::FILE* writer = nullptr;

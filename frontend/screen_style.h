@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
@@ -61,6 +62,10 @@ ScreenCanvas CanvasOf(DeviceContext& context, RenderResources& resources);
 // The front-end render-state set, when a state change or a device reset
 // asked for it (each screen draw ends with it).
 void FinishScreenDraw(const ScreenCanvas& canvas);
+
+// Seconds since 1970 as local time; all zero when the value cannot be
+// converted (a date read from a damaged file).
+std::tm LocalTimeOf(std::int64_t seconds);
 
 // The current state is `s`.
 bool StateIs(GameState s);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,33 @@ inline plat::Image HalfSize(const plat::Image& full) {
   }
   return half;
 }
+
+// Local time is UTC while it lives, so dates draw the same everywhere.
+class UtcClock {
+ public:
+  UtcClock() {
+    if (const char* tz = std::getenv("TZ")) {
+      old_ = tz;
+      had_ = true;
+    }
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  ~UtcClock() {
+    if (had_) {
+      setenv("TZ", old_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  UtcClock(const UtcClock&) = delete;
+  UtcClock& operator=(const UtcClock&) = delete;
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
 
 class ScreenTest : public ::testing::Test {
  protected:

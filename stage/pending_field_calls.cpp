@@ -5,4 +5,3 @@ void DrawSixthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 
-void DrawReplayOverlay(DeviceContext&, RenderResources&) {}

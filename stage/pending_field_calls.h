@@ -7,7 +7,6 @@
 // pending_field_calls.cpp) and the callers include the real header instead.
 //
 //   per-object passes of bosses and bullets          -> their classes
-//   replay overlay and prompt                        -> their screens
 // ===========================================================================
 #pragma once
 
@@ -21,8 +20,3 @@ void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& r
 void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // SixthBoss::Draw
 void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);  // Lance::DrawTrail
 void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResources& resources);
-
-// --- The screens over the field.
-void DrawReplayOverlay(DeviceContext& device, RenderResources& resources);  // with g_Replay
-// The flow's stand-in draws this until the replays bring it.
-void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);

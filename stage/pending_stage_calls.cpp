@@ -13,14 +13,6 @@ int MoveLance(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }
 
-int g_ReplayPlaying = 0;
-int g_ReplayCollects = 0;
-bool ReplaySavable() { return false; }
-std::uint32_t ReplayStoredSeed() { return 0; }
-void RestartReplayRecorder(std::uint32_t) {}
-void RestartReplayRecorder() {}
-void RestoreReplaySavedValues() {}
-
 bool StartStageLetter(StagePages) { return false; }
 
 void LoadHeroineTexturesFromPack() {}

@@ -9,7 +9,7 @@
 //   Centipede, Knight, move routines, the centipede's
 //     wall test                                       -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
-//   replays, novel pages                              -> replays, novels
+//   novel pages                                       -> novels
 // ===========================================================================
 #pragma once
 
@@ -37,21 +37,6 @@ int MoveBit(Task* bit);
 // Pair test; 0 deletes the first object named.
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
 
-// --- Replays.
-extern int g_ReplayPlaying;
-// Card pieces may be earned while this replay plays.
-extern int g_ReplayCollects;
-// The recording of this run may still be saved (Replay::savable).
-bool ReplaySavable();
-// The seed stored in the replay being played.
-std::uint32_t ReplayStoredSeed();
-// The recorder starts over: seed stored for the header, counters 0, name
-// "AAA", recorded frames discarded, its flag 1.
-void RestartReplayRecorder(std::uint32_t seed);
-void RestartReplayRecorder();
-// During playback: the four values saved when playback started go back
-// into the live globals.
-void RestoreReplaySavedValues();
 
 // --- Novel pages shown by the stage (a Letter over them); false when no
 // page task could be made.

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "player/ars_magna_control.h"
 #include "player/ars_magna_spilit.h"
@@ -412,7 +413,8 @@ void ResetStageTasks() {
     ClearStageLists();
     ClearCommonLists(false, false);
   } else {
-    RestartReplayRecorder();
+    // The recording of a finished game stays until a new game starts: the
+    // end-of-game menu offers to save it after this.
     if (g_ReplayPlaying) RestoreReplaySavedValues();
     if (heroine == 2) {
       g_PlayerDate.spiritCount = 0;

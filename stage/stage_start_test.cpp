@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "frontend/replay.h"
 #include "platform/test_files.h"
 #include "player/ars_magna_control.h"
 #include "player/player_date.h"
@@ -190,6 +191,26 @@ TEST_F(StageStartTest, AReplayStartsFromItsStoredSeed) {
   stored.Seed(ReplayStoredSeed());
   EXPECT_EQ(g_EnemyRandom.Next(), stored.Next());
   g_ReplayPlaying = 0;
+}
+
+// A fresh game starts a new recording with a new seed; the end of the game
+// leaves the recording for the end-of-game menu to save (the last stage's
+// result resets the stage's tasks before that menu opens).
+TEST_F(StageStartTest, AFreshStartRecordsAnewAndTheRunsEndKeepsTheRecording) {
+  RecordReplayFrame(g_Replay);
+  g_Replay.savable = 0;
+  StartStage();
+  EXPECT_TRUE(g_Replay.frames.empty());
+  EXPECT_EQ(g_Replay.savable, 1);
+  EXPECT_LT(ReplayStoredSeed(), 10000u);
+  Random seeded;
+  seeded.Seed(ReplayStoredSeed());
+  EXPECT_EQ(g_EnemyRandom.Next(), seeded.Next());
+  for (int f = 0; f < 3; ++f) RecordReplayFrame(g_Replay);
+  g_RunContinues = 0;
+  ResetStageTasks();
+  EXPECT_EQ(g_Replay.frames.size(), 3u);
+  EXPECT_EQ(g_Replay.savable, 1);
 }
 
 TEST_F(StageStartTest, TheSecondHeroinesSpiritShotsKeepOnePoolForTheWholeRun) {

@@ -11,6 +11,8 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "frontend/field_menus.h"
+#include "frontend/replay.h"  // g_ReplayPlaying
+#include "frontend/replay_screens.h"
 #include "player/player_date.h"
 #include "player/pss_siora.h"
 #include "stage/ars_magna_cut_in.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/replay.h"
 #include "player/player_date.h"
 #include "stage/field_test_fixture.h"
 #include "stage/pending_stage_calls.h"

@@ -211,7 +211,8 @@ void AddFrontEnd(TableBuilder& t) {
         .At(s == 4 ? 52 : 180, s == 4 ? 564 : 436, 100, 164);
   }
   t.Halves(f, "%d_OTHER_STAGETITLE_BG%d.dds", Look::Backdrop, kDark);
-  t.Halves(f, "%d_OTHER_GENERAL_BG%d.dds", Look::Backdrop, kUi);
+  // The ranking and the replay list write black over it: a light floor.
+  t.Halves(f, "%d_OTHER_GENERAL_BG%d.dds", Look::Backdrop, 0xFFD8DEEAu);
   // The logo in two pieces side by side: 256 and 43 wide.
   t.PicRange(f, "%d_OTHER_CIRCLE_LOGO%d.dds", 1, 1, 256, 256, Look::Ring, kGold, "QUINTARA")
       .At(170, 426, 120, 359)

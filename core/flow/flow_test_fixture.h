@@ -14,6 +14,7 @@
 #include "core/trig_table.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/transition.h"
+#include "frontend/replay.h"
 #include "platform/test_files.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_table_file.h"
@@ -34,6 +35,7 @@ inline void ResetFlow() {
   g_PauseFade = 0;
   g_StageFrame = 0;
   g_ReplayPlaying = 0;
+  RestartReplayRecorder(0);
   g_NoNovelMode = 0;
   g_PracticeMode = 0;
   g_RunContinues = 0;

@@ -19,6 +19,8 @@
 #include "frontend/arcana_card_loader.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/opening_logo.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "platform/window.h"
 #include "sound/sound_manager.h"
@@ -31,7 +33,6 @@ int g_BgmCaptionTimer = 0;
 int g_NoNovelMode = 0;
 int g_PracticeMode = 0;
 int g_RunContinues = 0;
-int g_AfterRankingState = 0;
 int g_StartAtBoss = 0;
 float g_MenuFade = 0.0f;
 float g_FadeInStep = 0.0f;
@@ -241,7 +242,7 @@ void StepExtraMenu() {
       }
       break;
     case 1:
-      ListReplays();
+      ListReplays(g_Replay);
       GoTo(15, 25, 0);
       break;
     case 2:
@@ -310,12 +311,6 @@ void StepStageTitle() {
   }
 }
 
-void StepRankingEntry() {
-  char* name = RankingEntryName();
-  if (g_MenuColumn >= 0 && g_MenuColumn < 3) name[g_MenuColumn] = static_cast<char>('A' + g_MenuCursor);
-  if (g_StateCounter < 60) g_StateCounter += 1;
-}
-
 void StepBossNovel() {
   if (NovelEnded()) {
     g_NovelActive = 1;
@@ -346,9 +341,9 @@ void StepPlay() {
   UpdatePauseMenu();
   if (g_Paused == 0 && g_PlayerAlive) {
     if (g_ReplayPlaying) {
-      PlaybackReplayFrame();
+      PlaybackReplayFrame(g_Replay);
     } else {
-      RecordReplayFrame();
+      RecordReplayFrame(g_Replay);
     }
   }
   if (g_StageExitPhase != 0 && g_Paused == 0 && g_PlayerAlive) {
@@ -535,7 +530,7 @@ void UpdateFrame() {
       UpdateStageResult();
       break;
     case GameState::RankingEntry:
-      StepRankingEntry();
+      UpdateRankingEntry();
       break;
     case GameState::AfterGameMenu:
       UpdateAfterGameMenu();

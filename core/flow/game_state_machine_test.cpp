@@ -18,6 +18,7 @@
 #include "core/trig_table.h"
 #include "core/flow/flow_test_fixture.h"
 #include "core/flow/pending_updates.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
@@ -396,20 +397,20 @@ TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
   EXPECT_EQ(g_ActionFlags->flags[0], 0);
-  EXPECT_EQ(ReplayPromptMode(), 0);
+  EXPECT_EQ(g_Replay.promptMode, 0);
   g_FadeInStep = 100;
   UpdateFrame();  // nothing was kept for later
-  EXPECT_EQ(ReplayPromptMode(), 0);
+  EXPECT_EQ(g_Replay.promptMode, 0);
   // The replay choice opens the prompt first; once confirmed it saves.
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
-  EXPECT_EQ(ReplayPromptMode(), 1);
-  ReplayPromptSetMode(2);
+  EXPECT_EQ(g_Replay.promptMode, 1);
+  ReplayPromptSetMode(2, g_Replay);
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
-  EXPECT_EQ(ReplayPromptMode(), 3);
+  EXPECT_EQ(g_Replay.promptMode, 3);
   EXPECT_EQ(State(), 28);
-  ReplayPromptSetMode(0);
+  g_Replay.promptMode = 0;
 }
 
 // Runs a wipe (its steps without a device) until it hands over; a stage

@@ -4,10 +4,7 @@ void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
 void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}
 
-void DrawRanking(DeviceContext&, RenderResources&) {}
-void DrawReplaySelect(DeviceContext&, RenderResources&) {}
 void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
-void DrawReplaySavePrompt(DeviceContext&, RenderResources&) {}
 
 void RebuildNovelPageGlyphs() {}
 void RecreateLetter() {}

@@ -12,6 +12,8 @@
 #include "frontend/difficulty_select.h"
 #include "frontend/field_menus.h"
 #include "frontend/opening_logo.h"
+#include "frontend/ranking_screen.h"
+#include "frontend/replay_screens.h"
 #include "frontend/stage_result.h"
 #include "frontend/stage_title.h"
 #include "frontend/title_menu.h"
@@ -30,11 +32,9 @@ void DrawEditorNumberPad(DeviceContext& device, RenderResources& resources);
 
 // Front-end screens (the opening logo, title, title menu, config screen,
 // heroine and difficulty selects, stage title, card gallery and its pop-ups,
-// stage result and the menus over the field have their own files now).
-void DrawRanking(DeviceContext& device, RenderResources& resources);
-void DrawReplaySelect(DeviceContext& device, RenderResources& resources);
+// stage result, the menus over the field, ranking and replay screens have
+// their own files now).
 void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
-void DrawReplaySavePrompt(DeviceContext& device, RenderResources& resources);
 
 // Device-reset rebuilds owned by the novel scenes.
 void RebuildNovelPageGlyphs();

@@ -1,37 +1,5 @@
 #include "core/flow/pending_updates.h"
 
-#include <cstring>
-
-namespace {
-int g_PromptModeStandIn = 0;
-int g_LetterStandIn = 0;
-char g_ReplayNameStandIn[4] = {'A', 'A', 'A', 0};
-char g_RankingNameStandIn[4] = {'A', 'A', 'A', 0};
-}  // namespace
-
-int g_ReplayCount = 0;
-void RecordReplayFrame() {}
-void PlaybackReplayFrame() {}
-void SaveReplay() {}
-void ReplayPromptSetMode(int mode) { g_PromptModeStandIn = mode; }
-int ReplayPromptMode() { return g_PromptModeStandIn; }
-void ReturnFromReplaySave() {}
-void ClearReplayPendingSave() {}
-int& ReplayLetter() { return g_LetterStandIn; }
-char* ReplayName() { return g_ReplayNameStandIn; }
-void ListReplays() {}
-int AnyReplayExists() { return 0; }
-void StartReplay() {}
-void LeaveReplaySelect() {}
-
-int g_RankingHeroine = 0;
-int g_RankingSpecial = 1;
-int InsertRankingScore() { return 0; }
-void FinishRankingEntry(uint8_t) {}
-void ChangeRankingPage(int) {}
-void LoadRankingTable(int, int) {}
-char* RankingEntryName() { return g_RankingNameStandIn; }
-
 int g_StaffRollFrame = 0;
 void ZeroEndingCounters() { g_StaffRollFrame = 0; }
 void ClearEndingLetters() {}

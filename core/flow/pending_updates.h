@@ -1,6 +1,6 @@
 // Update steps and commands of subsystems that are not built yet: the play
-// step, replays, ranking, the front-end screens' values, the
-// novel player, the bosses' tally and the editor. Each has the least body
+// step, the front-end screens' values, the novel player, the bosses' tally
+// and the editor. Each has the least body
 // that keeps the game flow running; the subsystem that owns it replaces it.
 #pragma once
 
@@ -22,40 +22,12 @@
 #include "frontend/title_menu.h"
 
 // The play step, the stage's set-up and timeline, and the shooting field's
-// own stand-ins (the heroine's position, g_ReplayPlaying ...) live with the
-// stage framework.
+// own stand-ins live with the stage framework.
 #include "stage/pending_stage_calls.h"
 #include "stage/play_step.h"
 #include "stage/stage_start.h"
 #include "stage/stage_state.h"
 #include "stage/stage_timeline.h"
-
-// --- Replays.
-void RecordReplayFrame();
-void PlaybackReplayFrame();
-void SaveReplay();
-void ReplayPromptSetMode(int mode);
-int ReplayPromptMode();
-void ReturnFromReplaySave();
-void ClearReplayPendingSave();
-// The save prompt's name: the letter under the cursor and the three letters.
-int& ReplayLetter();
-char* ReplayName();
-void ListReplays();
-int AnyReplayExists();
-void StartReplay();
-void LeaveReplaySelect();
-extern int g_ReplayCount;
-
-// --- Ranking.
-int InsertRankingScore();
-void FinishRankingEntry(uint8_t code);
-void ChangeRankingPage(int step);
-void LoadRankingTable(int heroine, int special);
-// The name of the row being entered (three letters).
-char* RankingEntryName();
-extern int g_RankingHeroine;
-extern int g_RankingSpecial;
 
 // --- Values kept by the front-end screens.
 extern int g_StaffRollFrame;

@@ -11,8 +11,11 @@
 #include "core/stage_end.h"
 #include "core/state_commands.h"
 #include "core/flow/pending_updates.h"
+#include "core/flow/replay_flow.h"
 #include "core/flow/run_flow.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "platform/clock.h"
 #include "enemy/enemy_task.h"
@@ -173,14 +176,13 @@ void FallenToTitle(int rankingColumn, bool resetWhenRanked) {
 }
 
 void ReplayChoice(bool promptSound) {
-  const int mode = ReplayPromptMode();
+  const int mode = g_Replay.promptMode;
   if (mode == 0) {
-    ReplayPromptSetMode(1);
+    ReplayPromptSetMode(1, g_Replay);
     if (promptSound) PostEffectRequest(kMenuChannel, 1);
   } else if (mode == 2) {
-    ReplayPromptSetMode(3);
-    SaveReplay();
-    ClearReplayPendingSave();
+    // Saves; a save that fails says so and leaves the name to try again.
+    ReplayPromptSetMode(3, g_Replay);
   }
 }
 
@@ -248,7 +250,7 @@ void QuitGame() {
     GoToRankingEntry(3, 0, 31, true);
     return;
   }
-  g_AfterRankingState = 31;
+  g_RankingNextState = 31;
   g_SaveData.WriteSystemFile();
   ClearLetters();
   g_NovelScriptSet = 0;

@@ -12,6 +12,8 @@
 #include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/field_menus.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "player/player_date.h"
 #include "sound/sound_manager.h"
@@ -39,7 +41,7 @@ class PlayMenusTest : public FlowTest {
     g_ContinueCount = 0;
   }
   void TearDown() override {
-    ReplayPromptSetMode(0);
+    g_Replay.promptMode = 0;
     FlowTest::TearDown();
   }
   static void Decide() { g_ActionFlags->flags[0] = 1; }
@@ -267,12 +269,14 @@ TEST_F(PlayMenusTest, ContinueMenuRows) {
   g_MenuCursor = 2;
   Decide();
   StageEnd();
-  EXPECT_EQ(ReplayPromptMode(), 1);
+  EXPECT_EQ(g_Replay.promptMode, 1);
   EXPECT_EQ(g_SoundRequest[36], 1);
-  ReplayPromptSetMode(2);
+  ReplayPromptSetMode(2, g_Replay);
   Decide();
   StageEnd();
-  EXPECT_EQ(ReplayPromptMode(), 3);
+  EXPECT_EQ(g_Replay.promptMode, 3);
+  EXPECT_EQ(g_Replay.savable, 0);  // saved under ./Replay
+  EXPECT_EQ(AnyReplayExists(), 1);
   EXPECT_EQ(State(), 3);
 
   // QUIT: the title menu.
@@ -285,7 +289,8 @@ TEST_F(PlayMenusTest, ContinueMenuRows) {
 }
 
 // A replay whose heroine has fallen ends its playback at once, at the
-// continue menu and at the game-over menu alike: no menu takes its input.
+// continue menu and at the game-over menu alike: no menu takes its input,
+// and the wipe goes back to the replay list.
 TEST_F(PlayMenusTest, AFallenReplayEndsWithoutAMenu) {
   const struct {
     const char* name;
@@ -307,7 +312,7 @@ TEST_F(PlayMenusTest, AFallenReplayEndsWithoutAMenu) {
     EXPECT_EQ(g_ContinuesLeft, c.continues) << c.name;
     EXPECT_EQ(g_PlayerAlive, 0) << c.name;
     EXPECT_EQ(g_GameOverCounter, 0) << c.name;
-    EXPECT_EQ(State(), 3) << c.name;
+    ExpectTransition(3, 25, 0);
   }
   g_ReplayPlaying = 0;
 }
@@ -358,7 +363,7 @@ TEST_F(PlayMenusTest, GameOverRetryAndEnd) {
   Decide();
   StageEnd();
   EXPECT_EQ(State(), 31);
-  EXPECT_EQ(g_AfterRankingState, 31);
+  EXPECT_EQ(g_RankingNextState, 31);
   EXPECT_EQ(access("./system/system.bin", F_OK), 0);
 }
 

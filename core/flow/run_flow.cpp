@@ -6,8 +6,11 @@
 #include "core/flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/flow/pending_updates.h"
+#include "core/flow/replay_flow.h"
 #include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "platform/clock.h"
 #include "sound/sound_manager.h"
@@ -253,7 +256,7 @@ void GoToRankingEntry(int from, int column, int afterRanking, bool resetStage) {
     BeginFlowTransition(from, 22, 0, 1, 0);
   }
   if (resetStage) ResetStageTasks();
-  g_AfterRankingState = afterRanking;
+  g_RankingNextState = afterRanking;
 }
 
 void LeaveReplay() {
@@ -308,12 +311,11 @@ void UpdateAfterGameMenu() {
       break;
     }
     case 2:
-      if (ReplayPromptMode() == 0) {
-        ReplayPromptSetMode(1);
-      } else if (ReplayPromptMode() == 2) {
-        ReplayPromptSetMode(3);
-        SaveReplay();
-        ClearReplayPendingSave();
+      // The prompt opens; once a name is in, the same choice saves.
+      if (g_Replay.promptMode == 0) {
+        ReplayPromptSetMode(1, g_Replay);
+      } else if (g_Replay.promptMode == 2) {
+        ReplayPromptSetMode(3, g_Replay);
       }
       break;
     default:

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "player/player_date.h"
 #include "sound/sound_manager.h"

@@ -7,12 +7,16 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/flow/pending_updates.h"
+#include "core/flow/ranking_flow.h"
+#include "core/flow/replay_flow.h"
 #include "core/random.h"
 #include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
 #include "frontend/field_menus.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "frontend/title_menu.h"
 #include "player/player_date.h"
@@ -37,15 +41,15 @@ bool StageSelectLocked() { return g_HighestStage == 0 || g_StageSelectUnlocked =
 
 
 void StepReplayLetter(int step) {
-  int& letter = ReplayLetter();
+  int& letter = g_Replay.letter;
   StepWrap(letter, step, 0, 25);
   const int col = std::clamp(g_MenuColumn, 0, 2);
-  ReplayName()[col] = static_cast<char>('A' + letter);
+  g_Replay.header.name[col] = static_cast<char>('A' + letter);
 }
 
 void StepReplayColumn(int step) {
   StepWrap(g_MenuColumn, step, 0, 2);
-  ReplayLetter() = ReplayName()[g_MenuColumn] - 'A';
+  g_Replay.letter = std::clamp(g_Replay.header.name[g_MenuColumn] - 'A', 0, 25);
   RequestMenuSound(38);
 }
 
@@ -54,7 +58,7 @@ void StepReplayColumn(int step) {
 void ContinueMenuStep(int step) {
   const bool afterGame = CurrentState() == static_cast<int>(GameState::AfterGameMenu);
   if (ReplaySaveAvailable()) {
-    const int mode = ReplayPromptMode();
+    const int mode = g_Replay.promptMode;
     if (mode == 0) {
       StepWrap(g_MenuCursor, step, 0, afterGame ? 2 : 3);
     } else if (mode == 2) {
@@ -102,7 +106,7 @@ void PlayHorizontal(int step) {
     } else {
       g_DirectionFlags->right = 1;
     }
-  } else if (ReplayPromptMode() == 2) {
+  } else if (g_Replay.promptMode == 2) {
     StepReplayColumn(step);
   }
 }
@@ -173,17 +177,6 @@ int DifficultyMax() {
   return 1;
 }
 
-// Ranking tables in the order (heroine, special): (0,1) (0,0) (1,1) (1,0)
-// (2,1) (2,0).
-void StepRankingTable(int dir) {
-  int index = g_RankingHeroine * 2 + (1 - g_RankingSpecial);
-  index = (index + (dir > 0 ? 1 : 5)) % 6;
-  g_RankingHeroine = index / 2;
-  g_RankingSpecial = 1 - index % 2;
-  LoadRankingTable(g_RankingHeroine, g_RankingSpecial);
-  RequestMenuSound(5);
-}
-
 void Vertical(int step) {
   switch (static_cast<GameState>(CurrentState())) {
     case GameState::StagePlay:
@@ -242,8 +235,11 @@ void Vertical(int step) {
       RequestMenuSound(5);
       break;
     case GameState::ReplaySelect:
-      StepWrap(g_MenuCursor, step, 0, std::max(g_ReplayCount - 1, 0));
-      RequestMenuSound(5);
+      // An empty list has no cursor to move.
+      if (g_Replay.headerCount > 0) {
+        StepWrap(g_MenuCursor, step, 0, g_Replay.headerCount - 1);
+        RequestMenuSound(5);
+      }
       break;
     case GameState::AfterGameMenu:
       if (g_FadeInStep >= 100) ContinueMenuStep(step);
@@ -291,11 +287,14 @@ void Horizontal(int step) {
       break;
     case GameState::RankingEntry:
       StepWrap(g_MenuColumn, step, 0, 2);
-      g_MenuCursor = RankingEntryName()[g_MenuColumn] - 'A';
+      if (const RankingEntry* entry = RankingNewEntry()) {
+        g_MenuCursor = std::clamp(entry->name[g_MenuColumn] - 'A', 0, 25);
+      }
       RequestMenuSound(38);
       break;
     case GameState::RankingView:
       StepRankingTable(step);
+      RequestMenuSound(5);
       break;
     case GameState::ArcanaGallery:
       StepWrap(g_MenuColumn, step, 0, 3);
@@ -303,7 +302,7 @@ void Horizontal(int step) {
       RequestMenuSound(5);
       break;
     case GameState::AfterGameMenu:
-      if (g_FadeInStep > 99 && ReplaySaveAvailable() && ReplayPromptMode() == 2) {
+      if (g_FadeInStep > 99 && ReplaySaveAvailable() && g_Replay.promptMode == 2) {
         StepReplayColumn(step);
       }
       break;
@@ -572,7 +571,7 @@ void EditorRegisterPageButton(int code) {
       break;
     case 27:
       ChangeState(GameState::ReplaySelect, 0, 1);
-      ListReplays();
+      ListReplays(g_Replay);
       break;
     default:
       break;
@@ -692,11 +691,11 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::RankingEntry:
-      if (code == 0 && g_StateCounter > 59) FinishRankingEntry(*codePtr);
+      if (code == 0 && g_StateCounter > 59) FinishRankingEntry();
       break;
     case GameState::RankingView:
       if (code <= 3 || code == 6) {
-        FinishRankingEntry(*codePtr);
+        FinishRankingEntry();
         Pause(120);
         RequestMenuSound(3);
       }
@@ -708,6 +707,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::ReplaySelect:
+      if (g_Replay.headerCount == 0 && code != 2) break;
       if (code == 0 || code == 1) {
         RequestMenuSound(3);
         g_SoundManager.ProcessRequests();

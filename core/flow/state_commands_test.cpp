@@ -12,6 +12,8 @@
 #include "core/flow/pending_updates.h"
 #include "core/flow/transition.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/ranking.h"
+#include "frontend/replay.h"
 #include "frontend/save_data.h"
 #include "sound/sound_manager.h"
 
@@ -202,15 +204,15 @@ TEST_F(StateCommandsTest, DifficultyChoiceWaitsForTheTwentiethFrameOfItsStep) {
 TEST_F(StateCommandsTest, RankingTablesCycleByHeroineAndSpecial) {
   Enter(GameState::RankingView, 0);
   g_RankingHeroine = 0;
-  g_RankingSpecial = 1;
+  g_RankingType = 1;
   std::vector<int> seen;
   for (int i = 0; i < 6; ++i) {
     OnCommandRight();
-    seen.push_back(g_RankingHeroine * 10 + g_RankingSpecial);
+    seen.push_back(g_RankingHeroine * 10 + g_RankingType);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 11, 10, 21, 20, 1}));
   OnCommandLeft();
-  EXPECT_EQ(g_RankingHeroine * 10 + g_RankingSpecial, 20);
+  EXPECT_EQ(g_RankingHeroine * 10 + g_RankingType, 20);
 }
 
 // Music names the manager was asked to read while a test ran.

@@ -1,0 +1,90 @@
+#include "core/flow/ranking_flow.h"
+
+#include "core/asset_loader.h"
+#include "core/frontend_assets.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/state_commands.h"
+#include "core/flow/pending_updates.h"
+#include "core/flow/run_flow.h"
+#include "core/flow/transition.h"
+#include "frontend/ranking.h"
+#include "frontend/save_data.h"
+#include "stage/pending_stage_calls.h"
+#include "stage/stage_start.h"
+#include "stage/stage_textures.h"
+
+namespace {
+
+// To `target` from the capture of `from`: directly at quality 3.
+void GoTo(int from, int target, int column, int loading, int cursorAtQuality3Column) {
+  if (g_QualityLevel == 3) {
+    ChangeState(static_cast<std::int8_t>(target), 0, cursorAtQuality3Column);
+    return;
+  }
+  BeginFlowTransition(from, target, 0, column, loading);
+}
+
+void ReleaseNovelPages() {
+  ClearLetters();
+  DeleteAllNovelPages();
+}
+
+void FirstStageUnlessPractice() {
+  if (g_PracticeMode == 0) g_Stage = 1;
+}
+
+// From the name entry into a new game from the first stage.
+void PlayAgain() {
+  if (g_QualityLevel == 3) {
+    ChangeState(GameState::StagePlay, 0, 0);
+    StartStage();
+    return;
+  }
+  GoTo(23, 3, 1, 1, 0);
+  RestartRun(g_PracticeMode == 0);
+}
+
+}  // namespace
+
+void FinishRankingEntry() {
+  if (g_EditorMode) {
+    ChangeState(GameState::EditorRegister, 1, 2);
+    return;
+  }
+  if (g_GameState == GameState::RankingView) {
+    GoTo(22, 13, 1, 0, 1);
+    return;
+  }
+  switch (g_RankingNextState) {
+    case 13:
+      GoTo(22, 13, 1, 0, 1);
+      ReleaseNovelPages();
+      ReleaseAdvTextures();
+      ReleaseStageTextures();
+      LoadFrontEndAssets();
+      g_Stage = 1;
+      break;
+    case 3:
+      PlayAgain();
+      break;
+    case 28:
+      GoTo(3, 28, 1, 0, 0);
+      break;
+    case 31:
+      ClearLetters();
+      ChangeState(GameState::Quitting, 0, 0);
+      break;
+    case 20:
+      GoTo(22, 20, 1, 0, 0);
+      ReleaseNovelPages();
+      ReleaseAdvTextures();
+      ReleaseStageTextures();
+      FirstStageUnlessPractice();
+      LoadStageTitleTextures();
+      break;
+    default:
+      break;
+  }
+  g_SaveData.SaveRanking(g_RankingHeroine, g_RankingType, g_RankingDifficulty);
+}

@@ -1,0 +1,289 @@
+// Test and benchmark support: whole runs driven through the frame update,
+// headless. A run starts as the stage title starts one (the generated
+// stage table, StartStage, the play state) and then takes one UpdateFrame
+// per frame, its keys held by a script while it records, or none while it
+// plays a replay back. Each frame gives a fingerprint: a hash of the
+// clocks, the generators, the heroine and every live object's position
+// and counters.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/command_input.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/input_devices.h"
+#include "core/random.h"
+#include "core/task_list.h"
+#include "core/trig_table.h"
+#include "core/flow/game_state_machine.h"
+#include "enemy/enemy_task.h"
+#include "frontend/arcana_collection.h"
+#include "frontend/replay.h"
+#include "frontend/save_data.h"
+#include "platform/key_codes.h"
+#include "player/player_date.h"
+#include "sound/sound_manager.h"
+#include "stage/enemy_table_file.h"
+#include "stage/game_setup.h"
+#include "stage/stage_start.h"
+#include "stage/stage_state.h"
+#include "stage/task_pools.h"
+#include "tools/stage_tables.h"
+
+namespace whole_run {
+
+// What a run is: who plays, where, how hard, and for how long at most.
+struct RunSpec {
+  int stage = 1;
+  int heroine = 1;
+  int variant = 1;
+  int difficulty = 1;
+  int controlType = 0;
+  int frameCap = 12000;
+};
+
+// The seed a fresh recording would have drawn from the clock, fixed so that
+// every build plays the same run.
+inline constexpr std::uint32_t kRecordingSeed = 4321;
+// The general generator's state at the start of a run. The game never
+// reseeds it for a replay: each run starts it from here.
+inline constexpr std::uint32_t kGeneralSeed = 77;
+
+// 64-bit FNV-1a.
+struct Fingerprint {
+  std::uint64_t value = 14695981039346656037ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  void Int(std::int64_t v) { Bytes(&v, sizeof v); }
+  void Float(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Bytes(&bits, sizeof bits);
+  }
+};
+
+inline bool IsEnemyList(TaskList* list) {
+  for (TaskList* l : {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList,
+                      g_EnemyTypeFList}) {
+    if (l == list) return true;
+  }
+  return false;
+}
+
+inline void HashList(Fingerprint& fp, TaskList* list) {
+  if (list == nullptr) {
+    fp.Int(-1);
+    return;
+  }
+  fp.Int(list->Count());
+  const bool enemies = IsEnemyList(list);
+  for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
+    const auto* m = static_cast<const Move*>(t);
+    fp.Float(m->x);
+    fp.Float(m->y);
+    if (enemies) {
+      const auto* e = static_cast<const EnemyTask*>(t);
+      fp.Int(e->action);
+      fp.Int(e->frame);
+      fp.Float(e->time);
+      if (e->definition != nullptr) fp.Float(e->definition->durability);
+    }
+  }
+}
+
+// The state of the game this frame.
+inline std::uint64_t FrameFingerprint() {
+  Fingerprint fp;
+  for (std::int64_t v : {std::int64_t{CurrentState()}, std::int64_t{g_StageFrame}, std::int64_t{g_StageClock},
+                         std::int64_t{g_NextSpawnIndex}, std::int64_t{g_PlayerAlive}, std::int64_t{g_TimeStep},
+                         std::int64_t{g_ScrollActive}, std::int64_t{g_ArsMagnaTimer}, std::int64_t{g_BossDefeated},
+                         std::int64_t{g_MidBossKills}, std::int64_t{g_BeatLevel}, std::int64_t{g_RunMaxBeat},
+                         std::int64_t{g_EnemyRandom.Index()}, std::int64_t{g_Random.Index()}}) {
+    fp.Int(v);
+  }
+  const PlayerDate& p = g_PlayerDate;
+  for (float f : {p.position[0], p.position[1], p.life, p.arsMagnaGauge, p.meleeGauge}) fp.Float(f);
+  for (std::int64_t v : {std::int64_t{p.score}, std::int64_t{p.scoreBillions}, std::int64_t{p.pendingPoints},
+                         std::int64_t{p.facing}, std::int64_t{p.speedMode}, std::int64_t{p.meleeTimer},
+                         std::int64_t{p.invulnerableTimer}, std::int64_t{p.entryTimer}, std::int64_t{p.fallFrame}}) {
+    fp.Int(v);
+  }
+  for (const PoolSpec& pool : kGamePools) HashList(fp, *pool.list);
+  for (const PoolSpec& pool : kHeroinePools) HashList(fp, *pool.list);
+  return fp.value;
+}
+
+// The keys the script holds in frame `frame` of a run: every couple of
+// dozen frames it picks a point of the field and steers the heroine there,
+// shooting most of the time, now and then with the cross-range attack, a
+// turn or the slow key. (The special is left alone: its cut-in holds the
+// stage's clock until it takes the release.)
+class KeyScript {
+ public:
+  explicit KeyScript(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+
+  void Hold(int frame) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    if (frame % 24 == 0) {
+      targetX_ = 40.0f + static_cast<float>(Next() % 560u);
+      targetY_ = 40.0f + static_cast<float>(Next() % 400u);
+      extras_ = Next();
+    }
+    const float x = g_PlayerDate.position[0];
+    const float y = g_PlayerDate.position[1];
+    Press(x > targetX_ + 8.0f, plat::key::Left);
+    Press(x < targetX_ - 8.0f, plat::key::Right);
+    Press(y > targetY_ + 8.0f, plat::key::Up);
+    Press(y < targetY_ - 8.0f, plat::key::Down);
+    Press((extras_ & 7u) != 0, plat::key::Z);
+    Press((extras_ & 0x18u) == 0x18u && frame % 24 < 6, plat::key::X);
+    Press((extras_ & 0x60u) == 0x60u, plat::key::A);
+    Press((extras_ & 0x380u) == 0x380u && frame % 24 == 3, plat::key::C);
+    Press((extras_ & 0xC00u) == 0xC00u && frame % 24 == 5, plat::key::D);
+    Press((extras_ & 0x3000u) == 0x3000u && frame % 24 < 4, plat::key::S);
+  }
+
+ private:
+  std::uint32_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  static void Press(bool down, int key) {
+    if (down) g_KeyState[key] = 0x80;
+  }
+  std::uint32_t state_;
+  float targetX_ = 320.0f;
+  float targetY_ = 240.0f;
+  std::uint32_t extras_ = 0;
+};
+
+// Everything a run starts from, as a fresh program gives it: pools, tables,
+// the heroine's parameters, no cards, silence, and the stage's table read.
+inline void PrepareGame(const RunSpec& spec) {
+  ResetGlobalsToInitialValues();
+  BuildTrigTables();
+  CreateGamePools();
+  g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+  g_SaveData.ApplyDefaultHeroineParams();
+  for (int i = 0; i < kArcanaCardCount; ++i) g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  std::memset(&g_JoyState, 0, sizeof g_JoyState);
+  ClearCommandRecords();
+  g_InputRepeatDelay = 0;
+  g_VoiceOff = g_SoundEffectsOff = g_BgmOff = 1;
+  g_Random.Seed(kGeneralSeed);
+  g_ControlType = spec.controlType;
+  SelectedHeroine() = spec.heroine;
+  SelectedArsMagnaVariant() = spec.variant;
+  g_Difficulty = spec.difficulty;
+  g_Stage = spec.stage;
+  g_NoNovelMode = 1;
+  g_PracticeMode = 0;
+  g_RunContinues = 0;
+  g_StartAtBoss = 0;
+  g_EnemyTableLoaded = 0;
+  std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
+  PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(records));
+  while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
+  g_EnemyTableLoaded = 0;
+}
+
+// The stage starts and play begins, as after the stage title.
+inline void BeginPlay() {
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+}
+
+inline bool InPlay() {
+  const GameState s = g_GameState;
+  return s == GameState::StagePlay || s == GameState::BossBattle || s == GameState::BossWarning;
+}
+
+struct RunTrace {
+  std::vector<std::uint64_t> fingerprints;  // one per frame
+  bool seedFresh = false;  // nothing had drawn from the enemy generator before play
+  std::int32_t score = 0;
+  std::int32_t scoreBillions = 0;
+  float life = 0.0f;
+  int endState = 0;
+  std::size_t framesRecorded = 0;
+};
+
+// Frames after the heroine is downed that the run still watches.
+inline constexpr int kFramesAfterDowning = 240;
+
+// A recorded run: the script plays until the frame cap, the end of play or
+// a while after the heroine is downed. The seed the stage drew from the
+// clock is replaced by the fixed one before anything has drawn from it.
+inline RunTrace RecordRun(const RunSpec& spec) {
+  PrepareGame(spec);
+  g_ReplayPlaying = 0;
+  StartStage();
+  RunTrace trace;
+  trace.seedFresh = g_EnemyRandom.Index() == Random::kWords;
+  g_EnemyRandom.Seed(kRecordingSeed);
+  g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
+  ChangeState(GameState::StagePlay, 0, 1);
+  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage));
+  int downedFor = 0;
+  for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
+    script.Hold(frame);
+    UpdateFrame();
+    trace.fingerprints.push_back(FrameFingerprint());
+    if (g_PlayerAlive == 0) ++downedFor;
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  trace.score = g_PlayerDate.score;
+  trace.scoreBillions = g_PlayerDate.scoreBillions;
+  trace.life = g_PlayerDate.life;
+  trace.endState = CurrentState();
+  trace.framesRecorded = g_Replay.frames.size();
+  return trace;
+}
+
+// The replay loaded into g_Replay played for `frames` frames with no key
+// held: the game's settings come from the replay, the stage from `stage`.
+inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr) {
+  RunSpec spec;
+  spec.stage = stage;
+  spec.heroine = g_Replay.header.heroine;
+  spec.variant = g_Replay.header.arsMagnaVariant;
+  spec.difficulty = g_Replay.header.difficulty;
+  spec.controlType = g_Replay.controlType;
+  PrepareGame(spec);
+  ApplyReplaySettings(g_Replay);
+  g_ReplayPlaying = 1;
+  BeginPlay();
+  RunTrace trace;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    UpdateFrame();
+    if (out != nullptr) out->push_back(FrameFingerprint());
+  }
+  trace.score = g_PlayerDate.score;
+  trace.scoreBillions = g_PlayerDate.scoreBillions;
+  trace.life = g_PlayerDate.life;
+  trace.endState = CurrentState();
+  return trace;
+}
+
+// Everything the run made, given back.
+inline void EndRun() {
+  ResetStageTasks();
+  g_ReplayPlaying = 0;
+  DestroyAllPools();
+  FreeTrigTables();
+  g_ChildEnemyRecords.clear();
+  g_StageEnemyTable.clear();
+  g_StageEnemyCount = 0;
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+}
+
+}  // namespace whole_run
