@@ -235,6 +235,23 @@ TEST_F(BackgroundTilesTest, StageSixMiddlePathPlacesTheNextTileBySide) {
   EXPECT_FLOAT_EQ(tiles[0]->y, 513.0f - 80.0f + 1.0f);
 }
 
+// The path turns up but the layout still places tiles to the right: each
+// successor would be above the field already and would leave in the same
+// walk, making the next, without end. None is made; the layer runs out.
+TEST_F(BackgroundTilesTest, StageSixSuccessorAlreadyOffTheFieldIsNotMade) {
+  g_Stage = 6;
+  g_MiddleLayout.fill(1);
+  for (int i = 0; i < 3; ++i) {
+    MakeMiddleBackGround(336.0f + 672.0f * static_cast<float>(i), 240.0f, 0.0f, 1.0f, i, 0, 0.5f, 0.005f);
+  }
+  ASSERT_EQ(g_MiddleSpawnSide, 0);
+  // Bottom edges at 576: all three pass 0 on the 577th update.
+  for (int i = 0; i < 576; ++i) UpdateList(g_MiddleBackGroundList);
+  EXPECT_EQ(Tiles<MiddleBackGround>(g_MiddleBackGroundList).size(), 3u);
+  UpdateList(g_MiddleBackGroundList);
+  EXPECT_TRUE(Tiles<MiddleBackGround>(g_MiddleBackGroundList).empty());
+}
+
 TEST_F(BackgroundTilesTest, StageSixFarTilesOfLowBytesNeverComeBack) {
   g_Stage = 6;
   g_FarLayout[0] = 1;

@@ -11,6 +11,27 @@ int MiddleByte(int index) { return LayoutByte(g_MiddleLayout, index); }
 float PositionX(Task* tile) { return tile != nullptr ? static_cast<Move*>(tile)->x : 0.0f; }
 float PositionY(Task* tile) { return tile != nullptr ? static_cast<Move*>(tile)->y : 0.0f; }
 
+// A stage-6 tile's box by its layout byte.
+void SetStage6TileBox(QuadCorners& box, float x, float y, int byte) {
+  if (byte >= 1 && byte <= 11) {
+    SetTileBox(box, x, y, 336.0f, 336.0f);  // a 672 x 672 picture
+  } else if (byte == 12) {
+    SetTileBox(box, x, y, 256.0f, 256.0f);
+  } else {
+    SetTileBox(box, x, y, 128.0f, 256.0f);
+  }
+}
+
+// A stage-6 tile has left the field on its way (vx > 0 left, vy > 0 up,
+// vy < 0 down); a standing one never leaves.
+bool Stage6Leaving(const QuadCorners& box, float vx, float vy) {
+  constexpr float kEpsilon = 0.001f;
+  if (vx > kEpsilon && vy <= kEpsilon) return RightEdge(box) < 0.0f;
+  if (vx <= kEpsilon && vy > kEpsilon) return BottomEdge(box) < 0.0f;
+  if (vx <= kEpsilon && vy < 0.0f) return TopEdge(box) > 512.0f;
+  return false;
+}
+
 }  // namespace
 
 MiddleBackGround::MiddleBackGround(float px, float py, float speedXIn, float speedYIn, int layoutIndexIn,
@@ -24,14 +45,7 @@ MiddleBackGround::MiddleBackGround(float px, float py, float speedXIn, float spe
     glowAlpha = glowAlphaIn;
     glowStep = glowStepIn;
   } else if (g_Stage == 6) {
-    const int b = MiddleByte(layoutIndexIn);
-    if (b >= 1 && b <= 11) {
-      SetTileBox(corners, x, y, 336.0f, 336.0f);  // a 672 x 672 picture
-    } else if (b == 12) {
-      SetTileBox(corners, x, y, 256.0f, 256.0f);
-    } else {
-      SetTileBox(corners, x, y, 128.0f, 256.0f);
-    }
+    SetStage6TileBox(corners, x, y, MiddleByte(layoutIndexIn));
     leaving = 0;
     if (layoutIndexIn == 0) g_MiddleSpawnSide = 0;
   }
@@ -112,17 +126,7 @@ int MiddleBackGround::Update() {
       return 1;
     case 6: {
       if (scrolls) ScrollTile(x, y, corners, speedX, speedY);
-      constexpr float kEpsilon = 0.001f;
-      const float vx = speedX, vy = speedY;
-      if (vx > kEpsilon && vy <= kEpsilon) {
-        leaving = RightEdge(corners) < 0.0f;
-      } else if (vx <= kEpsilon && vy > kEpsilon) {
-        leaving = BottomEdge(corners) < 0.0f;
-      } else if (vx <= kEpsilon && vy < 0.0f) {
-        leaving = TopEdge(corners) > 512.0f;
-      } else {
-        leaving = 0;
-      }
+      leaving = Stage6Leaving(corners, speedX, speedY) ? 1 : 0;
       if (leaving == 0) return 1;
       const int next = MiddleByte(layoutIndex + 3);
       const float d = next >= 1 && next <= 12 ? 336.0f : 80.0f;
@@ -136,7 +140,15 @@ int MiddleBackGround::Update() {
       } else if (g_MiddleSpawnSide == 2) {
         ny = TopEdge(tc) - d;
       }
-      MakeMiddleBackGround(nx, ny, speedX, speedY, layoutIndex + 3, piece, 0.5f, 0.005f);
+      // A successor that would already be out of the field on its way (the
+      // layout leads the path off where the scroll does not go) is not
+      // made: it would leave in this same walk and make another, for ever.
+      // The layer shortens, as with a full pool.
+      QuadCorners box;
+      SetStage6TileBox(box, nx, ny, next);
+      if (!Stage6Leaving(box, speedX, speedY)) {
+        MakeMiddleBackGround(nx, ny, speedX, speedY, layoutIndex + 3, piece, 0.5f, 0.005f);
+      }
       if (next == 3) {
         g_MiddleSpawnSide = 1;
       } else if (next == 4 || next == 6) {

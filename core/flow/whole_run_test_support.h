@@ -172,6 +172,8 @@ inline void PrepareGame(const RunSpec& spec) {
   BuildTrigTables();
   CreateGamePools();
   g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+  // Tile 1 everywhere until a stage file says otherwise, as at start-up.
+  for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) layout->fill(1);
   g_SaveData.ApplyDefaultHeroineParams();
   for (int i = 0; i < kArcanaCardCount; ++i) g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
   std::memset(g_KeyState, 0, sizeof g_KeyState);
