@@ -192,6 +192,12 @@ inline void PrepareGame(const RunSpec& spec) {
   g_RunContinues = 0;
   g_StartAtBoss = 0;
   g_EnemyTableLoaded = 0;
+  // Stage 6's change of scenery waits for its flash, which only the field's
+  // draw ends: a run without drawing leaves it half done for the next run.
+  g_StageExitPhase = 0;
+  g_ScenerySubState = 0;
+  g_SceneryCounter = 0;
+  g_SceneryFlash = 0;
   std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
   PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(records));
   while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
