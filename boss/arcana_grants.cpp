@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "frontend/arcana_collection.h"
+#include "frontend/replay.h"
 #include "player/player_date.h"
 #include "stage/pending_stage_calls.h"
 #include "stage/stage_state.h"

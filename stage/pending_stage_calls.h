@@ -37,7 +37,6 @@ int MoveBit(Task* bit);
 // Pair test; 0 deletes the first object named.
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
 
-
 // --- Novel pages shown by the stage (a Letter over them); false when no
 // page task could be made.
 enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss, AfterBoss };
