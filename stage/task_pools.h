@@ -117,7 +117,7 @@ void DestroyAllPools();
 void CreateHeroinePool(TaskList** list);
 void DestroyHeroinePool(TaskList** list);
 
-// The spec row of a list global, or null.
+// The capacity-table row of a list global, or null.
 const PoolSpec* FindPoolSpec(TaskList** list);
 
 // Null-safe walks: a list that does not exist is passed over.
