@@ -8,12 +8,12 @@
 
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "frontend/arcana_collection.h"
-#include "frontend/replay.h"
+#include "records/arcana_collection.h"
+#include "records/replay.h"
 #include "platform/test_files.h"
-#include "player/player_date.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -11,9 +11,8 @@
 #include "core/renderer.h"
 #include "enemy/bullet_neighbours.h"
 #include "enemy/lmd.h"
-#include "player/player_date.h"
-#include "stage/stage_state.h"
-#include "stage/stg_hud.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -10,9 +10,14 @@
 #include "boss/boss_frame.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
-struct BossLife;
+// The life the HUD shows of a boss.
+struct BossLife {
+  float durability = 0.0f;
+  float maxDurability = 0.0f;
+  int form = 0;  // current form index
+};
 
 class Boss : public EnemyTask {
  public:

@@ -6,28 +6,22 @@
 #include "boss/boss_forms.h"
 #include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
-#include "frontend/stage_result.h"
+#include "world/beat.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-#include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "boss/pending_bosses.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/beat.h"
-#include "stage/enemy_spawner.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_start.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/beat.h"
+#include "world/enemy_table_file.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_calls.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
-int g_LifeBonus = 0;
-int g_MeleeBonus = 0;
-int g_BeatBonus = 0;
-int g_NoEscapeBonus = 0;
-int g_NoArsMagnaBonus = 0;
-int g_TimeBonus = 0;
 
 namespace {
 

@@ -6,17 +6,12 @@
 // the stage result's bonuses, added to the score times the Beat factor.
 #pragma once
 
+#include "world/stage_state.h"  // the bonuses it sets
+
 #include <cstdint>
 
 class Task;
 
-// The stage result's bonuses (the result screen draws them).
-extern int g_LifeBonus;
-extern int g_MeleeBonus;
-extern int g_BeatBonus;
-extern int g_NoEscapeBonus;
-extern int g_NoArsMagnaBonus;
-extern int g_TimeBonus;
 
 // Once per frame while g_BossDefeated is set, by stage.
 void BossDefeatStage1();

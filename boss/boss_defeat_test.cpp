@@ -8,7 +8,7 @@
 
 #include "boss/boss_test_support.h"
 #include "enemy/laser_type_a.h"
-#include "stage/beat.h"
+#include "world/beat.h"
 
 namespace {
 

@@ -11,18 +11,19 @@
 #include "enemy/bullet_neighbours.h"
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
-#include "player/pending_classes.h"
-#include "stage/debris.h"
-#include "stage/effects.h"
-#include "stage/enemy_spawner.h"
-#include "stage/hit_resolution.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
-#include "stage/stage_timeline.h"
-#include "stage/task_pools.h"
-#include "stage/warp_anime.h"
+#include "boss/pending_bosses.h"
+#include "world/debris.h"
+#include "world/effects.h"
+#include "boss/boss.h"
+#include "world/enemy_table_file.h"
+#include "world/warp_anime.h"
+#include "world/stage_calls.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
+#include "world/effects.h"
+#include "world/task_pools.h"
+#include "world/warp_anime.h"
 
-int g_BossTimeLeft = 0;
 
 void MakeStageBoss(int stage, Enemy& record, int form, int kind) {
   switch (stage) {

@@ -6,14 +6,14 @@
 // stage-6 mid-boss is not advanced but sent away.
 #pragma once
 
+#include "world/stage_state.h"  // g_BossTimeLeft
+
 #include "core/draw_primitives.h"
 
 class EnemyTask;
 class Enemy;
 class TaskList;
 
-// Frames of form time left when the forms of the stage ended, summed.
-extern int g_BossTimeLeft;
 
 void BossFormStage1();
 void BossFormStage2();

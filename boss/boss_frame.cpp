@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "sound/sound_manager.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 void PostBossEffect(int channel, int priority) { PostEffectRequest(channel, priority); }
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
 
 namespace plat {

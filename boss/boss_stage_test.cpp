@@ -10,7 +10,7 @@
 #include "boss/arcana_grants.h"
 #include "boss/boss_test_support.h"
 #include "core/heroine_choice.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "stage/world_update.h"
 
 namespace {

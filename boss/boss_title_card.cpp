@@ -9,8 +9,8 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "core/ui_texts.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 int g_BossTitleCardInCount = 0;
 int g_BossTitleCardOutCount = 0;

@@ -14,7 +14,7 @@
 struct DeviceContext;
 struct RenderResources;
 
-// g_BossTitleCardState (stage/stage_state.h): 0 off, 128 requested, 10 running.
+// g_BossTitleCardState (world/stage_state.h): 0 off, 128 requested, 10 running.
 extern int g_BossTitleCardInCount;           // entry frames left, 64 down to 0
 extern int g_BossTitleCardOutCount;          // hold and fade frames left, 64 down to 0
 extern std::uint32_t g_BossTitleCardColour;  // the pictures' colour once the entry is over

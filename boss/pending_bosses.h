@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
 
 class Task;

@@ -17,7 +17,7 @@
 #include "core/pack_prefetch.h"
 #include "core/glyph_texture.h"
 #include "core/ui_texts.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "core/globals.h"
 #include "core/flow/game_app.h"
 #include "core/heroine_choice.h"

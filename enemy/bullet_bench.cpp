@@ -14,7 +14,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "platform/golden_frame.h"
 #include "platform/image.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

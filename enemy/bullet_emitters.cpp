@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/bullet_neighbours.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_bullet_classes.h"
 

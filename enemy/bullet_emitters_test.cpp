@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemy/bullet_test_pools.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 
 namespace {
 

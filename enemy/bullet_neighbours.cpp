@@ -5,8 +5,8 @@
 
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_task.h"
-#include "player/player_date.h"
-#include "stage/task_pools.h"
+#include "world/player_date.h"
+#include "world/task_pools.h"
 
 Point2f HeroineAimPoint() { return HeroinePosition(); }
 

@@ -14,8 +14,8 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
-#include "player/player_date.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 
 class BulletPoolsTest : public ::testing::Test {
  protected:

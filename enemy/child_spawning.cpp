@@ -10,11 +10,11 @@
 #include "enemy/enemy_stand_ins.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
-#include "stage/enemy_record_io.h"   // EnemyTableTailLength
-#include "stage/enemy_table_file.h"  // g_StageEnemyTable
-#include "stage/game_setup.h"        // g_ChildEnemyRecords
-#include "stage/pending_stage_calls.h"
-#include "stage/warp_anime.h"
+#include "world/enemy_record_io.h"   // EnemyTableTailLength
+#include "world/enemy_table_file.h"  // g_StageEnemyTable
+#include "world/record_stores.h"        // g_ChildEnemyRecords
+#include "world/pending_stage_calls.h"
+#include "world/warp_anime.h"
 
 namespace {
 

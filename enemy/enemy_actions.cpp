@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/bullet_emitters.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
 

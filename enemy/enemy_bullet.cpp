@@ -7,8 +7,8 @@
 #include "core/trig_table.h"
 #include "enemy/bullet_neighbours.h"
 #include "enemy/enemy_task.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 // Class B bullets are linked into their own list but take their slots
 // from class A's pool: their `list` (the pool a deleted object gives its

@@ -7,9 +7,9 @@
 
 #include "core/globals.h"
 #include "core/trig_table.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "enemy/enemy_task.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 
 struct EmitterOwner;
 

@@ -8,10 +8,10 @@
 #include <new>
 
 #include "enemy/bullet_test_pools.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 inline void PlaceHeroine(float x, float y) {
   g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = x;

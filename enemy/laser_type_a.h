@@ -8,7 +8,7 @@
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 inline constexpr int kLaserCharging = 1;
 inline constexpr int kLaserFiring = 2;

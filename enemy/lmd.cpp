@@ -7,10 +7,10 @@
 #include "core/renderer.h"
 #include "enemy/bullet_neighbours.h"
 #include "enemy/enemy_task.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/sound_posts.h"
-#include "stage/enemy_table_file.h"
-#include "stage/game_setup.h"
+#include "world/enemy_table_file.h"
+#include "world/record_stores.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "boss/boss.h"
 #include "enemy/bullet_test_pools.h"
 #include "enemy/enemy_test_support.h"
-#include "enemy/enemy_record.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_record.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 
 namespace {

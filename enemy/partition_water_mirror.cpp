@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/enemy_stand_ins.h"
-#include "stage/beat.h"
+#include "world/beat.h"
 
 namespace {
 

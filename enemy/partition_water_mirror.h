@@ -8,7 +8,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_look.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"  // g_PartitionList, g_WaterList, g_MirrorThorezList
+#include "world/task_pools.h"  // g_PartitionList, g_WaterList, g_MirrorThorezList
 
 // One half of the barrier (side 0 the left, 1 the right), on its own copy
 // of the gimmick's record. A wall for enemies and bullets until the gimmick

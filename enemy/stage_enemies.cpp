@@ -10,7 +10,7 @@
 #include "core/renderer.h"
 #include "enemy/partition_water_mirror.h"
 #include "sound/sound_manager.h"
-#include "stage/game_setup.h"  // g_ChildEnemyRecords
+#include "world/record_stores.h"  // g_ChildEnemyRecords
 
 namespace {
 

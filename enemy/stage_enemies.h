@@ -11,7 +11,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_look.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"  // g_EnemyTypeAList .. g_EnemyTypeFList
+#include "world/task_pools.h"  // g_EnemyTypeAList .. g_EnemyTypeFList
 
 // Constructed on a slot of the class's pool:
 //   if (void* slot = EnemyTypeA::PoolTake()) new (slot) EnemyTypeA(record, 0.0f);

@@ -14,7 +14,7 @@
 #include "enemy/enemy_test_support.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 
 // A picture slot's name in a look ("A3": series A, frame 3).

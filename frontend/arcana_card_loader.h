@@ -2,7 +2,7 @@
 // the gallery opens and released when it is left.
 #pragma once
 
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 
 namespace plat {
 class Texture;

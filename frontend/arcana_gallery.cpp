@@ -9,7 +9,7 @@
 #include "core/state_commands.h"
 #include "core/ui_texts.h"
 #include "frontend/arcana_card_loader.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
 
 int g_GalleryListFirst = 1;

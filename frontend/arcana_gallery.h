@@ -4,6 +4,8 @@
 // percentage at the top.
 #pragma once
 
+#include "records/arcana_collection.h"
+
 #include <cstdint>
 
 struct DeviceContext;
@@ -32,7 +34,7 @@ extern int g_GalleryNewStep;
 extern float g_GalleryColour[4];  // red, green, blue, alpha of the pulsing parts
 extern float g_GalleryColourStep;
 
-void ResetGalleryDisplay();
+// ResetGalleryDisplay: in records/arcana_collection.h.
 
 // The list window after the selection moved to `rank` (0..13): it follows
 // the selection so that it stays among the six rows shown, which are ranks

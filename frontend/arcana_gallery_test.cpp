@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "frontend/arcana_card_loader.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
 #include "platform/test_files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ui_texts.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
 
 int g_ArcanaPopupTimer = 0;

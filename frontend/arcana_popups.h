@@ -3,6 +3,8 @@
 // whatever state is drawn (the field included).
 #pragma once
 
+#include "records/arcana_collection.h"
+
 struct DeviceContext;
 struct RenderResources;
 
@@ -12,8 +14,7 @@ extern int g_ArcanaPopupTimer;         // frames the first entry has been shown
 extern float g_ArcanaPopupColour[4];   // red, green, blue, alpha
 extern float g_ArcanaPopupStep;        // +1 or -1
 
-// White at alpha 0, step +1, timer 0.
-void ResetArcanaPopupDisplay();
+// ResetArcanaPopupDisplay: in records/arcana_collection.h.
 
 // One frame of the flash: full, fading out over 30 frames, full again.
 void StepPopupFlash(float& alpha, float& step);

@@ -4,7 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/screen_test_fixture.h"
 
 namespace {

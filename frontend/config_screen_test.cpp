@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/state_commands.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/screen_test_fixture.h"
 #include "platform/test_files.h"
 #include "sound/sound_manager.h"

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/ui_texts.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
 
 int& g_ScreenStepFrame = g_BgmCaptionTimer;

@@ -4,11 +4,11 @@
 
 #include "core/asset_tables.h"
 #include "core/globals.h"
-#include "frontend/arcana_collection.h"
-#include "frontend/replay.h"
+#include "records/arcana_collection.h"
+#include "records/replay.h"
 #include "frontend/screen_style.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 
 int& g_GameOverFade = g_GameOverCounter;
 int& g_SceneryFlashFrame = g_SceneryFlashCounter;

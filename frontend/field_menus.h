@@ -5,6 +5,8 @@
 // these draw what the cursor and the counters say.
 #pragma once
 
+#include "stage/stg_scene_draw.h"
+
 struct DeviceContext;
 struct RenderResources;
 
@@ -25,10 +27,6 @@ float StepGameOverFade(int& n);
 float StageTitleAlpha(int s);
 float SceneryFlashAlpha(int c);
 
-// Drawn by the field's draw pass while paused with the heroine in play.
-void DrawPauseMenu(DeviceContext& context, RenderResources& resources);
-// The continue or game-over menu once the heroine has fallen out of the
-// field; in state 28 the end-of-game menu.
-void DrawGameOverMenu(DeviceContext& context, RenderResources& resources);
+// DrawPauseMenu and DrawGameOverMenu: in stage/stg_scene_draw.h.
 // After the field in states 3 to 7: the stage title or the scenery flash.
 void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources);

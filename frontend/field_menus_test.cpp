@@ -7,16 +7,16 @@
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
 #include "frontend/stage_result.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 
 namespace {
 

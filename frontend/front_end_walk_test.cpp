@@ -20,17 +20,17 @@
 #include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "frontend/arcana_card_loader.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/arcana_gallery.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/screen_test_fixture.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/test_files.h"
 #include "stage/stage_textures.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/random.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/screen_style.h"
 #include "sound/sound_manager.h"
 

@@ -6,7 +6,7 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/ui_texts.h"
-#include "frontend/ranking.h"
+#include "records/ranking.h"
 #include "frontend/screen_style.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "frontend/ranking.h"
+#include "records/ranking.h"
 #include "frontend/screen_test_fixture.h"
 
 namespace {

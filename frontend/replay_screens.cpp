@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/ui_texts.h"
 #include "frontend/ranking_screen.h"
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "frontend/screen_style.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "frontend/screen_test_fixture.h"
 
 namespace {

@@ -65,11 +65,4 @@ ScreenCanvas CanvasOf(DeviceContext& context, RenderResources& resources) {
 
 void FinishScreenDraw(const ScreenCanvas& canvas) { ApplyDefaultRenderStatesIfDue(canvas.device); }
 
-std::tm LocalTimeOf(std::int64_t seconds) {
-  const auto t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) local = std::tm{};
-  return local;
-}
-
 bool StateIs(GameState s) { return g_GameState == s; }

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/draw_primitives.h"
+#include "records/local_time.h"
 #include "core/game_state.h"
 
 struct DeviceContext;
@@ -63,9 +64,6 @@ ScreenCanvas CanvasOf(DeviceContext& context, RenderResources& resources);
 // asked for it (each screen draw ends with it).
 void FinishScreenDraw(const ScreenCanvas& canvas);
 
-// Seconds since 1970 as local time; all zero when the value cannot be
-// converted (a date read from a damaged file).
-std::tm LocalTimeOf(std::int64_t seconds);
 
 // The current state is `s`.
 bool StateIs(GameState s);

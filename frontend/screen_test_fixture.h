@@ -19,7 +19,7 @@
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "core/ui_texts.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "platform/golden_frame.h"
 
 namespace frontend_test {

@@ -6,9 +6,9 @@
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
 #include "frontend/screen_style.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
-#include "stage/beat.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/beat.h"
+#include "world/stage_state.h"
 
 float g_TotalBlink = 0.0f;
 float g_TotalBlinkStep = 0.01f;
@@ -90,20 +90,6 @@ ResultRows StepStageResult() {
     s += 1;
   }
   return rows;
-}
-
-std::int64_t ResultMultiplier(int beatCount, int beatLevel) {
-  if (beatCount == 0) return 1;
-  switch (beatLevel) {
-    case 0:
-      return 10LL * beatCount;
-    case 1:
-      return 100LL * beatCount;
-    case 2:
-      return 1000LL * beatCount;
-    default:
-      return 1000000;
-  }
 }
 
 std::vector<PlacedDigit> ResultRowDigits(int row, std::int64_t value) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/beat.h"  // ResultMultiplier
+
 struct DeviceContext;
 struct RenderResources;
 
@@ -26,9 +28,6 @@ struct ResultRows {
 // counter with its jumps (1001 to 5000, 5251 to 10000) and the fade.
 ResultRows StepStageResult();
 
-// The multiplier shown for the Beat's chain count and level: 1 without a
-// chain, else 10, 100 or 1000 times the count, 1,000,000 at the top level.
-std::int64_t ResultMultiplier(int beatCount, int beatLevel);
 
 // A digit picture and the x at which its 32-wide quad starts.
 struct PlacedDigit {

@@ -12,7 +12,7 @@
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
 #include "frontend/screen_test_fixture.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "frontend/arcana_collection.h"
-#include "frontend/save_data.h"
+#include "records/arcana_collection.h"
+#include "records/save_data.h"
 #include "frontend/screen_style.h"
 #include "frontend/title_screen.h"
 

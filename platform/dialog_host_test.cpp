@@ -11,9 +11,11 @@
 namespace {
 
 // A file beside this test's source.
+// The source folder comes from the test main, not from __FILE__, which a
+// compiler cache may have made relative to the build folder.
 std::string BesideThisSource(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/') + 1) + name;
+  const char* source = std::getenv("QUINTARA_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/platform/" + name;
 }
 
 std::string TestTemplate() { return BesideThisSource("dialog_host_test.ui"); }

@@ -14,7 +14,7 @@
 #include "core/draw_primitives.h"
 #include "core/renderer.h"
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class EnemyTask;
 struct SpecialReach;

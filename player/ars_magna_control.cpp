@@ -9,10 +9,10 @@
 #include "player/ars_magna_meteor.h"
 #include "player/ars_magna_spilit.h"
 #include "player/list_walk.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 std::array<std::int32_t, 4> g_MeteorDelay = {};
 std::int32_t g_MeteorsLeft = 0;

@@ -2,8 +2,8 @@
 
 #include "core/asset_tables.h"
 #include "player/ars_magna_hits.h"
-#include "player/player_date.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 
 ArsMagnaDSpiral::ArsMagnaDSpiral(float attackValue)
     : Move(g_ArsMagnaDSpiralList, g_PlayerDate.position[0], g_PlayerDate.position[1]), attack(attackValue) {

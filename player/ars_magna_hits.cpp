@@ -4,8 +4,8 @@
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
-#include "stage/hit_resolution.h"
-#include "stage/task_pools.h"
+#include "world/stage_calls.h"
+#include "world/task_pools.h"
 
 namespace {
 

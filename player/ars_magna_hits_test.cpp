@@ -14,7 +14,7 @@
 #include "player/ars_magna_dspiral.h"
 #include "player/ars_magna_spilit.h"
 #include "player/player_test_fixture.h"
-#include "stage/effects.h"
+#include "world/effects.h"
 
 namespace {
 

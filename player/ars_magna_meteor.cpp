@@ -3,10 +3,10 @@
 #include <new>
 
 #include "core/asset_tables.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

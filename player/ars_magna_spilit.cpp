@@ -5,9 +5,9 @@
 #include "core/asset_tables.h"
 #include "core/trig_table.h"
 #include "player/ars_magna_hits.h"
-#include "player/player_date.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

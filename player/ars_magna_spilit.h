@@ -18,7 +18,7 @@
 #include "core/renderer.h"
 #include "core/task_list.h"
 #include "player/player_shot.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class EnemyTask;
 class PlayerDate;
@@ -84,5 +84,3 @@ class SpilitBullet : public PlayerShot {
 // A spirit shot of `type` on side +1 or -1 from the heroine's position;
 // none while its pool is missing or full.
 void NewSpilitBullet(PlayerDate& player, int side, int type);
-// Every spirit shot leaves the heroine's shot list (before their pool goes).
-void ClearSpilitBullets();

@@ -12,16 +12,16 @@
 #include "core/heroine_choice.h"
 #include "core/trig_table.h"
 #include "enemy/stage_enemies.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "platform/test_files.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_task.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/play_step.h"
 #include "stage/stage_start.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "player/hit_geometry.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

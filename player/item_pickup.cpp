@@ -4,7 +4,7 @@
 #include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
-#include "stage/items.h"
+#include "world/items.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/player_test_fixture.h"
-#include "stage/items.h"
+#include "world/items.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 // Visits the objects of `list` (all of class T) in list order until `visit`
 // returns true, and says whether it did. `visit` gets the object and the

@@ -12,9 +12,9 @@
 #include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/beat.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/random.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "player/player_test_fixture.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
+#include "world/beat.h"
+#include "world/effects.h"
 
 namespace {
 

@@ -14,18 +14,14 @@
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 class PlayerDate;
 
-// --- What the stage tally reads of the stage (boss/boss_defeat.h).
-extern int g_MeleeHitCount;
-extern int g_MaxBeat;
-extern int g_NoBossArsMagna;
 
 // --- Special enemies.
 class Centipede : public EnemyTask {

@@ -15,8 +15,8 @@
 #include "core/renderer.h"
 #include "player/player_draw.h"
 #include "player/player_task.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/device_test_fixture.h"
 #include "core/trig_table.h"
 #include "player/player_task.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

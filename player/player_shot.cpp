@@ -12,11 +12,11 @@
 #include "player/hit_targets.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/hit_resolution.h"
+#include "world/effects.h"
+#include "world/stage_calls.h"
 
 namespace {
 

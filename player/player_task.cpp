@@ -15,9 +15,9 @@
 #include "player/pss_circle_siora.h"
 #include "player/pss_circle_thorez.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/hit_resolution.h"
-#include "stage/items.h"
+#include "world/effects.h"
+#include "world/stage_calls.h"
+#include "world/items.h"
 
 namespace {
 

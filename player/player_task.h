@@ -9,8 +9,8 @@
 
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
-#include "stage/task_pools.h"
-#include "player/player_date.h"
+#include "world/task_pools.h"
+#include "world/player_date.h"
 
 namespace plat {
 class Texture;

@@ -5,7 +5,7 @@
 #include "player/player_shot.h"
 #include "player/player_sub_shot.h"
 #include "player/player_test_fixture.h"
-#include "stage/items.h"
+#include "world/items.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "core/globals.h"
 #include "core/trig_table.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 class PlayerFixture : public ::testing::Test {
  protected:

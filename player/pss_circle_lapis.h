@@ -8,7 +8,7 @@
 
 #include "player/hit_targets.h"
 #include "player/player_sub_shot.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class PlayerDate;
 

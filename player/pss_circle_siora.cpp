@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/pss_siora.h"
 #include "sound/sound_manager.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "player/player_sub_shot.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class PlayerDate;
 

@@ -13,10 +13,10 @@
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 PSSCircleThorez::PSSCircleThorez(const float* ax, const float* ay, float subPower, float subSpan, float subRate)
     : PlayerSubShot(g_PSSCircleThorezList, ax, ay, subPower, subSpan, subRate) {

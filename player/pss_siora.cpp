@@ -8,10 +8,10 @@
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 PSSSiora::PSSSiora(float px, float py, float ribbonDamage, std::int32_t circleSide)
     : Move(g_PSSSioraList, px, py), damage(ribbonDamage), side(circleSide) {

@@ -11,7 +11,7 @@
 #include "core/task_list.h"
 #include "player/hit_targets.h"
 #include "player/player_sub_shot.h"  // ColourRecord
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 struct DeviceContext;
 struct RenderResources;

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 // The template as it lies beside this test's source.
 std::string TemplatePath() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/') + 1) + "settings_dialog.ui";
+  const char* source = std::getenv("QUINTARA_SOURCE_DIR");
+  return std::string(source != nullptr ? source : ".") + "/setup/settings_dialog.ui";
 }
 
 std::vector<unsigned char> LittleEndian(const std::vector<std::int32_t>& values) {

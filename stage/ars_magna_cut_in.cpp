@@ -10,12 +10,12 @@
 #include "player/ars_magna_black.h"
 #include "player/ars_magna_control.h"
 #include "player/ars_magna_dspiral.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
+#include "world/effects.h"
 #include "stage/magic_back_ground.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 int g_CutInSlide = 32;
 int g_CutInFade = 32;

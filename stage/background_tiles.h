@@ -8,9 +8,11 @@
 // stage timeline steers; end pictures stop the scroll for the boss.
 #pragma once
 
+#include "world/stage_calls.h"  // TileSpeedX, TileSpeedY
+
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 #include "stage/tile_layout.h"
 
 namespace plat {
@@ -83,9 +85,8 @@ void MakeMiddleBackGround(float x, float y, float speedX, float speedY, int layo
 void MakeNearBackGround(float x, float y, float speedX, float speedY, int layoutIndex, int piece,
                         float alpha, float alphaStep);
 
-// --- A tile of any layer (told apart by its list); 0 for another object.
-float TileSpeedX(Task* tile);
-float TileSpeedY(Task* tile);
+// --- A tile of any layer (told apart by its list): TileSpeedX and
+// TileSpeedY in world/stage_calls.h.
 void SetTileSpeed(Task* tile, float x, float y);
 // The tile's layout index (a dummy for another object).
 int& TileLayoutIndex(Task* tile);

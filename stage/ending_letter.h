@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 struct Sprite;
 

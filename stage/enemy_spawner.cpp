@@ -9,12 +9,12 @@
 #include "core/trig_table.h"
 #include "enemy/stage_enemies.h"
 #include "stage/background_tiles.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 #include "stage/stage_timeline.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 SpawnerOutput g_SpawnerOutput;
 
@@ -165,12 +165,6 @@ int SpawnWalkLimit(int stage) {
   return g_StageEnemyCount - EnemyTableTailLength(stage);
 }
 
-Enemy* TailRecord(int fromEnd, int editorIndex) {
-  const int index = g_EditorMode ? editorIndex : g_StageEnemyCount - fromEnd;
-  if (index < 0 || index >= static_cast<int>(g_StageEnemyTable.size())) return nullptr;
-  return &g_StageEnemyTable[static_cast<std::size_t>(index)];
-}
-
 void MirrorRecord(Enemy& e, int mode) {
   for (int a = 0; a < kEnemyActions; ++a) {
     for (auto& turning : e.counterClockwise[a]) turning = Invert(turning);
@@ -319,3 +313,21 @@ void SpawnStageEnemies() {
       break;
   }
 }
+
+// The enemy objects as the table loader and the stage start see them.
+namespace {
+
+std::int32_t SpawnFrameOfEnemy(const Task* task) {
+  return static_cast<const EnemyTask*>(task)->definition->spawnTime;
+}
+
+void ClearEnemyLists() {
+  for (TaskList* list : {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList,
+                         g_EnemyTypeEList, g_EnemyTypeFList}) {
+    ClearList(list);
+  }
+}
+
+}  // namespace
+
+EnemyObjectHooks g_EnemyObjectHooks = {MakeEnemyOfKind, SpawnFrameOfEnemy, ClearEnemyLists};

@@ -6,11 +6,11 @@
 
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
-#include "stage/magic_circle.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/warp_anime.h"
+#include "world/magic_circle.h"
+#include "world/pending_stage_calls.h"
+#include "world/warp_anime.h"
 
 class Task;
 
@@ -53,9 +53,6 @@ int WarningLead(int stage);
 // The first record the walk does not reach: editor mode 500, otherwise the
 // count less the tail (10 in stages 1 to 3, 20 in stages 4 to 6).
 int SpawnWalkLimit(int stage);
-// A tail record of the table by its distance from the end (editor mode: the
-// fixed index); null when the table does not hold it.
-Enemy* TailRecord(int fromEnd, int editorIndex);
 
 // The stage-4 mirror twin of a record with illusory mode 1, 2 or 3: a free
 // child record becomes the mirrored copy, the source's mode is cleared and

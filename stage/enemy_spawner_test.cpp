@@ -9,10 +9,10 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/trig_table.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 #include "core/task_list.h"
 
 namespace {

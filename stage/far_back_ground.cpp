@@ -1,8 +1,8 @@
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "stage/background_tiles.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

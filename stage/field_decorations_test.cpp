@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "stage/debris.h"
+#include "world/debris.h"
 #include "stage/ending_letter.h"
 #include "stage/field_test_fixture.h"
 #include "stage/magic_back_ground.h"

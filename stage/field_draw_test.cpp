@@ -12,10 +12,10 @@
 #include "core/renderer.h"
 #include "platform/golden_frame.h"
 #include "platform/image.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
+#include "world/beat.h"
+#include "world/effects.h"
 #include "stage/field_effects_fixture.h"
-#include "stage/items.h"
+#include "world/items.h"
 
 namespace {
 

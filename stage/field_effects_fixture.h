@@ -12,12 +12,12 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/game_setup.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 #include "stage/stg_hud.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class FieldEffectsTest : public ::testing::Test {
  protected:

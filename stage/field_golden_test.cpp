@@ -8,13 +8,13 @@
 #include "core/flow/draw_dispatch.h"
 #include "core/globals.h"
 #include "player/player_task.h"
-#include "stage/debris.h"
+#include "world/debris.h"
 #include "stage/field_screen_test_fixture.h"
-#include "stage/magic_circle.h"
+#include "world/magic_circle.h"
 #include "stage/stage_start.h"
 #include "stage/stg_hud.h"
 #include "stage/stg_scene_draw.h"
-#include "stage/warp_anime.h"
+#include "world/warp_anime.h"
 
 namespace {
 

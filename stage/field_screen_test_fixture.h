@@ -14,14 +14,14 @@
 #include "core/flow/draw_dispatch.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/screen_test_fixture.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_task.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 #include "stage/stg_hud.h"
 #include "stage/stg_scene_draw.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class FieldScreenTest : public frontend_test::ScreenTest {
  protected:

@@ -7,9 +7,9 @@
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/trig_table.h"
-#include "frontend/save_data.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "records/save_data.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 class FieldTest : public ::testing::Test {
  protected:

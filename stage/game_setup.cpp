@@ -6,14 +6,11 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/trig_table.h"
-#include "frontend/arcana_collection.h"
-#include "stage/enemy_table_file.h"
-#include "stage/items.h"
-#include "stage/task_pools.h"
+#include "records/arcana_collection.h"
+#include "world/enemy_table_file.h"
+#include "world/items.h"
+#include "world/task_pools.h"
 
-std::vector<Enemy> g_ChildEnemyRecords;
-std::vector<Enemy> g_EditPage;
-std::vector<Enemy> g_RegisteredEnemies;
 HeroineParamTable g_ParamEditTable;
 
 namespace {
@@ -56,22 +53,6 @@ void ParamsFromEditUnits(HeroineParamTable editUnits, HeroineParamTable& destina
       if (!HeroineParamTable::IsInt(k)) destination.SetFloat(k, h, editUnits.GetFloat(k, h) / EditScale(k));
     }
   }
-}
-
-int FindFreeChildRecord() {
-  for (std::size_t i = 0; i < g_ChildEnemyRecords.size(); ++i) {
-    if (g_ChildEnemyRecords[i].inUse == 0) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-Enemy* TakeChildRecord() {
-  const int i = FindFreeChildRecord();
-  if (i < 0) return nullptr;
-  Enemy& record = g_ChildEnemyRecords[static_cast<std::size_t>(i)];
-  record.Reset();
-  record.inUse = 1;
-  return &record;
 }
 
 void InitGame() {

@@ -4,20 +4,9 @@
 
 #include <vector>
 
-#include "enemy/enemy_record.h"
-#include "frontend/save_data.h"
+#include "world/record_stores.h"
+#include "records/save_data.h"
 
-inline constexpr int kChildEnemyRecordCount = 300;
-inline constexpr int kEditPageRecords = 220;
-inline constexpr int kEditorTableRecords = 520;
-
-// Records of enemies made at run time (children, segments, twins); a record
-// is free while its in-use word is 0. Made by InitGame, reset by every
-// StartStage.
-extern std::vector<Enemy> g_ChildEnemyRecords;
-// The editor's record arrays (editor mode only; empty otherwise).
-extern std::vector<Enemy> g_EditPage;
-extern std::vector<Enemy> g_RegisteredEnemies;
 // The heroine parameters in editing units (editor mode only).
 extern HeroineParamTable g_ParamEditTable;
 
@@ -37,7 +26,3 @@ void FreeGameTables();
 void ParamsToEditUnits(HeroineParamTable params);
 void ParamsFromEditUnits(HeroineParamTable editUnits, HeroineParamTable& destination);
 
-// Index of the first child record whose in-use word is 0, or -1 when all
-// are in use. TakeChildRecord also resets it and marks it in use.
-int FindFreeChildRecord();
-Enemy* TakeChildRecord();

@@ -7,8 +7,8 @@
 #include "core/input_devices.h"
 #include "platform/test_files.h"
 #include "core/trig_table.h"
-#include "frontend/save_data.h"
-#include "stage/task_pools.h"
+#include "records/save_data.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -19,16 +19,16 @@
 #include "player/ars_magna_spilit.h"
 #include "player/list_walk.h"
 #include "player/pending_classes.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_sub_shot.h"
 #include "player/pss_circle_lapis.h"
 #include "sound/sound_manager.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
+#include "world/beat.h"
+#include "world/effects.h"
 #include "stage/game_setup.h"
-#include "stage/items.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/items.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

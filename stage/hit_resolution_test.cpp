@@ -13,10 +13,10 @@
 #include "enemy/stage_enemies.h"
 #include "player/ars_magna_control.h"
 #include "player/pending_classes.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
+#include "world/beat.h"
+#include "world/effects.h"
 #include "stage/field_effects_fixture.h"
-#include "stage/items.h"
+#include "world/items.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "stage/background_tiles.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 MagicBackGround::MagicBackGround(float px, float py, int kindIn, int columnIn, int directionXIn, int directionYIn,
                                  float speedIn)

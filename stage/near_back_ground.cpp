@@ -1,9 +1,9 @@
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "frontend/save_data.h"
-#include "player/player_date.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
 #include "stage/background_tiles.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

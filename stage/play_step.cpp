@@ -8,10 +8,10 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/stage_end.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "stage/enemy_spawner.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 #include "stage/stage_timeline.h"
 #include "stage/world_update.h"
 

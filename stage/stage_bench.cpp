@@ -11,12 +11,12 @@
 #include "core/globals.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/play_step.h"
 #include "stage/stage_start.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 #include "tools/stage_tables.h"
 
 namespace {

@@ -3,8 +3,10 @@
 // state reset, the background layers laid out and the clock positioned.
 #pragma once
 
+#include "world/stage_calls.h"  // ResetStageTasks
+
 #include "stage/background_tiles.h"
-#include "stage/pending_stage_calls.h"
+#include "world/pending_stage_calls.h"
 
 class TaskList;
 
@@ -24,9 +26,7 @@ extern BackgroundMakers g_BackgroundMakers;
 // run going on) draws a new seed and makes the heroine's task and the Beat;
 // a continuing run keeps them, the score and the heroine's parameters.
 void StartStage();
-// At the end of a stage and at a retry or quit: the lists emptied again, a
-// running special ended, the heroine's pools destroyed, the table freed.
-void ResetStageTasks();
+// ResetStageTasks: in world/stage_calls.h.
 
 // Ends a running special at a stage's end (g_ArsMagnaTimer above 1): the
 // first heroine's power-up gives its bonus back, but only when it was

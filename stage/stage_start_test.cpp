@@ -13,16 +13,16 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "platform/test_files.h"
 #include "player/ars_magna_control.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "player/player_task.h"
-#include "stage/beat.h"
-#include "stage/enemy_table_file.h"
+#include "world/beat.h"
+#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -11,17 +11,18 @@
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
 #include "enemy/bullet_neighbours.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/background_tiles.h"
-#include "stage/beat.h"
-#include "stage/effects.h"
+#include "world/beat.h"
+#include "world/effects.h"
 #include "stage/enemy_spawner.h"
 #include "stage/hit_resolution.h"
-#include "stage/magic_circle.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/magic_circle.h"
+#include "world/pending_stage_calls.h"
+#include "world/enemy_table_file.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 
@@ -312,11 +313,6 @@ void Stage6(int f) {
 
 }  // namespace
 
-int BurstAngle(std::uint32_t draw) {
-  // The remainder first: the absolute value of the most negative draw
-  // itself would not fit.
-  return std::abs(static_cast<std::int32_t>(draw) % 360);
-}
 
 int NextStage6ScrollChange(int frame) {
   for (int change : kStage6ScrollChanges) {

@@ -32,9 +32,6 @@ void SetBackgroundScroll(float x, float y);
 void DropListBulletsAsPoints(TaskList* list);
 void DropAllBulletsAsPoints();
 
-// The angle of a mirror-burst particle from a draw taken as signed:
-// |n mod 360|, 0..359 for every draw.
-int BurstAngle(std::uint32_t draw);
 
 // The stage-6 scenery changes, run by the state machine while
 // g_StageExitPhase is non-zero.

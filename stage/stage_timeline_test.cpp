@@ -1,4 +1,5 @@
 #include "stage/stage_timeline.h"
+#include "world/effects.h"  // BurstAngle
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "player/player_date.h"
-#include "stage/pending_stage_calls.h"
+#include "world/player_date.h"
+#include "world/pending_stage_calls.h"
 #include "stage/play_step.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -11,14 +11,13 @@
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "core/ui_texts.h"
-#include "editor/editor_numbers.h"
-#include "frontend/save_data.h"
-#include "player/player_date.h"
+#include "core/editor_numbers.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
 #include "stage/pending_field_calls.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
-int g_HudSlideY = 0;
 GaugePulse g_GaugePulse;
 float g_IconFlash = 0.0f;
 

@@ -5,6 +5,9 @@
 // The top panel slides up while the heroine flies near the top.
 #pragma once
 
+#include "boss/boss.h"  // BossLife
+#include "world/stage_state.h"  // g_HudSlideY
+
 #include <cstdint>
 
 #include "core/draw_primitives.h"
@@ -12,8 +15,6 @@
 struct DeviceContext;
 struct RenderResources;
 
-// 0 (down) to -80 (raised); every top-panel element adds it to its y.
-extern int g_HudSlideY;
 
 // Kept for the whole run: the full special gauge's pulse and the stage-3
 // icon's flash.
@@ -33,11 +34,6 @@ void DrawDaGauge(const QuadCorners& spriteQuad, int value, DeviceContext& device
 void DrawHudGauges(int life, DeviceContext& device, RenderResources& resources);
 
 // A boss's life as the gauge shows it.
-struct BossLife {
-  float durability = 0.0f;
-  float maxDurability = 0.0f;
-  int form = 0;  // current form index
-};
 // The boss gauge of the stage in white with `alpha`: frame, one segment
 // per form left (stage 6 from form 3 on: one long bar) and the form's time.
 void DrawBossLifeGauge(const BossLife& life, int stage, std::uint32_t alpha, DeviceContext& device,

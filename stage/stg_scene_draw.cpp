@@ -10,19 +10,17 @@
 #include "core/renderer.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
-#include "frontend/field_menus.h"
-#include "frontend/replay.h"  // g_ReplayPlaying
-#include "frontend/replay_screens.h"
-#include "player/player_date.h"
+#include "records/replay.h"  // g_ReplayPlaying
+#include "world/player_date.h"
 #include "player/pss_siora.h"
 #include "stage/ars_magna_cut_in.h"
-#include "stage/debris.h"
+#include "world/debris.h"
 #include "stage/pending_field_calls.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 #include "stage/stg_hud.h"
-#include "stage/task_pools.h"
-#include "stage/warp_anime.h"
+#include "world/task_pools.h"
+#include "world/warp_anime.h"
 
 HitMarkerAnimation g_HitMarker;
 

@@ -50,3 +50,16 @@ int AdvanceHitMarker(HitMarkerAnimation& marker, bool paused);
 
 // Alpha of the defeat fade for a boss's defeat countdown: 0 at 0, 255 at -50.
 int DefeatFadeAlpha(int countdown);
+
+// --- The screens' overlays that the draw pass lays over the field (defined
+// with the menus and the replay screens, in frontend/).
+// Drawn while paused with the heroine in play.
+void DrawPauseMenu(DeviceContext& context, RenderResources& resources);
+// The continue or game-over menu once the heroine has fallen out of the
+// field; in state 28 the end-of-game menu.
+void DrawGameOverMenu(DeviceContext& context, RenderResources& resources);
+// The pulsing "REPLAY MODE" at the foot of the field while a replay plays.
+void DrawReplayOverlay(DeviceContext& context, RenderResources& resources);
+// Advances and draws the save prompt of g_Replay; nothing while it is
+// closed.
+void DrawReplaySavePrompt(DeviceContext& context, RenderResources& resources);

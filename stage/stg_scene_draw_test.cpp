@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/replay.h"
-#include "player/player_date.h"
+#include "records/replay.h"
+#include "world/player_date.h"
 #include "stage/field_test_fixture.h"
-#include "stage/pending_stage_calls.h"
+#include "world/pending_stage_calls.h"
 
 namespace {
 

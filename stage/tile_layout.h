@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 
 using TileLayout = std::array<std::int8_t, kLayoutSize>;
 

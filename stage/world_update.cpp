@@ -14,9 +14,9 @@
 #include "enemy/enemy_task.h"
 #include "player/ars_magna_control.h"
 #include "stage/hit_resolution.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 WorldTraceSink g_WorldTraceSink = nullptr;
 

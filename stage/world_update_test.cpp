@@ -11,9 +11,9 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/task_list.h"
-#include "player/player_date.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "stage/edit_units.h"
-#include "stage/enemy_record_io.h"
+#include "world/edit_units.h"
+#include "world/enemy_record_io.h"
 
 namespace packtool {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 
 namespace packtool {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "stage/enemy_record_io.h"
+#include "world/enemy_record_io.h"
 
 namespace packtool {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/ui_texts.h"
 #include "core/flow/pending_draws.h"
 #include "core/flow/transition.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {

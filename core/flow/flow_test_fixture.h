@@ -14,11 +14,11 @@
 #include "core/trig_table.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/transition.h"
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "platform/test_files.h"
 #include "sound/sound_manager.h"
-#include "stage/enemy_table_file.h"
-#include "stage/task_pools.h"
+#include "world/enemy_table_file.h"
+#include "world/task_pools.h"
 
 namespace flow_test {
 

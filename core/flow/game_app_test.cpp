@@ -17,7 +17,7 @@
 #include "core/pack_services.h"
 #include "core/renderer.h"
 #include "platform/clock.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
 #include "platform/pack.h"

@@ -18,13 +18,13 @@
 #include "core/trig_table.h"
 #include "core/flow/flow_test_fixture.h"
 #include "core/flow/pending_updates.h"
-#include "frontend/replay.h"
-#include "frontend/save_data.h"
+#include "records/replay.h"
+#include "records/save_data.h"
 #include "core/flow/transition.h"
 #include "sound/sound_manager.h"
-#include "stage/enemy_table_file.h"
-#include "stage/enemy_record_io.h"
-#include "stage/task_pools.h"
+#include "world/enemy_table_file.h"
+#include "world/enemy_record_io.h"
+#include "world/task_pools.h"
 
 namespace {
 

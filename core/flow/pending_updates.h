@@ -23,10 +23,10 @@
 
 // The play step, the stage's set-up and timeline, and the shooting field's
 // own stand-ins live with the stage framework.
-#include "stage/pending_stage_calls.h"
+#include "world/pending_stage_calls.h"
 #include "stage/play_step.h"
 #include "stage/stage_start.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 #include "stage/stage_timeline.h"
 
 // --- Values kept by the front-end screens.

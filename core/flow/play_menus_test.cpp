@@ -10,14 +10,14 @@
 #include "core/flow/game_state_machine.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/transition.h"
-#include "frontend/arcana_collection.h"
+#include "records/arcana_collection.h"
 #include "frontend/field_menus.h"
-#include "frontend/ranking.h"
-#include "frontend/replay.h"
-#include "frontend/save_data.h"
-#include "player/player_date.h"
+#include "records/ranking.h"
+#include "records/replay.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #include "core/flow/ranking_flow.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
 #include "core/game_state.h"
@@ -8,9 +12,12 @@
 #include "core/flow/pending_updates.h"
 #include "core/flow/run_flow.h"
 #include "core/flow/transition.h"
-#include "frontend/ranking.h"
-#include "frontend/save_data.h"
-#include "stage/pending_stage_calls.h"
+#include "records/ranking.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
+#include "core/heroine_choice.h"
+#include "world/pending_stage_calls.h"
 #include "stage/stage_start.h"
 #include "stage/stage_textures.h"
 
@@ -87,4 +94,18 @@ void FinishRankingEntry() {
       break;
   }
   g_SaveData.SaveRanking(g_RankingHeroine, g_RankingType, g_RankingDifficulty);
+}
+
+int InsertRankingScore() {
+  g_RankingHeroine = SelectedHeroine() - 1;
+  g_RankingType = SelectedArsMagnaVariant();
+  g_RankingDifficulty = g_Difficulty - 1;
+  LoadRankingPage();
+  const int row = InsertIntoRanking(g_RankingTable, static_cast<std::uint32_t>(g_PlayerDate.scoreBillions),
+                                    static_cast<std::uint32_t>(g_PlayerDate.score), g_MaxBeat, g_RunMaxBeat,
+                                    static_cast<std::int64_t>(std::time(nullptr)));
+  if (row == kRankingNoRow) return 0;
+  g_RunMaxBeat = std::max(g_RunMaxBeat, g_MaxBeat);
+  g_RankingNewRow = row;
+  return 1;
 }

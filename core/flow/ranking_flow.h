@@ -4,3 +4,7 @@
 
 // Ends the name entry (state 22) or the view (state 23).
 void FinishRankingEntry();
+
+// The end of a game: the table of the game just played is loaded and the
+// score tried; 1 when it ranked (the caller enters the name entry).
+int InsertRankingScore();

@@ -15,14 +15,14 @@
 #include "core/flow/ranking_flow.h"
 #include "core/flow/replay_flow.h"
 #include "core/flow/transition.h"
-#include "frontend/ranking.h"
-#include "frontend/replay.h"
-#include "frontend/save_data.h"
+#include "records/ranking.h"
+#include "records/replay.h"
+#include "records/save_data.h"
 #include "platform/message_box.h"
 #include "platform/test_files.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "core/flow/game_app.h"
-#include "frontend/replay.h"
+#include "records/replay.h"
 #include "platform/message_box.h"
 #include "stage/stage_start.h"
 

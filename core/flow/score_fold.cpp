@@ -5,14 +5,14 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
-#include "frontend/arcana_collection.h"
-#include "frontend/replay.h"
-#include "frontend/save_data.h"
-#include "player/player_date.h"
+#include "records/arcana_collection.h"
+#include "records/replay.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/beat.h"
-#include "stage/pending_stage_calls.h"
-#include "stage/stage_state.h"
+#include "world/beat.h"
+#include "world/pending_stage_calls.h"
+#include "world/stage_state.h"
 
 namespace {
 

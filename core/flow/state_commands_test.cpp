@@ -11,10 +11,10 @@
 #include "platform/test_files.h"
 #include "core/flow/pending_updates.h"
 #include "core/flow/transition.h"
-#include "frontend/arcana_collection.h"
-#include "frontend/ranking.h"
-#include "frontend/replay.h"
-#include "frontend/save_data.h"
+#include "records/arcana_collection.h"
+#include "records/ranking.h"
+#include "records/replay.h"
+#include "records/save_data.h"
 #include "sound/sound_manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/pack_services.h"
 #include "platform/test_files.h"
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "tools/asset_table.h"
 
 namespace {

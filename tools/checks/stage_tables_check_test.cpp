@@ -2,7 +2,7 @@
 // stage and difficulty must be a table the game accepts.
 #include <gtest/gtest.h>
 
-#include "stage/enemy_table_file.h"
+#include "world/enemy_table_file.h"
 #include "tools/stage_tables.h"
 
 namespace {

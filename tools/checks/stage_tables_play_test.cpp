@@ -10,8 +10,8 @@
 
 #include "enemy/bullet_test_pools.h"
 #include "enemy/stage_enemies.h"
-#include "stage/enemy_record_io.h"
-#include "stage/stage_state.h"
+#include "world/enemy_record_io.h"
+#include "world/stage_state.h"
 #include "tools/stage_tables.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/trig_table.h"
 #include "enemy/stage_enemies.h"
-#include "stage/enemy_table_file.h"
-#include "stage/stage_state.h"
+#include "world/enemy_table_file.h"
+#include "world/stage_state.h"
 #include "tools/stage_tables.h"
 
 namespace {

@@ -1,0 +1,376 @@
+#include "records/save_data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/command_input.h"
+#include "core/globals.h"
+#include "core/input_devices.h"
+#include "platform/message_box.h"
+#include "platform/save_file.h"
+
+SaveData g_SaveData;
+UnreadableSaves g_UnreadableSaves;
+
+// Declared with the command input, which reads it; kept in system.bin.
+std::int32_t g_ControlType = 0;
+std::uint32_t g_HiScore = 0;
+std::uint32_t g_HiScoreBillions = 0;
+std::int32_t g_ContinueCount = 0;
+int g_HighestStage = 0;
+int g_ThorezGameCount = 0;
+int g_EndingSeen = 0;
+
+std::array<std::int8_t, kLayoutSize> g_NearLayout{};
+std::array<std::int8_t, kLayoutSize> g_MiddleLayout{};
+std::array<std::int8_t, kLayoutSize> g_FarLayout{};
+
+namespace {
+
+constexpr int kParamTableOffset = 72;
+
+// The built-in heroine parameters, parameter k by heroine 1..3.
+struct DefaultParam {
+  float siora, lapis, thorez;
+};
+constexpr DefaultParam kDefaultParams[HeroineParamTable::kParams] = {
+    {50.0f, 40.0f, 45.0f},     {10.0f, 30.0f, 15.0f},     {20.0f, 20.0f, 20.0f},
+    {3, 3, 3},                 {2, 3, 2},                 {120.0f, 10.0f, 900.0f},
+    {15.0f, 400.0f, 400.0f},   {1.0f, 0.8f, 4.0f},        {3.0f, 2.0f, 2.5f},
+    {500.0f, 350.0f, 400.0f},  {4, 1, 1},                 {130.0f, 90.0f, 110.0f},
+    {60.0f, 0.0f, 40.0f},      {1000.0f, 1000.0f, 300.0f}, {9999.0f, 200.0f, 300.0f},
+    {0.015f, 0.02f, 0.017f},   {7.0f, 5.0f, 6.0f},        {3.5f, 2.5f, 3.0f},
+    {2.0f, 1.5f, 1.75f},       {50.0f, 40.0f, 32.0f},     {0.5f, 0.5f, 0.5f},
+};
+
+std::uint32_t FromLittleEndian(const unsigned char* b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+void ToLittleEndian(std::uint32_t v, unsigned char* b) {
+  b[0] = static_cast<unsigned char>(v);
+  b[1] = static_cast<unsigned char>(v >> 8);
+  b[2] = static_cast<unsigned char>(v >> 16);
+  b[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Every field: seek to the running offset, move the bytes, advance the
+// offset by the field's size. A field the file does not hold in full keeps
+// its value.
+bool ReadBytes(SaveData& s, unsigned char* out, int size) {
+  const long at = s.offset;
+  s.offset += size;
+  return std::fseek(s.reader, at, SEEK_SET) == 0 &&
+         std::fread(out, 1, static_cast<std::size_t>(size), s.reader) == static_cast<std::size_t>(size);
+}
+
+void WriteBytes(SaveData& s, const unsigned char* in, int size) {
+  const long at = s.offset;
+  s.offset += size;
+  if (std::fseek(s.writer, at, SEEK_SET) == 0) {
+    std::fwrite(in, 1, static_cast<std::size_t>(size), s.writer);
+  }
+}
+
+template <typename T>
+void ReadValue(SaveData& s, T& target) {
+  static_assert(sizeof(T) == 4);
+  unsigned char b[4];
+  if (ReadBytes(s, b, 4)) target = static_cast<T>(FromLittleEndian(b));
+}
+
+template <typename T>
+void WriteValue(SaveData& s, T value) {
+  static_assert(sizeof(T) == 4);
+  unsigned char b[4];
+  ToLittleEndian(static_cast<std::uint32_t>(value), b);
+  WriteBytes(s, b, 4);
+}
+
+void ReadMap(SaveData& s, std::array<std::uint8_t, 16>& map) {
+  for (s.index = 0; s.index < 16; ++s.index) {
+    unsigned char b;
+    if (ReadBytes(s, &b, 1)) map[static_cast<std::size_t>(s.index)] = b;
+  }
+}
+
+void WriteMap(SaveData& s, const std::uint8_t* map) {
+  for (s.index = 0; s.index < 16; ++s.index) {
+    WriteBytes(s, &map[s.index], 1);
+  }
+}
+
+// The table is read value by value, so a file cut inside it keeps the
+// values it does not hold whole.
+void ReadTable(SaveData& s, HeroineParamTable& table) {
+  for (std::uint32_t& value : table.bits) ReadValue(s, value);
+}
+
+void WriteTable(SaveData& s, const HeroineParamTable& table) {
+  unsigned char bytes[HeroineParamTable::kBytes];
+  for (int i = 0; i < HeroineParamTable::kValues; ++i) {
+    ToLittleEndian(table.bits[static_cast<std::size_t>(i)], &bytes[4 * i]);
+  }
+  WriteBytes(s, bytes, HeroineParamTable::kBytes);
+}
+
+// A file of at most `limit` bytes (or its first `limit` bytes), as read.
+std::vector<unsigned char> ReadWhole(std::FILE* file, std::size_t limit) {
+  std::vector<unsigned char> bytes(limit);
+  bytes.resize(std::fread(bytes.data(), 1, limit, file));
+  return bytes;
+}
+
+void CloseReader(SaveData& s) {
+  std::fclose(s.reader);
+  s.reader = nullptr;
+}
+
+bool ParamSixteenIsZero(const HeroineParamTable& table) {
+  return table.GetFloat(16, 1) == 0.0f;  // either sign of zero
+}
+
+// The byte offset of stage s's slot, or -1 for a stage without a slot.
+long StageSlotOffset(int stage) {
+  if (stage < 1 || stage > kStageSlotCount) return -1;
+  return static_cast<long>(stage - 1) * kStageSlotSize;
+}
+
+}  // namespace
+
+float HeroineParamTable::GetFloat(int k, int heroine) const {
+  float f;
+  std::memcpy(&f, &bits[static_cast<std::size_t>(Slot(k, heroine))], 4);
+  return f;
+}
+
+void HeroineParamTable::SetFloat(int k, int heroine, float value) {
+  std::memcpy(&bits[static_cast<std::size_t>(Slot(k, heroine))], &value, 4);
+}
+
+std::int32_t HeroineParamTable::GetInt(int k, int heroine) const {
+  return static_cast<std::int32_t>(bits[static_cast<std::size_t>(Slot(k, heroine))]);
+}
+
+void HeroineParamTable::SetInt(int k, int heroine, std::int32_t value) {
+  bits[static_cast<std::size_t>(Slot(k, heroine))] = static_cast<std::uint32_t>(value);
+}
+
+std::int32_t ClampVolume(std::int32_t stored) { return std::clamp(stored, 0, 100); }
+std::int32_t ClampControlType(std::int32_t stored) { return std::clamp(stored, 0, 2); }
+std::int32_t ClampHighestStage(std::int32_t stored) { return std::clamp(stored, 0, 6); }
+
+SaveData::SaveData() {
+  for (int i = 0; i < 16; ++i) {
+    editorButtonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+    buttonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  }
+}
+
+SaveData::~SaveData() {
+  if (reader != nullptr) std::fclose(reader);
+  if (writer != nullptr) std::fclose(writer);
+}
+
+void SaveData::ApplyDefaultHeroineParams() {
+  for (int k = 0; k < HeroineParamTable::kParams; ++k) {
+    const DefaultParam& d = kDefaultParams[k];
+    const float values[3] = {d.siora, d.lapis, d.thorez};
+    for (int h = 1; h <= HeroineParamTable::kHeroines; ++h) {
+      if (HeroineParamTable::IsInt(k)) {
+        heroineParams.SetInt(k, h, static_cast<std::int32_t>(values[h - 1]));
+      } else {
+        heroineParams.SetFloat(k, h, values[h - 1]);
+      }
+    }
+  }
+}
+
+void SaveData::WriteSystemFile() {
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
+  EnsureSystemFolder();
+  offset = 0;
+  plat::SaveFileWriter file(kSystemFilePath);
+  writer = file.File();
+  if (writer == nullptr) return;
+  WriteMap(*this, g_EditorButtonMap);
+  WriteMap(*this, g_ButtonMap);
+  WriteValue(*this, g_ControlType);
+  WriteValue(*this, g_BgmVolume);
+  WriteValue(*this, g_EffectVolume);
+  WriteValue(*this, g_VoiceVolume);
+  WriteValue(*this, g_HiScore);
+  WriteValue(*this, g_HiScoreBillions);
+  WriteValue(*this, g_HighestStage);
+  WriteValue(*this, g_ContinueCount);
+  WriteValue(*this, g_PlaySeconds);
+  WriteValue(*this, g_ThorezGameCount);
+  WriteTable(*this, heroineParams);
+  WriteValue(*this, g_EndingSeen);
+  writer = nullptr;
+  file.Commit();
+}
+
+void SaveData::LoadSystemFile() {
+  offset = 0;
+  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
+  if (reader == nullptr) {
+    for (int i = 0; i < 16; ++i) {
+      editorButtonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+      buttonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    }
+    ApplyDefaultHeroineParams();
+    return;
+  }
+  ReadMap(*this, editorButtonMapStore);
+  ReadMap(*this, buttonMapStore);
+  ReadValue(*this, settings[kControlType]);
+  ReadValue(*this, settings[kBgmVolume]);
+  ReadValue(*this, settings[kEffectVolume]);
+  ReadValue(*this, settings[kVoiceVolume]);
+  ReadValue(*this, settings[kHiScore]);
+  ReadValue(*this, settings[kHiScoreBillions]);
+  ReadValue(*this, g_HighestStage);
+  ReadValue(*this, g_ContinueCount);
+  ReadValue(*this, g_PlaySeconds);
+  ReadValue(*this, g_ThorezGameCount);
+  ReadTable(*this, heroineParams);
+  ReadValue(*this, g_EndingSeen);
+  CloseReader(*this);
+  if (ParamSixteenIsZero(heroineParams)) ApplyDefaultHeroineParams();
+  // The control type picks a row of the action table, the volumes go to the
+  // sound manager as 0..100 and the highest stage sizes menus: a damaged
+  // file must not reach them out of range.
+  settings[kControlType] = ClampControlType(settings[kControlType]);
+  settings[kBgmVolume] = ClampVolume(settings[kBgmVolume]);
+  settings[kEffectVolume] = ClampVolume(settings[kEffectVolume]);
+  settings[kVoiceVolume] = ClampVolume(settings[kVoiceVolume]);
+  g_HighestStage = ClampHighestStage(g_HighestStage);
+}
+
+void SaveData::WriteSystemBlock() {
+  offset = 0;
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
+  std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
+  if (old == nullptr) {
+    WriteSystemFile();
+    return;
+  }
+  // The rest of the file goes over as it is.
+  const std::vector<unsigned char> bytes = ReadWhole(old, kSystemFileSize);
+  std::fclose(old);
+  plat::SaveFileWriter file(kSystemFilePath);
+  writer = file.File();
+  if (writer == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), writer);
+  offset = kParamTableOffset;
+  WriteTable(*this, heroineParams);
+  writer = nullptr;
+  file.Commit();
+}
+
+void SaveData::ReadSystemBlock() {
+  offset = 0;
+  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
+  if (reader == nullptr) {
+    if (ParamSixteenIsZero(heroineParams)) ApplyDefaultHeroineParams();
+    return;
+  }
+  offset = kParamTableOffset;
+  ReadTable(*this, heroineParams);
+  CloseReader(*this);
+}
+
+void SaveData::LoadStageFile() {
+  const long slot = StageSlotOffset(g_Stage);
+  if (slot < 0) return;
+  // Read-only access is enough and works on a file that cannot be written.
+  reader = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage);
+  if (reader == nullptr) return;
+  offset = static_cast<std::int32_t>(slot);
+  for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
+    std::array<std::int8_t, kLayoutSize> bytes;
+    const long at = offset;
+    offset += kLayoutSize;
+    if (std::fseek(reader, at, SEEK_SET) != 0) continue;
+    // A file cut inside a table gives the entries it holds.
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), reader);
+    std::copy_n(bytes.begin(), got, layout->begin());
+  }
+  CloseReader(*this);
+}
+
+void SaveData::SaveStageFile() {
+  const long slot = StageSlotOffset(g_Stage);
+  if (slot < 0) return;
+  offset = 0;
+  if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return;
+  // An existing file keeps its other slots; a new one has tile 1 everywhere.
+  std::vector<unsigned char> bytes;
+  if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
+    bytes = ReadWhole(old, kStageFileSize);
+    std::fclose(old);
+  } else {
+    if (g_UnreadableSaves.stage) return;
+    bytes.assign(kStageFileSize, 0x01);
+  }
+  EnsureSystemFolder();
+  plat::SaveFileWriter file(kStageFilePath);
+  writer = file.File();
+  if (writer == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), writer);
+  offset = static_cast<std::int32_t>(slot);
+  for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
+    WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
+  }
+  writer = nullptr;
+  file.Commit();
+}
+
+void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality,
+                                    std::int32_t voiceOff, std::int32_t effectsOff,
+                                    std::int32_t bgmOff, std::int32_t windowed,
+                                    std::int32_t dialogAtStart, std::int32_t replayCollect,
+                                    std::int32_t showFps, std::int32_t damageNumbers,
+                                    std::int32_t vsync) {
+  ::WriteEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed, dialogAtStart,
+                         replayCollect, showFps, damageNumbers, vsync);
+}
+
+void SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality,
+                                   std::int32_t* voiceOff, std::int32_t* effectsOff,
+                                   std::int32_t* bgmOff, std::int32_t* windowed,
+                                   std::int32_t* dialogAtStart, std::int32_t* replayCollect,
+                                   std::int32_t* showFps, std::int32_t* damageNumbers,
+                                   std::int32_t* vsync) {
+  if (::ReadEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed, dialogAtStart,
+                            replayCollect, showFps, damageNumbers, vsync) == 0) {
+    return;
+  }
+  // The depth names texture files and the quality sizes effect counts: only
+  // the values the game knows reach them (a hand-edited file, or -1).
+  *colourDepth = NormaliseColourDepth(*colourDepth);
+  *quality = ClampQuality(*quality);
+}
+
+std::FILE* OpenSaveFile(const char* path, bool& unreadable) {
+  if (unreadable) return nullptr;
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* file = plat::OpenSaveFileForReading(path, &status);
+  if (status == plat::SaveFileStatus::Unreadable) {
+    unreadable = true;
+    if (!g_UnreadableSaves.reported) {
+      g_UnreadableSaves.reported = true;
+      plat::ShowMessageBox("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません", "error");
+    }
+  }
+  return file;
+}
+
+bool MayReplaceSaveFile(const char* path, bool& unreadable) {
+  std::FILE* probe = OpenSaveFile(path, unreadable);
+  if (probe != nullptr) std::fclose(probe);
+  return !unreadable;
+}

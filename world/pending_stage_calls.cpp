@@ -1,0 +1,18 @@
+// STAND-INS: see pending_stage_calls.h. Each body is the least that lets a
+// stage run until its owner brings the real thing.
+#include "world/pending_stage_calls.h"
+
+void MakeCentipede(Enemy&, int) {}
+void MakeKnight(Enemy&) {}
+int MoveKnight(Task*) { return 1; }
+int MoveRocketPunch(Task*) { return 1; }
+int MoveJewel(Task*) { return 1; }
+int MoveAnchor(Task*) { return 1; }
+int MoveCentipede(Task*) { return 1; }
+int MoveLance(Task*) { return 1; }
+int MoveBit(Task*) { return 1; }
+int CentipedeHitTest(Task*, Task*) { return 1; }
+
+bool StartStageLetter(StagePages) { return false; }
+
+void LoadHeroineTexturesFromPack() {}
