@@ -344,6 +344,8 @@ TextureLoadPlan PlanBulletTextures(int stage) {
   return p.Take();
 }
 
+int HeroineDownPictureCount(int heroine) { return heroine == 2 ? 1 : 2; }
+
 TextureLoadPlan PlanHeroineTextures(int heroine, int firstSpecial) {
   Plan p;
   p.Folder(FormatAssetName("character%d", {heroine}));
@@ -353,7 +355,7 @@ TextureLoadPlan PlanHeroineTextures(int heroine, int firstSpecial) {
       p.Series("%d_STG_Character1_Normal_Anime%d.dds", g_HeroineNormalTextures, 9);
       p.Series("%d_STG_Character1_CrossRange_Anime%d.dds", g_HeroineCrossRangeTextures, 5);
       // The first heroine's down pictures carry the second heroine's number.
-      p.Series("%d_STG_Character2_Down%d.dds", g_HeroineDownTextures, 2);
+      p.Series("%d_STG_Character2_Down%d.dds", g_HeroineDownTextures, HeroineDownPictureCount(1));
       p.Series("%d_STG_Character1_CREffect%d.dds", g_HeroineCrEffectTextures, 4);
       p.One("%d_STG_Character1_Turn.dds", &g_HeroineTurnTexture);
       p.One("%d_STG_Character1_Bulle.dds", &g_MainShotTexture);
@@ -374,7 +376,7 @@ TextureLoadPlan PlanHeroineTextures(int heroine, int firstSpecial) {
     case 2:
       p.Series("%d_STG_Character2_Normal_Anime%d.dds", g_HeroineNormalTextures, 8);
       p.Series("%d_STG_Character2_CrossRange_Anime%d.dds", g_HeroineCrossRangeTextures, 7);
-      p.Series("%d_STG_Character2_Down.dds", g_HeroineDownTextures, 1);
+      p.Series("%d_STG_Character2_Down.dds", g_HeroineDownTextures, HeroineDownPictureCount(2));
       p.Series("%d_STG_Character2_CREffect.dds", g_HeroineCrEffectTextures, 1);
       p.One("%d_STG_Character2_MainShot_Bullet.dds", &g_MainShotTexture);
       p.One("%d_Player_Lapis_SubShot.dds", &g_SubShotTexture);
@@ -396,7 +398,7 @@ TextureLoadPlan PlanHeroineTextures(int heroine, int firstSpecial) {
     case 3:
       p.Series("%d_STG_Character3_Normal_Anime%d.dds", g_HeroineNormalTextures, 6);
       p.Series("%d_STG_Character3_CrossRange_Anime%d.dds", g_HeroineCrossRangeTextures, 10);
-      p.Series("%d_STG_Character3_Down%d.dds", g_HeroineDownTextures, 2);
+      p.Series("%d_STG_Character3_Down%d.dds", g_HeroineDownTextures, HeroineDownPictureCount(3));
       p.Series("%d_STG_Character3_CREffect.dds", g_HeroineCrEffectTextures, 1);
       p.One("%d_STG_Character3_MainShot_Bullet.dds", &g_MainShotTexture);
       p.One("%d_Player_Thorez_SubShot.dds", &g_SubShotTexture);

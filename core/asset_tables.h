@@ -155,6 +155,8 @@ extern plat::Texture* g_BulletTextureD;
 extern plat::Texture* g_HeroineNormalTextures[9];
 extern plat::Texture* g_HeroineCrossRangeTextures[10];
 extern plat::Texture* g_HeroineDownTextures[2];
+// How many of the downed pictures heroine 1..3 has: the second heroine one.
+int HeroineDownPictureCount(int heroine);
 extern plat::Texture* g_HeroineCrEffectTextures[4];
 extern plat::Texture* g_HeroineTurnTexture;
 extern plat::Texture* g_MainShotTexture;

@@ -21,7 +21,7 @@ void RequestMenuSound(int channel);
 
 // Fills g_Transition (cursor 0, column 1, no loading) and begins it; at
 // quality 3 changes state directly instead.
-void TransitionOrChange(int from, int target);
+void TransitionOrChange(int from, int target, int cursor = 0);
 
 // Whether a play-state action code is taken with the control type in play.
 bool PlayCodeAccepted(int code, int controlType);

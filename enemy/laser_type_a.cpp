@@ -1,6 +1,7 @@
 #include "enemy/laser_type_a.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/asset_tables.h"
 #include "core/globals.h"
@@ -41,13 +42,21 @@ LaserTypeA::LaserTypeA(const float* ownerX, const float* ownerY, float offsetX, 
   Init(aimType, targetX, targetY);
 }
 
+std::int32_t LaserChargeFrames(float charge) {
+  const double frames = std::trunc(static_cast<double>(charge) * 100.0);
+  if (std::isnan(frames)) return 0;
+  if (frames >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (frames <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(frames);
+}
+
 void LaserTypeA::Store(float offsetX, float offsetY, float attack, int fire, float charge, float width, float turn,
                        int facing, int serial, int lookIndex, float turnAccel) {
   beamOffsetX = offsetX;
   beamOffsetY = offsetY;
   beamAttack = attack;
   fireFrames = fire;
-  chargeFrames = static_cast<std::int32_t>(static_cast<double>(charge) * 100.0);
+  chargeFrames = LaserChargeFrames(charge);
   beamHalfWidth = width * 32.0f;
   beamLength = 1500.0f;
   turnRate = turn;

@@ -73,4 +73,9 @@ class LaserTypeA : public Move {
 // An owner that goes away hands its lasers its last position, so that they
 // close where it stood and never read its slot again. Called by the
 // owner's destructor with the address of its x and y.
+// A laser's charge time in frames: 100 x the table's value, multiplied in
+// double and truncated (NaN as 0, held at the int32 limits). The enemy that
+// fires it times its own look by the same count.
+std::int32_t LaserChargeFrames(float charge);
+
 void ReleaseLaserAnchors(const float* ownerX, const float* ownerY);

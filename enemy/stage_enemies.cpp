@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/renderer.h"
+#include "enemy/laser_type_a.h"
 #include "enemy/partition_water_mirror.h"
 #include "sound/sound_manager.h"
 #include "world/record_stores.h"  // g_ChildEnemyRecords
@@ -416,7 +417,7 @@ int EnemyTypeC::EvilEyeFrame() {
       const int a = std::clamp(action, 0, kEnemyActions - 1);
       const int q = animCounter / 10;
       const int s = q == 0 ? 0 : (animStep == 1 ? 6 - q : q);
-      chargeDuration = TruncToInt(static_cast<float>(100.0 * static_cast<double>(definition->bulletSpeed[a][9])));
+      chargeDuration = LaserChargeFrames(definition->bulletSpeed[a][9]);
       blinkDuration = definition->bulletRoam[a][9];
       // At least a frame a picture, also for a beam whose time runs
       // backwards.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "enemy/laser_type_a.h"
 #include "enemy/stage_enemy_test_support.h"
 #include "sound/sound_manager.h"
 
@@ -260,6 +261,26 @@ TEST_F(StageEnemiesTest, EvilEyeFollowsItsLaser) {
   EXPECT_LT(first("K10"), first("K11"));
   EXPECT_EQ(states.back(), 0);
   EXPECT_EQ(eye->animCounter, 0);
+}
+
+// The eye opens in the frame its laser fires: both count the charge as
+// 100 x the table's value in double, truncated. 0.7 is 69.99... frames.
+TEST_F(StageEnemiesTest, EvilEyeCountsTheChargeAsItsLaserDoes) {
+  const struct {
+    float charge;
+    int frames;
+  } cases[] = {{0.7f, 69}, {0.6f, 60}, {0.29f, 28}, {1.1f, 110}, {0.57f, 56}, {2.0f, 200}};
+  for (const auto& c : cases) {
+    Enemy e = StillRecord(300.0f, 200.0f);
+    e.kind = 2;
+    e.bulletSpeed[0][9] = c.charge;
+    auto* eye = static_cast<EnemyTypeC*>(MakeKind(e, 2));
+    eye->poseState = 3;
+    Frames(*eye, 1);
+    EXPECT_EQ(eye->chargeDuration, c.frames) << c.charge;
+    EXPECT_EQ(LaserChargeFrames(c.charge), c.frames) << c.charge;
+    DeleteTask(eye);
+  }
 }
 
 TEST_F(StageEnemiesTest, EvilEyeWithoutAPoseOrWithABackwardBeamStaysOnItsPictures) {

@@ -11,6 +11,7 @@
 #include "frontend/arcana_card_loader.h"
 #include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
+#include "frontend/title_menu.h"
 
 int g_GalleryListFirst = 1;
 int g_GalleryListLast = 6;
@@ -266,7 +267,8 @@ void LeaveArcanaGallery() {
   if (g_EditorMode != 0) {
     ChangeState(GameState::EditorEdit, 0, 0);
   } else {
-    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu));
+    // Back to the title menu on the item it was opened from.
+    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu), kExtrasItem);
   }
   ReleaseArcanaCardTextures();
 }

@@ -134,14 +134,7 @@ void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources) {
   if (state < StateIndex(GameState::StagePlay) || state > StateIndex(GameState::InterStageNovel)) return;
   const ScreenCanvas canvas = CanvasOf(context, resources);
   if (g_SceneryFlash) {
-    int& c = g_SceneryFlashFrame;
-    if (c >= 211) {
-      g_SceneryFlash = 0;
-      c = 0;
-      return;
-    }
-    canvas.Fill(-16.0f, 656.0f, -16.0f, 496.0f, WhiteAt(SceneryFlashAlpha(c)));
-    if (g_Paused == 0) c += 1;
+    canvas.Fill(-16.0f, 656.0f, -16.0f, 496.0f, WhiteAt(SceneryFlashAlpha(g_SceneryFlashFrame)));
     return;
   }
   if (g_StageFrame > 249) return;

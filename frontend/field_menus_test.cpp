@@ -175,7 +175,7 @@ TEST_F(FieldMenuFrame, EndOfGameMenuFadesInOnce) {
 }
 
 // The overlay shows the title only early in the stage and counts to 250;
-// a scenery flash hides it and ends after 210 frames.
+// a scenery flash hides it, and drawing it moves none of its counters.
 TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
   g_StageFrame = 0;
   for (int f = 0; f < 300; ++f) DrawOverField(&DrawStageTitleOverlay);
@@ -185,17 +185,14 @@ TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
   DrawOverField(&DrawStageTitleOverlay);
   EXPECT_EQ(g_StateCounter, 100);
   g_SceneryFlash = 1;
-  g_SceneryFlashFrame = 0;
-  g_Paused = 1;
-  DrawOverField(&DrawStageTitleOverlay);
-  EXPECT_EQ(g_SceneryFlashFrame, 0);  // stands while paused
-  g_Paused = 0;
-  for (int f = 0; f < 211; ++f) DrawOverField(&DrawStageTitleOverlay);
-  EXPECT_EQ(g_SceneryFlashFrame, 211);
+  g_SceneryFlashFrame = 210;
+  g_StageFrame = 0;
+  g_StateCounter = 10;
+  for (int f = 0; f < 5; ++f) DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_SceneryFlashFrame, 210);
   EXPECT_EQ(g_SceneryFlash, 1);
-  DrawOverField(&DrawStageTitleOverlay);
-  EXPECT_EQ(g_SceneryFlash, 0);
-  EXPECT_EQ(g_SceneryFlashFrame, 0);
+  EXPECT_EQ(g_StateCounter, 10);  // the title waits behind the flash
+  g_SceneryFlash = 0;
   // Other states draw nothing.
   SetStateDirect(GameState::StageResult);
   g_StageFrame = 0;

@@ -226,10 +226,11 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
   Press(plat::key::X);
   ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
   EXPECT_EQ(g_ArcanaCardTextures[kCardStageSelect], nullptr);
+  EXPECT_EQ(g_MenuCursor, 3);  // back on EXTRA, where the gallery was opened
 
-  // The config screen, left through END.
+  // The config screen, the item below, left through END.
   ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
-  for (int i = 0; i < 4; ++i) Press(plat::key::Down);
+  Press(plat::key::Down);
   Press(plat::key::Z);
   ASSERT_TRUE(RunUntil([] { return In(GameState::Config); }));
   EXPECT_EQ(g_MenuCursor, 2);

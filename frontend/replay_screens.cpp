@@ -99,6 +99,8 @@ void DrawReplaySelect(DeviceContext& context, RenderResources& resources) {
   }
 
   StepPulseColour(r.pulseColour, r.pulseStep);
+  // The pulsing grey reads only on a dark band: the background is light there.
+  canvas.Fill(200.0f, 440.0f, 434.0f, 462.0f, 0xC0000000u);
   canvas.GlyphRow(g_PushShotKeyGlyphs.Data(), g_PushShotKeyGlyphs.Count(), 16.0f, 220.0f, 440.0f,
                   PackColour(r.pulseColour));
   FinishScreenDraw(canvas);

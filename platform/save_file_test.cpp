@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/test_as_user.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -57,10 +58,13 @@ TEST_F(SaveFileTest, OnlyRegularFilesOpen) {
 }
 
 TEST_F(SaveFileTest, FileWithoutReadPermissionIsUnreadable) {
-  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
-  WriteFileBytes("locked.bin", Bytes{1});
-  ASSERT_EQ(chmod("locked.bin", 0), 0);
-  EXPECT_EQ(StatusOf("locked.bin"), SaveFileStatus::Unreadable);
+  plat::test::AsOrdinaryUser([] {
+    WriteFileBytes("locked.bin", Bytes{1});
+    ASSERT_EQ(chmod("locked.bin", 0), 0);
+    EXPECT_EQ(StatusOf("locked.bin"), SaveFileStatus::Unreadable);
+    ASSERT_EQ(chmod("locked.bin", 0644), 0);
+    EXPECT_EQ(StatusOf("locked.bin"), SaveFileStatus::Opened);
+  });
 }
 
 // The new version replaces the old one by name: the old file itself (here

@@ -45,11 +45,13 @@ bool SharedStage(int stage, ListBuilder& b) {
       if (bosses) b.Add(g_BossList);
       return true;
     case 2:
-      b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
+      b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList});
+      b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD).Add(g_EnemyTypeEList);
       if (bosses) b.AddAll({g_SecondBossList, g_JewelList});
       return true;
     case 3:
-      b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
+      b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList});
+      b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD).Add(g_EnemyTypeEList);
       if (bosses) b.AddAll({g_ThirdBossList, g_AnchorList});
       return true;
     case 4:
@@ -70,12 +72,14 @@ int CircleTargetLists(int stage, TargetLists& out) {
   if (SharedStage(stage, b)) return b.Count();
   const bool bosses = BossGroupOpen();
   if (stage == 5) {
-    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_BitList});
+    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList});
+    b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD).Add(g_BitList);
     b.Add(g_CentipedeList, TargetRule::Centipede);
     if (bosses) b.Add(g_FifthBossList);
   } else if (stage == 6) {
-    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList,
-              g_KnightList, g_BossList});
+    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList});
+    b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD);
+    b.AddAll({g_EnemyTypeEList, g_KnightList, g_BossList});
     if (bosses) b.Add(g_SixthBossList, TargetRule::SixthBoss);
   }
   return b.Count();
@@ -85,12 +89,14 @@ int RibbonTargetLists(int stage, TargetLists& out) {
   ListBuilder b(out);
   if (SharedStage(stage, b)) return b.Count();
   if (stage == 5) {
-    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeDList, g_BitList});
+    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList});
+    b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD).Add(g_BitList);
     b.Add(g_CentipedeList, TargetRule::Centipede);
     if (BossGroupOpen()) b.AddAll({g_FifthBossList, g_BitList});
   } else if (stage == 6) {
-    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList,
-              g_KnightList, g_BossList});
+    b.AddAll({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList});
+    b.Add(g_EnemyTypeDList, TargetRule::EnemyTypeD);
+    b.AddAll({g_EnemyTypeEList, g_KnightList, g_BossList});
     b.Add(g_SixthBossList, TargetRule::SixthBoss);
   }
   return b.Count();

@@ -42,19 +42,19 @@ TEST_F(HitTargetsTest, EachStageWalksItsListsInOrderTheBossesLastAndOnlyInAnOpen
   const Case cases[] = {
       {1, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " Boss",
        "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " Boss"},
-      {2, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE", " SecondBoss Jewel",
-       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE", " SecondBoss Jewel"},
-      {3, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE", " ThirdBoss Anchor",
-       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE", " ThirdBoss Anchor"},
+      {2, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " SecondBoss Jewel",
+       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " SecondBoss Jewel"},
+      {3, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " ThirdBoss Anchor",
+       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE", " ThirdBoss Anchor"},
       {4, "EnemyTypeA:4 EnemyTypeB:4 EnemyTypeC:4 EnemyTypeD:4", " FourthBoss:4",
        "EnemyTypeA:4 EnemyTypeB:4 EnemyTypeC:4 EnemyTypeD:4", " FourthBoss:4"},
       // The ribbon passes class C in stage 5 and tests the bits again with
       // the boss.
-      {5, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD Bit Centipede:chain", " FifthBoss",
-       "EnemyTypeA EnemyTypeB EnemyTypeD Bit Centipede:chain", " FifthBoss Bit"},
+      {5, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D Bit Centipede:chain", " FifthBoss",
+       "EnemyTypeA EnemyTypeB EnemyTypeD:D Bit Centipede:chain", " FifthBoss Bit"},
       // The ribbon tests the stage-6 bosses outside the battle too.
-      {6, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE Knight Boss", " SixthBoss:6",
-       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD EnemyTypeE Knight Boss SixthBoss:6", ""},
+      {6, "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE Knight Boss", " SixthBoss:6",
+       "EnemyTypeA EnemyTypeB EnemyTypeC EnemyTypeD:D EnemyTypeE Knight Boss SixthBoss:6", ""},
       {7, "", "", "", ""},
       {0, "", "", "", ""},
   };

@@ -366,7 +366,9 @@ void RunCrossRangeHits(PlayerTask& task) {
       if (boss) task.MeleeHit(g_BossList);
       break;
     case 2:
-      for (TaskList* l : {a, b, c, d, e, f}) task.MeleeHit(l);
+      for (TaskList* l : {a, b, c}) task.MeleeHit(l);
+      task.MeleeHitEnemyTypeD();
+      for (TaskList* l : {e, f}) task.MeleeHit(l);
       if (boss) {
         task.MeleeHit(g_SecondBossList);
         task.MeleeHit(g_JewelList);
@@ -380,7 +382,9 @@ void RunCrossRangeHits(PlayerTask& task) {
       });
       break;
     case 3:
-      for (TaskList* l : {a, b, c, d, e, f}) task.MeleeHit(l);
+      for (TaskList* l : {a, b, c}) task.MeleeHit(l);
+      task.MeleeHitEnemyTypeD();
+      for (TaskList* l : {e, f}) task.MeleeHit(l);
       if (boss) {
         task.MeleeHit(g_ThirdBossList);
         task.MeleeHit(g_AnchorList);
@@ -407,7 +411,8 @@ void RunCrossRangeHits(PlayerTask& task) {
       });
       break;
     case 5:
-      for (TaskList* l : {a, b, d}) task.MeleeHit(l);
+      for (TaskList* l : {a, b}) task.MeleeHit(l);
+      task.MeleeHitEnemyTypeD();
       task.MeleeHitCentipedes();
       task.MeleeHit(f);
       if (boss) {
@@ -426,7 +431,9 @@ void RunCrossRangeHits(PlayerTask& task) {
       });
       break;
     case 6:
-      for (TaskList* l : {a, b, c, d, e, g_KnightList, g_BossList}) task.MeleeHit(l);
+      for (TaskList* l : {a, b, c}) task.MeleeHit(l);
+      task.MeleeHitEnemyTypeD();
+      for (TaskList* l : {e, g_KnightList, g_BossList}) task.MeleeHit(l);
       if (boss) {
         task.MeleeHitSixthBoss();
         task.MeleeShatterLances();

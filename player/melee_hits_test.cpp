@@ -103,6 +103,25 @@ TEST_F(MeleeTest, ADefenceAboveThePowerDoesNothingButStillMarksAndShakes) {
   EXPECT_EQ(g_PlayerDate.meleeGauge, 0.0f);
 }
 
+// The cross-range attack passes a translucent ghost over in every stage
+// with ghosts, as the shot does, and strikes a solid one.
+TEST_F(MeleeTest, TheTranslucentGhostIsPassedOverInEveryStage) {
+  for (int stage : {1, 2, 3, 5, 6}) {
+    g_Stage = stage;
+    g_EnemyTypeDList->Clear();
+    EnemyTypeD* ghost = Before<EnemyTypeD>(g_EnemyTypeDList, 0);
+    ghost->intangible = 1;
+    Swing();
+    RunCrossRangeHits(*task_);
+    EXPECT_EQ(ghost->definition->durability, 500.0f) << stage;
+    EXPECT_EQ(ghost->meleeMark, 0) << stage;
+    ghost->intangible = 0;
+    Swing();
+    RunCrossRangeHits(*task_);
+    EXPECT_EQ(ghost->definition->durability, 430.0f) << stage;
+  }
+}
+
 TEST_F(MeleeTest, InStageFourIllusionsAreNeverStruckAndASmallCrystalGuardsTheOthers) {
   g_Stage = 4;
   EnemyTypeA* illusion = Before<EnemyTypeA>(g_EnemyTypeAList, 0);

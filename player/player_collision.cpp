@@ -316,7 +316,9 @@ int PlayerTask::CollisionPass() {
         HitByLasers();
         break;
       case 6:
-        enemies({a, b, c, d, e});
+        enemies({a, b, c});
+        HitByEnemyTypeD();
+        enemies({e});
         HitByKnights();
         HitByEnemies(g_BossList);
         HitByLmds();

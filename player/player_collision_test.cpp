@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "player/player_test_fixture.h"
+#include "stage/hit_resolution.h"
 
 namespace {
 
@@ -114,6 +117,60 @@ TEST_F(CollisionTest, SpiritsTakeTheHitWhenNoSpecialRuns) {
   EXPECT_EQ(g_PlayerDate.wasHit, 1);
   EXPECT_EQ(g_ShakeFrames, 0);
   EXPECT_EQ(g_EBulletTypeAList->Count(), 1);
+}
+
+// Frame by frame as the world update runs them: the heroine's update, her
+// collision pass, then the hit's consequences. A bullet that stays where
+// she stands hits her once the spirits' absorbed hit and its safety are
+// over, and that later hit is hers: full safety, the stage's hit flag.
+TEST_F(CollisionTest, TheSpiritsHitReactionRunsDownSoALaterHitIsHers) {
+  g_PlayerDate.spiritCount = 2;
+  Bullet(g_EBulletTypeAList, 300.0f, 240.0f, 3.0f, 80);
+  const auto frame = [this] {
+    task_->Update();
+    task_->CollisionPass();
+    HandlePlayerHit();
+  };
+  frame();
+  ASSERT_EQ(g_PlayerDate.hitShake, 55);
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 90);
+  EXPECT_EQ(g_PlayerDate.spiritCount, 0);
+  // One less each frame, down to 0, and there it stays.
+  for (int f = 1; f <= 60; ++f) {
+    frame();
+    ASSERT_EQ(g_PlayerDate.hitShake, std::max(55 - f, 0)) << f;
+  }
+  int frames = 61;
+  while (g_PlayerDate.invulnerableTimer != 120 && frames < 400) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 92);  // the absorbed hit, 90 frames of safety, then the bullet again
+  EXPECT_EQ(g_PlayerDate.invulnerableTimer, 120);
+  EXPECT_EQ(g_PlayerDate.life, 70.0f);
+  EXPECT_EQ(g_HitThisStage, 1);
+  EXPECT_EQ(g_HitThisRun, 1);
+  EXPECT_EQ(g_PlayerDate.hitShake, 0);
+}
+
+TEST_F(CollisionTest, ATranslucentGhostNeverTouchesHerInAnyStage) {
+  MakeRoom<EnemyTypeD>(&g_EnemyTypeDList, 2);
+  Enemy record;
+  record.attack = 90;
+  for (int stage = 1; stage <= 6; ++stage) {
+    g_Stage = stage;
+    g_EnemyTypeDList->Clear();
+    g_PlayerDate.life = 100.0f;
+    g_PlayerDate.wasHit = 0;
+    EnemyTypeD* ghost = PlaceEnemy<EnemyTypeD>(g_EnemyTypeDList, record, 300, 240, 10, 10);
+    ghost->intangible = 1;
+    task_->CollisionPass();
+    EXPECT_EQ(g_PlayerDate.life, 100.0f) << stage;
+    EXPECT_EQ(g_PlayerDate.wasHit, 0) << stage;
+    ghost->intangible = 0;
+    task_->CollisionPass();
+    EXPECT_EQ(g_PlayerDate.life, 60.0f) << stage;
+  }
 }
 
 TEST_F(CollisionTest, PiercingBulletsStayInTheStagesThatHaveThem) {

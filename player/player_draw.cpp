@@ -87,7 +87,9 @@ bool DrawDowned(PlayerTask& task, DeviceContext& device, RenderResources& resour
   const float y = p.position[1];
   p.spriteQuad.corner[0].y = p.spriteQuad.corner[1].y = y - 64.0f;
   p.spriteQuad.corner[2].y = p.spriteQuad.corner[3].y = y + 64.0f;
-  task.texture = Picture(g_HeroineDownTextures, 2, std::min(p.fallFrame / 10, 1));
+  // The second picture after ten frames, for a heroine whose set has one.
+  const int count = HeroineDownPictureCount(p.heroine);
+  task.texture = Picture(g_HeroineDownTextures, count, std::min(p.fallFrame / 10, count - 1));
   Quad(device, resources, task.texture, p.spriteQuad, SpriteColour(p), p.facing);
   if (p.fallFrame < 1000) p.fallFrame += 1;
   return true;

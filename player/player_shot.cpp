@@ -371,7 +371,7 @@ int PlayerShot::HitPass() {
             HitWalls(g_EnemyTypeFList);
       break;
     case 5:
-      hit = HitList(g_EnemyTypeAList) || HitList(g_EnemyTypeBList) || HitList(g_EnemyTypeDList) ||
+      hit = HitList(g_EnemyTypeAList) || HitList(g_EnemyTypeBList) || HitEnemyTypeD() ||
             HitCentipedes() || HitWallEnemies() || HitWalls(g_PartitionList) || HitList(g_BitList);
       break;
     case 6:

@@ -249,14 +249,21 @@ TEST_F(ShotHitTest, TheFirstHeroineCutsTurnedTargetsAlongTheirEdges) {
   EXPECT_EQ(s->HitTest(*e), 1);
 }
 
+// In every stage whose ghost list the shot walks as ghosts.
 TEST_F(ShotHitTest, TheTranslucentGhostIsPassedOver) {
   MakeRoom<EnemyTypeD>(&g_EnemyTypeDList, 2);
-  PlayerShot* s = ShotAt(300, 200);
-  EnemyTypeD* ghost = PlaceEnemy<EnemyTypeD>(g_EnemyTypeDList, record_, 310, 200, 20, 20);
-  ghost->intangible = 1;
-  EXPECT_EQ(s->HitPass(), 1);
-  ghost->intangible = 0;
-  EXPECT_EQ(s->HitPass(), 0);
+  for (int stage : {1, 2, 3, 5, 6}) {
+    g_Stage = stage;
+    g_EnemyTypeDList->Clear();
+    PlayerShot* s = ShotAt(300, 200);
+    EnemyTypeD* ghost = PlaceEnemy<EnemyTypeD>(g_EnemyTypeDList, record_, 310, 200, 20, 20);
+    ghost->intangible = 1;
+    EXPECT_EQ(s->HitPass(), 1) << stage;
+    EXPECT_EQ(record_.durability, 1000.0f) << stage;
+    ghost->intangible = 0;
+    EXPECT_EQ(s->HitPass(), 0) << stage;
+    record_.durability = 1000.0f;
+  }
 }
 
 TEST_F(ShotHitTest, InTheBossBattleTheBossIsHitLast) {

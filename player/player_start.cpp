@@ -59,6 +59,8 @@ void PlayerDate::Start() {
   turned = 0;
   turnFrame = 0;
   wasHit = 0;
+  // A hit reaction left running by the last stage or game ends here.
+  hitShake = 0;
   blinkPhase = 0;
   fallFrame = 0;
   counterToggle = 0;

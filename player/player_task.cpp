@@ -150,6 +150,8 @@ int PlayerTask::Update() {
   // 1. Afterimages: the newest box goes in front, every entry moves back.
   p.trail[0] = BoxOf(p.spriteQuad);
   for (int i = 19; i >= 1; --i) p.trail[static_cast<std::size_t>(i)] = p.trail[static_cast<std::size_t>(i - 1)];
+  // The spirits' hit reaction runs down; while it runs, a hit counts as theirs.
+  if (p.hitShake > 0) p.hitShake -= 1;
 
   // 2. A hit freezes the heroine for this frame.
   if (p.wasHit == 0) {

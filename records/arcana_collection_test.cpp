@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/pack_services.h"
+#include "platform/test_as_user.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -143,13 +144,14 @@ TEST_F(ArcanaTest, DamagedValuesAreBroughtIntoRangeAndShortFilesKeepTheRest) {
 }
 
 TEST_F(ArcanaTest, ReadOnlyFileIsStillRead) {
-  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
   Bytes file(896, 0);
   PutLe32(file, 16 * 9 + 4, 77);
   WriteFileBytes(kArcanaFilePath, file);
-  ASSERT_EQ(chmod(kArcanaFilePath, 0444), 0);
-  LoadArcanaData();
-  EXPECT_EQ(g_ArcanaCards[9].pieces, 77);
+  plat::test::AsOrdinaryUser([] {
+    ASSERT_EQ(chmod(kArcanaFilePath, 0444), 0);
+    LoadArcanaData();
+    EXPECT_EQ(g_ArcanaCards[9].pieces, 77);
+  });
 }
 
 TEST_F(ArcanaTest, GrantThatCompletesDropsOnlyTheMissingPieces) {

@@ -11,6 +11,7 @@
 #include "core/heroine_choice.h"
 #include "records/save_data.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 
 RankingTable g_RankingTable;
 int g_RankingHeroine = 0;
@@ -139,28 +140,37 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   EncodeRankingTable(g_RankingTable, table);
   std::error_code error;
   const bool exists = std::filesystem::exists(kRankingFilePath, error);
-  bool written = false;
+  // The whole file is written anew beside the old one and renamed over it:
+  // the other tables as they were, this one in its place.
+  std::vector<std::uint8_t> bytes;
+  bool readable = true;
   if (exists) {
-    // Only a regular file is written into; anything else is left alone.
-    std::FILE* f = std::filesystem::is_regular_file(kRankingFilePath, error) ? std::fopen(kRankingFilePath, "r+b")
+    // Only a regular file is replaced; anything else is left alone.
+    std::FILE* f = std::filesystem::is_regular_file(kRankingFilePath, error) ? std::fopen(kRankingFilePath, "rb")
                                                                              : nullptr;
+    readable = f != nullptr;
     if (f != nullptr) {
-      written = std::fseek(f, at, SEEK_SET) == 0 && std::fwrite(table, 1, sizeof table, f) == sizeof table;
-      written = std::fclose(f) == 0 && written;
+      bytes.resize(kRankingFileBytes);
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+      readable = std::ferror(f) == 0;
+      std::fclose(f);
     }
   } else {
     EnsureSystemFolder();
-    if (std::FILE* f = std::fopen(kRankingFilePath, "wb")) {
-      // Every table at its defaults, then the one just entered in its place.
-      std::vector<std::uint8_t> bytes(kRankingFileBytes);
-      const RankingTable defaults = DefaultRankingTable(Now());
-      for (int t = 0; t < kRankingTableCount; ++t) {
-        EncodeRankingTable(defaults, bytes.data() + static_cast<std::size_t>(t) * kRankingTableBytes);
-      }
-      std::copy(std::begin(table), std::end(table), bytes.begin() + at);
-      written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-      written = std::fclose(f) == 0 && written;
+    // Every table at its defaults, then the one just entered in its place.
+    bytes.resize(kRankingFileBytes);
+    const RankingTable defaults = DefaultRankingTable(Now());
+    for (int t = 0; t < kRankingTableCount; ++t) {
+      EncodeRankingTable(defaults, bytes.data() + static_cast<std::size_t>(t) * kRankingTableBytes);
     }
+  }
+  bool written = false;
+  if (readable) {
+    if (bytes.size() < static_cast<std::size_t>(at) + sizeof table) bytes.resize(static_cast<std::size_t>(at) + sizeof table);
+    std::copy(std::begin(table), std::end(table), bytes.begin() + at);
+    plat::SaveFileWriter file(kRankingFilePath);
+    written = file.File() != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file.File()) == bytes.size() &&
+              file.Commit();
   }
   if (!written) plat::ShowMessageBox("ランキングデータの作成に失敗しました", "error");
 }

@@ -2,8 +2,11 @@
 #include "records/ranking.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,36 @@ TEST_F(RankingFileTest, ScoreThatDoesNotRankLeavesThePage) {
   EXPECT_EQ(g_RankingNewRow, kRankingNoRow);
   EXPECT_EQ(RankingNewEntry(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(kRankingFilePath));
+}
+
+// A save replaces the file by name, the other tables as they were: the old
+// file is never written into (a second link to it keeps its bytes), and a
+// file cut short gets this table in its place.
+TEST_F(RankingFileTest, ASaveReplacesTheFileInsteadOfWritingIntoIt) {
+  g_SaveData.SaveRanking(0, 1, 1);
+  const Bytes before = plat::test::ReadFileBytes(kRankingFilePath);
+  ASSERT_EQ(link(kRankingFilePath, "ranking-before.bin"), 0);
+  g_RankingTable = DefaultRankingTable(0);
+  g_RankingTable[0].score = 4242;
+  g_SaveData.SaveRanking(2, 0, 3);
+  EXPECT_EQ(plat::test::ReadFileBytes("ranking-before.bin"), before);
+  const Bytes after = plat::test::ReadFileBytes(kRankingFilePath);
+  ASSERT_EQ(after.size(), before.size());
+  const long at = RankingTableOffset(2, 0, 3);
+  RankingTable table;
+  DecodeRankingTable(after.data() + at, kRankingTableBytes, table);
+  EXPECT_EQ(table[0].score, 4242u);
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + at, before.begin()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("system"), std::filesystem::directory_iterator()), 1)
+      << "no temporary file left";
+
+  plat::test::WriteFileBytes(kRankingFilePath, Bytes(before.begin(), before.begin() + 100));
+  g_SaveData.SaveRanking(2, 0, 3);
+  const Bytes cut = plat::test::ReadFileBytes(kRankingFilePath);
+  ASSERT_EQ(cut.size(), static_cast<std::size_t>(at + kRankingTableBytes));
+  EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + 100, before.begin()));
+  EXPECT_TRUE(std::all_of(cut.begin() + 100, cut.begin() + at, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(RankingFileTest, FileThatCannotBeMadeIsReported) {

@@ -13,6 +13,7 @@
 #include "records/save_data.h"
 #include "records/local_time.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 
 Replay g_Replay;
 int g_ReplayPlaying = 0;
@@ -126,6 +127,7 @@ void UnpackReplayFrame(ReplayFrame f, ActionFlags& a, DirectionFlags& d) {
 }
 
 void RecordReplayFrame(Replay& replay) {
+  if (replay.frames.size() >= kReplayFrameLimit) return;
   replay.frames.push_back(PackReplayFrame(*g_ActionFlags, *g_DirectionFlags));
 }
 
@@ -151,6 +153,8 @@ void RestartReplayRecorder() {
 std::uint32_t ReplayStoredSeed() { return static_cast<std::uint32_t>(g_Replay.seed); }
 
 void RestoreReplaySavedValues() {
+  if (g_Replay.holdsPlayerValues == 0) return;
+  g_Replay.holdsPlayerValues = 0;
   g_HighestStage = g_Replay.savedHighestStage;
   g_ControlType = g_Replay.savedControlType;
   g_HiScore = g_Replay.savedHiScore;
@@ -231,11 +235,12 @@ bool SaveReplay(Replay& replay) {
   std::error_code ignored;
   fs::create_directories(kReplayFolder, ignored);
   const std::vector<std::uint8_t> bytes = EncodeReplayFile(replay);
+  // Written beside its name and renamed into place, as every save is.
   bool written = false;
-  if (std::FILE* f = std::fopen(replay.path.c_str(), "wb")) {
-    written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    written = std::fclose(f) == 0 && written;
-    if (!written) fs::remove(replay.path, ignored);
+  {
+    plat::SaveFileWriter file(replay.path.c_str());
+    written = file.File() != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file.File()) == bytes.size() &&
+              file.Commit();
   }
   if (!written) {
     plat::ShowMessageBox("リプレイファイルの保存に失敗しました", "error");
@@ -252,11 +257,9 @@ void LoadReplay(Replay& replay) {
   if (!fs::is_regular_file(replay.path, error)) return;
   std::FILE* f = std::fopen(replay.path.c_str(), "rb");
   if (f == nullptr) return;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
+  // No more than a game can hold, whatever the file's size.
+  std::vector<std::uint8_t> bytes(kReplayFramesOffset + 2 * kReplayFrameLimit);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
   std::fclose(f);
   if (DecodeReplayFile(bytes, replay)) replay.loaded = 1;
 }
@@ -313,11 +316,18 @@ bool PrepareReplayPlayback(Replay& replay, int n) {
   if (g_ReplayCollectSetting) {
     g_ReplayCollects = g_ArcanaCards[kCardReplayCollect].complete != 0 ? 1 : 0;
   }
-  replay.savedHighestStage = g_HighestStage;
-  replay.savedControlType = g_ControlType;
-  replay.savedHiScore = g_HiScore;
-  replay.savedHiScoreBillions = g_HiScoreBillions;
+  // Taken once: a replay chosen while the values are held must not take
+  // the last replay's for the player's.
+  const bool fresh = replay.holdsPlayerValues == 0;
+  if (fresh) {
+    replay.holdsPlayerValues = 1;
+    replay.savedHighestStage = g_HighestStage;
+    replay.savedControlType = g_ControlType;
+    replay.savedHiScore = g_HiScore;
+    replay.savedHiScoreBillions = g_HiScoreBillions;
+  }
   LoadReplay(replay);
+  if (replay.loaded == 0 && fresh) replay.holdsPlayerValues = 0;  // nothing will be played
   return replay.loaded != 0;
 }
 

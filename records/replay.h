@@ -3,6 +3,7 @@
 // the seed of the enemy generator and the game's settings. One recorder and
 // player, g_Replay, lives for the whole run; saved games are the files
 // ./Replay/<name><YYYYMMDDhhmmss>.rpy.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -36,6 +37,9 @@ inline constexpr const char* kReplayFolder = "./Replay";
 inline constexpr int kReplayHeaderBytes = 32;
 inline constexpr int kReplayFramesOffset = 48;
 inline constexpr int kReplayListMax = 99;
+// The most frames a game records (six hours of play, more than the longest
+// game): a file is read no further, a recording grows no further.
+inline constexpr std::size_t kReplayFrameLimit = 6u * 60u * 60u * 60u;
 // Rows the replay select shows at once.
 inline constexpr int kReplayWindowRows = 11;
 
@@ -55,7 +59,9 @@ class Replay {
   std::deque<ReplayFrame> frames;
   std::int32_t loaded = 0;
   std::int32_t savable = 1;  // the recording has not been saved yet
-  // The player's own values, put back after every stage of a playback.
+  // The player's own values, put back when a playback ends or the game is
+  // left during one; held from the choice of a replay until then.
+  std::int32_t holdsPlayerValues = 0;
   std::int32_t savedHighestStage = 0;
   std::int32_t savedControlType = 0;
   std::uint32_t savedHiScore = 0;
@@ -105,8 +111,9 @@ void RestartReplayRecorder(std::uint32_t seed);
 void RestartReplayRecorder();
 // The seed stored in the replay being played.
 std::uint32_t ReplayStoredSeed();
-// During playback: the player's own values (highest stage, control type,
-// high score) go back into the live globals.
+// After a playback: the player's own values (highest stage, control type,
+// high score) go back into the live globals, once; nothing when no
+// playback holds them.
 void RestoreReplaySavedValues();
 
 // The run's score as the heroine's record holds it: its part in units of

@@ -1,8 +1,10 @@
 #include "records/replay.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ class ReplayTest : public ::testing::Test {
     g_Replay.files.clear();
     g_Replay.headerCount = 0;
     g_Replay.loaded = 0;
+    g_Replay.holdsPlayerValues = 0;  // as at program start
     RestartReplayRecorder(0);
     g_ReplayPlaying = 0;
     g_ReplayCollects = 0;
@@ -194,6 +197,48 @@ TEST_F(ReplayTest, TrailingSingleByteIsNoFrame) {
   LoadReplay(g_Replay);
   EXPECT_EQ(g_Replay.loaded, 1);
   EXPECT_EQ(g_Replay.frames.size(), 2u);
+}
+
+// A file longer than any game is read only as far as a game can go; a
+// recording grows no further either.
+TEST_F(ReplayTest, NoMoreFramesThanAGameHoldsAreReadOrRecorded) {
+  Game(1, 1, 1, 1, 0);
+  Record({0});
+  ASSERT_TRUE(SaveReplay(g_Replay));
+  const std::string path = OnlyFile();
+  Bytes bytes = plat::test::ReadFileBytes(path);
+  bytes.resize(48 + 2 * (kReplayFrameLimit + 5000), 0x01);
+  plat::test::WriteFileBytes(path, bytes);
+  g_Replay.path = path;
+  LoadReplay(g_Replay);
+  EXPECT_EQ(g_Replay.loaded, 1);
+  EXPECT_EQ(g_Replay.frames.size(), kReplayFrameLimit);
+  Record({0});
+  EXPECT_EQ(g_Replay.frames.size(), kReplayFrameLimit);
+}
+
+// A save is written beside its name and renamed into place: a file of the
+// same name is replaced, never written into.
+TEST_F(ReplayTest, ASaveReplacesAFileOfTheSameNameInsteadOfWritingIntoIt) {
+  Game(1, 1, 1, 1, 0);
+  Record({0});
+  // Both saves at the start of one second: the same name and time.
+  for (const std::time_t start = std::time(nullptr); std::time(nullptr) == start;) {
+  }
+  std::memcpy(g_Replay.header.name, "SAM", 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+  const std::string path = OnlyFile();
+  const Bytes first = plat::test::ReadFileBytes(path);
+  ASSERT_EQ(link(path.c_str(), "before.rpy"), 0);
+  // The same name in the same second: the same path.
+  Record({2});
+  Record({2});
+  const std::int64_t when = g_Replay.header.savedAt;
+  ASSERT_TRUE(SaveReplay(g_Replay));
+  ASSERT_EQ(g_Replay.header.savedAt, when);
+  EXPECT_EQ(plat::test::ReadFileBytes("before.rpy"), first);
+  EXPECT_EQ(plat::test::ReadFileBytes(path).size(), 48u + 4u);
+  EXPECT_EQ(OnlyFile(), path) << "no temporary file left";
 }
 
 // Every header field read from a file is checked before it is used: a file

@@ -17,6 +17,7 @@
 #include "records/arcana_collection.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
+#include "platform/test_as_user.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -457,15 +458,16 @@ TEST_F(SaveDataTest, UnreadableSaveFilesAreLeftAloneForTheRunAndReportedOnce) {
 // Left alone for the whole run: a file that becomes readable later in the
 // run is still not written over.
 TEST_F(SaveDataTest, AFileFoundUnreadableStaysUntouchedEvenOnceReadable) {
-  if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
   WriteFileBytes(kSystemFilePath, ExpectedSystemFile());
-  ASSERT_EQ(chmod(kSystemFilePath, 0), 0);
-  SaveData save;
-  save.LoadSystemFile();
-  ASSERT_EQ(chmod(kSystemFilePath, 0644), 0);
-  save.WriteSystemFile();
-  EXPECT_EQ(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
-  EXPECT_EQ(boxes_.size(), 1u);
+  plat::test::AsOrdinaryUser([this] {
+    ASSERT_EQ(chmod(kSystemFilePath, 0), 0);
+    SaveData save;
+    save.LoadSystemFile();
+    ASSERT_EQ(chmod(kSystemFilePath, 0644), 0);
+    save.WriteSystemFile();
+    EXPECT_EQ(ReadFileBytes(kSystemFilePath), ExpectedSystemFile());
+    EXPECT_EQ(boxes_.size(), 1u);
+  });
 }
 
 // Saves replace the file by name: the old file is never cut short in place

@@ -1,5 +1,6 @@
 #include "stage/hit_resolution.h"
 
+#include <cmath>
 #include <functional>
 #include <new>
 
@@ -870,28 +871,35 @@ void DropItems(EnemyTask& task) {
   const Enemy& record = *task.definition;
   const float x = task.hitCentre[0];
   const float y = task.hitCentre[1];
-  std::uint32_t points = record.score;
+  // Hundreds, then what is left (1..100). Once a pool is full every later
+  // item of it fails too, drawing nothing: the walk stops there.
+  const std::uint32_t points = record.score;
   if (points != 0) {
-    if (points > 100) {
-      const std::uint32_t hundreds = (points - 101) / 100 + 1;
-      for (std::uint32_t i = 0; i < hundreds; ++i) {
-        MakeItemPoint(x, y, 100, 0);
-        points -= 100;
-      }
-    }
-    MakeItemPoint(x, y, points, 0);
+    const std::uint32_t hundreds = points > 100 ? (points - 101) / 100 + 1 : 0;
+    bool room = true;
+    for (std::uint32_t i = 0; i < hundreds && room; ++i) room = MakeItemPoint(x, y, 100, 0);
+    if (room) MakeItemPoint(x, y, points - 100 * hundreds, 0);
   }
-  float mana = record.gaugeGain;
-  if (mana == 0.0f) return;
+  // Mana: what is above the last whole ten (up to 10) as ones and a
+  // fraction, then the tens. Counted in closed form, so that no value
+  // keeps the walk going; for the values a table holds it is exact.
+  const float mana = record.gaugeGain;
+  if (mana == 0.0f || !std::isfinite(mana)) return;
+  const double whole = mana;
+  double tens = 0.0;
   float rest = mana;
-  while (rest > 10.0f) rest -= 10.0f;
-  while (rest > 1.0f) {
-    MakeItemManaOne(x, y, 1.0f);
+  if (whole > 10.0) {
+    double above = std::fmod(whole, 10.0);
+    if (above == 0.0) above = 10.0;
+    tens = (whole - above) / 10.0;
+    rest = static_cast<float>(above);
+  }
+  bool room = true;
+  while (rest > 1.0f && room) {
+    room = MakeItemManaOne(x, y, 1.0f);
     rest -= 1.0f;
   }
-  MakeItemManaOne(x, y, rest);
-  while (mana > 10.0f) {
-    MakeItemManaTen(x, y, 10.0f);
-    mana -= 10.0f;
-  }
+  if (room) MakeItemManaOne(x, y, rest);
+  room = true;
+  for (double i = 0.0; i < tens && room; i += 1.0) room = MakeItemManaTen(x, y, 10.0f);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "world/effects.h"
 #include "stage/field_effects_fixture.h"
 #include "world/items.h"
+#include "world/task_pools.h"
 
 namespace {
 
@@ -154,6 +156,11 @@ TEST_F(HitResolutionTest, DropsSplitPointsIntoHundredsAndManaIntoOnesAndTens) {
       {100, 0.0f, {100}, {}, {}},
       {0, 25.0f, {}, {1, 1, 1, 1, 1}, {10, 10}},
       {0, 0.5f, {}, {0.5f}, {}},
+      {0, 10.0f, {}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}},
+      {0, 20.0f, {}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {10}},
+      {0, 10.5f, {}, {0.5f}, {10}},
+      {0, 32.25f, {}, {1, 1, 0.25f}, {10, 10, 10}},
+      {0, -3.0f, {}, {-3.0f}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.points << " " << c.mana);
@@ -166,6 +173,25 @@ TEST_F(HitResolutionTest, DropsSplitPointsIntoHundredsAndManaIntoOnesAndTens) {
     EXPECT_EQ(Values(g_ItemManaOneList), c.ones);
     EXPECT_EQ(Values(g_ItemManaTenList), c.tens);
   }
+}
+
+// Values no table may hold any more still end the drop at once: the pools
+// fill and the rest is left, infinite mana drops none.
+TEST_F(HitResolutionTest, AHugeDropFillsThePoolsAndEnds) {
+  ClearField();
+  EnemyTypeA* e = Place<EnemyTypeA>(0, 320, 240);
+  e->definition->score = 0xFFFFFFFFu;
+  e->definition->gaugeGain = 268435456.0f;  // 2^28: 6 above the last ten
+  DropItems(*e);
+  EXPECT_EQ(g_ItemPointList->Count(), kPointItemSlots);
+  EXPECT_EQ(Values(g_ItemManaOneList), (std::vector<float>{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(g_ItemManaTenList->Count(), kManaItemSlots);
+  ClearField();
+  e = Place<EnemyTypeA>(0, 320, 240);
+  e->definition->gaugeGain = std::numeric_limits<float>::infinity();
+  DropItems(*e);
+  EXPECT_TRUE(g_ItemManaOneList->Empty());
+  EXPECT_TRUE(g_ItemManaTenList->Empty());
 }
 
 TEST_F(HitResolutionTest, TheSpecialsDamageIsImmuneFromNineThousandFiveHundredAndNeverNegative) {

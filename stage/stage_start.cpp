@@ -108,7 +108,8 @@ void ResetStageState() {
   g_TimeStep = 1;
   g_PlayerTimeStep = 1;
   g_BeatHold = 0;
-  g_StageExitPhase = 0;
+  // A run that ended inside a scenery change leaves none for this stage.
+  ClearSceneryChange();
   g_BeatLevel = 0;
   g_SpecialInBoss = 0;
   g_HitThisStage = 0;

@@ -173,6 +173,29 @@ TEST_F(StageStartTest, AContinuingRunKeepsTheHeroinesTaskTheBeatAndTheRunsValues
   EXPECT_TRUE(g_PlayerTaskList->Empty());
 }
 
+// A game that ended inside stage 6's change of scenery (its boss ends the
+// stage during it) or inside the spirits' hit reaction: whichever way the
+// next stage starts, neither is left running.
+TEST_F(StageStartTest, NoSceneryChangeNorHitReactionOutlivesItsStage) {
+  for (int continues : {0, 1}) {
+    g_Stage = 6;
+    g_StageExitPhase = 1;
+    g_ScenerySubState = 1;
+    g_SceneryCounter = 105;
+    g_SceneryFlash = 1;
+    g_SceneryFlashCounter = 40;
+    g_PlayerDate.hitShake = 55;
+    g_RunContinues = continues;
+    StartStage();
+    EXPECT_EQ(g_StageExitPhase, 0) << continues;
+    EXPECT_EQ(g_ScenerySubState, 0);
+    EXPECT_EQ(g_SceneryCounter, 0);
+    EXPECT_EQ(g_SceneryFlash, 0);
+    EXPECT_EQ(g_SceneryFlashCounter, 0);
+    EXPECT_EQ(g_PlayerDate.hitShake, 0);
+  }
+}
+
 TEST_F(StageStartTest, PracticeNeverContinuesAndTheLastStageEndsTheRun) {
   g_PracticeMode = 1;
   StartStage();

@@ -400,7 +400,20 @@ void RunStageTimeline() {
   }
 }
 
+void ClearSceneryChange() {
+  g_StageExitPhase = 0;
+  g_ScenerySubState = 0;
+  g_SceneryCounter = 0;
+  g_SceneryFlash = 0;
+  g_SceneryFlashCounter = 0;
+}
+
 void UpdateSceneryChange() {
+  // The flash shows its frames 0..210, then ends; the change waits for it.
+  if (g_SceneryFlash != 0 && ++g_SceneryFlashCounter > 210) {
+    g_SceneryFlash = 0;
+    g_SceneryFlashCounter = 0;
+  }
   float& x = g_PlayerDate.position[0];
   if (g_StageExitPhase == 1) {
     switch (g_ScenerySubState) {

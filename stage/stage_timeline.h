@@ -34,5 +34,8 @@ void DropAllBulletsAsPoints();
 
 
 // The stage-6 scenery changes, run by the state machine while
-// g_StageExitPhase is non-zero.
+// g_StageExitPhase is non-zero. The white flash that hides the new scenery
+// runs its frames here too; the draw only shows it.
 void UpdateSceneryChange();
+// No scenery change running, no flash: every stage starts so.
+void ClearSceneryChange();

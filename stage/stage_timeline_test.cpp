@@ -35,7 +35,7 @@ class TimelineTest : public ::testing::Test {
     g_GameState = GameState::StagePlay;
     g_StageClock = g_StageFrame = 0;
     g_BeatHold = g_MidBossKills = g_MidBossWindow1 = g_MidBossWindow2 = 0;
-    g_StageExitPhase = g_ScenerySubState = g_SceneryCounter = g_SceneryFlash = 0;
+    g_StageExitPhase = g_ScenerySubState = g_SceneryCounter = g_SceneryFlash = g_SceneryFlashCounter = 0;
     g_ArsMagnaRequest = g_BossTitleCardState = g_ArsMagnaTimer = 0;
     g_TimeStopTick = 0;
     g_ShakeFrames = 0;
@@ -317,8 +317,15 @@ TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
   for (int i = 0; i < 105; ++i) UpdateSceneryChange();
   EXPECT_EQ(g_SceneryCounter, 105);
   EXPECT_EQ(g_BossFormTime, kBossFormTimeStart);
-  g_SceneryFlash = 0;  // the flash's draw ends it
+  // The flash shows its frames 0..210 and ends in the update, drawn or not.
+  EXPECT_EQ(g_SceneryFlashCounter, 105);
+  for (int i = 0; i < 105; ++i) UpdateSceneryChange();
+  EXPECT_EQ(g_SceneryFlashCounter, 210);
+  EXPECT_EQ(g_SceneryFlash, 1);
+  EXPECT_EQ(g_ScenerySubState, 1);
   UpdateSceneryChange();
+  EXPECT_EQ(g_SceneryFlash, 0);
+  EXPECT_EQ(g_SceneryFlashCounter, 0);
   EXPECT_EQ(g_ScenerySubState, 2);
   EXPECT_FLOAT_EQ(g_PlayerDate.position[0], -50.0f);
   for (int i = 0; i < 100; ++i) UpdateSceneryChange();

@@ -1,5 +1,6 @@
 #include "stage/stg_hud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -117,7 +118,7 @@ TaskList* StageBossList(int stage) {
   }
 }
 
-std::uint32_t BossAlpha() { return static_cast<std::uint32_t>(std::lround(BossGaugeFade(g_PlayerDate.hitCentre[1]) * 255.0f)); }
+std::uint32_t BossAlpha() { return BossGaugeAlpha(g_PlayerDate.hitCentre[1]); }
 
 // --- Icon panel of the stage's special objects.
 
@@ -263,6 +264,11 @@ void DrawMusicCaption(DeviceContext& device, RenderResources& resources) {
 }  // namespace
 
 float BossGaugeFade(float heroineY) { return heroineY > 280.0f ? 1.0f - (heroineY - 280.0f) * 0.005f : 1.0f; }
+
+// Below y 480 the fade goes negative: the gauge stays gone.
+std::uint32_t BossGaugeAlpha(float heroineY) {
+  return static_cast<std::uint32_t>(std::lround(std::clamp(BossGaugeFade(heroineY), 0.0f, 1.0f) * 255.0f));
+}
 
 float CaptionAlpha(int t) {
   float a = 1.0f;

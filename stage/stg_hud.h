@@ -42,6 +42,8 @@ void DrawBossLifeGauge(const BossLife& life, int stage, std::uint32_t alpha, Dev
 // --- Values of the HUD, exposed for tests.
 // The boss gauge fades as the heroine comes down past y 280.
 float BossGaugeFade(float heroineY);
+// The boss gauge's alpha, 0..255, for the heroine's hit-centre y.
+std::uint32_t BossGaugeAlpha(float heroineY);
 // The music caption: invisible for its first 80 frames, in over 100, held,
 // out over the last 100.
 float CaptionAlpha(int timer);

@@ -27,6 +27,16 @@ TEST(StgHud, BossGaugeFadesAsTheHeroineComesDown) {
   EXPECT_FLOAT_EQ(BossGaugeFade(480.0f), 0.0f);
 }
 
+// Fallen below the field, the heroine leaves the gauge gone.
+TEST(StgHud, BossGaugeAlphaStaysWithinZeroToOpaque) {
+  const struct {
+    float y;
+    std::uint32_t alpha;
+  } cases[] = {{-30.0f, 255}, {280.0f, 255}, {380.0f, 128}, {470.0f, 13}, {479.0f, 1},
+               {480.0f, 0},   {481.0f, 0},   {800.0f, 0},   {5000.0f, 0}};
+  for (const auto& c : cases) EXPECT_EQ(BossGaugeAlpha(c.y), c.alpha) << c.y;
+}
+
 // A partly filled strip ends on its last filled vertex, wherever the panel
 // or the shake puts it; an empty one is all one point.
 TEST(StgHud, GaugeStripCollapsesOntoItsLastFilledVertex) {

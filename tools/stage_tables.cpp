@@ -66,9 +66,10 @@ void AimedShots(Enemy& e, int a, int difficulty, int first, int shots, int inter
   e.bulletSpeed[a][0] = 220.0f + 30.0f * static_cast<float>(difficulty);
   e.bulletMoveTarget[a][0] = static_cast<std::int8_t>(MoveTarget::Player);
   e.bulletColour[a][0] = colour;
-  // Above every heroine's defence (32 to 50), so that each bullet costs a
-  // few points of her 100 life, more on harder levels.
-  e.bulletAttack[a][0] = static_cast<std::int16_t>(55 + 5 * difficulty);
+  // Against her defence (32 to 50): on the easiest level a bullet costs the
+  // least defended heroine 13 of her 100 life and the best defended none;
+  // each level costs every heroine 9 more.
+  e.bulletAttack[a][0] = static_cast<std::int16_t>(36 + 9 * difficulty);
 }
 
 // The ways a wave flies, so that every shape of path, every way of aiming,
@@ -248,8 +249,9 @@ Enemy WaveEnemy(int stage, int difficulty, int wave, int member) {
   e.startY = lanes[(wave * 2 + member) % 5];
   if (stage == 5) e.startY = std::max(e.startY, 40.0f);
   e.durability = 8.0f + 4.0f * static_cast<float>(difficulty);
-  // Flying into an enemy hurts more than a bullet does.
-  e.attack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  // Flying into an enemy hurts more than a bullet does, and hurts every
+  // heroine on every level: a careless run can still end.
+  e.attack = static_cast<std::int16_t>(46 + 9 * difficulty);
   e.rushAttack = e.attack;
   e.score = 100u * static_cast<std::uint32_t>(e.kind + 1);
   e.gaugeGain = 1.0f;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "world/enemy_record.h"
 
@@ -18,6 +19,8 @@ inline constexpr int kPackedEnemyCellSize = 148;
 inline constexpr int kPackedEnemyActionBase = 54;
 inline constexpr int kPackedEnemyCellBase = 859;
 inline constexpr int kPackedEnemyInUseOffset = 11219;
+inline constexpr int kPackedEnemyScoreOffset = 35;
+inline constexpr int kPackedEnemyGaugeGainOffset = 39;
 inline constexpr int kPackedEnemyReservedOffset = 75;  // inside a cell: copy of offset 71
 inline constexpr int kEnemyTableCountSize = 4;
 
@@ -33,6 +36,7 @@ struct PackedEnemyField {
   int offset;
   int width;
   void* field;
+  bool isFloat = false;
 };
 
 // Calls `visit` for every field of the packed record in file order.
@@ -67,7 +71,8 @@ int EnemyTableTailLength(int stage);
 template <class Visit>
 void ForEachPackedEnemyField(Enemy& e, Visit&& visit) {
   auto f = [&](int off, auto& member) {
-    visit(PackedEnemyField{off, static_cast<int>(sizeof(member)), &member});
+    visit(PackedEnemyField{off, static_cast<int>(sizeof(member)), &member,
+                           std::is_same_v<std::remove_cvref_t<decltype(member)>, float>});
   };
   f(0, e.kind);
   f(1, e.spawnTime);
@@ -82,8 +87,8 @@ void ForEachPackedEnemyField(Enemy& e, Visit&& visit) {
   f(29, e.rushNearDefence);
   f(31, e.rushFarDefence);
   f(33, e.arsMagnaDefence);
-  f(35, e.score);
-  f(39, e.gaugeGain);
+  f(kPackedEnemyScoreOffset, e.score);
+  f(kPackedEnemyGaugeGainOffset, e.gaugeGain);
   f(43, e.returnFire);
   f(44, e.returnFireKind);
   f(45, e.illusory);

@@ -1,10 +1,12 @@
 #include "world/enemy_table_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/pack_services.h"
@@ -62,6 +64,43 @@ void CreateRecordObject(Enemy& record) {
 
 }  // namespace
 
+namespace {
+
+// Where the record's floats lie: none may be infinite or NaN.
+const std::vector<int>& FloatOffsets() {
+  static const std::vector<int> offsets = [] {
+    std::vector<int> out;
+    Enemy probe;
+    ForEachPackedEnemyField(probe, [&out](const PackedEnemyField& f) {
+      if (f.isFloat) out.push_back(f.offset);
+    });
+    return out;
+  }();
+  return offsets;
+}
+
+// The most one destroyed enemy can drop: a hundred in every point slot;
+// a ten in every ten slot and ten more as ones.
+constexpr std::uint32_t kMostDropPoints = 100u * kPointItemSlots;
+constexpr float kMostDropMana = 10.0f * (kManaItemSlots + 1);
+
+const char* RecordValueProblem(const std::uint8_t* record) {
+  for (int offset : FloatOffsets()) {
+    float v;
+    std::memcpy(&v, record + offset, sizeof v);
+    if (!std::isfinite(v)) return "a value that is not a number";
+  }
+  std::uint32_t score;
+  float mana;
+  std::memcpy(&score, record + kPackedEnemyScoreOffset, sizeof score);
+  std::memcpy(&mana, record + kPackedEnemyGaugeGainOffset, sizeof mana);
+  if (score > kMostDropPoints) return "more points than the items can carry";
+  if (mana > kMostDropMana) return "more mana than the items can carry";
+  return nullptr;
+}
+
+}  // namespace
+
 const char* EnemyTableProblem(const std::uint8_t* bytes, std::size_t size, int stage) {
   if (bytes == nullptr || size < static_cast<std::size_t>(kEnemyTableCountSize)) return "no count";
   const std::int32_t count = Int32At(bytes);
@@ -79,6 +118,7 @@ const char* EnemyTableProblem(const std::uint8_t* bytes, std::size_t size, int s
         return "child record outside the tail";
       }
     }
+    if (const char* problem = RecordValueProblem(record)) return problem;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -177,6 +178,11 @@ TEST_F(EnemyTableFile, ABadTableIsRefusedWithAMessageAndTheLoadCompletes) {
   const std::uint8_t ten = 10;
   const std::uint8_t nine = 9;
   const std::int32_t delay = 30;
+  // Values no drop or move can use: a record's mana, points or any float.
+  const long third = EnemyRecordOffset(3);
+  auto value = [&](long at, auto v) { return with(TableBytes(Ascending(12)), third + at, &v, sizeof v); };
+  const float infinite = std::numeric_limits<float>::infinity();
+  const float notANumber = std::numeric_limits<float>::quiet_NaN();
   auto childSpawn = [&](std::uint8_t record) {
     return with(with(TableBytes(Ascending(12)), action2 + 77, &delay, 4), action2 + 81, &record, 1);
   };
@@ -199,6 +205,16 @@ TEST_F(EnemyTableFile, ABadTableIsRefusedWithAMessageAndTheLoadCompletes) {
       {"child record at the tail's end", childSpawn(nine), false},
       {"no child spawn, any record", with(TableBytes(Ascending(12)), action2 + 81, &ten, 1), false},
       {"the tail exactly", TableBytes(Ascending(10)), false},
+      {"infinite mana", value(kPackedEnemyGaugeGainOffset, infinite), true},
+      {"mana of 2^28", value(kPackedEnemyGaugeGainOffset, 268435456.0f), true},
+      {"mana just past the ten slots and ten ones", value(kPackedEnemyGaugeGainOffset, 510.5f), true},
+      {"mana filling every ten slot and ten ones", value(kPackedEnemyGaugeGainOffset, 510.0f), false},
+      {"a mana cost", value(kPackedEnemyGaugeGainOffset, -5.0f), false},
+      {"points past every point slot", value(kPackedEnemyScoreOffset, std::uint32_t{1200001}), true},
+      {"the largest score", value(kPackedEnemyScoreOffset, std::uint32_t{0xFFFFFFFFu}), true},
+      {"points filling every point slot", value(kPackedEnemyScoreOffset, std::uint32_t{1200000}), false},
+      {"a start x that is not a number", value(9, notANumber), true},
+      {"an infinite bullet speed", value(kPackedEnemyCellBase + 20, -infinite), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

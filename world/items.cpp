@@ -143,19 +143,28 @@ void ItemManaTen::Draw(DeviceContext& device, RenderResources& resources) {
 
 float PointItemSize() { return g_BeatLevel > 1 ? 20.0f : 10.0f; }
 
-void MakeItemPoint(float x, float y, std::uint32_t points, int homing) {
-  if (g_ItemPointList == nullptr) return;
-  if (void* slot = ItemPoint::PoolTake()) new (slot) ItemPoint(x, y, PointItemSize(), points, homing);
+bool MakeItemPoint(float x, float y, std::uint32_t points, int homing) {
+  if (g_ItemPointList == nullptr) return false;
+  void* slot = ItemPoint::PoolTake();
+  if (slot == nullptr) return false;
+  new (slot) ItemPoint(x, y, PointItemSize(), points, homing);
+  return true;
 }
 
-void MakeItemManaOne(float x, float y, float value) {
-  if (g_ItemManaOneList == nullptr) return;
-  if (void* slot = ItemManaOne::PoolTake()) new (slot) ItemManaOne(x, y, value, kManaHalfSize, 0, 0);
+bool MakeItemManaOne(float x, float y, float value) {
+  if (g_ItemManaOneList == nullptr) return false;
+  void* slot = ItemManaOne::PoolTake();
+  if (slot == nullptr) return false;
+  new (slot) ItemManaOne(x, y, value, kManaHalfSize, 0, 0);
+  return true;
 }
 
-void MakeItemManaTen(float x, float y, float value) {
-  if (g_ItemManaTenList == nullptr) return;
-  if (void* slot = ItemManaTen::PoolTake()) new (slot) ItemManaTen(x, y, value, kManaHalfSize, 0, 0);
+bool MakeItemManaTen(float x, float y, float value) {
+  if (g_ItemManaTenList == nullptr) return false;
+  void* slot = ItemManaTen::PoolTake();
+  if (slot == nullptr) return false;
+  new (slot) ItemManaTen(x, y, value, kManaHalfSize, 0, 0);
+  return true;
 }
 
 bool MakeItemArcana(float x, float y) {

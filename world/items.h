@@ -86,12 +86,13 @@ class ItemManaTen : public Item {
   void Draw(DeviceContext& device, RenderResources& resources) override;
 };
 
-// Each maker takes a slot of its pool and makes nothing when none is free.
+// Each maker takes a slot of its pool and makes nothing when none is free
+// (then it gives false).
 // A point item of `points`, half size 20 above Beat level 1, else 10.
-void MakeItemPoint(float x, float y, std::uint32_t points, int homing);
+bool MakeItemPoint(float x, float y, std::uint32_t points, int homing);
 // Scattered mana of half size 16.
-void MakeItemManaOne(float x, float y, float value);
-void MakeItemManaTen(float x, float y, float value);
+bool MakeItemManaOne(float x, float y, float value);
+bool MakeItemManaTen(float x, float y, float value);
 // A card (worth one card) or a card piece falling in from (x, y): value 1,
 // half size 16. False when the pool is full.
 bool MakeItemArcana(float x, float y);

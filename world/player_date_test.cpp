@@ -241,6 +241,7 @@ TEST_F(PlayerStartTest, SetsUpSpeedsTimersAndTheSwingEffectsEnd) {
     g_PlayerDate.facing = 0;
     g_PlayerDate.wasHit = 1;
     g_PlayerDate.meleeTimer = 7;
+    g_PlayerDate.hitShake = 31;
     g_PlayerDate.Start();
     for (int m = 0; m < 3; ++m) {
       EXPECT_EQ(g_PlayerDate.speedX[m], g_PlayerDate.speeds[m]);
@@ -253,6 +254,7 @@ TEST_F(PlayerStartTest, SetsUpSpeedsTimersAndTheSwingEffectsEnd) {
     EXPECT_EQ(g_PlayerDate.invulnerableTimer, 90);
     EXPECT_EQ(g_PlayerDate.wasHit, 0);
     EXPECT_EQ(g_PlayerDate.meleeTimer, 0);
+    EXPECT_EQ(g_PlayerDate.hitShake, 0);
     EXPECT_EQ(g_PlayerDate.auraSize, 5);
     EXPECT_EQ(g_PlayerDate.colour[3], 1.0f);
   }

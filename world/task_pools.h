@@ -97,6 +97,9 @@ struct PoolSpec {
 };
 
 inline constexpr int kGamePoolCount = 62;
+// The item pools an enemy's drop fills: what a table may ask it to drop.
+inline constexpr int kPointItemSlots = 12000;
+inline constexpr int kManaItemSlots = 50;
 inline constexpr int kHeroinePoolCount = 8;
 
 // The game pools in creation order, and the heroine pools (the order of the

@@ -325,6 +325,8 @@ void StepBossNovel() {
 }
 
 void StepQuitting() {
+  // Left during a replay: the player's own values are the ones saved.
+  RestoreReplaySavedValues();
   g_SaveData.WriteSystemFile();
   ClearLetters();
   DeleteAllNovelPages();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/asset_loader.h"
 #include "core/command_input.h"
@@ -207,6 +208,40 @@ TEST_F(FlowTest, StageResultRaisesTheStageAndAQualityThreeStoryReachesTheEnding)
   g_NovelActive = 0;
   UpdateFrame();
   EXPECT_EQ(State(), 26);
+}
+
+// Voice files the sound manager was asked to read while a test ran.
+std::vector<std::string> g_VoiceReads;
+bool RecordVoiceRead(const char*, const char* name, std::vector<std::uint8_t>*) {
+  g_VoiceReads.emplace_back(name);
+  return false;
+}
+
+// At quality 3 the result plays the heroine's entry voice for the new
+// stage, except when that is the last one; with or without novels.
+TEST_F(FlowTest, AQualityThreeResultPlaysNoEntryVoiceIntoTheLastStage) {
+  g_SoundManager.SetFileReader(RecordVoiceRead);
+  for (int novels : {0, 1}) {
+    for (int stage = 1; stage <= 6; ++stage) {
+      ResetFlow();
+      g_VoiceOff = 0;
+      g_QualityLevel = 3;
+      g_NoNovelMode = novels == 0 ? 1 : 0;
+      g_RunContinues = 1;
+      g_Stage = stage;
+      g_StateCounter = 10000;
+      g_AdvLoaded = 1;
+      g_GameState = GameState::StageResult;
+      g_VoiceReads.clear();
+      UpdateFrame();
+      g_SoundManager.Channel(1).Stop();
+      std::vector<std::string> expected;
+      if (stage < 5) expected.push_back("siora_" + std::to_string(stage + 45) + ".ogg");
+      EXPECT_EQ(g_VoiceReads, expected) << "stage " << stage << " novels " << novels;
+    }
+  }
+  g_SoundManager.SetFileReader(nullptr);
+  g_VoiceOff = 1;
 }
 
 TEST_F(FlowTest, NovelWithoutPageTaskEndsInsteadOfHanging) {

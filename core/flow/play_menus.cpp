@@ -29,6 +29,7 @@
 #include "stage/stage_start.h"
 #include "world/stage_state.h"
 #include "stage/stage_textures.h"
+#include "stage/stage_timeline.h"
 #include "world/task_pools.h"
 
 namespace {
@@ -50,14 +51,6 @@ void StopShake() {
 void HoldTime(int step) {
   g_TimeStep = step;
   g_PlayerTimeStep = step;
-}
-
-void ClearSceneryChange() {
-  g_StageExitPhase = 0;
-  g_ScenerySubState = 0;
-  g_SceneryCounter = 0;
-  g_SceneryFlash = 0;
-  g_SceneryFlashCounter = 0;
 }
 
 // A playing replay ends from the field: back to the replay list or the

@@ -17,6 +17,7 @@
 #include "world/player_date.h"
 #include "world/stage_state.h"
 #include "core/heroine_choice.h"
+#include "frontend/title_menu.h"
 #include "world/pending_stage_calls.h"
 #include "stage/stage_start.h"
 #include "stage/stage_textures.h"
@@ -24,12 +25,12 @@
 namespace {
 
 // To `target` from the capture of `from`: directly at quality 3.
-void GoTo(int from, int target, int column, int loading, int cursorAtQuality3Column) {
+void GoTo(int from, int target, int column, int loading, int cursorAtQuality3Column, int cursor = 0) {
   if (g_QualityLevel == 3) {
-    ChangeState(static_cast<std::int8_t>(target), 0, cursorAtQuality3Column);
+    ChangeState(static_cast<std::int8_t>(target), cursor, cursorAtQuality3Column);
     return;
   }
-  BeginFlowTransition(from, target, 0, column, loading);
+  BeginFlowTransition(from, target, cursor, column, loading);
 }
 
 void ReleaseNovelPages() {
@@ -60,7 +61,8 @@ void FinishRankingEntry() {
     return;
   }
   if (g_GameState == GameState::RankingView) {
-    GoTo(22, 13, 1, 0, 1);
+    // Back to the title menu on the item it was opened from.
+    GoTo(22, 13, 1, 0, 1, kExtrasItem);
     return;
   }
   switch (g_RankingNextState) {

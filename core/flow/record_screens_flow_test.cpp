@@ -15,6 +15,8 @@
 #include "core/flow/ranking_flow.h"
 #include "core/flow/replay_flow.h"
 #include "core/flow/transition.h"
+#include "frontend/arcana_gallery.h"
+#include "frontend/title_menu.h"
 #include "records/ranking.h"
 #include "records/replay.h"
 #include "records/save_data.h"
@@ -22,6 +24,7 @@
 #include "platform/test_files.h"
 #include "world/player_date.h"
 #include "sound/sound_manager.h"
+#include "stage/stage_start.h"
 #include "world/task_pools.h"
 
 namespace {
@@ -40,6 +43,7 @@ class RecordScreensTest : public ::testing::Test {
     g_Replay.headers.clear();
     g_Replay.files.clear();
     g_Replay.headerCount = 0;
+    g_Replay.holdsPlayerValues = 0;  // as at program start
     RestartReplayRecorder(0);
     g_ReplayPlaying = 0;
     plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& box) { messages_.push_back(box.text); });
@@ -151,12 +155,13 @@ TEST_F(RecordScreensTest, NameEntryLeadsWhereTheGameChose) {
 }
 
 // The view goes back to the title menu on decide, cancel and the others,
-// and writes nothing.
+// on the item it was opened from, and writes nothing.
 TEST_F(RecordScreensTest, ViewReturnsToTheTitleMenu) {
   for (std::uint8_t code : {0, 1, 2, 3, 6}) {
     ChangeState(GameState::RankingView, 0, 1);
     Press(code);
     EXPECT_EQ(State(), 13) << int{code};
+    EXPECT_EQ(g_MenuCursor, kExtrasItem) << int{code};
   }
   ChangeState(GameState::RankingView, 0, 1);
   Press(4);
@@ -213,6 +218,56 @@ TEST_F(RecordScreensTest, ChosenReplayStartsAtTheStageTitle) {
   EXPECT_EQ(g_Replay.frames.size(), 1u);
 }
 
+// Watching a replay changes none of the player's own values, whichever way
+// it is left: a quit in the middle of it (Esc, the close box, SIGTERM)
+// saves the player's, not the replay's.
+TEST_F(RecordScreensTest, AQuitDuringAReplaySavesThePlayersOwnValues) {
+  SaveReplayOf(2, 3, "AAB");  // recorded with control type 2
+  ListReplays(g_Replay);
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  g_ControlType = 0;
+  g_HighestStage = 3;
+  g_HiScore = 5000;
+  g_HiScoreBillions = 0;
+  Press(0);
+  ASSERT_EQ(g_ControlType, 2);
+  // The playback outscores the player and goes further.
+  g_HiScore = 90000;
+  g_HiScoreBillions = 1;
+  g_HighestStage = 6;
+  g_QuitRequested = 1;
+  UpdateFrame();
+  ASSERT_EQ(State(), 32);
+  SaveData saved;
+  saved.LoadSystemFile();
+  EXPECT_EQ(saved.settings[SaveData::kControlType], 0);
+  EXPECT_EQ(saved.settings[SaveData::kHiScore], 5000);
+  EXPECT_EQ(saved.settings[SaveData::kHiScoreBillions], 0);
+  EXPECT_EQ(g_HighestStage, 3);
+}
+
+// Chosen and left again: a later choice still holds the player's values,
+// and the end of its playback gives those back.
+TEST_F(RecordScreensTest, EveryPlaybackGivesBackThePlayersOwnValues) {
+  SaveReplayOf(2, 3, "AAB");
+  ListReplays(g_Replay);
+  g_ControlType = 1;
+  ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));
+  ApplyReplaySettings(g_Replay);
+  ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));  // chosen again before an end
+  ApplyReplaySettings(g_Replay);
+  g_ReplayPlaying = 1;
+  g_RunContinues = 0;
+  ResetStageTasks();
+  EXPECT_EQ(g_ControlType, 1);
+  g_ControlType = 0;  // the player's own choice, later
+  g_QuitRequested = 1;
+  UpdateFrame();
+  SaveData saved;
+  saved.LoadSystemFile();
+  EXPECT_EQ(saved.settings[SaveData::kControlType], 0);
+}
+
 // A listed file that went bad is refused with the message; the list stays.
 TEST_F(RecordScreensTest, UnplayableReplayIsReportedAndTheListStays) {
   SaveReplayOf(1, 1, "ABC");
@@ -240,8 +295,17 @@ TEST_F(RecordScreensTest, EndOfPlaybackReturnsToTheList) {
   EXPECT_EQ(g_Replay.headerCount, 1);
   LeaveReplaySelect();
   EXPECT_EQ(State(), 13);
+  EXPECT_EQ(g_MenuCursor, kExtrasItem);
   EXPECT_EQ(g_ReplayPlaying, 0);
   EXPECT_EQ(g_Replay.headerCount, 0);
+}
+
+// The gallery, opened from the extra menu too, leaves onto that item.
+TEST_F(RecordScreensTest, TheGalleryReturnsToTheExtraItem) {
+  ChangeState(GameState::ArcanaGallery, 0, 0);
+  LeaveArcanaGallery();
+  EXPECT_EQ(State(), 13);
+  EXPECT_EQ(g_MenuCursor, kExtrasItem);
 }
 
 }  // namespace

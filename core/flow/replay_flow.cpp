@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "core/flow/game_app.h"
+#include "frontend/title_menu.h"
 #include "records/replay.h"
 #include "platform/message_box.h"
 #include "stage/stage_start.h"
@@ -45,12 +46,13 @@ void LeaveReplaySelect() {
   if (g_EditorMode) {
     ChangeState(GameState::EditorEdit, 0, 0);
   } else {
-    TransitionOrChange(StateIndex(GameState::ReplaySelect), StateIndex(GameState::TitleMenu));
+    TransitionOrChange(StateIndex(GameState::ReplaySelect), StateIndex(GameState::TitleMenu), kExtrasItem);
   }
   r.headers.clear();
   r.files.clear();
   r.headerCount = 0;
   ResetReplaySelectDisplay(r);
+  RestoreReplaySavedValues();
   g_ReplayPlaying = 0;
 }
 

@@ -129,8 +129,10 @@ void ResultQuality3() {
   if (g_Stage < 7) g_Stage += 1;
   g_SaveData.WriteSystemFile();
   g_AdvLoaded = 0;
+  // At quality 3 no entry voice leads into the last stage.
+  const bool voice = g_Stage != 6;
   if (novels) {
-    EntryVoice();
+    if (voice) EntryVoice();
     ShowPages(NovelPages::Interlude);
     ChangeState(GameState::InterStageNovel, 0, 1);
   } else if (g_RunContinues == 0) {
@@ -140,7 +142,7 @@ void ResultQuality3() {
       LeaveReplay();
     }
   } else {
-    EntryVoice();
+    if (voice) EntryVoice();
     LoadStageTitleTextures();
     ChangeState(GameState::StageTitle, 0, 1);
     g_ArcanaCardsLoaded = 0;

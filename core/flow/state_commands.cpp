@@ -607,12 +607,12 @@ bool PlayCodeAccepted(int code, int controlType) {
 
 void RequestMenuSound(int channel) { PostEffectRequest(channel, 1); }
 
-void TransitionOrChange(int from, int target) {
+void TransitionOrChange(int from, int target, int cursor) {
   if (g_QualityLevel == 3) {
-    ChangeState(static_cast<int8_t>(target), 0, 1);
+    ChangeState(static_cast<int8_t>(target), cursor, 1);
     return;
   }
-  SetTransition(g_Transition, from, target, 0, 1, 0);
+  SetTransition(g_Transition, from, target, cursor, 1, 0);
   BeginTransition(&g_Transition);
 }
 

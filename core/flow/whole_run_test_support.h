@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/command_input.h"
@@ -44,6 +45,7 @@ struct RunSpec {
   int difficulty = 1;
   int controlType = 0;
   int frameCap = 12000;
+  int startAtBoss = 0;  // from the boss's approach, as the stage select offers
 };
 
 // The seed a fresh recording would have drawn from the clock, fixed so that
@@ -190,14 +192,8 @@ inline void PrepareGame(const RunSpec& spec) {
   g_NoNovelMode = 1;
   g_PracticeMode = 0;
   g_RunContinues = 0;
-  g_StartAtBoss = 0;
+  g_StartAtBoss = spec.startAtBoss;
   g_EnemyTableLoaded = 0;
-  // Stage 6's change of scenery waits for its flash, which only the field's
-  // draw ends: a run without drawing leaves it half done for the next run.
-  g_StageExitPhase = 0;
-  g_ScenerySubState = 0;
-  g_SceneryCounter = 0;
-  g_SceneryFlash = 0;
   std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
   PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(records));
   while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
@@ -231,7 +227,7 @@ inline constexpr int kFramesAfterDowning = 240;
 // A recorded run: the script plays until the frame cap, the end of play or
 // a while after the heroine is downed. The seed the stage drew from the
 // clock is replaced by the fixed one before anything has drawn from it.
-inline RunTrace RecordRun(const RunSpec& spec) {
+inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {}) {
   PrepareGame(spec);
   g_ReplayPlaying = 0;
   StartStage();
@@ -245,6 +241,7 @@ inline RunTrace RecordRun(const RunSpec& spec) {
   for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
     script.Hold(frame);
     UpdateFrame();
+    if (afterFrame) afterFrame();
     trace.fingerprints.push_back(FrameFingerprint());
     if (g_PlayerAlive == 0) ++downedFor;
   }
