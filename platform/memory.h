@@ -8,7 +8,9 @@ namespace plat {
 
 // Blocks of `bytes` or more get pages of their own, returned to the system
 // when freed. (By default the allocator raises this bound each time a big
-// block is freed, after which loaded-and-freed files stay resident.)
+// block is freed, after which loaded-and-freed files stay resident.) Free
+// memory at the heap's top is kept up to 64 MiB rather than returned frame
+// by frame.
 void MapLargeBlocks(std::size_t bytes = 128 * 1024);
 
 // Returns the free memory the allocator still holds (every thread's pool)
