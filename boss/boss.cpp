@@ -5,6 +5,7 @@
 #include <new>
 
 #include "boss/pending_bosses.h"
+#include "boss/second_boss.h"
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/random.h"
@@ -473,12 +474,14 @@ EnemyTask* FirstBoss() { return FirstBossOfList(); }
 int BossForm(const EnemyTask* boss) {
   if (boss == nullptr) return 0;
   if (boss->list == g_BossList) return static_cast<const Boss*>(boss)->form;
+  if (boss->list == g_SecondBossList) return static_cast<const SecondBoss*>(boss)->form;
   return static_cast<const PendingBoss*>(boss)->form;
 }
 
 int BossStarted(Task* boss) {
   if (boss == nullptr) return 0;
   if (boss->list == g_BossList) return static_cast<Boss*>(boss)->battleReady;
+  if (boss->list == g_SecondBossList) return static_cast<SecondBoss*>(boss)->battleReady;
   return static_cast<PendingBoss*>(boss)->battleReady;
 }
 
@@ -489,6 +492,10 @@ bool BossLifeOf(Task* boss, BossLife& life) {
   life.durability = static_cast<EnemyTask*>(boss)->definition->durability;
   if (boss->list == g_BossList) {
     const auto* b = static_cast<const Boss*>(boss);
+    life.maxDurability = static_cast<float>(b->startLife);
+    life.form = b->form;
+  } else if (boss->list == g_SecondBossList) {
+    const auto* b = static_cast<const SecondBoss*>(boss);
     life.maxDurability = static_cast<float>(b->startLife);
     life.form = b->form;
   } else {

@@ -128,9 +128,9 @@ TEST_F(DefeatTest, TheEndStepByMode) {
 }
 
 TEST_F(DefeatTest, AStageWithoutItsBossClassEndsAsIfItWereBeaten) {
-  g_Stage = 2;
+  g_Stage = 3;
   g_GameState = GameState::StagePlay;
-  MakeSecondBoss(Tail(5), 0);
+  MakeThirdBoss(Tail(5), 0);
   EXPECT_EQ(g_GameState, GameState::StageResult);
   EXPECT_NE(g_LifeBonus, 0);
   // The second body of stage 4 in the same frame changes nothing more.
@@ -143,7 +143,8 @@ TEST_F(DefeatTest, StagesTwoAndFiveKeepTheirLasersClosing) {
   g_Stage = 2;
   GiveSlots<SecondBoss>(g_SecondBossList, 2);
   Enemy& record = Tail(5);
-  auto* b = ::new (g_SecondBossList->Take()) SecondBoss(g_SecondBossList, record, 0.0f);
+  SecondBoss* b = NewSecondBoss(record, 0);
+  ASSERT_NE(b, nullptr);
   b->defeatCountdown = 120;
   auto* laser = ::new (LaserTypeA::PoolTake())
       LaserTypeA(0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 10, 0.5f, 10.0f, 1.0f, 0, 0.0f, 0.0f, 0, 0, 1, 0.0f);

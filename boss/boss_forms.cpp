@@ -5,6 +5,7 @@
 #include "boss/arcana_grants.h"
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
+#include "boss/second_boss.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
@@ -90,7 +91,10 @@ bool Beaten(const EnemyTask& boss) { return boss.definition->durability <= 0.0f;
 bool TimeUp(const Boss& b) {
   return b.form < g_BossFormTime.size() && g_BossFormTime[b.form] == 0;
 }
-bool TimeUp(const PendingBoss& b) { return b.timedOut != 0; }
+template <class B>
+bool TimeUp(const B& b) {
+  return b.timedOut != 0;
+}
 
 void LowerHitTimer(EnemyTask& boss) {
   if (boss.hitTimer > 0) --boss.hitTimer;

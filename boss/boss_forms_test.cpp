@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ class FormsTest : public BossTest {
     record.startY = y;
     void* slot = list->Take();
     if (slot == nullptr) std::abort();  // the tests give their lists room enough
-    B* b = ::new (slot) B(list, record, 0.0f);
+    B* b = nullptr;
+    if constexpr (std::is_constructible_v<B, Enemy&, int>) {
+      b = ::new (slot) B(record, form);
+    } else {
+      b = ::new (slot) B(list, record, 0.0f);
+    }
     b->form = form;
     b->halfWidth = b->halfHeight = 64.0f;
     b->UpdatePlacement();

@@ -15,6 +15,7 @@
 #include "boss/boss_forms.h"
 #include "boss/boss_title_card.h"
 #include "boss/pending_bosses.h"
+#include "boss/second_boss.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"

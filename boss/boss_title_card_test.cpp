@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "boss/boss_test_support.h"
@@ -36,7 +37,12 @@ class TitleCardTest : public BossTest {
   template <class B>
   static void Put(TaskList*& list, int form) {
     GiveSlots<B>(list, 2);
-    auto* b = ::new (list->Take()) B(list, Tail(4), 0.0f);
+    B* b = nullptr;
+    if constexpr (std::is_constructible_v<B, Enemy&, int>) {
+      b = ::new (list->Take()) B(Tail(4), form);
+    } else {
+      b = ::new (list->Take()) B(list, Tail(4), 0.0f);
+    }
     b->form = form;
   }
   static void PutFormBoss(int stage, int form) {

@@ -5,13 +5,11 @@
 
 int g_FourthBossActionFlag = 0;
 
-void MakeSecondBoss(Enemy&, int) { EndStageWithoutBoss(); }
 void MakeThirdBoss(Enemy&, int) { EndStageWithoutBoss(); }
 void MakeFourthBoss(Enemy&, int, int, int) { EndStageWithoutBoss(); }
 void MakeFifthBoss(Enemy&, int) { EndStageWithoutBoss(); }
 void MakeSixthBoss(Enemy&, int) { EndStageWithoutBoss(); }
 
-int MoveSecondBoss(Task*) { return 1; }
 int MoveThirdBoss(Task*) { return 1; }
 int MoveFourthBoss(Task*) { return 1; }
 int MoveFifthBoss(Task*) { return 1; }

@@ -1,5 +1,5 @@
 // ===========================================================================
-// STAND-INS of the boss classes of stages 2 to 6, which come later. Each
+// STAND-INS of the boss classes of stages 3 to 6, which come later. Each
 // class carries only the members that the heroine's code, the form
 // handlers, the defeat sequences and the title card read, under the names
 // the class will have; their pools have no slots until the class comes, so
@@ -28,32 +28,28 @@ class PendingBoss : public EnemyTask {
   std::int32_t timedOut = 0;
   std::int32_t active = 0;  // the body may touch the heroine
 };
-class SecondBoss : public PendingBoss {
+class ThirdBoss : public PendingBoss {
  public:
   using PendingBoss::PendingBoss;
-};
-class ThirdBoss : public SecondBoss {
- public:
-  using SecondBoss::SecondBoss;
   std::int32_t poseFrame = 0;  // with EnemyTask::poseState, its pose animation
 };
-class FourthBoss : public SecondBoss {
+class FourthBoss : public PendingBoss {
  public:
-  using SecondBoss::SecondBoss;
+  using PendingBoss::PendingBoss;
   std::int32_t mode = 0;  // 2, 3: one erased bullet erases them all
 };
 // The fourth boss's attacks of modes 2 and 3 wait on it.
 extern int g_FourthBossActionFlag;
-class FifthBoss : public SecondBoss {
+class FifthBoss : public PendingBoss {
  public:
-  using SecondBoss::SecondBoss;
+  using PendingBoss::PendingBoss;
   std::int32_t counterReady = 0;  // 1 while a counter hit is possible
   float stagger = 0.0f;
 };
 // Form 10 is the copy a strike brings; the heroine's attacks pass it.
-class SixthBoss : public SecondBoss {
+class SixthBoss : public PendingBoss {
  public:
-  using SecondBoss::SecondBoss;
+  using PendingBoss::PendingBoss;
   // A counter while the flag is set: timer 10, flag and third word 0.
   float counterWindowTimer = 0.0f;
   std::int32_t counterWindowFlag = 0;
@@ -62,13 +58,11 @@ class SixthBoss : public SecondBoss {
 
 // The makers (the spawners, the form handlers, the scenery change): end the
 // stage until the class comes.
-void MakeSecondBoss(Enemy& record, int form);
 void MakeThirdBoss(Enemy& record, int form);
 void MakeFourthBoss(Enemy& record, int form, int kind, int zero);
 void MakeFifthBoss(Enemy& record, int form);
 void MakeSixthBoss(Enemy& record, int form);
 // The per-class moves of the world update; 0 deletes the boss.
-int MoveSecondBoss(Task* boss);
 int MoveThirdBoss(Task* boss);
 int MoveFourthBoss(Task* boss);
 int MoveFifthBoss(Task* boss);

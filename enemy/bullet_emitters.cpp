@@ -64,7 +64,13 @@ class Emitter {
     }
     return turned;
   }
-  void Shoot(int lane) { FireEmitterCell(o_, c_, lane); }
+  void Shoot(int lane, ColumnPlace place) {
+    if (o_.columns != nullptr) {
+      o_.columns->Column(c_, place);
+    } else {
+      FireEmitterCell(o_, c_, lane);
+    }
+  }
   // Moves the fire point sideways across the firing direction.
   void Sideways(float d) {
     float theta = (o_.emitterAngle[c_ / 2] + e_.bulletTargetX[a_][c_]) * 10.0f;
@@ -83,6 +89,7 @@ class Emitter {
     float turn = range == 0 ? 0.0f : static_cast<float>(magnitude % range) / 10.0f;
     if (sign & 1u) turn = -turn;
     Turn(turn);
+    if (o_.columns != nullptr) o_.columns->SpreadDrawn(c_);
     if (speedUp) {
       const float speed = e_.bulletSpeed[a_][c_];
       const auto extraRange = static_cast<std::uint32_t>(static_cast<int>(std::fabs(speed) * 250.0f));
@@ -91,7 +98,7 @@ class Emitter {
       if (speed < 0.0f) extra = -extra;
       e_.bulletSpeed[a_][c_] = 2.0f * speed + extra;
     }
-    Shoot(0);
+    Shoot(0, ColumnPlace::Spread);
     PutBack(kept);
   }
 
@@ -110,7 +117,7 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
   Enemy& e = *owner.record;
   const int a = owner.action;
   int lane = 0;
-  for (int c = 0; c < kEnemyCells; c += 2) {
+  for (int c = 0; c < std::min(owner.cellEnd, kEnemyCells); c += 2) {
     const int k = c / 2;
     if (e.fireTime[a][c] != owner.frame || e.bulletCount[a][c] <= 0) continue;
     const float keptX = e.fireX[a][c];
@@ -124,17 +131,17 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
     const float d = e.fanAngle[a][c];
     switch (e.fanMode[a][c]) {
       case 0: {
-        emitter.Shoot(lane++);
+        emitter.Shoot(lane++, ColumnPlace::Centre);
         const Aim kept = emitter.Keep();
         for (int i = 0; i < n; ++i) {
           emitter.Turn(d);
-          emitter.Shoot(lane++);
+          emitter.Shoot(lane++, ColumnPlace::FirstSide);
         }
         emitter.PutBack(kept);
         lane = -1;
         for (int i = 0; i < n; ++i) {
           emitter.Turn(-d);
-          emitter.Shoot(lane--);
+          emitter.Shoot(lane--, ColumnPlace::SecondSide);
         }
         emitter.PutBack(kept);
         break;
@@ -144,19 +151,19 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
         for (float side : {d, -d}) {
           for (int i = 0; i < n; ++i) {
             emitter.Turn(i == 0 ? side / 2.0f : side);
-            emitter.Shoot(0);
+            emitter.Shoot(0, ColumnPlace::EvenFan);
           }
           emitter.PutBack(kept);
         }
         break;
       }
       case 2: {
-        emitter.Shoot(0);
+        emitter.Shoot(0, ColumnPlace::RowCentre);
         const Aim kept = emitter.Keep();
         for (float side : {d, -d}) {
           for (int i = 0; i < n; ++i) {
             emitter.Sideways(side);
-            emitter.Shoot(0);
+            emitter.Shoot(0, ColumnPlace::RowSide);
           }
           emitter.PutBack(kept);
         }
@@ -167,7 +174,7 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
         for (int i = 0; i < n; ++i) emitter.SpreadShot(e.fanMode[a][c] == 3);
         break;
       case 5:
-        emitter.Shoot(0);
+        emitter.Shoot(0, ColumnPlace::Single);
         break;
       default:
         break;
@@ -176,6 +183,7 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
       e.fireTime[a][c] += e.burstInterval[a][c];
       const int turned = emitter.Turn(e.burstAngle[a][c]);
       if (e.reverseAngle[a][c] != 0.0f) owner.emitterSweep[k] += static_cast<float>(turned) * e.burstAngle[a][c] * 10.0f;
+      if (owner.columns != nullptr) owner.columns->BurstStep(c);
     }
     if (relative) {
       e.fireX[a][c] = keptX;

@@ -7,6 +7,31 @@
 
 class Enemy;
 
+// Where a shot stands in its emitter's pattern.
+enum class ColumnPlace {
+  Centre,      // fan 0: the centre shot
+  FirstSide,   // fan 0: the shots turned one way
+  SecondSide,  // fan 0: the shots turned the other way
+  EvenFan,     // fan 1
+  RowCentre,   // fan 2: the first shot
+  RowSide,     // fan 2: the shots moved sideways
+  Spread,      // fans 3 and 4
+  Single,      // fan 5
+};
+
+// A class that makes its own shots in place of the engine's bullets (the
+// stage-2 boss's butterflies): every shot of a pattern comes here, with the
+// pattern's turns and moves already applied to the cell.
+class EmitterColumns {
+ public:
+  virtual ~EmitterColumns() = default;
+  virtual void Column(int cell, ColumnPlace place) = 0;
+  // A spread shot's angle draws are taken; its shot follows.
+  virtual void SpreadDrawn(int cell) { (void)cell; }
+  // The emitter's next shot has been scheduled (its burst step).
+  virtual void BurstStep(int cell) { (void)cell; }
+};
+
 // What the emitters read and write of the firing enemy.
 struct EmitterOwner {
   Enemy* record = nullptr;
@@ -17,6 +42,8 @@ struct EmitterOwner {
   std::int32_t serial = 0;
   float x = 0.0f;
   float y = 0.0f;
+  EmitterColumns* columns = nullptr;  // null: the engine's own bullets
+  int cellEnd = 10;                   // the emitters of cells below it fire
 };
 
 // Fires every emitter of the current action that is due this frame. With

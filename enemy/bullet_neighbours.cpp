@@ -10,8 +10,6 @@
 
 Point2f HeroineAimPoint() { return HeroinePosition(); }
 
-void FireButterflyFromStep(BulletSpec*, int) {}
-void FireRocketPunchFromStep(BulletSpec*, int) {}
 
 bool AnchorWarpPoint(int, int, Point2f*) { return false; }
 bool MakeSixthBossCopy(Enemy*) { return false; }

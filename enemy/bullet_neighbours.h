@@ -10,8 +10,9 @@ class Enemy;
 struct BulletSpec;
 class EnemyTask;
 
-// Bullets of the boss projectile classes made from a step (split children
-// and step changes): a butterfly from step 0, a rocket fist.
+// Bullets of the stage-2 boss's classes made from a step (split children
+// and step changes): a butterfly from step 0, a rocket fist. Defined with
+// the boss.
 void FireButterflyFromStep(BulletSpec* steps, int index);
 void FireRocketPunchFromStep(BulletSpec* steps, int index);
 

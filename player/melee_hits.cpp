@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boss/second_boss_rocket_punch.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
@@ -344,12 +345,11 @@ void PlayerTask::MeleeShatterLances() {
 void PlayerTask::MeleeReflectRocketPunches() {
   PlayerDate& p = *player;
   WalkList<RocketPunch>(g_RocketPunchList, [&](RocketPunch& punch, TaskIter&) {
-    if (punch.reflectable == 0) return false;
+    if (punch.hostile == 0) return false;
     if (!MeleeTouchesObject(punch.x, punch.y, punch.hitHalfWidth, punch.hitHalfHeight)) return false;
     punch.Reflect();
-    punch.returnFlags[0] = 0;
-    punch.returnFlags[1] = 1;
-    punch.returnFlags[2] = 0;
+    punch.counterAnimFrame = 0;
+    punch.charged = 0;
     CounterReward(p, 10, true);
     return false;
   });

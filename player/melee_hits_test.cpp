@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boss/second_boss_rocket_punch.h"
 #include "core/random.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "player/player_test_fixture.h"
@@ -181,16 +182,21 @@ TEST_F(MeleeTest, AReflectedRocketPunchCountsAsACounter) {
   g_Stage = 2;
   g_GameState = GameState::BossBattle;
   MakeRoom<RocketPunch>(&g_RocketPunchList, 2);
-  auto* punch = ::new (g_RocketPunchList->Take()) RocketPunch(g_RocketPunchList, 330.0f, 240.0f);
-  punch->hitHalfWidth = punch->hitHalfHeight = 20.0f;
-  punch->reflectable = 1;
-  auto* spent = ::new (g_RocketPunchList->Take()) RocketPunch(g_RocketPunchList, 330.0f, 240.0f);
-  spent->hitHalfWidth = spent->hitHalfHeight = 20.0f;
+  // Fists of size 1 (hit half size 20) flying left.
+  BulletSpec cells[2];
+  cells[0].size = 1.0f;
+  cells[0].moveTarget = kTargetAngle;
+  cells[0].targetX = 180.0f;
+  auto* punch = ::new (g_RocketPunchList->Take()) RocketPunch(330.0f, 240.0f, cells, 0.0f);
+  punch->charged = 1;
+  auto* spent = ::new (g_RocketPunchList->Take()) RocketPunch(330.0f, 240.0f, cells, 0.0f);
+  spent->hostile = 0;
+  ASSERT_EQ(punch->hitHalfWidth, 20.0f);
   RunCrossRangeHits(*task_);
-  EXPECT_EQ(punch->returnFlags[0], 0);
-  EXPECT_EQ(punch->returnFlags[1], 1);
-  EXPECT_EQ(punch->returnFlags[2], 0);
-  EXPECT_EQ(spent->returnFlags[1], 0);
+  EXPECT_EQ(punch->hostile, 0);
+  EXPECT_EQ(punch->charged, 0);
+  EXPECT_EQ(punch->counterAnimFrame, 0);
+  EXPECT_EQ(spent->counterAnimFrame, 64);
   EXPECT_EQ(g_MeleeHitCount, 1);
   EXPECT_EQ(TheBeat()->count, 1);
   EXPECT_EQ(g_MaxBeat, 1);
@@ -198,9 +204,11 @@ TEST_F(MeleeTest, AReflectedRocketPunchCountsAsACounter) {
   EXPECT_EQ(g_ShakeFrames, 10);
   // Outside the boss battle nothing is returned.
   g_GameState = GameState::StagePlay;
-  punch->returnFlags[1] = 0;
+  punch->hostile = 1;
+  punch->counterAnimFrame = 64;
   RunCrossRangeHits(*task_);
-  EXPECT_EQ(punch->returnFlags[1], 0);
+  EXPECT_EQ(punch->hostile, 1);
+  EXPECT_EQ(punch->counterAnimFrame, 64);
 }
 
 TEST_F(MeleeTest, AnArmouredCentipedeSegmentPassesTenToItsChainsFirst) {

@@ -7,4 +7,3 @@
 
 void Feather::KnockBack() {}
 void MakeFeather(float, float, float, float) {}
-void RocketPunch::Reflect() {}

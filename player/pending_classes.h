@@ -54,18 +54,6 @@ class Feather : public EnemyBullet {
 };
 // A feather on a slot of g_FeatherList; nothing while it has no pool.
 void MakeFeather(float x, float y, float a, float b);
-class RocketPunch : public EnemyBullet {
- public:
-  using EnemyBullet::EnemyBullet;
-  // Turns back toward the stage-2 boss.
-  void Reflect();
-  std::int32_t reflectable = 0;
-  std::int32_t returnFlags[3] = {};
-};
-class ButterflyBullet : public EnemyBullet {
- public:
-  using EnemyBullet::EnemyBullet;
-};
 class Missile : public EnemyBullet {
  public:
   using EnemyBullet::EnemyBullet;

@@ -2,6 +2,7 @@
 // her, the wall push, her cross-range hits and her item pickup.
 #include <algorithm>
 
+#include "boss/second_boss.h"
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "enemy/laser_type_a.h"
@@ -137,7 +138,9 @@ void PlayerTask::HitByBoss(TaskList* list) {
   WalkList<EnemyTask>(list, [this, stage](EnemyTask& e, TaskIter&) {
     // The first body that cannot be touched ends the walk.
     if (stage == 1 && e.definition->nearDefence == 9999) return true;
-    if (stage >= 2 && stage <= 6 && static_cast<SecondBoss&>(e).active == 0) return true;
+    // The stage-2 boss's body is out of reach until its form has started.
+    if (stage == 2 && static_cast<SecondBoss&>(e).timerRunning == 0) return true;
+    if (stage >= 3 && stage <= 6 && static_cast<PendingBoss&>(e).active == 0) return true;
     if (TouchesEnemy(e)) ApplyBodyHit(ContactAttack(e), 16);
     return false;
   });

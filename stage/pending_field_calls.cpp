@@ -3,5 +3,4 @@
 void DrawFifthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawSixthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
 void DrawLanceTrailPass(TaskList*, DeviceContext&, RenderResources&) {}
-void DrawButterflyGlowPass(TaskList*, DeviceContext&, RenderResources&) {}
 

@@ -19,4 +19,3 @@ struct RenderResources;
 void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // FifthBoss::Draw
 void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // SixthBoss::Draw
 void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);  // Lance::DrawTrail
-void DrawButterflyGlowPass(TaskList* list, DeviceContext& device, RenderResources& resources);

@@ -3,6 +3,10 @@
 #include "world/task_pools.h"
 
 #include "boss/boss.h"
+#include "boss/second_boss.h"
+#include "boss/second_boss_butterfly.h"
+#include "boss/second_boss_jewel.h"
+#include "boss/second_boss_rocket_punch.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
@@ -47,8 +51,8 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"EBulletTypeC", &g_EBulletTypeCList, 1000, static_cast<int>(sizeof(EBulletTypeC))},
     {"EBulletTypeD", &g_EBulletTypeDList, 1000, static_cast<int>(sizeof(EBulletTypeD))},
     {"EBulletTypeE", &g_EBulletTypeEList, 10000, static_cast<int>(sizeof(EBulletTypeE))},
-    {"ButterflyBullet", &g_ButterflyBulletList, 5000, kNotBuilt},
-    {"RocketPunch", &g_RocketPunchList, 20, kNotBuilt},
+    {"ButterflyBullet", &g_ButterflyBulletList, 5000, static_cast<int>(sizeof(ButterflyBullet))},
+    {"RocketPunch", &g_RocketPunchList, 20, static_cast<int>(sizeof(RocketPunch))},
     {"PlayerTask", &g_PlayerTaskList, 1, static_cast<int>(sizeof(PlayerTask))},
     {"PlayerShot", &g_PlayerShotList, 500, static_cast<int>(sizeof(PlayerShot))},
     {"HitEffect", &g_HitEffectList, 1500, static_cast<int>(sizeof(HitEffect))},
@@ -65,12 +69,12 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"MiddleBackGround", &g_MiddleBackGroundList, 7, static_cast<int>(sizeof(MiddleBackGround))},
     {"FarBackGround", &g_FarBackGroundList, 7, static_cast<int>(sizeof(FarBackGround))},
     {"Boss", &g_BossList, 2, static_cast<int>(sizeof(Boss))},
-    {"SecondBoss", &g_SecondBossList, 2, kNotBuilt},
+    {"SecondBoss", &g_SecondBossList, 2, static_cast<int>(sizeof(SecondBoss))},
     {"ThirdBoss", &g_ThirdBossList, 2, kNotBuilt},
     {"FourthBoss", &g_FourthBossList, 14, kNotBuilt},
     {"FifthBoss", &g_FifthBossList, 2, kNotBuilt},
     {"SixthBoss", &g_SixthBossList, 3, kNotBuilt},
-    {"Jewel", &g_JewelList, 30, kNotBuilt},
+    {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},
     {"Anchor", &g_AnchorList, 200, kNotBuilt},
     {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
     {"Centipede", &g_CentipedeList, 1000, kNotBuilt},

@@ -4,6 +4,7 @@
 
 #include "boss/boss.h"
 #include "boss/boss_title_card.h"
+#include "boss/second_boss_butterfly.h"
 #include "core/asset_tables.h"
 #include "core/draw_primitives.h"
 #include "core/globals.h"
@@ -54,6 +55,7 @@ constexpr ListPass kGlowC = &EachObject<EBulletTypeC, &EBulletTypeC::DrawGlow>;
 constexpr ListPass kGlowD = &EachObject<EBulletTypeD, &EBulletTypeD::DrawGlow>;
 constexpr ListPass kGlowE = &EachObject<EBulletTypeE, &EBulletTypeE::DrawGlow>;
 constexpr ListPass kPulseE = &EachObject<EBulletTypeE, &EBulletTypeE::PulseGlow>;
+constexpr ListPass kGlowButterfly = &EachObject<ButterflyBullet, &ButterflyBullet::DrawGlow>;
 
 // Named lists and passes for the steps.
 struct Named {
@@ -194,7 +196,7 @@ void EnemyBullets(FieldDrawSink& sink) {
       glow("glow A", g_EBulletTypeAList, kGlowA);
       glow("glow C", g_EBulletTypeCList, kGlowC);
       glow("glow D", g_EBulletTypeDList, kGlowD);
-      glow("glow ButterflyBullet", g_ButterflyBulletList, &DrawButterflyGlowPass);
+      glow("glow ButterflyBullet", g_ButterflyBulletList, kGlowButterfly);
       sink.List("g_ButterflyBulletList", g_ButterflyBulletList);
       sink.Additive(false);
       Lists(sink, {LIST(g_EBulletTypeBList), LIST(g_EBulletTypeAList), LIST(g_EBulletTypeCList),

@@ -442,6 +442,214 @@ Enemy ChildTemplate(int difficulty, int slot) {
   return e;
 }
 
+// --- Stage 2's tail: the boss's three forms (k = 5, 4, 3), its jewel
+// rings (k = 6 and 7 spawning, k = 2 beams) and the jewels' children
+// (k = 9, 8).
+
+constexpr auto kButterfly = static_cast<std::int8_t>(BulletKind::ButterflyBullet);
+constexpr auto kFist = static_cast<std::int8_t>(BulletKind::RocketPunch);
+
+void Still(Enemy& e, int a) {
+  Target(e, a, MoveTarget::Angle, 180.0f);
+  e.moveShape[a] = {kMeander, kNone};
+  e.speed[a] = 0.0f;
+}
+
+// A butterfly emitter of cell c: `shots` bursts of its fan, `interval` apart.
+void Butterflies(Enemy& e, int a, int c, int fan, int count, float fanDegrees, int first, int shots, int interval,
+                 MoveTarget aim, float degrees, float speed) {
+  e.bulletKind[a][c] = kButterfly;  // the engine makes no bullet of it
+  e.fireTime[a][c] = first;
+  e.fanMode[a][c] = static_cast<std::int8_t>(fan);
+  e.fanCount[a][c] = static_cast<std::int16_t>(count);
+  e.fanAngle[a][c] = fanDegrees * 10.0f;
+  const int perShot = fan == 0 || fan == 2 ? 2 * count + 1 : fan == 1 ? 2 * count : fan == 5 ? 1 : count;
+  e.bulletCount[a][c] = static_cast<std::int16_t>(perShot * shots);
+  e.burstInterval[a][c] = static_cast<std::int16_t>(interval);
+  e.bulletSpeed[a][c] = Speed(speed);
+  e.bulletMoveTarget[a][c] = static_cast<std::int8_t>(aim);
+  e.bulletTargetX[a][c] = degrees;
+  e.bulletSize[a][c] = 700.0f;
+  e.bulletColour[a][c] = 0;
+}
+
+Enemy SecondBossForm(int difficulty, int form) {
+  Enemy e;
+  e.Reset();
+  e.spawnTime = BossSpawnFrame(2);
+  e.size = 10.0f;
+  e.startX = 700.0f;
+  e.startY = 240.0f;
+  e.durability = 1200.0f + 400.0f * static_cast<float>(difficulty) + 300.0f * static_cast<float>(form);
+  e.attack = e.rushAttack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  e.score = 100000u;
+  e.gaugeGain = 50.0f;
+  const float d = static_cast<float>(difficulty);
+  const int attack = 55 + 5 * difficulty;
+  for (int a = 0; a < kEnemyActions; ++a) {
+    for (int c = 0; c < kEnemyCells; ++c) e.bulletAttack[a][c] = static_cast<std::int16_t>(attack);
+  }
+
+  // The entrance to its post.
+  Target(e, 0, MoveTarget::Point, 480.0f, 240.0f);
+  e.speed[0] = Speed(3.0f);
+  Change(e, 0, ActionChange::TargetReached, 0.0f, 1);
+  for (int a = 1; a <= 3; ++a) Still(e, a);
+  // Struck by its own fist: it reels, then starts over.
+  e.actionEnabled[6] = 1;
+  Still(e, 6);
+  e.changeCondition[6] = static_cast<std::int8_t>(ActionChange::Elapsed);
+  e.changeValue[6] = 90.0f;
+  e.nextAction[6] = 1;
+
+  const int fan = 1 + difficulty / 2;
+  switch (form) {
+    case 0:
+      // Fans at the heroine, the colours stepping after every burst.
+      Butterflies(e, 1, 0, 0, fan, 15.0f, 30, 4 + difficulty, 30, MoveTarget::Player, 0.0f, 2.0f + 0.3f * d);
+      Butterflies(e, 1, 2, 1, 2, 20.0f, 45, 3 + difficulty, 45, MoveTarget::Angle, 180.0f, 1.6f);
+      Change(e, 1, ActionChange::Elapsed, 300.0f, 2);
+      // Random swarms in one colour.
+      Butterflies(e, 2, 0, 4, 2 + difficulty, 35.0f, 20, 8, 18, MoveTarget::Player, 0.0f, 1.8f);
+      Butterflies(e, 2, 2, 3, 1 + difficulty, 25.0f, 29, 6, 27, MoveTarget::Angle, 180.0f, 1.2f);
+      Change(e, 2, ActionChange::Elapsed, 240.0f, 3);
+      // The first ring of jewels, with fire balls at the heroine.
+      e.childDelay[3] = 150;
+      AimedShots(e, 3, difficulty, 40, 3 + difficulty, 45, 1);
+      e.bulletKind[3][0] = static_cast<std::int8_t>(BulletKind::EBulletTypeC);
+      Change(e, 3, ActionChange::Elapsed, 360.0f, 1);
+      break;
+    case 1:
+      // Rainbow fans sweeping across the field.
+      Butterflies(e, 1, 0, 0, 2 + difficulty / 2, 12.0f, 30, 6 + difficulty, 24, MoveTarget::Angle, 180.0f,
+                  1.8f + 0.2f * d);
+      e.burstAngle[1][0] = 60.0f;
+      e.reverseAngle[1][0] = 400.0f;
+      Butterflies(e, 1, 2, 2, 2, 30.0f, 42, 4, 60, MoveTarget::Player, 0.0f, 2.2f);
+      Change(e, 1, ActionChange::Elapsed, 300.0f, 2);
+      e.childDelay[2] = 150;
+      AimedShots(e, 2, difficulty, 30, 4 + difficulty, 35, 6);
+      Change(e, 2, ActionChange::Elapsed, 300.0f, 3);
+      // The fists: each leaves to the left, turns to the heroine after 60
+      // frames and bursts into butterflies where she was.
+      e.bulletKind[3][8] = kFist;
+      e.fireTime[3][8] = 150;
+      e.bulletCount[3][8] = static_cast<std::int16_t>(1 + (difficulty + 1) / 2);
+      e.burstInterval[3][8] = 110;
+      e.fireX[3][8] = -60.0f;
+      e.fireY[3][8] = 20.0f;
+      e.bulletSpeed[3][8] = Speed(3.0f);
+      e.bulletAcceleration[3][8] = Accel(-0.03f);
+      e.bulletMoveTarget[3][8] = static_cast<std::int8_t>(MoveTarget::Angle);
+      e.bulletTargetX[3][8] = 180.0f;
+      e.bulletSize[3][8] = 800.0f;
+      e.bulletColour[3][8] = 0;
+      e.change[3][8] = 1;  // cell 9 is what a fist bursts into
+      e.bulletKind[3][9] = kButterfly;
+      e.bulletSpeed[3][9] = Speed(1.2f);
+      e.bulletMoveTarget[3][9] = static_cast<std::int8_t>(MoveTarget::Angle);
+      e.bulletTargetX[3][9] = 0.0f;
+      e.bulletColour[3][9] = 0;
+      Change(e, 3, ActionChange::Elapsed, 150.0f + 110.0f * static_cast<float>(e.bulletCount[3][8]) + 90.0f, 1);
+      break;
+    default:
+      // A short volley while it comes back, then the beam jewels.
+      Butterflies(e, 1, 0, 0, fan + 1, 18.0f, 10, 3, 30, MoveTarget::Player, 0.0f, 2.0f);
+      Change(e, 1, ActionChange::Elapsed, 120.0f, 2);
+      e.childDelay[2] = 900;
+      AimedShots(e, 2, difficulty, 60, 6 + 2 * difficulty, 40, 2);
+      e.fanMode[2][0] = 0;
+      e.fanCount[2][0] = static_cast<std::int16_t>(fan);
+      e.fanAngle[2][0] = 200.0f;
+      Change(e, 2, ActionChange::Elapsed, 900.0f, 1);
+      break;
+  }
+  e.inUse = 1;
+  return e;
+}
+
+// A jewel of a ring, placed relative to the boss. Spawning jewels (mode 1)
+// fly to a corner post and send out small enemies; beam jewels (mode 2) fly
+// out in their own direction and circle the boss, firing beams outward.
+Enemy JewelTemplate(int difficulty, bool beams) {
+  Enemy e;
+  e.Reset();
+  e.spawnTime = 0;
+  e.size = 10.0f;
+  e.durability = (beams ? 60.0f : 40.0f) + 10.0f * static_cast<float>(difficulty);
+  e.attack = e.rushAttack = static_cast<std::int16_t>(60 + 10 * difficulty);
+  e.score = 2000u;
+  e.gaugeGain = 3.0f;
+  e.colour = beams ? 4 : 5;
+  if (!beams) {
+    Target(e, 0, MoveTarget::Point, 560.0f, 80.0f);  // the second jewel of a pair: the lower left
+    e.speed[0] = Speed(3.0f);
+    Change(e, 0, ActionChange::TargetReached, 0.0f, 1);
+    Still(e, 1);
+    e.childDelay[1] = 100 - 10 * difficulty;
+    e.childCount[1] = 999;
+    e.childRecord[1] = 2;  // the spawning kind's children
+    AimedShots(e, 1, difficulty, 50, 2 + difficulty, 60, 5);
+    Change(e, 1, ActionChange::Elapsed, 540.0f, 2);
+    Target(e, 2, MoveTarget::Angle, 270.0f);  // off upwards (the second jewel: downwards)
+    e.speed[2] = Speed(0.5f);
+    e.acceleration[2] = Accel(0.06f);
+    e.speedLimit[2] = Speed(5.0f);
+  } else {
+    // Out 100 pixels, then around the boss on a circle of that radius (the
+    // heading of 45 degrees scales the curve by 0.707).
+    Target(e, 0, MoveTarget::Angle, 0.0f);
+    e.speed[0] = Speed(2.5f);
+    Change(e, 0, ActionChange::Elapsed, 40.0f, 1);
+    Target(e, 1, MoveTarget::Angle, 45.0f);
+    e.moveShape[1] = {kCurve, kNone};
+    e.speed[1] = Speed(12.0f);
+    e.longRadius[1][0] = 141.42f;
+    e.shortRadius[1][0] = 141.42f;
+    // The beam: outward, 40 frames of charge, 60 of fire.
+    e.bulletKind[1][0] = kButterfly;  // the engine makes no bullet of it
+    e.fireTime[1][0] = 90;
+    e.bulletCount[1][0] = static_cast<std::int16_t>(2 + difficulty);
+    e.burstInterval[1][0] = 150;
+    e.bulletRoam[1][0] = 60;
+    e.bulletSpeed[1][0] = Speed(0.4f);
+    e.bulletAcceleration[1][0] = Accel(0.35f);
+    e.bulletMoveTarget[1][0] = static_cast<std::int8_t>(MoveTarget::Angle);
+    e.bulletAttack[1][0] = static_cast<std::int16_t>(50 + 5 * difficulty);
+    Change(e, 1, ActionChange::Elapsed, 900.0f, 2);
+    Target(e, 2, MoveTarget::Angle, 180.0f);
+    e.speed[2] = Speed(3.0f);
+  }
+  e.inUse = 1;
+  return e;
+}
+
+// The small enemies the spawning jewels send out, at `degrees`.
+Enemy JewelChild(int difficulty, float degrees) {
+  Enemy e = ChildTemplate(difficulty, 1);
+  e.kind = 0;
+  e.size = 6.0f;
+  e.durability = 3.0f + static_cast<float>(difficulty);
+  Target(e, 0, MoveTarget::Angle, degrees);
+  e.speed[0] = Speed(2.5f);
+  AimedShots(e, 0, difficulty, 40, difficulty, 30, 4);
+  return e;
+}
+
+bool StageTwoTail(int difficulty, int k, Enemy& e) {
+  switch (k) {
+    case 5:
+    case 4:
+    case 3: e = SecondBossForm(difficulty, 5 - k); return true;
+    case 6:
+    case 7: e = JewelTemplate(difficulty, false); return true;
+    case 2: e = JewelTemplate(difficulty, true); return true;
+    case 9: e = JewelChild(difficulty, 19.0f); return true;
+    case 8: e = JewelChild(difficulty, 89.0f); return true;
+    default: return false;
+  }
+}
+
 // Tail roles by index from the end (k = count - index), per stage.
 bool IsBossForm(int stage, int k) {
   switch (stage) {
@@ -494,6 +702,7 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
   for (int k = tail; k >= 1; --k) {
     Enemy e = IsBossForm(stage, k) ? BossForm(stage, difficulty, FormOf(stage, k))
                                    : ChildTemplate(difficulty, k);
+    if (stage == 2) StageTwoTail(difficulty, k, e);
     if (stage == 4 && k == 7) {
       e.kind = 10;  // the mirror heroine
       e.spawnTime = kMirrorFrame;

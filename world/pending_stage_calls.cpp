@@ -5,8 +5,6 @@
 void MakeCentipede(Enemy&, int) {}
 void MakeKnight(Enemy&) {}
 int MoveKnight(Task*) { return 1; }
-int MoveRocketPunch(Task*) { return 1; }
-int MoveJewel(Task*) { return 1; }
 int MoveAnchor(Task*) { return 1; }
 int MoveCentipede(Task*) { return 1; }
 int MoveLance(Task*) { return 1; }

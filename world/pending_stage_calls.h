@@ -27,8 +27,6 @@ void MakeCentipede(Enemy& record, int segment);
 void MakeKnight(Enemy& record);
 // Per-class move routines of the world update; 0 deletes the object.
 int MoveKnight(Task* knight);
-int MoveRocketPunch(Task* punch);
-int MoveJewel(Task* jewel);
 int MoveAnchor(Task* anchor);
 int MoveCentipede(Task* segment);
 int MoveLance(Task* lance);
