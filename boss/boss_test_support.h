@@ -26,6 +26,7 @@
 #include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/enemy_table_file.h"
+#include "stage/game_setup.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 #include "core/asset_loader.h"
@@ -206,23 +207,41 @@ class BossTest : public ::testing::Test {
   }
 };
 
-// Golden frames with the generated pack's stage-1 boss pictures and the
-// shooting game's overlay pictures, drawn over a plain blue field.
+// The bosses of stage 2 on: their parts run on copies in the child records.
+class LaterStageTest : public BossTest {
+ protected:
+  explicit LaterStageTest(int stage) : stage_(stage) {}
+  void SetUp() override {
+    BossTest::SetUp();
+    g_Stage = stage_;
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+  }
+  void TearDown() override {
+    g_ChildEnemyRecords.clear();
+    BossTest::TearDown();
+  }
+  int stage_;
+};
+
+// Golden frames with the generated pack's pictures of the stage's boss
+// (stage 1 unless a test says otherwise) and the shooting game's overlay
+// pictures, drawn over a plain blue field.
 class BossGoldenTest : public frontend_test::ScreenTest {
  protected:
+  explicit BossGoldenTest(int stage = 1) : stage_(stage) {}
   void SetUp() override {
     ScreenTest::SetUp();
     CreateGamePools();
-    g_Stage = 1;
+    g_Stage = stage_;
     g_GameState = GameState::BossBattle;
     g_SoundEffectsOff = 1;
     g_VoiceOff = 1;
-    RunTexturePlanPrefetched(PlanBossTextures(1));
-    RunTexturePlanPrefetched(PlanStgGadgetTextures(1, 1));
+    RunTexturePlanPrefetched(PlanBossTextures(stage_));
+    RunTexturePlanPrefetched(PlanStgGadgetTextures(stage_, 1));
   }
   void TearDown() override {
-    ReleaseTexturePlan(PlanStgGadgetTextures(1, 1));
-    ReleaseTexturePlan(PlanBossTextures(1));
+    ReleaseTexturePlan(PlanStgGadgetTextures(stage_, 1));
+    ReleaseTexturePlan(PlanBossTextures(stage_));
     DestroyAllPools();
     g_BossTitleCardState = 0;
     ResetBossTitleCard();
@@ -247,6 +266,7 @@ class BossGoldenTest : public frontend_test::ScreenTest {
                                                          plat::SourcePath("boss/testdata/" + name + ".png"), 4);
     EXPECT_TRUE(r.ok) << r.message;
   }
+  int stage_;
 };
 
 }  // namespace boss_test

@@ -15,35 +15,19 @@
 
 namespace {
 
-class SecondBossGoldenTest : public frontend_test::ScreenTest {
+class SecondBossGoldenTest : public boss_test::BossGoldenTest {
  protected:
+  SecondBossGoldenTest() : BossGoldenTest(2) {}
   void SetUp() override {
-    ScreenTest::SetUp();
-    CreateGamePools();
+    BossGoldenTest::SetUp();
     BuildTrigTables();
-    g_Stage = 2;
-    g_GameState = GameState::BossBattle;
-    g_SoundEffectsOff = 1;
-    g_VoiceOff = 1;
     g_QualityLevel = 0;
     g_TimeStep = 1;
     boss_test::PlaceHeroineAt(120.0f, 380.0f);
-    RunTexturePlanPrefetched(PlanBossTextures(2));
-    RunTexturePlanPrefetched(PlanStgGadgetTextures(2, 1));
   }
   void TearDown() override {
-    ReleaseTexturePlan(PlanStgGadgetTextures(2, 1));
-    ReleaseTexturePlan(PlanBossTextures(2));
-    DestroyAllPools();
     FreeTrigTables();
-    ScreenTest::TearDown();
-  }
-  void Expect(const std::string& name) {
-    plat::Image frame;
-    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
-    const plat::GoldenResult r = plat::CompareWithGolden(frontend_test::HalfSize(frame),
-                                                         plat::SourcePath("boss/testdata/" + name + ".png"), 4);
-    EXPECT_TRUE(r.ok) << r.message;
+    BossGoldenTest::TearDown();
   }
   template <class T>
   static void Each(TaskList* list, void (T::*op)(DeviceContext&, RenderResources&), DeviceContext& d,
@@ -112,18 +96,18 @@ TEST_F(SecondBossGoldenTest, TheBattleWithButterfliesJewelsAndAFist) {
     b->Update();
   }
 
-  plat::GraphicsDevice* d = context_.Get();
-  ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
-  d->Clear(0xFF203050u);
-  SetDefaultRenderStates(d);
-  Each<SecondBoss>(g_SecondBossList, &SecondBoss::Draw, context_, resources_);
-  Each<Jewel>(g_JewelList, &Jewel::Draw, context_, resources_);
-  Each<RocketPunch>(g_RocketPunchList, &RocketPunch::Draw, context_, resources_);
-  d->SetDestBlend(plat::Blend::One);
-  Each<ButterflyBullet>(g_ButterflyBulletList, &ButterflyBullet::DrawGlow, context_, resources_);
-  Each<ButterflyBullet>(g_ButterflyBulletList, &ButterflyBullet::Draw, context_, resources_);
-  d->SetDestBlend(plat::Blend::InvSrcAlpha);
-  d->EndScene();
+  // In the field's order: the boss and its jewels, the fist, then the
+  // butterflies' glow and the butterflies under additive blending.
+  Frames(1, [this] {
+    plat::GraphicsDevice* d = context_.Get();
+    Each<SecondBoss>(g_SecondBossList, &SecondBoss::Draw, context_, resources_);
+    Each<Jewel>(g_JewelList, &Jewel::Draw, context_, resources_);
+    Each<RocketPunch>(g_RocketPunchList, &RocketPunch::Draw, context_, resources_);
+    d->SetDestBlend(plat::Blend::One);
+    Each<ButterflyBullet>(g_ButterflyBulletList, &ButterflyBullet::DrawGlow, context_, resources_);
+    Each<ButterflyBullet>(g_ButterflyBulletList, &ButterflyBullet::Draw, context_, resources_);
+    d->SetDestBlend(plat::Blend::InvSrcAlpha);
+  });
   Expect("second_boss_battle");
 }
 

@@ -29,17 +29,9 @@ Enemy JewelRecord() {
   return e;
 }
 
-class JewelTest : public BossTest {
+class JewelTest : public LaterStageTest {
  protected:
-  void SetUp() override {
-    BossTest::SetUp();
-    g_Stage = 2;
-    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-  }
-  void TearDown() override {
-    g_ChildEnemyRecords.clear();
-    BossTest::TearDown();
-  }
+  JewelTest() : LaterStageTest(2) {}
   Jewel* Make(Enemy& record, int variant, int kind) { return NewJewel(record, variant, kind); }
   static void Frame(Jewel& j) {
     j.Update();

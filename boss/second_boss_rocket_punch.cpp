@@ -101,9 +101,7 @@ void RocketPunch::SetUp() {
   hostile = 1;
   spriteFrame = 0;
   reaimed = 0;
-  const Point2f heroine = HeroinePosition();
-  markX = heroine.x;
-  markY = heroine.y;
+  MarkHeroine();
   chargePending = 0;
   chargeAnimFrame = 64;
   auraFrame = 0;
@@ -130,9 +128,7 @@ int RocketPunch::Move() {
     reaimed = 1;
     chargePending = 1;
     charged = 1;
-    const Point2f heroine = HeroinePosition();
-    markX = heroine.x;
-    markY = heroine.y;
+    MarkHeroine();
   }
   if (ReachedMark() != 0) {
     steps[1].originX += x;
@@ -141,6 +137,12 @@ int RocketPunch::Move() {
     return 0;
   }
   return 1;
+}
+
+void RocketPunch::MarkHeroine() {
+  const Point2f heroine = HeroinePosition();
+  markX = heroine.x;
+  markY = heroine.y;
 }
 
 int RocketPunch::ReachedMark() const {

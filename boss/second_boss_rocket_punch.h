@@ -50,6 +50,8 @@ class RocketPunch : public EnemyBullet {
 
  private:
   void SetUp();
+  // The mark is where the heroine is now.
+  void MarkHeroine();
 };
 
 // The butterfly rings of a burst by difficulty (held to 1..4).

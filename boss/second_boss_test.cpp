@@ -56,17 +56,9 @@ void Emitter(Enemy& e, int a, int c, int fan, int count, float fanAngle, int fir
   e.bulletTargetX[a][c] = 180.0f;
 }
 
-class SecondBossTest : public BossTest {
+class SecondBossTest : public LaterStageTest {
  protected:
-  void SetUp() override {
-    BossTest::SetUp();
-    g_Stage = 2;
-    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-  }
-  void TearDown() override {
-    g_ChildEnemyRecords.clear();
-    BossTest::TearDown();
-  }
+  SecondBossTest() : LaterStageTest(2) {}
 
   // Form `form` on tail record 5 - form, set up as `record`.
   SecondBoss* Make(int form, const Enemy& record) {
@@ -288,6 +280,19 @@ TEST_F(SecondBossTest, TheBeamRingWaitsWhileTimeStandsStill) {
   b->Move();
   EXPECT_EQ(Count(g_JewelList), 4);
   EXPECT_EQ(static_cast<Jewel*>(g_JewelList->First())->jewelKind, 2);
+}
+
+// A table too short for its tail holds no jewel record: no ring, and
+// nothing read outside the table.
+TEST_F(SecondBossTest, ATableShorterThanItsTailMakesNoJewels) {
+  g_Difficulty = 4;
+  Enemy record = SecondRecord(2);
+  SecondBoss* b = Make(2, record);
+  g_StageEnemyTable.resize(1);
+  g_StageEnemyCount = 1;
+  Frame(*b);
+  EXPECT_EQ(Count(g_JewelList), 0);
+  for (const Enemy& e : g_ChildEnemyRecords) EXPECT_EQ(e.inUse, 0);
 }
 
 // No jewel pool left: the copies go back to the free records.
