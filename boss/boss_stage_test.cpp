@@ -35,6 +35,16 @@ class BossStageTest : public BossTest {
     SelectedArsMagnaVariant() = 0;
     BossTest::TearDown();
   }
+  // One frame of the battle: the card, while it runs, stepped as the draw
+  // pass steps it (counted when it ends), then the world update.
+  static void Step(int& cards) {
+    if (g_BossTitleCardState != 0) {
+      CardFrame card;
+      StepBossTitleCard(card);
+      if (g_BossTitleCardState == 0) ++cards;
+    }
+    UpdateStgWorld();
+  }
 };
 
 TEST_F(BossStageTest, TheFirstBossFromItsEntranceToTheStageResult) {
@@ -45,13 +55,7 @@ TEST_F(BossStageTest, TheFirstBossFromItsEntranceToTheStageResult) {
   int lastForm = -1;
   while (g_GameState == GameState::BossBattle && frames < 5000) {
     ++frames;
-    if (g_BossTitleCardState != 0) {
-      // The card runs while the field stands; the draw steps it.
-      CardFrame card;
-      StepBossTitleCard(card);
-      if (g_BossTitleCardState == 0) ++cards;
-    }
-    UpdateStgWorld();
+    Step(cards);
     if (Boss* b = FirstBossOfList()) {
       if (b->form != lastForm) {
         lastForm = b->form;
@@ -107,12 +111,7 @@ TEST_F(BossStageTest, TheSecondBossFromItsEntranceToTheStageResult) {
   float fellAtY = 0.0f;
   while (g_GameState == GameState::BossBattle && frames < 5000) {
     ++frames;
-    if (g_BossTitleCardState != 0) {
-      CardFrame card;
-      StepBossTitleCard(card);
-      if (g_BossTitleCardState == 0) ++cards;
-    }
-    UpdateStgWorld();
+    Step(cards);
     if (g_SecondBossList->Empty()) continue;
     auto* b = static_cast<SecondBoss*>(g_SecondBossList->First());
     if (b->form != lastForm) {
