@@ -553,15 +553,16 @@ Enemy SecondBossForm(int difficulty, int form) {
       Change(e, 3, ActionChange::Elapsed, 150.0f + 110.0f * static_cast<float>(e.bulletCount[3][8]) + 90.0f, 1);
       break;
     default:
-      // A short volley while it comes back, then the beam jewels.
+      // A short volley while it comes back, then a ring of beam jewels
+      // every 300 frames (each ring is gone some 700 frames after it came).
       Butterflies(e, 1, 0, 0, fan + 1, 18.0f, 10, 3, 30, MoveTarget::Player, 0.0f, 2.0f);
       Change(e, 1, ActionChange::Elapsed, 120.0f, 2);
-      e.childDelay[2] = 900;
+      e.childDelay[2] = 300;
       AimedShots(e, 2, difficulty, 60, 6 + 2 * difficulty, 40, 2);
       e.fanMode[2][0] = 0;
       e.fanCount[2][0] = static_cast<std::int16_t>(fan);
       e.fanAngle[2][0] = 200.0f;
-      Change(e, 2, ActionChange::Elapsed, 900.0f, 1);
+      Change(e, 2, ActionChange::Elapsed, 1000.0f, 1);
       break;
   }
   e.inUse = 1;
