@@ -26,7 +26,7 @@
 #include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/enemy_table_file.h"
-#include "stage/game_setup.h"
+#include "world/record_stores.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 #include "core/asset_loader.h"

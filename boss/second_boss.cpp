@@ -9,9 +9,9 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "enemy/enemy_bullet_classes.h"
-#include "stage/enemy_spawner.h"  // TailRecord
-#include "stage/game_setup.h"     // g_ChildEnemyRecords
-#include "stage/stage_state.h"
+#include "world/enemy_table_file.h"  // TailRecord
+#include "world/record_stores.h"  // g_ChildEnemyRecords
+#include "world/stage_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "boss/boss_frame.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class SecondBoss : public EnemyTask {
  public:

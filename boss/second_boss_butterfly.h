@@ -8,7 +8,7 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 inline constexpr std::uint8_t kKindButterfly = 5;
 

@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "enemy/laser_type_a.h"
-#include "stage/enemy_spawner.h"  // TailRecord
+#include "world/enemy_table_file.h"  // TailRecord
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "boss/boss_test_support.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/stage_enemies.h"
-#include "stage/game_setup.h"
+#include "world/record_stores.h"
 
 namespace {
 

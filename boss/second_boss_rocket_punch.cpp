@@ -13,10 +13,10 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "enemy/bullet_neighbours.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 #include "sound/sound_manager.h"
-#include "stage/effects.h"
-#include "stage/stage_state.h"
+#include "world/effects.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "boss/boss_test_support.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_butterfly.h"
-#include "stage/effects.h"
+#include "world/effects.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "boss/second_boss_butterfly.h"
 #include "boss/second_boss_jewel.h"
 #include "boss/second_boss_rocket_punch.h"
-#include "stage/game_setup.h"
+#include "world/record_stores.h"
 #include "stage/stg_hud.h"
 
 namespace {
