@@ -8,7 +8,7 @@
 enum class GameState : std::int32_t {
   EditorEdit = 0,
   EditorRegister = 1,
-  EditorNumberPad = 2,
+  EditorButtonPage = 2,
   StagePlay = 3,
   StageNovel = 4,
   BossBattle = 5,
@@ -78,10 +78,6 @@ extern float g_MenuFade;         // the select screens' fade value
 extern float g_FadeInStep;
 extern int g_GameOverCounter;    // 0 until the game-over menu shows
 extern int g_LetterPageByte;     // the novel player's page byte
-extern int g_EditorSelectA;      // editor selection values and page flag
-extern int g_EditorSelectB;
-extern int g_EditorPageFlag;
-extern float g_EditorScroll[4];  // the editor pages' scroll values
 
 // 1 or 2 while the stage or boss novel pages are loaded.
 extern int g_NovelScriptSet;

@@ -20,6 +20,7 @@
 #include "stage/enemy_spawner.h"
 #include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
+#include "stage/live_enemies.h"
 #include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 #include "stage/stg_hud.h"
@@ -139,8 +140,6 @@ void PreRoll() {
 
 // --- Editor branch.
 
-Enemy* DefinitionOf(const Task* t) { return static_cast<const EnemyTask*>(t)->definition; }
-
 int g_TexturesStage = 0;  // the stage whose pictures are loaded (0: none)
 int g_TexturesHeroine = 0;
 int g_TexturesVariant = -1;
@@ -158,37 +157,15 @@ void EditorTextures(int heroine, int variant) {
   g_TexturesVariant = variant;
 }
 
-TaskList* EnemyList(int kind) {
-  TaskList* lists[6] = {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList,
-                        g_EnemyTypeDList, g_EnemyTypeEList, g_EnemyTypeFList};
-  return kind >= 0 && kind < 6 ? lists[kind] : nullptr;
-}
-
-// The editor's placed enemies, six lists each sorted by spawn time, merged
-// into the table by spawn time (the earlier list wins a tie).
+// The editor's live enemies, merged by spawn time, become the table's
+// records from 0 on, in play units.
 void RebuildTableFromEditorLists() {
-  Task* heads[6];
-  for (int k = 0; k < 6; ++k) {
-    TaskList* list = EnemyList(k);
-    heads[k] = list != nullptr ? list->First() : nullptr;
-  }
-  auto exhausted = [](int k, Task* head) { return EnemyList(k) == nullptr || head == EnemyList(k)->ActiveSentinel(); };
+  const std::size_t room = g_StageEnemyTable.size() < kEditorTailStart ? g_StageEnemyTable.size() : kEditorTailStart;
   std::size_t next = 0;
-  while (next < kEditorTailStart && next < g_StageEnemyTable.size()) {
-    int best = -1;
-    for (int k = 0; k < 6; ++k) {
-      if (exhausted(k, heads[k]) || DefinitionOf(heads[k]) == nullptr) continue;
-      if (best < 0 || DefinitionOf(heads[k])->spawnTime < DefinitionOf(heads[best])->spawnTime) best = k;
-    }
-    if (best < 0) break;
+  for (Task* enemy : LiveEnemiesBySpawnTime(static_cast<int>(room))) {
     Enemy& record = g_StageEnemyTable[next++];
-    record = *DefinitionOf(heads[best]);
+    record = *RecordOfEnemy(enemy);
     ConvertToPlayUnits(record);
-    // The list named by the record's kind moves on (normally the same list).
-    const int kind = record.kind >= 0 && record.kind < 6 && !exhausted(record.kind, heads[record.kind])
-                         ? record.kind
-                         : best;
-    heads[kind] = heads[kind]->next;
   }
 }
 
@@ -203,11 +180,6 @@ void CopyEditPageTail() {
   }
 }
 
-std::int32_t SpawnFrameOfTask(const Task* task) {
-  const Enemy* d = DefinitionOf(task);
-  return d != nullptr ? d->spawnTime : 0;
-}
-
 // The editor's page comes back with the registered enemies placed again.
 void RestoreEditorPage() {
   ChangeState(GameState::EditorRegister, 1, 2);
@@ -215,8 +187,7 @@ void RestoreEditorPage() {
   for (std::size_t i = 0; i < n; ++i) {
     Enemy& record = g_RegisteredEnemies[i];
     if (record.inUse == 0) continue;
-    Task* task = MakeEnemyOfKind(record);
-    if (task != nullptr) InsertBySpawnFrame(task, SpawnFrameOfTask);
+    MakeLiveEnemy(record);
   }
 }
 

@@ -55,7 +55,7 @@ struct DrawTable {
     for (auto& row : rows) row = kEmpty;
     rows[0] = MakeSame(&DrawEditorEditPageWhileNoCards);
     rows[1] = MakeSame(&DrawEditorRegisterPage);
-    rows[2] = MakeSame(&DrawEditorNumberPad);
+    rows[2] = MakeSame(&DrawEditorButtonPage);
     for (int s : {3, 5, 6}) {
       rows[s] = StateDraws{{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
                            {&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},

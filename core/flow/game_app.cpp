@@ -54,7 +54,7 @@ int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
   return 1;
 }
 
-int RunGame(StartupHost& host) {
+int RunGame(StartupHost& host, bool editor) {
   // The first one-second pacing window starts when the program starts.
   g_SecondStart = plat::TimeMs();
 
@@ -73,8 +73,10 @@ int RunGame(StartupHost& host) {
     host.ShowMessage("データファイルを読み込めませんでした。ゲームを終了します", kCaptionError);
     return 0;
   }
-  g_GameState = GameState::OpeningLogo;
-  g_EditorMode = 0;
+  // The editor is a mode of its own, asked for on the command line; it
+  // starts on its edit page.
+  g_GameState = editor ? GameState::EditorEdit : GameState::OpeningLogo;
+  g_EditorMode = editor ? 1 : 0;
   host.LoadSystemFile();
   host.InitGame();
   g_ArcanaCardLoadThreadBody = &ArcanaCardLoadThread;

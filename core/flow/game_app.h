@@ -75,8 +75,9 @@ class GameStartupHost final : public StartupHost {
 
 // The entry point's work: start-up in its fixed order, the main loop, then
 // the release of the resources and the device. Returns the quit message's
-// code after a normal run, 0 after any start-up failure.
-int RunGame(StartupHost& host);
+// code after a normal run, 0 after any start-up failure. With `editor` the
+// enemy editor's mode is on and the game starts on its edit page.
+int RunGame(StartupHost& host, bool editor = false);
 
 // The processor-specific pipeline switch-off of the old graphics helper
 // library. Nothing here loads such a library and no code is patched at run

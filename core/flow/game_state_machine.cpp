@@ -16,6 +16,8 @@
 #include "core/flow/run_flow.h"
 #include "core/flow/score_fold.h"
 #include "core/flow/transition.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
 #include "frontend/arcana_card_loader.h"
 #include "records/arcana_collection.h"
 #include "frontend/opening_logo.h"
@@ -38,10 +40,6 @@ float g_MenuFade = 0.0f;
 float g_FadeInStep = 0.0f;
 int g_GameOverCounter = 0;
 int g_LetterPageByte = 0;
-int g_EditorSelectA = 0;
-int g_EditorSelectB = 0;
-int g_EditorPageFlag = 1;
-float g_EditorScroll[4] = {};
 int g_NovelScriptSet = 0;
 
 namespace {
@@ -448,7 +446,6 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
 
   g_MenuFade = 0.0f;
   g_FadeInStep = 0.0f;
-  for (float& s : g_EditorScroll) s = 0.0f;
   g_GameState = static_cast<GameState>(state);
   g_MenuCursor = cursor;
   g_StateCounter = 0;
@@ -457,13 +454,11 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
   g_ShakeOffsetX = 0;
   g_ShakeOffsetY = 0;
   g_LetterPageByte = 0;
-  g_EditorSelectA = 0;
-  g_EditorSelectB = 0;
+  ResetEditorPasteValues();
   g_MenuColumn = column;
   g_ResetRenderStates = 1;
   g_ScreenPhase = 1;
   g_ScreenPhase2 = 1;
-  g_EditorPageFlag = 1;
 }
 
 void UpdateFrame() {
@@ -550,4 +545,12 @@ void UpdateFrame() {
       break;
   }
   EndOfFrame();
+}
+
+// The registration page's 終了: as quitting, without writing the system file.
+void EndProgramFromEditor() {
+  ReleaseStageTextures();
+  Shutdown();
+  SetStateDirect(GameState::Finished);
+  plat::Window::PostQuit(0);
 }

@@ -2,7 +2,7 @@
 
 void DrawEditorEditPage(DeviceContext&, RenderResources&) {}
 void DrawEditorRegisterPage(DeviceContext&, RenderResources&) {}
-void DrawEditorNumberPad(DeviceContext&, RenderResources&) {}
+void DrawEditorButtonPage(DeviceContext&, RenderResources&) {}
 
 void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
 

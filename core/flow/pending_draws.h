@@ -25,7 +25,7 @@ struct RenderResources;
 // Editor pages (states 0..2).
 void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);
 void DrawEditorRegisterPage(DeviceContext& device, RenderResources& resources);
-void DrawEditorNumberPad(DeviceContext& device, RenderResources& resources);
+void DrawEditorButtonPage(DeviceContext& device, RenderResources& resources);
 
 // Shooting field: stage/stg_scene_draw.h; the overlays over it:
 // frontend/field_menus.h.

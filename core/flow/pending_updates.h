@@ -47,35 +47,10 @@ void DeleteBossNovelPages();      // the four boss page arrays
 void DeleteAllNovelPages();       // all six page arrays
 void ReleaseAdvTextures();
 
-// --- Editor.
-// Adds step to *value; with wrap, past the maximum it continues from the
-// minimum and below the minimum from the maximum; without wrap it clamps.
-int32_t AddClampedInt(int32_t* value, float step, float maximum, float minimum, int wrap);
-extern int g_EditorRecord;        // 0..219, record of the edit page
-extern int g_EditorFieldPage;     // 0..2, field view of the edit page
-extern int g_EditorAction;        // 0..6
-extern int g_EditorSlot;          // 0..9, bullet slot of the action
-extern int g_EditorLink;          // -199..199
-extern int g_EditorRegisterView;  // registration page list mode
-extern int g_EditorClearFirst;    // first record of the marked range
-extern int g_EditorClearCount;    // 100 or more: the whole page
-// Enemy::Reset of one record of the edit page.
-void EditorResetRecord(int record);
-// Row and column moves of the edit and registration pages (the rows shown
-// depend on the page and the selected record).
-void EditorEditPageRow(int step);
-void EditorEditPageColumn(int step);
-void EditorRegisterPageRow(int step);
-void EditorRegisterPageColumn(int step);
-void EditorAdjustField(int step);
-void EditorResetField();
-void EditorDropDigit();
-void EditorCommand();
-void EditorMenuCommand();
-void EditorSpawnRegistered();
-void EditorDeleteMarked();
-void SaveEditPage();
-void LoadEditPage();
-void SaveRegisteredEnemies();
-void LoadRegisteredEnemies();
-void ExportStageEnemyFile();
+// --- Editor: the pages' commands, field editing and page operations live in
+// editor/; the editor's files are still stand-ins here (editor/editor_files.h).
+#include "editor/editor_commands.h"
+#include "editor/editor_files.h"
+#include "editor/editor_state.h"
+#include "editor/field_editing.h"
+#include "editor/page_operations.h"

@@ -250,7 +250,7 @@ void Vertical(int step) {
     case GameState::EditorRegister:
       EditorRegisterPageRow(step);
       break;
-    case GameState::EditorNumberPad:
+    case GameState::EditorButtonPage:
       StepWrap(g_MenuCursor, step, 1, 11);
       RequestMenuSound(5);
       break;
@@ -472,10 +472,10 @@ void EditorEditPageButton(int code) {
       Pause(300);
       break;
     case 15:
-      StepWrap(g_EditorAction, -1, 0, 6);
+      StepWrap(g_EditorAction, 1, 0, 6);
       break;
     case 16:
-      StepWrap(g_EditorAction, 1, 0, 6);
+      StepWrap(g_EditorAction, -1, 0, 6);
       break;
     case 17:
       if (g_EditorRecord < 200) EditorSpawnRegistered();
@@ -483,13 +483,9 @@ void EditorEditPageButton(int code) {
     case 18:
       ChangeState(1, 1, 2);
       break;
-    case 19: {
-      const bool whole = g_EditorClearCount > 99;
-      const int first = whole ? 0 : g_EditorClearFirst;
-      const int count = whole ? 220 : g_EditorClearCount;
-      for (int r = first; r < first + count && r < 220; ++r) EditorResetRecord(r);
+    case 19:
+      EditorClearMarked();
       break;
-    }
     case 20:
       SaveEditPage();
       break;
@@ -497,10 +493,10 @@ void EditorEditPageButton(int code) {
       LoadEditPage();
       break;
     case 22:
-      if (g_EditorFieldPage == 1) StepWrap(g_EditorSlot, -1, 0, 9);
+      if (g_EditorFieldPage == 1) StepWrap(g_EditorSlot, 1, 0, 9);
       break;
     case 23:
-      if (g_EditorFieldPage == 1) StepWrap(g_EditorSlot, 1, 0, 9);
+      if (g_EditorFieldPage == 1) StepWrap(g_EditorSlot, -1, 0, 9);
       break;
     case 24:
       g_SaveData.SaveStageFile();
@@ -578,7 +574,7 @@ void EditorRegisterPageButton(int code) {
   }
 }
 
-void EditorNumberPadButton(uint8_t* code) {
+void EditorButtonPageButton(uint8_t* code) {
   if (g_MenuCursor == 11) {
     g_SaveData.WriteSystemFile();
     ChangeState(0, 21, 3);
@@ -630,8 +626,8 @@ void OnCommandButton(uint8_t* codePtr) {
     case GameState::EditorRegister:
       EditorRegisterPageButton(code);
       break;
-    case GameState::EditorNumberPad:
-      EditorNumberPadButton(codePtr);
+    case GameState::EditorButtonPage:
+      EditorButtonPageButton(codePtr);
       break;
     case GameState::StagePlay:
     case GameState::BossBattle:
