@@ -1,5 +1,5 @@
 // Least bodies of routines that later parts of the game fill in: the screen
-// draws, the shooting-field draws, the editor pages and the novel glyph
+// draws, the shooting-field draws and the novel glyph
 // rebuild. Each keeps the name and arguments its owner will
 // give it; the owner moves it out of here when its code lands.
 #pragma once
@@ -18,14 +18,12 @@
 #include "frontend/stage_title.h"
 #include "frontend/title_menu.h"
 #include "frontend/title_screen.h"
+#include "editor/edit_page.h"
 
 struct DeviceContext;
 struct RenderResources;
 
-// Editor pages (states 0..2).
-void DrawEditorEditPage(DeviceContext& device, RenderResources& resources);
-void DrawEditorRegisterPage(DeviceContext& device, RenderResources& resources);
-void DrawEditorButtonPage(DeviceContext& device, RenderResources& resources);
+// Editor pages (states 0..2): editor/edit_page.h.
 
 // Shooting field: stage/stg_scene_draw.h; the overlays over it:
 // frontend/field_menus.h.

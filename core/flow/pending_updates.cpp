@@ -12,9 +12,3 @@ void DeleteStageNovelPages() {}
 void DeleteBossNovelPages() {}
 void DeleteAllNovelPages() {}
 void ReleaseAdvTextures() {}
-
-void SaveEditPage() {}
-void LoadEditPage() {}
-void SaveRegisteredEnemies() {}
-void LoadRegisteredEnemies() {}
-void ExportStageEnemyFile() {}

@@ -47,8 +47,8 @@ void DeleteBossNovelPages();      // the four boss page arrays
 void DeleteAllNovelPages();       // all six page arrays
 void ReleaseAdvTextures();
 
-// --- Editor: the pages' commands, field editing and page operations live in
-// editor/; the editor's files are still stand-ins here (editor/editor_files.h).
+// --- Editor: its commands, field editing, page operations and files live in
+// editor/.
 #include "editor/editor_commands.h"
 #include "editor/editor_files.h"
 #include "editor/editor_state.h"
