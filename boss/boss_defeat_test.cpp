@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boss/boss_test_support.h"
+#include "boss/sixth_boss.h"
 #include "enemy/laser_type_a.h"
 #include "world/beat.h"
 
@@ -162,8 +163,7 @@ TEST_F(DefeatTest, TheStageSixBossBringsInItsFinalForm) {
   Enemy& record = Tail(10);
   record.startX = 400.0f;
   record.startY = 220.0f;
-  auto* b = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, record, 0.0f);
-  b->form = 2;
+  auto* b = ::new (g_SixthBossList->Take()) SixthBoss(record, 2);
   b->halfWidth = b->halfHeight = 64.0f;
   b->UpdatePlacement();
   b->defeated = 1;
@@ -198,8 +198,7 @@ TEST_F(DefeatTest, DebrisDrawsItsPlaceEvenWhenItsPoolIsFull) {
   g_Stage = 6;
   GiveSlots<SixthBoss>(g_SixthBossList, 3);
   Enemy& record = Tail(10);
-  auto* b = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, record, 0.0f);
-  b->form = 2;
+  auto* b = ::new (g_SixthBossList->Take()) SixthBoss(record, 2);
   b->defeatCountdown = 99;  // a multiple of 3, no blast
   while (g_DebrisList->FreeCount() > 0) g_DebrisList->Take();
   g_Random.Seed(4);

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "boss/boss_test_support.h"
+#include "boss/sixth_boss.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
 

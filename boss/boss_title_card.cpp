@@ -5,6 +5,7 @@
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
+#include "boss/sixth_boss.h"
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"

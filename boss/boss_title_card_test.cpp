@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boss/boss_test_support.h"
+#include "boss/sixth_boss.h"
 #include "core/ui_texts.h"
 
 namespace {
@@ -207,8 +208,7 @@ TEST_F(TitleCardTest, TheStageSixTitleTrailsOnItsOwnText) {
   g_Stage = 6;
   g_StageFrame = 12000;
   GiveSlots<SixthBoss>(g_SixthBossList, 2);
-  auto* b = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, Tail(4), 0.0f);
-  b->form = 2;
+  ::new (g_SixthBossList->Take()) SixthBoss(Tail(4), 2);
   g_BossTitleCardState = 128;
   const std::vector<CardOp> g = Of(Step(), CardOp::Glyphs);
   // Two words: shadows and texts, then the first trails at P(c) itself.
@@ -261,11 +261,9 @@ TEST_F(TitleCardTest, TheStageSixPictureByTheLastBossOfTheList) {
   EXPECT_EQ(BossTitleCardPicture(), CardPicture::Boss);
   g_GameState = GameState::BossBattle;
   GiveSlots<SixthBoss>(g_SixthBossList, 3);
-  auto* first = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, Tail(4), 0.0f);
-  first->form = 2;
+  ::new (g_SixthBossList->Take()) SixthBoss(Tail(4), 2);
   EXPECT_EQ(BossTitleCardPicture(), CardPicture::Boss6);
-  auto* last = ::new (g_SixthBossList->Take()) SixthBoss(g_SixthBossList, Tail(5), 0.0f);
-  last->form = 3;
+  ::new (g_SixthBossList->Take()) SixthBoss(Tail(5), 3);
   EXPECT_EQ(BossTitleCardPicture(), CardPicture::FinalBoss);
   // The lettering follows the first one.
   g_StageFrame = 12000;

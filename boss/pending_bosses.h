@@ -46,29 +46,15 @@ class FifthBoss : public PendingBoss {
   std::int32_t counterReady = 0;  // 1 while a counter hit is possible
   float stagger = 0.0f;
 };
-// Form 10 is the copy a strike brings; the heroine's attacks pass it.
-class SixthBoss : public PendingBoss {
- public:
-  using PendingBoss::PendingBoss;
-  // A counter while the flag is set: timer 10, flag and third word 0.
-  float counterWindowTimer = 0.0f;
-  std::int32_t counterWindowFlag = 0;
-  std::int32_t counterWindowWord = 0;
-};
 
 // The makers (the spawners, the form handlers, the scenery change): end the
 // stage until the class comes.
 void MakeThirdBoss(Enemy& record, int form);
 void MakeFourthBoss(Enemy& record, int form, int kind, int zero);
 void MakeFifthBoss(Enemy& record, int form);
-void MakeSixthBoss(Enemy& record, int form);
 // The per-class moves of the world update; 0 deletes the boss.
 int MoveThirdBoss(Task* boss);
 int MoveFourthBoss(Task* boss);
 int MoveFifthBoss(Task* boss);
-int MoveSixthBoss(Task* boss);
-// SixthBoss: the go-on flag of the after-boss scenery change, the phase field.
-void SetSixthBossGoOn(Task* boss);
-int SixthBossPhase(Task* boss);
 // A MissileTarget put into its fading phase.
 void FadeMissileTarget(Task* target);

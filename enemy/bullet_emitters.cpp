@@ -182,6 +182,12 @@ void FireDueEmitters(const EmitterOwner& owner, int relative) {
     if (e.burstInterval[a][c] != 0 && e.bulletCount[a][c] > 0) {
       e.fireTime[a][c] += e.burstInterval[a][c];
       const int turned = emitter.Turn(e.burstAngle[a][c]);
+      if (owner.burstSpeedUp && c != 0) {
+        for (int j = 0; j < 2; ++j) {
+          if (e.bulletMoveShape[a][c][j] != static_cast<std::int8_t>(MoveShape::Meander)) continue;
+          e.bulletSpeed[a][c] += e.bulletSpeed[a][c] / 15.0f;
+        }
+      }
       if (e.reverseAngle[a][c] != 0.0f) owner.emitterSweep[k] += static_cast<float>(turned) * e.burstAngle[a][c] * 10.0f;
       if (owner.columns != nullptr) owner.columns->BurstStep(c);
     }
@@ -205,7 +211,8 @@ void FireEmitterCell(const EmitterOwner& owner, int c, int lane) {
   for (;;) {
     BulletSpec cells[2];
     StepsFromCells(e, a, c, owner.serial, cells);
-    MakeEmitterBullet(e.bulletKind[a][c], e.fireX[a][c], e.fireY[a][c], cells, owner.emitterAngle[c / 2], lane);
+    const EmitterBulletMaker make = owner.makeBullet != nullptr ? owner.makeBullet : MakeEmitterBullet;
+    make(e.bulletKind[a][c], e.fireX[a][c], e.fireY[a][c], cells, owner.emitterAngle[c / 2], lane);
     if (e.bulletCount[a][c] >= 1) e.bulletCount[a][c] = static_cast<std::int16_t>(e.bulletCount[a][c] - 1);
     if (e.lineMode[a][c] == 0 || e.lineCount[a][c] == 0) break;
     e.bulletSpeed[a][c] += e.lineSpeedStep[a][c];

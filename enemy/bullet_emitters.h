@@ -6,6 +6,11 @@
 #include <cstdint>
 
 class Enemy;
+struct BulletSpec;
+
+// Makes the bullet of one shot (MakeEmitterBullet's signature).
+using EmitterBulletMaker = void (*)(int kind, float px, float py, const BulletSpec (&cells)[2], float emitterAngle,
+                                    int lane);
 
 // Where a shot stands in its emitter's pattern.
 enum class ColumnPlace {
@@ -44,6 +49,11 @@ struct EmitterOwner {
   float y = 0.0f;
   EmitterColumns* columns = nullptr;  // null: the engine's own bullets
   int cellEnd = 10;                   // the emitters of cells below it fire
+  // A class with its own bullets: its maker in place of the enemy bullet
+  // classes', and bursts that speed up by a fifteenth at every turn of a
+  // meander phase (not cell 0).
+  EmitterBulletMaker makeBullet = nullptr;
+  bool burstSpeedUp = false;
 };
 
 // Fires every emitter of the current action that is due this frame. With

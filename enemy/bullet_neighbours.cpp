@@ -12,7 +12,6 @@ Point2f HeroineAimPoint() { return HeroinePosition(); }
 
 
 bool AnchorWarpPoint(int, int, Point2f*) { return false; }
-bool MakeSixthBossCopy(Enemy*) { return false; }
 
 namespace {
 

@@ -213,6 +213,35 @@ bool EnemyBullet::OutRule() {
   return false;
 }
 
+void EnemyBullet::MoveOnStep() {
+  BulletSpec& s = Current();
+  // Speed limit.
+  {
+    const float v = s.speed + s.acceleration * time;
+    const float limit = s.speedLimit;
+    const bool reached =
+        (limit > 0.0f && ((s.acceleration > 0.0f && v > limit) || (s.speed > 0.0f && s.acceleration < 0.0f && v < limit))) ||
+        (limit < 0.0f && ((s.acceleration < 0.0f && v < limit) || (s.speed < 0.0f && s.acceleration > 0.0f && v > limit)));
+    if (reached) {
+      s.speed = v;
+      s.acceleration = 0.0f;
+      s.speedLimit = 0.0f;
+      LowerPendingFrames();
+      frame = 1;
+      time = 1.0f;
+      s.originX = x;
+      s.originY = y;
+    }
+  }
+
+  const float t = time;
+  Phase(0, s.speed, s.acceleration, t, offsetX, offsetY);
+  Phase(1, s.speed, s.acceleration, t, offset2X, offset2Y);
+  if (s.gravity != 0.0f) offsetY += s.gravity * t * t / 2.0f;
+  x = s.originX + offsetX + offset2X;
+  y = s.originY + offsetY + offset2Y;
+}
+
 int EnemyBullet::Update() {
   const int ts = g_TimeStep;
   prevPos = {x, y};
@@ -259,31 +288,7 @@ int EnemyBullet::Update() {
     }
   }
 
-  // Speed limit.
-  {
-    const float v = s.speed + s.acceleration * time;
-    const float limit = s.speedLimit;
-    const bool reached =
-        (limit > 0.0f && ((s.acceleration > 0.0f && v > limit) || (s.speed > 0.0f && s.acceleration < 0.0f && v < limit))) ||
-        (limit < 0.0f && ((s.acceleration < 0.0f && v < limit) || (s.speed < 0.0f && s.acceleration > 0.0f && v > limit)));
-    if (reached) {
-      s.speed = v;
-      s.acceleration = 0.0f;
-      s.speedLimit = 0.0f;
-      LowerPendingFrames();
-      frame = 1;
-      time = 1.0f;
-      s.originX = x;
-      s.originY = y;
-    }
-  }
-
-  const float t = time;
-  Phase(0, s.speed, s.acceleration, t, offsetX, offsetY);
-  Phase(1, s.speed, s.acceleration, t, offset2X, offset2Y);
-  if (s.gravity != 0.0f) offsetY += s.gravity * t * t / 2.0f;
-  x = s.originX + offsetX + offset2X;
-  y = s.originY + offsetY + offset2Y;
+  MoveOnStep();
 
   if (g_Stage == 4 && s.phaseAngle[1] < -1.0f) {
     s.originX += (s.speed + s.phaseAngle[1]) * (s.counterClockwise[0] != 0 ? 1.0f : -1.0f);

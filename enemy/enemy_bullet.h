@@ -111,6 +111,11 @@ class EnemyBullet : public Move {
   float offset2Y = 0.0f;
   float phaseValue[2] = {0.0f, 0.0f};
 
+ protected:
+  // The path on the current step: the speed-limit restart, both phases,
+  // gravity and the position from the origin.
+  void MoveOnStep();
+
  private:
   // Path restart bookkeeping shared by the restart rules: step 1's change
   // frame and the split frame (each when positive) are lowered by `frame`.

@@ -276,10 +276,10 @@ void PlayerTask::MeleeHitSixthBoss() {
     const bool counter = charge != nullptr && *charge != 0;
     if (counter) {
       TakeCharge(b);
-      if (b.counterWindowFlag != 0) {
-        b.counterWindowTimer = 10.0f;
-        b.counterWindowFlag = 0;
-        b.counterWindowWord = 0;
+      if (b.windowDraw != 0) {
+        b.windowZoom = 10.0f;
+        b.windowDraw = 0;
+        b.windowZoomIn = 0;
         b.definition->colour = static_cast<std::int32_t>(0xFFFFFFFFu);
       }
       // A counter shakes off every detached part.

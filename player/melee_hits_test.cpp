@@ -296,13 +296,13 @@ TEST_F(MeleeTest, ACounterOnTheSixthBossShakesOffItsParts) {
   SixthBoss* part = Before<SixthBoss>(g_SixthBossList, 1, 20.0f);
   part->form = 10;
   body->definition->charge[0] = 1;
-  body->counterWindowFlag = 1;
+  body->windowDraw = 1;
   RunCrossRangeHits(*task_);
   ASSERT_EQ(g_SixthBossList->Count(), 1);
   EXPECT_EQ(g_SixthBossList->First(), body);
   EXPECT_EQ(g_PhotonParticleList->Count(), 50);
-  EXPECT_EQ(body->counterWindowTimer, 10.0f);
-  EXPECT_EQ(body->counterWindowFlag, 0);
+  EXPECT_EQ(body->windowZoom, 10.0f);
+  EXPECT_EQ(body->windowDraw, 0);
   EXPECT_EQ(body->definition->durability, 460.0f);
   EXPECT_EQ(TheBeat()->count, 1);
 }

@@ -11,11 +11,14 @@
 
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
+#include "boss/sixth_boss.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
 #include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
+#include "enemy/feather.h"
+#include "enemy/lance.h"
 #include "enemy/stage_enemies.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
@@ -44,27 +47,9 @@ class Knight : public EnemyTask {
 };
 
 // --- Enemy bullets of the later classes.
-class Feather : public EnemyBullet {
- public:
-  using EnemyBullet::EnemyBullet;
-  // Sent away from the heroine by her cross-range attack.
-  void KnockBack();
-  float featherAttack = 0.0f;
-  std::int32_t meleeMark = 0;
-};
-// A feather on a slot of g_FeatherList; nothing while it has no pool.
-void MakeFeather(float x, float y, float a, float b);
 class Missile : public EnemyBullet {
  public:
   using EnemyBullet::EnemyBullet;
   std::int32_t armed = 0;
-};
-class Lance : public EnemyBullet {
- public:
-  using EnemyBullet::EnemyBullet;
-  std::int32_t lanceState = 0;  // 0 harmless, 1 emerging, 2 out, 3 free
-  QuadCorners outlinePoints{};  // the part out so far while emerging
-  QuadCorners hitPoints{};      // the hit rectangle
-  QuadCorners headPoints{};     // the head: a triangle, its last point twice
 };
 

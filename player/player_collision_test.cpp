@@ -258,7 +258,9 @@ TEST_F(CollisionTest, AGrowingLanceHurtsOnlyWhereItHasGrown) {
   MakeRoom<Lance>(&g_LanceList, 2);
   g_Stage = 6;
   g_GameState = GameState::BossBattle;
-  Lance* lance = ::new (g_LanceList->Take()) Lance(g_LanceList, 300, 240);
+  BulletSpec cells[2];
+  cells[0].size = 1.0f;
+  Lance* lance = ::new (g_LanceList->Take()) Lance(300, 240, cells, 0.0f);
   lance->steps[0].attack = 80;
   lance->hitPoints = BoxAround(300, 240, 40, 5);
   lance->headPoints = BoxAround(350, 240, 10, 5);

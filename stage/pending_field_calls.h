@@ -17,5 +17,3 @@ struct RenderResources;
 // --- Per-object draws of classes not in the game yet: each draws every
 // object of the list, head to tail.
 void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // FifthBoss::Draw
-void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);   // SixthBoss::Draw
-void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);  // Lance::DrawTrail

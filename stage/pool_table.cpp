@@ -7,8 +7,12 @@
 #include "boss/second_boss_butterfly.h"
 #include "boss/second_boss_jewel.h"
 #include "boss/second_boss_rocket_punch.h"
+#include "boss/sixth_boss.h"
 #include "core/task_list.h"
+#include "enemy/black_hole.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/feather.h"
+#include "enemy/lance.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
 #include "enemy/partition_water_mirror.h"
@@ -73,7 +77,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"ThirdBoss", &g_ThirdBossList, 2, kNotBuilt},
     {"FourthBoss", &g_FourthBossList, 14, kNotBuilt},
     {"FifthBoss", &g_FifthBossList, 2, kNotBuilt},
-    {"SixthBoss", &g_SixthBossList, 3, kNotBuilt},
+    {"SixthBoss", &g_SixthBossList, 3, static_cast<int>(sizeof(SixthBoss))},
     {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},
     {"Anchor", &g_AnchorList, 200, kNotBuilt},
     {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
@@ -81,9 +85,9 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Partition", &g_PartitionList, 10, static_cast<int>(sizeof(Partition))},
     {"Water", &g_WaterList, 1, static_cast<int>(sizeof(Water))},
     {"Bit", &g_BitList, 20, kNotBuilt},
-    {"BlackHole", &g_BlackHoleList, 5, kNotBuilt},
-    {"Lance", &g_LanceList, 100, kNotBuilt},
-    {"Feather", &g_FeatherList, 2000, kNotBuilt},
+    {"BlackHole", &g_BlackHoleList, 5, static_cast<int>(sizeof(BlackHole))},
+    {"Lance", &g_LanceList, 100, static_cast<int>(sizeof(Lance))},
+    {"Feather", &g_FeatherList, 2000, static_cast<int>(sizeof(Feather))},
     {"Knight", &g_KnightList, 20, kNotBuilt},
     {"Missile", &g_MissileList, 1000, kNotBuilt},
     {"MissileTarget", &g_MissileTargetList, 200, kNotBuilt},

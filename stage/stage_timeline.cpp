@@ -4,6 +4,7 @@
 
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
+#include "boss/sixth_boss.h"
 #include "core/command_input.h"
 #include "core/game_state.h"
 #include "core/globals.h"

@@ -5,16 +5,19 @@
 #include "boss/boss.h"
 #include "boss/boss_title_card.h"
 #include "boss/second_boss_butterfly.h"
+#include "boss/sixth_boss.h"
 #include "core/asset_tables.h"
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/lance.h"
 #include "records/replay.h"  // g_ReplayPlaying
 #include "world/player_date.h"
 #include "player/pss_siora.h"
 #include "stage/ars_magna_cut_in.h"
+#include "stage/background_tiles.h"
 #include "world/debris.h"
 #include "stage/pending_field_calls.h"
 #include "world/pending_stage_calls.h"
@@ -24,6 +27,19 @@
 #include "world/warp_anime.h"
 
 HitMarkerAnimation g_HitMarker;
+
+void DrawSceneryAroundBoss(DeviceContext& device, RenderResources& resources, float x, float y, float zoom) {
+  for (TaskList* list : {g_FarBackGroundList, g_MiddleBackGroundList}) {
+    if (list == nullptr) continue;
+    for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
+      if (list == g_FarBackGroundList) {
+        static_cast<FarBackGround*>(t)->DrawOffset(device, resources, x, y, zoom);
+      } else {
+        static_cast<MiddleBackGround*>(t)->DrawOffset(device, resources, x, y, zoom);
+      }
+    }
+  }
+}
 
 namespace {
 

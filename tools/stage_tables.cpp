@@ -420,6 +420,215 @@ Enemy BossForm(int stage, int difficulty, int form) {
   return e;
 }
 
+// One emitter cell of a stage-6 boss form: `count` shots `interval` frames
+// apart from `first`, fans of 2 n + 1 bullets `spread` degrees apart, each
+// burst turned by `turn` degrees.
+struct Shots {
+  int cell;
+  int first;
+  int count;
+  int interval;
+  float speed;  // pixels a frame
+  MoveTarget aim;
+  float angle;  // degrees, when aimed at an angle
+  int fan;
+  float spread;
+  float turn;
+  BulletKind kind;
+  int colour;
+};
+
+void Emit(Enemy& e, int a, int difficulty, const Shots& s) {
+  const auto c = static_cast<std::size_t>(s.cell);
+  e.fireTime[a][c] = s.first;
+  e.bulletCount[a][c] = static_cast<std::int16_t>(s.count);
+  e.burstInterval[a][c] = static_cast<std::int16_t>(s.interval);
+  e.bulletSpeed[a][c] = Speed(s.speed);
+  e.bulletMoveTarget[a][c] = static_cast<std::int8_t>(s.aim);
+  e.bulletTargetX[a][c] = s.angle;
+  e.fanMode[a][c] = s.fan > 0 ? 0 : 5;
+  e.fanCount[a][c] = static_cast<std::int16_t>(s.fan);
+  e.fanAngle[a][c] = s.spread * 10.0f;
+  e.burstAngle[a][c] = s.turn * 10.0f;
+  e.bulletKind[a][c] = static_cast<std::int8_t>(s.kind);
+  e.bulletColour[a][c] = s.colour;
+  e.bulletAttack[a][c] = static_cast<std::int16_t>(60 + 5 * difficulty);
+}
+
+// The special-attack cell 8: when the attack acts, how many single shots
+// follow and how far apart, and how many beams or Lances one volley holds.
+void Special(Enemy& e, int a, int first, int shots, int interval, int warps, int split) {
+  e.fireTime[a][8] = first;
+  e.bulletCount[a][8] = static_cast<std::int16_t>(shots);
+  e.burstInterval[a][8] = static_cast<std::int16_t>(interval);
+  e.warpCount[a][8] = static_cast<std::int8_t>(warps);
+  e.splitTime[a][8] = static_cast<std::int16_t>(split);
+  e.splitTime[a][9] = static_cast<std::int16_t>(split);
+}
+
+// The stage-6 boss (forms 0 to 2), its companion (form 10) and the final
+// boss (form 3). Their class adds the dashes, beams, Lances, feathers and
+// black holes; the records give the paths, the order of the attacks and
+// the bullets.
+Enemy SixthBossForm(int difficulty, int form) {
+  Enemy e;
+  e.Reset();
+  e.spawnTime = BossSpawnFrame(6);
+  e.size = 10.0f;
+  e.startX = 700.0f;
+  e.startY = 240.0f;
+  const auto d = static_cast<float>(difficulty);
+  e.durability = form == 3 ? 4000.0f + 800.0f * d : 2000.0f + 400.0f * d + 400.0f * static_cast<float>(form);
+  e.attack = static_cast<std::int16_t>(80 + 10 * difficulty);
+  e.rushAttack = e.attack;
+  e.nearDefence = e.farDefence = e.arsMagnaDefence = 20;
+  e.rushNearDefence = e.rushFarDefence = 40;
+  e.score = 200000u;
+  e.gaugeGain = 50.0f;
+  for (int a = 0; a < kEnemyActions; ++a) e.actionEnabled[a] = 1;
+  const auto kElapsed = ActionChange::Elapsed;
+  const auto kReached = ActionChange::TargetReached;
+  auto still = [&](int a) { e.speed[a] = 0.0f; };
+  auto dash = [&](int a) {
+    Target(e, a, MoveTarget::Player);
+    e.speed[a] = Speed(1.5f);
+    e.acceleration[a] = Accel(0.15f);
+    e.speedLimit[a] = Speed(7.0f + d);
+    e.charge[a] = 1;
+  };
+  const int fan = 1 + difficulty / 2;
+  const BulletKind kA = BulletKind::EBulletTypeA;
+  const BulletKind kB = BulletKind::EBulletTypeB;
+  const BulletKind kC = BulletKind::EBulletTypeC;
+
+  if (form == 10) {
+    // The companion drifts to the middle and keeps shooting at the heroine.
+    e.durability = 99999.0f;
+    e.size = 8.0f;
+    Target(e, 0, MoveTarget::Point, 320.0f, 240.0f);
+    e.speed[0] = Speed(1.0f);
+    Change(e, 0, kReached, 0.0f, 1);
+    still(1);
+    Change(e, 1, kElapsed, 99999.0f, 1);
+    for (int a : {0, 1}) Emit(e, a, difficulty, {0, 30, 999, 70 - 10 * difficulty, 2.0f, MoveTarget::Player, 0.0f, 1, 20.0f, 0.0f, kA, 5});
+    e.inUse = 1;
+    return e;
+  }
+
+  // Action 0 brings the form in: form 0 to a post, the later forms (and
+  // form 3 after its change) to the side.
+  Target(e, 0, MoveTarget::Point, 480.0f, 240.0f);
+  e.speed[0] = Speed(3.0f);
+  Change(e, 0, kReached, 0.0f, 1);
+  switch (form) {
+    case 0:
+      still(1);
+      Change(e, 1, kElapsed, 300.0f, 2);
+      Emit(e, 1, difficulty, {0, 30, 6, 40, 2.5f, MoveTarget::Player, 0.0f, fan, 15.0f, 0.0f, kA, 1});
+      Emit(e, 1, difficulty, {2, 60, 4, 60, 1.8f, MoveTarget::Angle, 180.0f, 6, 20.0f, 7.0f, kC, 3});
+      Emit(e, 1, difficulty, {4, 90, 3, 70, 2.2f, MoveTarget::Player, 0.0f, 1, 30.0f, 0.0f, kB, 6});
+      // The dash: away first, then again and again from the edge nearest
+      // the heroine, until she is close and it stops.
+      dash(2);
+      Change(e, 2, kElapsed, 240.0f, 3);
+      Emit(e, 2, difficulty, {0, 10, 40, 8, 2.0f, MoveTarget::Player, 0.0f, 1, 90.0f, 0.0f, kA, 2});
+      still(5);
+      Change(e, 5, kElapsed, 90.0f, 3);
+      e.actionEnabled[5] = 0;
+      still(3);
+      Change(e, 3, kElapsed, 200.0f, 1);
+      Special(e, 3, 60, 0, 0, 0, 0);
+      Emit(e, 3, difficulty, {0, 80, 3, 30, 2.0f, MoveTarget::Angle, 180.0f, 8, 22.5f, 11.0f, kA, 4});
+      still(6);
+      Change(e, 6, kElapsed, 200.0f, 1);
+      Special(e, 6, 30, 3 + difficulty, 40, 0, 0);
+      break;
+    case 1:
+      still(1);
+      Change(e, 1, kElapsed, 360.0f, 2);
+      Emit(e, 1, difficulty, {0, 30, 8, 30, 2.6f, MoveTarget::Player, 0.0f, fan, 12.0f, 0.0f, kA, 1});
+      Emit(e, 1, difficulty, {2, 50, 5, 60, 1.6f, MoveTarget::Angle, 180.0f, 9, 20.0f, 10.0f, kC, 5});
+      still(2);
+      Change(e, 2, kElapsed, 240.0f, 3);
+      Special(e, 2, 40, 0, 0, 0, 0);
+      Emit(e, 2, difficulty, {4, 100, 4, 30, 2.0f, MoveTarget::Player, 0.0f, 2, 25.0f, 0.0f, kB, 6});
+      dash(3);
+      Change(e, 3, kElapsed, 300.0f, 4);
+      Emit(e, 3, difficulty, {0, 10, 30, 10, 1.5f, MoveTarget::Angle, 90.0f, 1, 180.0f, 0.0f, kA, 2});
+      e.speed[4] = Speed(4.0f);
+      Change(e, 4, kReached, 0.0f, 1);
+      Emit(e, 4, difficulty, {0, 5, 4, 15, 2.4f, MoveTarget::Player, 0.0f, fan, 10.0f, 0.0f, kA, 3});
+      still(6);
+      Change(e, 6, kElapsed, 120.0f, 4);
+      break;
+    case 2:
+      still(1);
+      // The window opens 80 frames before this action ends.
+      Change(e, 1, kElapsed, 400.0f, 2);
+      Emit(e, 1, difficulty, {0, 30, 10, 35, 2.4f, MoveTarget::Player, 0.0f, fan, 14.0f, 0.0f, kA, 1});
+      Emit(e, 1, difficulty, {2, 40, 8, 45, 1.7f, MoveTarget::Angle, 180.0f, 10, 18.0f, -9.0f, kC, 3});
+      dash(2);
+      Change(e, 2, kElapsed, 300.0f, 3);
+      Emit(e, 2, difficulty, {0, 10, 30, 9, 1.8f, MoveTarget::Player, 0.0f, 2, 60.0f, 0.0f, kA, 4});
+      e.speed[3] = Speed(4.0f);
+      Change(e, 3, kReached, 0.0f, 4);
+      Emit(e, 3, difficulty, {0, 5, 3, 20, 2.2f, MoveTarget::Player, 0.0f, 1, 20.0f, 0.0f, kB, 6});
+      still(4);
+      Change(e, 4, kElapsed, 200.0f, 1);
+      Special(e, 4, 30, 0, 0, 0, 0);
+      Emit(e, 4, difficulty, {0, 90, 3, 30, 2.0f, MoveTarget::Angle, 180.0f, 8, 22.5f, 5.0f, kA, 2});
+      still(6);
+      Change(e, 6, kElapsed, 200.0f, 3);
+      Special(e, 6, 20, 2 + difficulty / 2, 50, 0, 0);
+      break;
+    default: {
+      // The final boss waits through its change in action 0.
+      still(0);
+      Change(e, 0, kElapsed, 30000.0f, 1);
+      still(1);
+      Change(e, 1, kElapsed, 360.0f, 2);
+      for (int cell : {2, 4, 6, 8}) {
+        const BulletKind kind = cell == 4 ? kB : kA;
+        Emit(e, 1, difficulty, {cell, 20 + 10 * cell, 5, 12, 1.5f, MoveTarget::Angle, 0.0f, fan, 8.0f, 0.0f, kind, cell / 2});
+      }
+      // Its class-B bullets burst into feathers when they would change.
+      e.change[1][4] = 1;
+      e.fireTime[1][5] = 50;
+      e.bulletKind[1][5] = static_cast<std::int8_t>(kB);
+      dash(2);
+      Change(e, 2, kElapsed, 200.0f, 3);
+      e.stopDistance[2] = Distance(120.0f);
+      Emit(e, 2, difficulty, {0, 10, 40, 10, 1.6f, MoveTarget::Player, 0.0f, 1, 40.0f, 0.0f, kA, 5});
+      still(5);
+      Change(e, 5, kElapsed, 170.0f, 3);
+      Special(e, 5, 20, 0, 40, 5 + difficulty, 0);
+      still(3);
+      Change(e, 3, kElapsed, 420.0f, 4);
+      Special(e, 3, 60, 0, 0, 4 + difficulty, 12);
+      Emit(e, 3, difficulty, {0, 30, 6, 50, 2.0f, MoveTarget::Player, 0.0f, fan, 15.0f, 0.0f, kA, 1});
+      still(4);
+      Change(e, 4, kElapsed, 300.0f, 1);
+      Emit(e, 4, difficulty, {0, 80, 4, 50, 1.5f, MoveTarget::Angle, 180.0f, 6, 30.0f, 15.0f, kB, 6});
+      e.change[4][0] = 1;
+      e.fireTime[4][1] = 70;
+      still(6);
+      Change(e, 6, kElapsed, 260.0f, 3);
+      Special(e, 6, 40, 0, 0, 5 + difficulty, 10);
+      for (int a : {3, 6}) {
+        // The Lances: slow out of their circles, then fast.
+        e.bulletSpeed[a][8] = Speed(0.5f);
+        e.bulletAcceleration[a][8] = Accel(0.1f);
+        e.bulletSpeedLimit[a][8] = Speed(9.0f);
+        e.bulletAttack[a][8] = static_cast<std::int16_t>(70 + 10 * difficulty);
+        e.bulletColour[a][8] = 0;
+      }
+      break;
+    }
+  }
+  e.inUse = 1;
+  return e;
+}
+
 // A record the bosses and enemies create at run time (children, jewels,
 // anchors, bits): a small enemy heading for the heroine.
 Enemy ChildTemplate(int difficulty, int slot) {
@@ -667,6 +876,13 @@ bool IsBossForm(int stage, int k) {
   }
 }
 
+// The stage-6 tail from count - 13 to count - 9: forms 0 and 1, the
+// companion's record, forms 2 and 3.
+int SixthBossRole(int k) {
+  static constexpr int kRoles[5] = {3, 2, 10, 1, 0};  // k = 9 .. 13
+  return kRoles[k - 9];
+}
+
 int FormOf(int stage, int k) {
   if (stage <= 3) return 5 - k;
   if (stage == 4) return (15 - k) / 2;
@@ -704,6 +920,8 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
     Enemy e = IsBossForm(stage, k) ? BossForm(stage, difficulty, FormOf(stage, k))
                                    : ChildTemplate(difficulty, k);
     if (stage == 2) StageTwoTail(difficulty, k, e);
+    // Stage 6 ends with its own boss: forms 0, 1, the companion, 2 and 3.
+    if (stage == 6 && k >= 9 && k <= 13) e = SixthBossForm(difficulty, SixthBossRole(k));
     if (stage == 4 && k == 7) {
       e.kind = 10;  // the mirror heroine
       e.spawnTime = kMirrorFrame;

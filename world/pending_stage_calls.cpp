@@ -7,7 +7,6 @@ void MakeKnight(Enemy&) {}
 int MoveKnight(Task*) { return 1; }
 int MoveAnchor(Task*) { return 1; }
 int MoveCentipede(Task*) { return 1; }
-int MoveLance(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }
 

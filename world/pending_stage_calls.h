@@ -29,7 +29,6 @@ void MakeKnight(Enemy& record);
 int MoveKnight(Task* knight);
 int MoveAnchor(Task* anchor);
 int MoveCentipede(Task* segment);
-int MoveLance(Task* lance);
 // One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
 int MoveBit(Task* bit);
 // Pair test; 0 deletes the first object named.
