@@ -170,10 +170,11 @@ void SixthBoss::DrawWindow(DeviceContext& device, RenderResources& resources, pl
   if (g_TimeStep != 0) {
     if (windowZoomIn != 0) {
       if (windowZoom > 2.0f) windowZoom -= 0.1f;
-    } else if (windowZoom < 10.0f) {
-      windowZoom += 0.1f;
-      // The effect ends after this frame.
-      if (windowZoom > 10.0f) windowDraw = 0;
+    } else {
+      if (windowZoom < 10.0f) windowZoom += 0.1f;
+      // The effect ends after this frame. Back from 2 in steps of 0.1 the
+      // zoom lands on 10 itself, so reaching 10 ends it too.
+      if (windowZoom >= 10.0f) windowDraw = 0;
     }
   }
 

@@ -531,6 +531,35 @@ TEST_F(SixthBossTest, TheFinalFormWaitsForTheSceneryThenTransforms) {
   EXPECT_EQ(b->transformRequest, 0);
 }
 
+// The window opens 80 frames before form 2's action 1 ends and closes from
+// the first frame of action 4; back in steps of 0.1 the zoom lands on 10
+// exactly, which must end it too.
+TEST_F(SixthBossTest, FormTwosWindowOpensAndShutsInEightyFramesEach) {
+  SixthBoss* b = Make(2);
+  ASSERT_NE(b, nullptr);
+  b->definition->changeValue[1] = 300.0f;
+  Enter(*b, 1);
+  b->frame = 220;
+  b->Move();
+  EXPECT_EQ(b->windowDraw, 1);
+  EXPECT_EQ(b->windowZoomIn, 1);
+  EXPECT_EQ(g_SoundRequest[29], 1);
+  for (int f = 0; f < 80; ++f) b->DrawBoss(context_, resources_);
+  EXPECT_NEAR(b->windowZoom, 2.0f, 1e-4);
+  b->DrawBoss(context_, resources_);
+  EXPECT_NEAR(b->windowZoom, 2.0f, 1e-4);  // held at 2
+  Enter(*b, 4);
+  b->Move();
+  EXPECT_EQ(b->windowZoomIn, 0);
+  int frames = 0;
+  while (b->windowDraw == 1 && frames < 500) {
+    b->DrawBoss(context_, resources_);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 80);
+  EXPECT_EQ(b->windowZoom, 10.0f);
+}
+
 TEST_F(SixthBossTest, FormTwoCanComeWhileTwoCompanionsFillTheList) {
   SixthBoss* second = Make(1);
   ASSERT_NE(second, nullptr);

@@ -21,12 +21,6 @@ constexpr int kActiveLoop = 32;
 constexpr float kHalfDiagonal = 181.01933598375618f;  // of a 256-pixel square
 constexpr int kSwallowParticles = 5;
 
-std::uint8_t ColourByte(float c) {
-  if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
-  return static_cast<std::uint8_t>(static_cast<int>(c * 255.0f + 0.5f));
-}
-
 // A swallowed feather's sparks, from g_Random in their order.
 void Sparks(float fx, float fy) {
   for (int i = 0; i < kSwallowParticles; ++i) {
@@ -138,9 +132,7 @@ void BlackHole::Draw(DeviceContext& device, RenderResources& resources) {
   plat::GraphicsDevice* d = device.Get();
   DrawQuad(d, resources.sharedQuad, g_BlackHoleTextures[Picture()], corners, 0xFFFFFFFFu, 1);
   if (holeState == kAppearing || d == nullptr) return;
-  const std::uint32_t glow = static_cast<std::uint32_t>(ColourByte(holeAlpha)) << 24 |
-                             static_cast<std::uint32_t>(ColourByte(holeRed)) << 16 |
-                             static_cast<std::uint32_t>(ColourByte(holeGreen)) << 8 | ColourByte(holeBlue);
+  const std::uint32_t glow = PackArgb(holeRed, holeGreen, holeBlue, holeAlpha);
   d->SetDestBlend(plat::Blend::One);
   DrawQuadRepeatedPlain(d, resources.sharedQuad, g_BlackHoleTextures[9], glowPoints, glow, 3);
   d->SetDestBlend(plat::Blend::InvSrcAlpha);

@@ -29,17 +29,6 @@ void WrapPortalAngle(float& a) {
   if (a < 0.0f) a += 3600.0f;
 }
 
-std::uint8_t ColourByte(float c) {
-  if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
-  return static_cast<std::uint8_t>(static_cast<int>(c * 255.0f + 0.5f));
-}
-
-std::uint32_t Argb(float a, float r, float g, float b) {
-  return static_cast<std::uint32_t>(ColourByte(a)) << 24 | static_cast<std::uint32_t>(ColourByte(r)) << 16 |
-         static_cast<std::uint32_t>(ColourByte(g)) << 8 | ColourByte(b);
-}
-
 }  // namespace
 
 Lance::Lance(float px, float py, const BulletSpec (&cells)[2], float emitterAngle) : EnemyBullet(g_LanceList, px, py) {
@@ -47,6 +36,8 @@ Lance::Lance(float px, float py, const BulletSpec (&cells)[2], float emitterAngl
   steps[1] = cells[1];
   angleOffset = emitterAngle;
   steps[0].kind = kLanceKind;
+  steps[0].originX = px;
+  steps[0].originY = py;
   splitFrame = steps[0].splitTime;
 
   const float s = steps[0].size;
@@ -203,7 +194,7 @@ void Lance::DrawTrail(DeviceContext& device, RenderResources& resources) {
     if (d != nullptr) {
       d->SetDestBlend(plat::Blend::One);
       DrawQuadRepeatedPlain(d, quad, resources.target128[0], portalPoints,
-                            Argb(portalAlpha, portalRed, portalGreen, portalBlue), 1);
+                            PackArgb(portalRed, portalGreen, portalBlue, portalAlpha), 1);
       d->SetDestBlend(plat::Blend::InvSrcAlpha);
     }
   }

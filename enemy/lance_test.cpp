@@ -27,7 +27,8 @@ class LanceTest : public BulletPoolsTest {
     cells[0].size = 1.0f;
     cells[0].speed = speed;
     cells[0].acceleration = acceleration;
-    cells[0].moveTarget = kTargetAngle;
+    cells[0].moveShape = {kShapeMeander, 2};  // straight on
+  cells[0].moveTarget = kTargetAngle;
     cells[0].targetX = 0.0f;
     cells[0].originX = 100.0f;
     cells[0].originY = 200.0f;

@@ -1,0 +1,174 @@
+// Golden frames of the stage-6 battle, its layers drawn in the field's
+// order with the generated pack's pictures: the boss charging with its afterimages
+// beside a half-transparent companion; the final boss raising spears out of
+// their circles among feathers and a black hole; and form 2's window, the
+// scenery seen through its silhouette while it fades.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "boss/boss_test_support.h"
+#include "boss/sixth_boss.h"
+#include "enemy/black_hole.h"
+#include "enemy/enemy_bullet_classes.h"
+#include "enemy/feather.h"
+#include "enemy/lance.h"
+#include "stage/background_tiles.h"
+#include "stage/field_screen_test_fixture.h"
+
+namespace {
+
+class SixthBossDrawTest : public FieldScreenTest {
+ protected:
+  void SetUp() override {
+    FieldScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    LoadStage(6, 1, 1);
+    g_GameState = GameState::BossBattle;
+    g_Difficulty = 3;
+    g_QualityLevel = 0;
+    g_TimeStep = 1;
+    g_SoundEffectsOff = 1;
+    g_VoiceOff = 1;
+    g_PlayerAlive = 0;
+    g_PlayerDate.position[1] = 240.0f;
+    // The battle's scenery: the far layer and the two middle tiles the
+    // change of scenery brings.
+    for (int i = 0; i < 4; ++i) {
+      const float xs[4] = {256.0f, 640.0f, 920.0f, 1304.0f};
+      MakeFarBackGround(xs[i], 256.0f, 0.0f, 0.0f, 2 + i % 2, 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+      MakeMiddleBackGround(384.0f * static_cast<float>(i) + 240.0f, 240.0f, 0.0f, 0.0f, i + 17, 0, 0.5f, 0.005f);
+    }
+    for (Enemy& r : records_) {
+      r = boss_test::BossRecord();
+      r.charge[3] = 1;
+    }
+  }
+  SixthBoss* Make(int form, float x, float y, int slot) {
+    Enemy& r = records_[static_cast<std::size_t>(slot)];
+    r.startX = x;
+    r.startY = y;
+    SixthBoss* b = NewSixthBoss(r, form);
+    b->UpdatePlacement();
+    return b;
+  }
+  // Puts the boss into action a and shifts its trail as if it came from the
+  // right along a slope.
+  static void Charging(SixthBoss& b, int a) {
+    b.action = a;
+    b.chargePending = 1;
+    b.facingLeft = 1;
+    for (std::size_t i = 0; i < b.trailQuads.size(); ++i) {
+      QuadCorners q = b.spriteCorners;
+      for (Point2f& p : q.corner) {
+        p.x += 18.0f * static_cast<float>(i + 1);
+        p.y -= 4.0f * static_cast<float>(i + 1);
+      }
+      b.trailQuads[i] = q;
+    }
+  }
+  // The battle's layers in the field's order, without the HUD.
+  void Frame() {
+    plat::GraphicsDevice* d = context_.Get();
+    ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
+    d->Clear(0xFF000000u);
+    SetDefaultRenderStates(d);
+    g_FarBackGroundList->DrawAll(context_, resources_);
+    g_MiddleBackGroundList->DrawAll(context_, resources_);
+    g_BlackHoleList->DrawAll(context_, resources_);
+    DrawSixthBossPass(g_SixthBossList, context_, resources_);
+    DrawLanceTrailPass(g_LanceList, context_, resources_);
+    g_FeatherList->DrawAll(context_, resources_);
+    d->EndScene();
+  }
+  void ExpectBossGolden(const std::string& name) {
+    plat::Image frame;
+    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
+    const plat::GoldenResult r = plat::CompareWithGolden(frontend_test::HalfSize(frame),
+                                                         plat::SourcePath("boss/testdata/" + name + ".png"), 4);
+    EXPECT_TRUE(r.ok) << r.message;
+  }
+  Enemy records_[3];
+};
+
+TEST_F(SixthBossDrawTest, TheBossChargesBesideItsCompanion) {
+  SixthBoss* b = Make(1, 420.0f, 220.0f, 0);
+  Make(10, 180.0f, 320.0f, 1);
+  Charging(*b, 3);
+  for (int f = 0; f < 3; ++f) Frame();
+  EXPECT_EQ(b->pose, SixthBoss::kCharge);
+  EXPECT_EQ(b->chargeAnimFrame, 3);
+  ExpectBossGolden("sixth_boss_charge_and_companion");
+}
+
+TEST_F(SixthBossDrawTest, TheFinalBossRaisesSpearsAmongFeathersAndAHole) {
+  SixthBoss* b = Make(3, 520.0f, 300.0f, 0);
+  b->pose = SixthBoss::kLanceHold;
+  b->facingLeft = 1;
+  BulletSpec cells[2];
+  cells[0].size = 1.0f;
+  cells[0].speed = 3.0f;
+  cells[0].moveShape = {kShapeMeander, 2};  // straight on
+  cells[0].moveTarget = kTargetAngle;
+  cells[0].targetX = 0.0f;
+  Lance* out = MakeLance(200.0f, 230.0f, cells, 0.0f);
+  cells[0].targetX = 90.0f;
+  Lance* opening = MakeLance(420.0f, 110.0f, cells, 0.0f);
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(opening, nullptr);
+  auto* hole = ::new (BlackHole::PoolTake()) BlackHole(160.0f, 390.0f, 1.0f, 300);
+  g_EnemyRandom.Seed(5);
+  for (int i = 0; i < 10; ++i) {
+    MakeFeather(260.0f + 36.0f * static_cast<float>(i), 300.0f + 17.0f * static_cast<float>(i % 3), 3.0f, 0.2f);
+  }
+  // The first spear is half out of its circle, the second's circle still
+  // opening; the feathers have swung a while.
+  for (int f = 0; f < 140; ++f) {
+    out->Update();
+    out->MoveLance();
+    out->DrawTrail(context_, resources_);
+    if (f >= 80) {
+      opening->Update();
+      opening->MoveLance();
+    }
+    hole->Update();
+    for (Task* t = g_FeatherList->First(); t != g_FeatherList->ActiveSentinel(); t = t->next) static_cast<Feather*>(t)->Update();
+  }
+  EXPECT_EQ(out->lanceState, Lance::kEmerging);
+  EXPECT_EQ(out->ColumnsOut(), 10);
+  EXPECT_EQ(opening->portalState, Lance::kOpening);
+  EXPECT_EQ(hole->holeState, BlackHole::kActive);
+  EXPECT_EQ(g_FeatherList->Count(), 9);  // one has swung off the bottom
+  Frame();
+  ExpectBossGolden("final_boss_spears_feathers_hole");
+}
+
+TEST_F(SixthBossDrawTest, FormTwosWindowShowsTheSceneryInItsSilhouette) {
+  SixthBoss* b = Make(2, 400.0f, 240.0f, 0);
+  b->pose = SixthBoss::kWait;
+  b->facingLeft = 1;
+  b->windowZoomIn = 1;
+  b->windowZoom = 10.0f;
+  b->windowDraw = 1;
+  b->definition->colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  for (int f = 0; f < 30; ++f) Frame();
+  EXPECT_NEAR(b->windowZoom, 7.0f, 1e-3);
+  // 0.025 of 255 comes to 6 of the stored alpha a frame.
+  EXPECT_EQ(static_cast<std::uint32_t>(b->definition->colour) >> 24, 75u);
+  ExpectBossGolden("sixth_boss_window_opening");
+  // It closes again: back to 10, the effect ends and the sprite returns.
+  b->windowZoomIn = 0;
+  int frames = 0;
+  while (b->windowDraw == 1 && frames < 200) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 30);
+  // 0.0125 of 255 comes to 3 a frame back up.
+  EXPECT_EQ(static_cast<std::uint32_t>(b->definition->colour) >> 24, 165u);
+}
+
+}  // namespace
