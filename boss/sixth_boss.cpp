@@ -9,8 +9,8 @@
 #include "enemy/black_hole.h"
 #include "enemy/bullet_neighbours.h"
 #include "enemy/enemy_task.h"
-#include "player/player_date.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 
 namespace {
 

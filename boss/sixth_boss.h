@@ -15,7 +15,7 @@
 #include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class SixthBoss : public PendingBoss {
  public:

@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "enemy/enemy_task.h"
 #include "enemy/lmd.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

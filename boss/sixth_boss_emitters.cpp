@@ -7,7 +7,7 @@
 #include "enemy/bullet_emitters.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/lance.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/enemy_task.h"
 #include "enemy/lance.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

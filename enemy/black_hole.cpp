@@ -10,8 +10,8 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "enemy/feather.h"
-#include "player/player_date.h"
-#include "stage/effects.h"
+#include "world/effects.h"
+#include "world/player_date.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class BlackHole : public EnemyBullet {
  public:

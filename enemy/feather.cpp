@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "enemy/enemy_task.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 class Feather : public EnemyBullet {
  public:

@@ -8,7 +8,7 @@
 #include "enemy/black_hole.h"
 #include "enemy/bullet_test_pools.h"
 #include "enemy/enemy_task.h"
-#include "stage/effects.h"
+#include "world/effects.h"
 
 namespace {
 
