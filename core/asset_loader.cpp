@@ -22,7 +22,6 @@ int g_StgLoaded;
 int g_AdvLoaded;
 int g_ArcanaCardsLoaded;
 
-void (*g_AdvLoadThreadBody)() = nullptr;
 void (*g_ArcanaCardLoadThreadBody)() = nullptr;
 
 using Lock = std::lock_guard<decltype(g_UpdateLock)>;
@@ -33,25 +32,21 @@ namespace {
 // touches nothing more and ends.
 std::atomic<bool> g_LoadersCancelled{false};
 
-// The update lock for one loader step; not held when the loaders were
-// cancelled while this step waited for it.
-class StepLock {
- public:
-  StepLock() {
-    g_UpdateLock.lock();
-    held_ = !g_LoadersCancelled.load();
-    if (!held_) g_UpdateLock.unlock();
-  }
-  ~StepLock() {
-    if (held_) g_UpdateLock.unlock();
-  }
-  StepLock(const StepLock&) = delete;
-  StepLock& operator=(const StepLock&) = delete;
-  bool Held() const { return held_; }
+}  // namespace
 
- private:
-  bool held_ = false;
-};
+LoaderStepLock::LoaderStepLock() {
+  g_UpdateLock.lock();
+  held_ = !g_LoadersCancelled.load();
+  if (!held_) g_UpdateLock.unlock();
+}
+
+LoaderStepLock::~LoaderStepLock() {
+  if (held_) g_UpdateLock.unlock();
+}
+
+namespace {
+
+using StepLock = LoaderStepLock;
 
 int DepthFor(int depth) { return depth != kConfiguredDepth ? depth : g_ColourDepth; }
 
@@ -97,15 +92,6 @@ void StartLoader(const char* eventName, void (*body)()) {
   l.events.push_back(std::make_unique<plat::NamedEvent>(eventName));
   std::erase_if(l.threads, [](const plat::Thread& t) { return !t.Running(); });
   l.threads.push_back(plat::StartThread(body));
-}
-
-void AdvLoadThreadEntry() {
-  if (g_AdvLoadThreadBody != nullptr) {
-    g_AdvLoadThreadBody();
-    return;
-  }
-  StepLock hold;  // no scene loader in the game yet: nothing to wait for
-  if (hold.Held()) g_AdvLoaded = 1;
 }
 
 void ArcanaCardLoadThreadEntry() {
@@ -422,7 +408,7 @@ void StgLoadThread() {
 
 void StartStgLoad() { StartLoader("STGLoad", StgLoadThread); }
 
-void StartAdvLoad() { StartLoader("testname", AdvLoadThreadEntry); }
+void StartAdvLoad() { StartLoader("testname", AdvLoadThread); }
 
 void StartArcanaCardLoad() { StartLoader("MArcanaLoad", ArcanaCardLoadThreadEntry); }
 

@@ -89,10 +89,25 @@ void StartStgLoad();
 void StartAdvLoad();
 void StartArcanaCardLoad();
 void StgLoadThread();
-// The bodies of the scene and card loader threads, set by the novel scene
-// code. While one is unset its starter's thread only reports completion.
-extern void (*g_AdvLoadThreadBody)();
+// The scene loader's body, defined by the story scenes (novel/adv_loader.h).
+void AdvLoadThread();
+// The card loader's body, set by the game. While unset its starter's
+// thread only reports completion.
 extern void (*g_ArcanaCardLoadThreadBody)();
+// The update lock for one step of a loader thread; not held when the
+// loaders were cancelled while the step waited for it (the step then
+// touches nothing and the loader ends).
+class LoaderStepLock {
+ public:
+  LoaderStepLock();
+  ~LoaderStepLock();
+  LoaderStepLock(const LoaderStepLock&) = delete;
+  LoaderStepLock& operator=(const LoaderStepLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
 // Shutdown, before the sets are released: every loader stops at its next
 // step and touches nothing after it (safe to call holding g_UpdateLock).
 void CancelLoaderThreads();

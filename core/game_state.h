@@ -77,7 +77,7 @@ extern float g_MenuFade;         // the select screens' fade value
 // and takes its input from 100 on.
 extern float g_FadeInStep;
 extern int g_GameOverCounter;    // 0 until the game-over menu shows
-extern int g_LetterPageByte;     // the novel player's page byte
+extern int g_PageMusic;          // music number of the last page that changed the music
 
 // 1 or 2 while the stage or boss novel pages are loaded.
 extern int g_NovelScriptSet;

@@ -68,7 +68,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"ItemManaTen", &g_ItemManaTenList, kManaItemSlots, static_cast<int>(sizeof(ItemManaTen))},
     {"Beat", &g_BeatList, 1, static_cast<int>(sizeof(Beat))},
     {"magicCircle", &g_MagicCircleList, 50, static_cast<int>(sizeof(magicCircle))},
-    {"Letter", &g_LetterList, 2, kNotBuilt},
+    {"Letter", &g_LetterList, 2, kLetterSlotSize},
     {"NearBackGround", &g_NearBackGroundList, 7, static_cast<int>(sizeof(NearBackGround))},
     {"MiddleBackGround", &g_MiddleBackGroundList, 7, static_cast<int>(sizeof(MiddleBackGround))},
     {"FarBackGround", &g_FarBackGroundList, 7, static_cast<int>(sizeof(FarBackGround))},

@@ -10,6 +10,4 @@ int MoveCentipede(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }
 
-bool StartStageLetter(StagePages) { return false; }
-
 void LoadHeroineTexturesFromPack() {}

@@ -41,6 +41,8 @@ extern TaskList* g_ItemManaTenList;
 extern TaskList* g_BeatList;
 extern TaskList* g_MagicCircleList;  // class magicCircle
 extern TaskList* g_LetterList;
+// Slot size of the story scenes' page task, which lives on a floor above.
+extern const int kLetterSlotSize;
 extern TaskList* g_NearBackGroundList;
 extern TaskList* g_MiddleBackGroundList;
 extern TaskList* g_FarBackGroundList;

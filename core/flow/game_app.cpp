@@ -118,6 +118,9 @@ int RunGame(StartupHost& host, bool editor) {
   host.InstallFontAndLoadAssets();
 
   const int code = host.RunMainLoop(context, resources);
+  // The quit cancelled the loaders; the ones still running end before the
+  // device they make textures on goes.
+  WaitForLoaderThreads();
   ReleaseRenderer(resources, context);
   return code;
 }

@@ -39,7 +39,7 @@ int g_StartAtBoss = 0;
 float g_MenuFade = 0.0f;
 float g_FadeInStep = 0.0f;
 int g_GameOverCounter = 0;
-int g_LetterPageByte = 0;
+int g_PageMusic = 0;
 int g_NovelScriptSet = 0;
 
 namespace {
@@ -453,7 +453,7 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
   g_ShakeFrames = 0;
   g_ShakeOffsetX = 0;
   g_ShakeOffsetY = 0;
-  g_LetterPageByte = 0;
+  g_PageMusic = 0;
   ResetEditorPasteValues();
   g_MenuColumn = column;
   g_ResetRenderStates = 1;

@@ -2,6 +2,3 @@
 
 void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
 
-void RebuildNovelPageGlyphs() {}
-void RecreateLetter() {}
-void ReleaseNovelPageGlyphs() {}

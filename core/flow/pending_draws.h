@@ -1,7 +1,6 @@
 // Least bodies of routines that later parts of the game fill in: the screen
-// draws, the shooting-field draws and the novel glyph
-// rebuild. Each keeps the name and arguments its owner will
-// give it; the owner moves it out of here when its code lands.
+// draws and the shooting-field draws. Each keeps the name and arguments its
+// owner will give it; the owner moves it out of here when its code lands.
 #pragma once
 
 // The screens already built live in frontend/; their draws are declared there.
@@ -34,7 +33,5 @@ struct RenderResources;
 // their own files now).
 void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
 
-// Device-reset rebuilds owned by the novel scenes.
-void RebuildNovelPageGlyphs();
-void RecreateLetter();
-void ReleaseNovelPageGlyphs();
+// Device-reset rebuilds of the story scenes' pages.
+#include "novel/story_scenes.h"

@@ -1,6 +1,5 @@
 // Update steps and commands of subsystems that are not built yet: the play
-// step, the front-end screens' values, the novel player, the bosses' tally
-// and the editor. Each has the least body
+// step, the front-end screens' values, the bosses' tally and the editor. Each has the least body
 // that keeps the game flow running; the subsystem that owns it replaces it.
 #pragma once
 
@@ -29,23 +28,13 @@
 #include "world/stage_state.h"
 #include "stage/stage_timeline.h"
 
+// The story scenes' page tasks and page arrays.
+#include "novel/story_scenes.h"
+
 // --- Values kept by the front-end screens.
 extern int g_StaffRollFrame;
 void ZeroEndingCounters();
 void ClearEndingLetters();
-
-// --- Novel scenes.
-enum class NovelPages { Interlude, StageNovel };
-void ClearLetters();
-void UpdateLetters();
-// True while a page task exists.
-bool LetterRunning();
-// Starts a page task over the pages; false when none could be made.
-bool StartLetter(NovelPages pages);
-void DeleteStageNovelPages();     // stage novel and interlude pages
-void DeleteBossNovelPages();      // the four boss page arrays
-void DeleteAllNovelPages();       // all six page arrays
-void ReleaseAdvTextures();
 
 // --- Editor: its commands, field editing, page operations and files live in
 // editor/.

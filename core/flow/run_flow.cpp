@@ -222,6 +222,16 @@ void BeginFlowTransition(int from, int target, int cursor, int column, int loadi
   BeginTransition(&g_Transition);
 }
 
+void CaptureSceneEndScreen() {
+  // The last page as the pre-stage novel draws it, kept in the capture
+  // target; the transition that may follow captures its own screen.
+  g_Transition.fromState = 9;
+  g_Transition.targetCursor = 0;
+  g_Transition.targetColumn = 1;
+  g_Transition.loading = 0;
+  DrawStateToTarget(&g_Transition);
+}
+
 void RunCleanUp() {
   ClearLetters();
   DeleteAllNovelPages();
