@@ -57,37 +57,75 @@ std::string Row(const int (&fields)[8]) {
 }
 
 struct Page {
-  Stand stands[2];  // rows 1 and 2; rows 3 to 5 stay empty
+  std::vector<Stand> stands;  // rows 1.. (at most five)
   int backdrop = 1, window = 0, music = 0, effect = 0;
   std::vector<std::string> lines;  // ruby markup, up to three
 };
 
-// Guests the scene loader loads by stage: character slot and picture count.
+// Motions of a stand row.
+enum Motion { kStill = 0, kHop = 2, kLeaveLeft = 3, kLeaveRight = 4, kEnterLeft = 5, kEnterRight = 6 };
+
+// The guests the scene loader loads for a stage (1..7): character slot
+// and picture count, the first the stage's host, the second a companion
+// (character 0 when the stage has none).
 struct Guest {
   int character;
   int pictures;
 };
-Guest GuestOf(int stage) {
-  switch (stage) {
-    case 1: return {5, 2};
-    case 2: return {5, 4};
-    case 3: return {5, 2};
-    case 4: return {5, 3};
-    case 5: return {5, 2};
-    default: return {6, 4};  // stages 6 and 7
+Guest HostOf(int stage) {
+  static const Guest kHosts[8] = {{5, 2}, {5, 2}, {5, 4}, {5, 2}, {5, 3}, {5, 2}, {6, 4}, {6, 4}};
+  return kHosts[std::clamp(stage, 0, 7)];
+}
+Guest CompanionOf(int stage) {
+  static const Guest kCompanions[8] = {{0, 0}, {0, 0}, {0, 0}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {7, 4}};
+  return kCompanions[std::clamp(stage, 0, 7)];
+}
+
+// Backdrop slots the scene loader fills for a stage: a second and a third
+// picture where the stage has them.
+int Backdrop(int stage, int wanted) {
+  static const bool kFilled[8][4] = {{}, {1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 1},
+                                     {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  const int s = std::clamp(stage, 1, 7);
+  for (int b = wanted; b >= 1; --b) {
+    if (kFilled[s][b]) return b;
   }
+  return 1;
 }
 
-// Backdrop slots the scene loader fills by stage.
-int Backdrop(int stage, int page) {
-  static const int kSlots[8][3] = {{1, 2, 3}, {1, 2, 3}, {1, 2, 1}, {1, 2, 3},
-                                   {1, 3, 1}, {1, 2, 1}, {1, 2, 3}, {1, 2, 3}};
-  return kSlots[std::clamp(stage, 0, 7)][page % 3];
+int PicturesOf(int character) {
+  static const int kCounts[5] = {1, 3, 6, 5, 1};
+  return kCounts[std::clamp(character, 0, 4)];
 }
 
-int HeroinePictures(int heroine) {
-  static const int kCounts[4] = {1, 3, 6, 5};
-  return kCounts[std::clamp(heroine, 0, 3)];
+Stand Heroine(int heroine, int picture, bool speaking, int motion = kStill) {
+  Stand s;
+  s.character = heroine;
+  s.picture = picture % PicturesOf(heroine);
+  s.speaking = speaking ? 1 : 0;
+  s.motion = motion;
+  s.side = 0;
+  return s;
+}
+
+Stand GuestStand(Guest g, int picture, bool speaking, int motion = kStill, int xoff = 0) {
+  Stand s;
+  s.character = g.character;
+  s.picture = picture % std::max(g.pictures, 1);
+  s.speaking = speaking ? 1 : 0;
+  s.motion = motion;
+  s.side = 1;
+  s.xoff = xoff;
+  return s;
+}
+
+// The fourth character, who keeps the story's record.
+Stand Keeper(bool speaking, int side) {
+  Stand s;
+  s.character = 4;
+  s.speaking = speaking ? 1 : 0;
+  s.side = side;
+  return s;
 }
 
 std::string Script(const std::vector<Page>& pages) {
@@ -97,9 +135,9 @@ std::string Script(const std::vector<Page>& pages) {
     const bool last = p + 1 == pages.size();
     out += std::string("#PageNumber") + std::to_string(p + 1) + "\r\n";
     out += "#Parameta\r\n";
-    for (int r = 0; r < 5; ++r) {
+    for (std::size_t r = 0; r < 5; ++r) {
       Stand s;
-      if (r < 2) s = page.stands[r];
+      if (r < page.stands.size()) s = page.stands[r];
       const int fields[8] = {s.character, s.picture, s.speaking, s.motion, s.side, s.slide, s.xoff, 0};
       out += Row(fields);
     }
@@ -119,34 +157,145 @@ std::string Script(const std::vector<Page>& pages) {
   return out;
 }
 
-Page Speaking(int heroine, int stage, bool heroineSpeaks, int page, std::vector<std::string> lines) {
+// A line in each heroine's own words: heroine 1..3 picks one of three.
+std::string Says(int heroine, const char* siora, const char* lapis, const char* thorez) {
+  return heroine == 2 ? lapis : heroine == 3 ? thorez : siora;
+}
+
+Page MakePage(std::vector<Stand> stands, int backdrop, int window, std::vector<std::string> lines) {
   Page p;
-  const Guest guest = GuestOf(stage);
-  Stand h;
-  if (heroine >= 1) {
-    h.character = heroine;
-    h.picture = page % HeroinePictures(heroine);
-  } else {
-    h.character = 4;  // the fixed fourth character narrates the interludes
-    h.picture = 0;
-  }
-  h.side = 0;
-  h.motion = page == 1 ? 2 : 0;
-  Stand g;
-  g.character = guest.character;
-  g.picture = page % guest.pictures;
-  g.side = 1;
-  h.speaking = heroineSpeaks ? 1 : 0;
-  g.speaking = heroineSpeaks ? 0 : 1;
-  p.stands[0] = h;
-  p.stands[1] = g;
-  p.backdrop = Backdrop(stage, page);
-  p.window = page % 4;
+  p.stands = std::move(stands);
+  p.backdrop = backdrop;
+  p.window = window;
   p.lines = std::move(lines);
   return p;
 }
 
 std::string Stage(int stage) { return FullWidthNumber(stage); }
+
+// The pages of one scene. Every scene shows stands, ruby, more than one
+// window style and backdrop, and at least one screen effect and music
+// number, so that each can be seen in play.
+std::vector<Page> ScenePages(SceneKind kind, int h, int stage) {
+  const std::string st = Stage(stage);
+  const std::string name = h >= 1 && h <= 3 ? kNames[h - 1] : "";
+  const Guest host = HostOf(stage);
+  const Guest companion = CompanionOf(stage);
+  std::vector<Page> pages;
+  switch (kind) {
+    case SceneKind::Stage: {
+      Page arrive = MakePage({Heroine(h, 0, true, kEnterLeft)}, Backdrop(stage, 1), 0,
+                             {"第" + st + "の[塔|とう]が見えてきた。",
+                              Says(h, "よーし、一気に[登|のぼ]るよ！", "[魔導書|まどうしょ]の[頁|ページ]が[騒|さわ]ぐ……。",
+                                   "わたくしの[出番|でばん]ですわね。")});
+      arrive.effect = 4;
+      arrive.music = 3;
+      pages.push_back(arrive);
+      pages.push_back(MakePage({Heroine(h, 1, false), Keeper(true, 1)}, Backdrop(stage, 2), 2,
+                               {"[頁|ページ]を[集|あつ]めるのだ、" + name + "。", "[物語|ものがたり]の[続|つづ]きは[上|うえ]にある。"}));
+      pages.push_back(MakePage({Heroine(h, 2, true, kHop), Keeper(false, 1)}, Backdrop(stage, 2), 1,
+                               {Says(h, "まかせて！", "[承知|しょうち]しました。", "[当然|とうぜん]ですわ。"),
+                                "第" + st + "ステージ、[開始|かいし]！"}));
+      break;
+    }
+    case SceneKind::BeforeBoss: {
+      Page meet = MakePage({Heroine(h, 0, false), GuestStand(host, 0, true, kEnterRight)}, Backdrop(stage, 3), 0,
+                           {"よく[来|き]たね、" + name + "。", "この[階層|かいそう]の[主|あるじ]が[相手|あいて]だ。"});
+      meet.music = 2;
+      pages.push_back(meet);
+      std::vector<Stand> both = {Heroine(h, 1, true, kHop), GuestStand(host, 1, false)};
+      if (companion.character != 0) both.push_back(GuestStand(companion, 0, false, kStill, 12));
+      pages.push_back(MakePage(both, Backdrop(stage, 3), 2,
+                               {Says(h, "[負|ま]けないから！", "[道|みち]を[開|ひら]けてください。", "[退|ど]きなさい。")}));
+      Page threat = MakePage({Heroine(h, 2, false), GuestStand(host, 1, true)}, Backdrop(stage, 3), 0,
+                             {"ならば[力|ちから]ずくで[試|ため]そう！"});
+      threat.effect = 3;
+      pages.push_back(threat);
+      Page go = MakePage({Heroine(h, 0, true), GuestStand(host, 0, false)}, Backdrop(stage, 3), 1, {"[勝負|しょうぶ]！"});
+      go.effect = 1;
+      go.music = 99;
+      pages.push_back(go);
+      break;
+    }
+    case SceneKind::AfterBoss: {
+      Page down = MakePage({Heroine(h, 1, false), GuestStand(host, 1, true)}, Backdrop(stage, 3), 0,
+                           {"[見事|みごと]だ……。", "[扉|とびら]はきみに[開|ひら]かれた。"});
+      down.effect = 6;
+      down.music = 4;
+      pages.push_back(down);
+      Page won = MakePage({Heroine(h, 2, true, kHop), GuestStand(host, 0, false)}, Backdrop(stage, 1), 2,
+                          {Says(h, "やったあ！", "[一頁|いちページ]、[取|と]り[戻|もど]しました。",
+                                "[当然|とうぜん]の[結果|けっか]ですわ。")});
+      won.music = 1;
+      pages.push_back(won);
+      pages.push_back(MakePage({Heroine(h, 0, false), GuestStand(host, 0, true, kLeaveRight)}, Backdrop(stage, 1), 0,
+                               {"[上|うえ]で[待|ま]っているよ。"}));
+      Page on = MakePage({Heroine(h, 1, true, kLeaveLeft)}, Backdrop(stage, 1), 3,
+                         {"第" + st + "ステージ、[突破|とっぱ]！", "[次|つぎ]の[階層|かいそう]へ。"});
+      on.effect = 2;
+      pages.push_back(on);
+      break;
+    }
+    case SceneKind::BeforeMidBoss: {
+      Page gate = MakePage({Heroine(h, 0, false), GuestStand(companion, 0, true, kEnterRight)}, Backdrop(stage, 2), 0,
+                           {"ここは[番人|ばんにん]の[間|ま]。", "[先|さき]へは[行|い]かせない。"});
+      gate.music = 2;
+      gate.effect = 3;
+      pages.push_back(gate);
+      pages.push_back(MakePage({Heroine(h, 2, true, kHop), GuestStand(companion, 1, false)}, Backdrop(stage, 2), 1,
+                               {Says(h, "[押|お]し[通|とお]るまで！", "[通|とお]していただきます。", "[邪魔|じゃま]ですわ！")}));
+      break;
+    }
+    case SceneKind::AfterMidBoss: {
+      pages.push_back(MakePage({Heroine(h, 1, false), GuestStand(companion, 1, true, kLeaveRight)}, Backdrop(stage, 2),
+                               0, {"[見事|みごと]……[通|とお]るがいい。"}));
+      Page climb = MakePage({Heroine(h, 0, true)}, Backdrop(stage, 3), 2,
+                            {"もう[少|すこ]しで[頂上|ちょうじょう]だ。"});
+      climb.music = 3;
+      pages.push_back(climb);
+      break;
+    }
+    case SceneKind::Interlude: {
+      Page open = MakePage({Keeper(true, 0)}, Backdrop(stage, 1), 3,
+                           {"[塔|とう]の第" + st + "[層|そう]。", "[少女|しょうじょ]たちは[空|そら]を[往|ゆ]く。"});
+      open.effect = 6;
+      open.music = 5;
+      pages.push_back(open);
+      // The three heroines side by side; the keeper speaks unseen (a
+      // hidden picture keeps its name plate).
+      Stand second = Heroine(2, 0, false);
+      second.side = 1;
+      second.xoff = 5;
+      Stand third = Heroine(3, 0, false);
+      third.xoff = 25;
+      Stand voice = Keeper(true, 1);
+      voice.picture = 10;
+      pages.push_back(MakePage({Heroine(1, 0, false), second, third, voice}, Backdrop(stage, 2), 2,
+                               {"[頁|ページ]はまだ[白|しろ]いまま。"}));
+      Page on = MakePage({Keeper(true, 0)}, Backdrop(stage, 2), 0, {"[物語|ものがたり]は[続|つづ]く。"});
+      on.effect = 5;
+      pages.push_back(on);
+      break;
+    }
+    case SceneKind::Ending: {
+      Page top = MakePage({Heroine(h, 0, true), GuestStand(host, 0, false)}, Backdrop(7, 1), 0,
+                          {"すべての[頁|ページ]が[埋|う]まった。", "[長|なが]い[旅|たび]だったね。"});
+      top.effect = 4;
+      top.music = 5;
+      pages.push_back(top);
+      pages.push_back(MakePage({Heroine(h, 1, false), GuestStand(host, 1, true), GuestStand(companion, 0, false, kStill, 12)},
+                               Backdrop(7, 2), 2,
+                               {"ありがとう、" + name + "。", "[物語|ものがたり]はここで[終|お]わる。"}));
+      pages.push_back(MakePage({Heroine(h, 2, true, kHop), GuestStand(companion, 1, true)}, Backdrop(7, 3), 1,
+                               {Says(h, "また、いつか！", "この[本|ほん]は[閉|と]じません。", "[忘|わす]れませんわ。")}));
+      Page end = MakePage({Heroine(h, 0, true)}, Backdrop(7, 3), 3, {"[完|かん]"});
+      end.effect = 2;
+      pages.push_back(end);
+      break;
+    }
+  }
+  return pages;
+}
 
 }  // namespace
 
@@ -197,58 +346,8 @@ RubyLine ParseRubyMarkup(const std::string& markup) {
 }
 
 std::string MakeNovelScript(SceneKind kind, int heroine, int stage) {
-  const std::string name = heroine >= 1 && heroine <= 3 ? kNames[heroine - 1] : "";
-  const std::string st = Stage(stage);
-  std::vector<Page> pages;
-  switch (kind) {
-    case SceneKind::Stage:
-      pages.push_back(Speaking(heroine, stage, true, 0,
-                               {"第" + st + "の[塔|とう]が見えてきた。", "[魔導書|まどうしょ]の頁が風に鳴る。"}));
-      pages.push_back(Speaking(heroine, stage, false, 1,
-                               {"ここから先へは[通|とお]さないよ。", "[力|ちから]を見せてもらおうか。"}));
-      pages.push_back(Speaking(heroine, stage, true, 2, {"行こう、" + name + "。", "第" + st + "ステージ、開始！"}));
-      pages[0].music = 1;
-      break;
-    case SceneKind::BeforeBoss:
-      pages.push_back(Speaking(heroine, stage, false, 0,
-                               {"よく来たな、" + name + "。", "この[階層|かいそう]の[主|あるじ]が相手だ。"}));
-      pages.push_back(Speaking(heroine, stage, true, 1, {"[負|ま]けないから！"}));
-      pages.push_back(Speaking(heroine, stage, false, 2, {"では、勝負だ。"}));
-      pages[0].music = 2;
-      pages[2].music = 99;
-      break;
-    case SceneKind::AfterBoss:
-      pages.push_back(Speaking(heroine, stage, false, 0, {"見事だ……。", "[扉|とびら]はお前に開かれた。"}));
-      pages.push_back(Speaking(heroine, stage, true, 1, {"次の[階層|かいそう]へ進もう。"}));
-      pages.push_back(Speaking(heroine, stage, true, 2, {"第" + st + "ステージ、突破！"}));
-      pages[0].music = 3;
-      break;
-    case SceneKind::BeforeMidBoss:
-      pages.push_back(Speaking(heroine, stage, false, 0, {"ここは[番人|ばんにん]の[間|ま]。", "先へは行かせない。"}));
-      pages.push_back(Speaking(heroine, stage, true, 1, {"押し通るまで！"}));
-      pages[0].music = 4;
-      break;
-    case SceneKind::AfterMidBoss:
-      pages.push_back(Speaking(heroine, stage, false, 0, {"[見事|みごと]……[通|とお]るがいい。"}));
-      pages.push_back(Speaking(heroine, stage, true, 1, {"もう少しで[頂上|ちょうじょう]だ。"}));
-      break;
-    case SceneKind::Interlude:
-      pages.push_back(Speaking(0, stage, true, 0,
-                               {"[塔|とう]の第" + st + "[層|そう]。", "[少女|しょうじょ]たちは[空|そら]を[往|ゆ]く。"}));
-      pages.push_back(Speaking(0, stage, true, 1, {"[頁|ページ]はまだ[白|しろ]いまま。"}));
-      pages.push_back(Speaking(0, stage, true, 2, {"物語は続く。"}));
-      pages[0].music = 3;
-      break;
-    case SceneKind::Ending:
-      pages.push_back(Speaking(heroine, 7, true, 0,
-                               {"すべての[頁|ページ]が[埋|う]まった。", "[長|なが]い[旅|たび]だったね。"}));
-      pages.push_back(Speaking(heroine, 7, false, 1, {"ありがとう、" + name + "。", "[物語|ものがたり]はここで[終|お]わる。"}));
-      pages.push_back(Speaking(heroine, 7, true, 2, {"また、いつか。"}));
-      pages[0].music = 5;
-      break;
-  }
   std::string cp932;
-  ToCp932(Script(pages), cp932);
+  ToCp932(Script(ScenePages(kind, heroine, kind == SceneKind::Ending ? 7 : stage)), cp932);
   return cp932;
 }
 
