@@ -99,14 +99,15 @@ void NovelPage::BuildGlyphs(plat::GraphicsDevice* device) {
       ReleaseGlyphTextures(textGlyphs[i].data(), static_cast<int>(textGlyphs[i].size()));
       textGlyphs[i].assign(static_cast<std::size_t>(n), Sprite{});
     }
-    BuildGlyphTextures(text[i], textGlyphs[i].data(), 32, device, n);
+    // Without a device (tools, tests) the runs stay blank.
+    if (device != nullptr) BuildGlyphTextures(text[i], textGlyphs[i].data(), 32, device, n);
     const int m = RubyCount(i);
     {
       std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
       ReleaseGlyphTextures(rubyGlyphs[i].data(), static_cast<int>(rubyGlyphs[i].size()));
       rubyGlyphs[i].assign(static_cast<std::size_t>(m), Sprite{});
     }
-    BuildGlyphTextures(ruby[i], rubyGlyphs[i].data(), 16, device, m);
+    if (device != nullptr) BuildGlyphTextures(ruby[i], rubyGlyphs[i].data(), 16, device, m);
   }
   glyphsBuilt = true;
 }

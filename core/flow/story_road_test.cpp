@@ -1,0 +1,179 @@
+// A story game from its difficulty choice through stage 1's scenes to the
+// stage, through the boss's scenes to the result and on to the next
+// stage's interlude: every frame updated and drawn as the frame tick does,
+// with the generated pack's scripts and pictures and the loader threads
+// running beside it, Z held all the way.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/asset_loader.h"
+#include "core/command_input.h"
+#include "core/flow/draw_dispatch.h"
+#include "core/flow/game_state_machine.h"
+#include "core/flow/transition.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/input_devices.h"
+#include "enemy/enemy_task.h"
+#include "frontend/save_data.h"
+#include "frontend/screen_test_fixture.h"
+#include "novel/story_scenes.h"
+#include "platform/clock.h"
+#include "platform/key_codes.h"
+#include "platform/test_files.h"
+#include "stage/enemy_table_file.h"
+#include "stage/game_setup.h"
+#include "stage/stage_start.h"
+#include "stage/stage_state.h"
+#include "stage/stage_textures.h"
+#include "stage/task_pools.h"
+#include "tools/story_texts.h"
+
+namespace {
+
+// What the player saw: the states in the order they came, and each page
+// shown with the state it was shown in.
+struct SeenPage {
+  int state;
+  int index;
+  std::string line;
+};
+
+class StoryRoad : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
+    frontend_test::ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    HandOverTransitionResources(context_, resources_);
+    CreateGamePools();
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+    for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) layout->fill(1);
+    g_SaveData.ApplyDefaultHeroineParams();
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    std::memset(&g_JoyState, 0, sizeof g_JoyState);
+    ClearCommandRecords();
+    g_VoiceOff = g_SoundEffectsOff = g_BgmOff = 1;
+    SelectedHeroine() = 1;
+    SelectedArsMagnaVariant() = 1;
+    g_Difficulty = 1;
+    g_Stage = 1;
+    g_NoNovelMode = 0;
+    g_PracticeMode = 0;
+    g_RunContinues = 0;
+  }
+
+  void TearDown() override {
+    CancelLoaderThreads();
+    WaitForLoaderThreads();
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    ClearLetters();
+    DeleteAllNovelPages();
+    ReleaseAdvTextures();
+    ResetStageTasks();
+    ReleaseStageTextures();
+    DestroyAllPools();
+    g_ChildEnemyRecords.clear();
+    g_StageEnemyTable.clear();
+    g_StageEnemyCount = 0;
+    SetTransitionResources(TransitionResources{});
+    g_Transition = Transition{};
+    frontend_test::ScreenTest::TearDown();
+  }
+
+  // One tick: the update and the frame's drawing under the lock; then, as
+  // the frame tick waits for the next frame to be due, the loader threads
+  // have the lock for a while. The field in play is only updated, as in the
+  // whole-run tests (its drawing is theirs and the field tests').
+  void Tick() {
+    {
+      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+      UpdateFrame();
+      const GameState s = g_GameState;
+      if (s != GameState::StagePlay && s != GameState::BossBattle && s != GameState::BossWarning) Render();
+    }
+    plat::SleepMs(1);
+  }
+
+  plat::test::ScratchFolder scratch_;
+};
+
+bool NovelState(int s) { return s == 4 || s == 7 || s == 9 || s == 30; }
+
+std::string FirstLine(const NovelPage& page) { return page.text[0]; }
+
+// Line 1 of each page of a generated script, as the game's parser reads it.
+std::vector<std::string> ScriptLines(packtool::SceneKind kind, int heroine, int stage) {
+  const std::string text = packtool::MakeNovelScript(kind, heroine, stage);
+  int32_t count = 0;
+  NovelPage* pages = ParseNovelScript(&count, text.data(), text.size());
+  std::vector<std::string> lines;
+  for (int p = 0; p < count; ++p) lines.push_back(FirstLine(pages[p]));
+  DeleteNovelPages(pages, count);
+  return lines;
+}
+
+TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
+  ChangeState(GameState::DifficultySelect, 0, 1);
+  g_SelectPhase = 7;  // the difficulty is chosen
+  // The stage's waves are the whole-run tests' business: this road starts
+  // the stage at its boss, as the stage select's option does.
+  g_StartAtBoss = 1;
+  g_KeyState[plat::key::Z] = 0x80;
+
+  std::vector<int> states = {CurrentState()};
+  std::vector<SeenPage> pages;
+  const Letter* last = nullptr;
+  int lastIndex = -1;
+  for (int frame = 0; frame < 20000; ++frame) {
+    Tick();
+    const int s = CurrentState();
+    if (states.back() != s) states.push_back(s);
+    if (NovelState(s) && LetterRunning()) {
+      const auto* letter = static_cast<const Letter*>(g_LetterList->First());
+      if (letter != last || letter->pageIndex != lastIndex) {
+        pages.push_back({s, letter->pageIndex, FirstLine(*letter->page)});
+        last = letter;
+        lastIndex = letter->pageIndex;
+      }
+    }
+    // The heroine's hits, each form's life at once.
+    if (s == static_cast<int>(GameState::BossBattle) && !g_BossList->Empty()) {
+      auto* boss = static_cast<EnemyTask*>(g_BossList->First());
+      if (boss->definition != nullptr) boss->definition->durability = 0.0f;
+    }
+    // On to the second stage's interlude, and its first page shown.
+    if (g_Stage == 2 && s == 7 && LetterRunning()) break;
+  }
+
+  const std::vector<int> road = {19, 29, 7, 29, 20, 29, 9, 29, 3, 4, 6, 5, 30, 21, 29, 7};
+  EXPECT_EQ(states, road);
+
+  // Every page of every scene, in order, in the state that shows it.
+  std::vector<SeenPage> expected;
+  auto scene = [&](int state, packtool::SceneKind kind, int stage, int count = -1) {
+    const std::vector<std::string> lines = ScriptLines(kind, 1, stage);
+    const int n = count >= 0 ? count : static_cast<int>(lines.size());
+    for (int i = 0; i < n; ++i) expected.push_back({state, i, lines[static_cast<std::size_t>(i)]});
+  };
+  scene(7, packtool::SceneKind::Interlude, 1);
+  scene(9, packtool::SceneKind::Stage, 1);
+  scene(4, packtool::SceneKind::BeforeBoss, 1);
+  scene(30, packtool::SceneKind::AfterBoss, 1);
+  scene(7, packtool::SceneKind::Interlude, 2, 1);
+  ASSERT_EQ(pages.size(), expected.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pages[i].state, expected[i].state);
+    EXPECT_EQ(pages[i].index, expected[i].index);
+    EXPECT_EQ(pages[i].line, expected[i].line);
+  }
+  EXPECT_EQ(g_Stage, 2);
+}
+
+}  // namespace
