@@ -2,6 +2,8 @@
 // joystick input, frame by frame as the game runs: update, then render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -247,11 +249,11 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
   EXPECT_EQ(visited_, expected);
 }
 
-// The story road to the first stage. No novel page can be shown yet, so
-// every novel step ends at once; the stage's pictures must still be loaded
-// and the stage reached, at the quality levels with and without the
-// loading wipe.
-TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
+// The story road to the first stage: the player reads the interlude and
+// the stage's scene with Z held, and the stage's pictures are loaded and
+// the stage reached, at the quality levels with and without the loading
+// wipe.
+TEST_F(FrontEndWalk, TheStoryRoadReadsItsScenesAndReachesTheStage) {
   // At quality 3 the stage reads its enemy table as a loose file in the
   // game folder: the walk runs in a game folder laid out as the players get
   // one, and reads that folder's pack.
@@ -276,9 +278,17 @@ TEST_F(FrontEndWalk, TheStoryRoadReachesTheStageWithoutANovelToShow) {
     Press(plat::key::Z);
     ASSERT_TRUE(RunUntil([] { return g_SelectPhase == kOverlayChoose; }));
     Press(plat::key::Z);
-    ASSERT_TRUE(RunUntilLoaded([] { return In(GameState::StagePlay); }))
-        << "stuck in state " << CurrentState() << " (transition from " << g_Transition.fromState
+    visited_.clear();
+    ASSERT_TRUE(RunUntilLoaded([] {
+      const bool reading = In(GameState::InterStageNovel) || In(GameState::PreStageNovel);
+      g_KeyState[plat::key::Z] = reading ? 0x80 : 0;
+      return In(GameState::StagePlay);
+    })) << "stuck in state " << CurrentState() << " (transition from " << g_Transition.fromState
         << ", loading " << g_Transition.loading << ")";
+    g_KeyState[plat::key::Z] = 0;
+    // Both scenes were shown on the way.
+    EXPECT_NE(std::find(visited_.begin(), visited_.end(), 7), visited_.end());
+    EXPECT_NE(std::find(visited_.begin(), visited_.end(), 9), visited_.end());
     CancelLoaderThreads();
     WaitForLoaderThreads();
     ReleaseAllTextures();

@@ -134,11 +134,11 @@ class ScreenTest : public ::testing::Test {
     d->EndScene();
   }
 
-  void ExpectGolden(const std::string& name) {
+  // The frame at half size against `folder`/name.png.
+  void ExpectGolden(const std::string& name, const std::string& folder = "frontend/testdata/") {
     plat::Image frame;
     ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
-    const plat::GoldenResult r =
-        plat::CompareWithGolden(HalfSize(frame), plat::SourcePath("frontend/testdata/" + name + ".png"), 4);
+    const plat::GoldenResult r = plat::CompareWithGolden(HalfSize(frame), plat::SourcePath(folder + name + ".png"), 4);
     EXPECT_TRUE(r.ok) << r.message;
   }
 

@@ -45,14 +45,6 @@ class LetterFrame : public frontend_test::ScreenTest {
     return *static_cast<Letter*>(g_LetterList->First());
   }
 
-  void ExpectGoldenNovel(const std::string& name) {
-    plat::Image frame;
-    ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
-    const plat::GoldenResult r = plat::CompareWithGolden(frontend_test::HalfSize(frame),
-                                                         plat::SourcePath("novel/testdata/" + name + ".png"), 4);
-    EXPECT_TRUE(r.ok) << r.message;
-  }
-
   void RenderNovel() {
     ChangeState(GameState::PreStageNovel, 0, 1);
     Render();
@@ -85,7 +77,7 @@ TEST_F(LetterFrame, CompletePageWithStandsRubyAndClickIcon) {
   letter.shown = letter.total;
   RenderNovel();
   EXPECT_EQ(letter.textSide, 0);
-  ExpectGoldenNovel("letter_complete");
+  ExpectGolden("letter_complete", "novel/testdata/");
 }
 
 // The guest speaks from the right in window style 1 on a page browsed
@@ -101,7 +93,25 @@ TEST_F(LetterFrame, RevisitedPageTypedHalfwayInTheRightWindow) {
   letter.shown = 7;
   RenderNovel();
   EXPECT_EQ(letter.textSide, 1);
-  ExpectGoldenNovel("letter_revisited_typing");
+  ExpectGolden("letter_revisited_typing", "novel/testdata/");
+}
+
+// The scene pictures are the 32-bit files whatever the setting says (the
+// pack has no 16-bit stands or backdrops), and the setting stays as it is.
+TEST_F(LetterFrame, ScenePicturesAreThe32BitFilesWithA16BitSetting) {
+  ReleaseAdvTextures();
+  EXPECT_EQ(g_AdvBackdrops[0][0], nullptr);
+  g_ColourDepth = 16;
+  g_AdvLoaded = 0;
+  AdvLoadThread();
+  EXPECT_EQ(g_AdvLoaded, 1);
+  EXPECT_EQ(g_ColourDepth, 16);
+  EXPECT_NE(g_AdvBackdrops[0][0], nullptr);
+  EXPECT_NE(g_AdvBackdrops[2][1], nullptr);
+  EXPECT_NE(g_StandTextures[0][2], nullptr);
+  EXPECT_NE(g_StandTextures[4][1], nullptr);
+  EXPECT_EQ(g_StandTextures[5][0], nullptr);  // stage 1 has no sixth character
+  EXPECT_NE(g_AdvNameWindow, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "core/asset_loader.h"
 #include "core/globals.h"
 
 namespace {
@@ -94,22 +95,22 @@ int NovelPage::RubyCount(int line) const {
 void NovelPage::BuildGlyphs(plat::GraphicsDevice* device) {
   for (int i = 0; i < kNovelLines; ++i) {
     const int n = TextCount(i);
-    {
-      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
-      ReleaseGlyphTextures(textGlyphs[i].data(), static_cast<int>(textGlyphs[i].size()));
-      textGlyphs[i].assign(static_cast<std::size_t>(n), Sprite{});
-    }
-    // Without a device (tools, tests) the runs stay blank.
-    if (device != nullptr) BuildGlyphTextures(text[i], textGlyphs[i].data(), 32, device, n);
     const int m = RubyCount(i);
     {
-      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+      // A loader that is being stopped builds nothing more.
+      LoaderStepLock hold;
+      if (!hold.Held()) return;
+      ReleaseGlyphTextures(textGlyphs[i].data(), static_cast<int>(textGlyphs[i].size()));
       ReleaseGlyphTextures(rubyGlyphs[i].data(), static_cast<int>(rubyGlyphs[i].size()));
+      textGlyphs[i].assign(static_cast<std::size_t>(n), Sprite{});
       rubyGlyphs[i].assign(static_cast<std::size_t>(m), Sprite{});
+      glyphsBuilt = true;
     }
-    if (device != nullptr) BuildGlyphTextures(ruby[i], rubyGlyphs[i].data(), 16, device, m);
+    // Without a device (tools, tests) the runs stay blank.
+    if (device == nullptr) continue;
+    BuildGlyphTextures(text[i], textGlyphs[i].data(), 32, device, n);
+    BuildGlyphTextures(ruby[i], rubyGlyphs[i].data(), 16, device, m);
   }
-  glyphsBuilt = true;
 }
 
 void NovelPage::ReleaseGlyphs() {

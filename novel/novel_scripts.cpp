@@ -1,9 +1,9 @@
 #include "novel/novel_scripts.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "core/asset_loader.h"
+#include "core/asset_names.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/pack_services.h"
@@ -59,36 +59,17 @@ NovelPageSlot PageSlotOf(NovelScriptKind kind) {
 
 std::string NovelScriptFileName(NovelScriptKind kind, int heroine, int stage) {
   static const char* const kWords[3] = {"Siora", "Lapis", "Thorez"};
-  char name[128] = {};
-  if (kind == NovelScriptKind::Interlude) {
-    std::snprintf(name, sizeof name, "Interlude_Stage%d.txt", stage);
-    return name;
-  }
+  // By kind; the interlude's name takes the stage only, the ending's the
+  // heroine only.
+  static const char* const kFormats[7] = {"Novel_%s_Stage%d.txt",      "BeforeBoss_%s_Stage%d.txt",
+                                          "AfterBoss_%s_Stage%d.txt",  "BeforeMBoss_%s_Stage%d.txt",
+                                          "AfterMBoss_%s_Stage%d.txt", "Interlude_Stage%d.txt",
+                                          "Novel_%s_Ending.txt"};
+  const int k = static_cast<int>(kind);
+  if (k < 0 || k > 6) return {};
+  if (kind == NovelScriptKind::Interlude) return FormatAssetName(kFormats[k], {stage});
   if (heroine < 1 || heroine > 3) return {};
-  const char* word = kWords[heroine - 1];
-  switch (kind) {
-    case NovelScriptKind::Stage:
-      std::snprintf(name, sizeof name, "Novel_%s_Stage%d.txt", word, stage);
-      break;
-    case NovelScriptKind::BeforeBoss:
-      std::snprintf(name, sizeof name, "BeforeBoss_%s_Stage%d.txt", word, stage);
-      break;
-    case NovelScriptKind::AfterBoss:
-      std::snprintf(name, sizeof name, "AfterBoss_%s_Stage%d.txt", word, stage);
-      break;
-    case NovelScriptKind::BeforeMidBoss:
-      std::snprintf(name, sizeof name, "BeforeMBoss_%s_Stage%d.txt", word, stage);
-      break;
-    case NovelScriptKind::AfterMidBoss:
-      std::snprintf(name, sizeof name, "AfterMBoss_%s_Stage%d.txt", word, stage);
-      break;
-    case NovelScriptKind::Ending:
-      std::snprintf(name, sizeof name, "Novel_%s_Ending.txt", word);
-      break;
-    case NovelScriptKind::Interlude:
-      break;
-  }
-  return name;
+  return FormatAssetName(kFormats[k], {kWords[heroine - 1], stage});
 }
 
 void LoadNovelScript(plat::PackFileManager* manager, NovelScriptKind kind, int heroine, int stage) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <new>
+#include <string>
 
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
@@ -14,6 +15,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "novel/novel_scripts.h"
 #include "world/player_date.h"
 #include "world/pending_stage_calls.h"
 #include "stage/play_step.h"
@@ -151,10 +153,14 @@ TEST_F(TimelineTest, StageEventsAtTheirFrames) {
 
 TEST_F(TimelineTest, StageSixNovelsStopThePlayUnlessNovelsAreOff) {
   g_Stage = 6;
+  // The mid-boss scene's page, as the stage loading reads it.
+  const std::string script = "#PageNumber1\r\n#Parameta\r\n#Text\r\nあ\r\n#Ruby\r\n#End\r\n";
+  g_BeforeMidBossPages = ParseNovelScript(&g_BeforeMidBossPageCount, script.data(), script.size());
   g_NovelActive = 0;
   At(4400);
   EXPECT_EQ(g_NovelActive, 1);
   EXPECT_EQ(g_GameState, GameState::StageNovel);
+  EXPECT_EQ(g_LetterList->Count(), 1);
 
   g_GameState = GameState::StagePlay;
   g_NoNovelMode = 1;
@@ -172,6 +178,19 @@ TEST_F(TimelineTest, StageSixNovelsStopThePlayUnlessNovelsAreOff) {
   EXPECT_EQ(g_StageFrame, 7779);
   EXPECT_EQ(g_StageClock, 7779);
   g_BossList->Clear();
+  g_LetterList->Clear();
+  DeleteAllNovelPages();
+}
+
+// A scene whose script is missing has no page: it is over at once, and the
+// novel state that follows goes on with the stage.
+TEST_F(TimelineTest, StageSixNovelWithoutAPageIsOverAtOnce) {
+  g_Stage = 6;
+  g_NovelActive = 0;
+  At(4400);
+  EXPECT_EQ(g_GameState, GameState::StageNovel);
+  EXPECT_EQ(g_NovelActive, 0);
+  EXPECT_TRUE(g_LetterList->Empty());
 }
 
 TEST_F(TimelineTest, StageSixEndsItsScenicStretchWhenNoEnemyIsLeft) {
