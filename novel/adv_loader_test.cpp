@@ -13,7 +13,7 @@
 #include "core/heroine_choice.h"
 #include "core/pack_services.h"
 #include "novel/story_scenes.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

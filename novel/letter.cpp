@@ -8,7 +8,7 @@
 #include "core/renderer.h"
 #include "novel/novel_page.h"
 #include "sound/sound_manager.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

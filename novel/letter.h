@@ -9,7 +9,7 @@
 
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 struct NovelPage;
 namespace plat {

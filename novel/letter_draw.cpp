@@ -13,7 +13,7 @@
 #include "novel/adv_loader.h"
 #include "novel/letter.h"
 #include "novel/novel_page.h"
-#include "stage/stage_state.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/heroine_choice.h"
 #include "frontend/screen_test_fixture.h"
 #include "novel/story_scenes.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

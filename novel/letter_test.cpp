@@ -10,8 +10,8 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "novel/novel_page.h"
-#include "stage/stage_state.h"
-#include "stage/task_pools.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "novel/letter.h"
 #include "novel/novel_page.h"
 #include "platform/pack.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "stage/pending_stage_calls.h"
+#include "world/stage_calls.h"
 
 bool StartLetter(NovelPages pages) {
   if (pages == NovelPages::StageNovel) return StartScene(g_StageNovelPages, g_StageNovelPageCount);

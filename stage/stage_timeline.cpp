@@ -21,6 +21,7 @@
 #include "stage/hit_resolution.h"
 #include "world/magic_circle.h"
 #include "world/pending_stage_calls.h"
+#include "world/stage_calls.h"
 #include "world/enemy_table_file.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"

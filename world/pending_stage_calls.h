@@ -9,7 +9,6 @@
 //   Centipede, Knight, move routines, the centipede's
 //     wall test                                       -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
-//   novel pages                                       -> novels
 // ===========================================================================
 #pragma once
 
@@ -33,11 +32,6 @@ int MoveCentipede(Task* segment);
 int MoveBit(Task* bit);
 // Pair test; 0 deletes the first object named.
 int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
-
-// --- Novel pages shown by the stage (a Letter over them); false when no
-// page task could be made.
-enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss, AfterBoss };
-bool StartStageLetter(StagePages pages);
 
 // --- Stage pictures (editor branch of the stage start).
 void LoadHeroineTexturesFromPack();

@@ -1,6 +1,7 @@
-// What the actors and the world's objects ask of the stage above them:
-// declared here, on the floor of the callers, and defined in stage/. Each
-// is a single call into the stage's own rules; nothing here holds state.
+// What the actors and the world's objects ask of the stage and the screens
+// above them: declared here, on the floor of the callers, and defined in
+// stage/ (and the story scenes' in novel/). Each is a single call into the
+// owner's own rules; nothing here holds state.
 #pragma once
 
 #include <cstdint>
@@ -59,3 +60,9 @@ float TileSpeedY(Task* tile);
 // At the end of a stage and at a retry or quit: the lists emptied again, a
 // running special ended, the heroine's pools destroyed, the table freed.
 void ResetStageTasks();
+
+// --- The story scenes (novel/story_scenes.cpp): the first page of a scene
+// the stage shows (a Letter over it, g_NovelActive set); false, with
+// g_NovelActive cleared, when the script has no page.
+enum class StagePages { BeforeMidBoss, AfterMidBoss, BeforeBoss, AfterBoss };
+bool StartStageLetter(StagePages pages);
