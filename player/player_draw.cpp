@@ -83,7 +83,6 @@ void AdvanceAura(PlayerDate& p) {
 bool DrawDowned(PlayerTask& task, DeviceContext& device, RenderResources& resources) {
   PlayerDate& p = *task.player;
   if (g_PlayerAlive != 0) return false;
-  p.position[1] += static_cast<float>(p.fallFrame) * 0.05f;
   const float y = p.position[1];
   p.spriteQuad.corner[0].y = p.spriteQuad.corner[1].y = y - 64.0f;
   p.spriteQuad.corner[2].y = p.spriteQuad.corner[3].y = y + 64.0f;
@@ -91,7 +90,6 @@ bool DrawDowned(PlayerTask& task, DeviceContext& device, RenderResources& resour
   const int count = HeroineDownPictureCount(p.heroine);
   task.texture = Picture(g_HeroineDownTextures, count, std::min(p.fallFrame / 10, count - 1));
   Quad(device, resources, task.texture, p.spriteQuad, SpriteColour(p), p.facing);
-  if (p.fallFrame < 1000) p.fallFrame += 1;
   return true;
 }
 

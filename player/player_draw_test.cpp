@@ -89,22 +89,25 @@ using Pictures = std::vector<std::pair<char, int>>;
 
 // Downed, a heroine shows her first downed picture, then from the tenth
 // frame her second; the second heroine has one, and keeps it (whatever an
-// earlier heroine left in the second slot).
+// earlier heroine left in the second slot). The drawing moves nothing.
 TEST_F(PlayerDrawTest, DownedEachHeroineShowsOnlyHerOwnPictures) {
   Fill(&g_HeroineDownTextures[0]);
   Fill(&g_HeroineDownTextures[1]);
   g_PlayerAlive = 0;
+  g_PlayerDate.position[1] = 240.0f;
   for (int heroine = 1; heroine <= 3; ++heroine) {
     g_PlayerDate.heroine = heroine;
-    g_PlayerDate.fallFrame = 0;
     std::vector<int> shown;
     for (int f = 0; f < 25; ++f) {
+      g_PlayerDate.fallFrame = f;
       task_->Draw(context_, resources_);
       shown.push_back(task_->texture == g_HeroineDownTextures[0] ? 0 : task_->texture == g_HeroineDownTextures[1] ? 1 : -1);
     }
     std::vector<int> expected(25, 0);
     if (heroine != 2) std::fill(expected.begin() + 10, expected.end(), 1);
     EXPECT_EQ(shown, expected) << heroine;
+    EXPECT_EQ(g_PlayerDate.fallFrame, 24);
+    EXPECT_EQ(g_PlayerDate.position[1], 240.0f);
   }
   g_PlayerAlive = 1;
   g_HeroineDownTextures[0] = g_HeroineDownTextures[1] = nullptr;

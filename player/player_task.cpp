@@ -145,6 +145,11 @@ void ClearStageHitMarks() {
 
 PlayerTask::PlayerTask(float px, float py) : Move(g_PlayerTaskList, px, py) {}
 
+void SinkDownedHeroine(PlayerDate& p) {
+  p.position[1] += static_cast<float>(p.fallFrame) * 0.05f;
+  if (p.fallFrame < 1000) p.fallFrame += 1;
+}
+
 int PlayerTask::Update() {
   PlayerDate& p = *player;
   // 1. Afterimages: the newest box goes in front, every entry moves back.

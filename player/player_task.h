@@ -117,6 +117,11 @@ void ClearStageHitMarks();
 // Puts the heroine's sprite square, hit centre and hit box at (x, y).
 void PlaceBodyBoxes(PlayerDate& player, float x, float y);
 
+// One updated frame of a downed heroine: she sinks, faster each frame
+// (fallFrame / 20 px), until she has fallen out of the field. The drawing
+// only shows where she is.
+void SinkDownedHeroine(PlayerDate& player);
+
 // The cross-range area of a heroine at (x, y): her square of the reach for
 // the second heroine, else a wedge in front of her. Corners TL, TR, BR, BL.
 QuadCorners MeleeArea(const PlayerDate& player, float x, float y);

@@ -24,6 +24,9 @@ int g_CutInFrame = 0;
 
 namespace {
 
+// What the last step shows.
+CutInFrame g_CutInShown;
+
 constexpr int kSteps = 32;
 constexpr float kStepPixels = 32.0f;
 constexpr std::uint32_t kFadeStep = 0x08080808u;
@@ -114,6 +117,7 @@ std::uint32_t Black(float alpha) { return PackArgb(0.0f, 0.0f, 0.0f, alpha); }
 }  // namespace
 
 void ResetArsMagnaCutIn() {
+  g_CutInShown = CutInFrame{};
   g_CutInSlide = kSteps;
   g_CutInFade = kSteps;
   g_CutInFrame = 0;
@@ -219,8 +223,17 @@ void DrawPowerUp(DeviceContext& device, plat::VertexBuffer* quad, int d) {
 
 }  // namespace
 
-void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources) {
+void UpdateArsMagnaCutIn() {
+  if (g_ArsMagnaRequest == 0 && g_ArsMagnaTimer == 0) {
+    g_CutInShown = CutInFrame{};
+    return;
+  }
   const CutInFrame frame = StepArsMagnaCutIn();
+  g_CutInShown = frame;
+}
+
+void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources) {
+  const CutInFrame frame = g_CutInShown;
   plat::GraphicsDevice* d = device.Get();
   if (d == nullptr) return;
   plat::VertexBuffer* quad = resources.sharedQuad;

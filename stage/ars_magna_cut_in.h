@@ -4,8 +4,8 @@
 // between two dark edge strips (32 frames), fading out (32 frames); then
 // the special's objects are made. The first heroine's second special then
 // plays its 51-frame power-up and raises her cross-range values. The
-// cut-in's steps run only while the field is drawn, and a paused frame
-// only draws.
+// cut-in's steps run in the update, once a frame while the field is shown
+// (a paused frame moves no counter); the draw shows the last step's frame.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,9 @@ struct CutInFrame {
 // One call's steps (starting the special, moving the counters, making its
 // objects at the end of the fade) and what it shows.
 CutInFrame StepArsMagnaCutIn();
-// One call: the steps, then the panels, strips or power-up band.
+// One frame's step while a special is asked for or runs, kept for the draw.
+void UpdateArsMagnaCutIn();
+// The panels, strips or power-up band of the last step.
 void DrawArsMagnaCutIn(DeviceContext& device, RenderResources& resources);
 // The counters as when no special runs.
 void ResetArsMagnaCutIn();

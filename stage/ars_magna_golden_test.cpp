@@ -59,9 +59,11 @@ TEST_F(ArsMagnaGoldenTest, TheCutInSlidesInAndFades) {
   g_PlayerDate.arsMagnaDuration = 500;
   g_ArsMagnaRequest = 1;
   for (int f = 0; f < 29; ++f) StepArsMagnaCutIn();
+  UpdateArsMagnaCutIn();
   Frame();  // slide 3
   ExpectFieldGolden("special_cut_in_slide");
   for (int f = 0; f < 2 + 16; ++f) StepArsMagnaCutIn();
+  UpdateArsMagnaCutIn();
   Frame();  // the 17th fade frame
   ExpectFieldGolden("special_cut_in_fade");
 }
@@ -73,6 +75,7 @@ TEST_F(ArsMagnaGoldenTest, ThePowerUpBand) {
   Running(1000);
   g_ArsMagnaRequest = 1;
   g_CutInFrame = 30;
+  UpdateArsMagnaCutIn();
   Frame();
   ExpectFieldGolden("special_power_up");
 }

@@ -148,6 +148,7 @@ TEST_F(FieldGoldenTest, EachHeroineInFourPoses) {
       at(560.0f);
       g_PlayerAlive = 0;
       p.fallFrame = 12;
+      SinkDownedHeroine(p);  // her thirteenth frame of the fall
       task->Draw(d, r);
       g_PlayerAlive = 1;
     });

@@ -108,6 +108,8 @@ void ResetStageState() {
   g_MidBossKills = 0;
   g_TimeStep = 1;
   g_PlayerTimeStep = 1;
+  // The third heroine's slowed clock starts on a whole step in every stage.
+  g_TimeStopTick = 0;
   g_BeatHold = 0;
   // A run that ended inside a scenery change leaves none for this stage.
   ClearSceneryChange();

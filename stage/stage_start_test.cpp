@@ -196,6 +196,19 @@ TEST_F(StageStartTest, NoSceneryChangeNorHitReactionOutlivesItsStage) {
   }
 }
 
+// A game that ended inside the third heroine's slowing special left its
+// half step behind: the next stage (of this game or the next) starts whole.
+TEST_F(StageStartTest, NoHalfStepOfASlowedClockOutlivesItsStage) {
+  for (int continues : {0, 1}) {
+    g_TimeStopTick = 1;
+    g_TimeStep = 0;
+    g_RunContinues = continues;
+    StartStage();
+    EXPECT_EQ(g_TimeStopTick, 0) << continues;
+    EXPECT_EQ(g_TimeStep, 1) << continues;
+  }
+}
+
 TEST_F(StageStartTest, PracticeNeverContinuesAndTheLastStageEndsTheRun) {
   g_PracticeMode = 1;
   StartStage();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 #include <new>
 #include <string>
@@ -300,6 +302,32 @@ TEST_F(TimelineTest, TheClockStandsForTheCutInAndRunsAtHalfSpeedUnderTheSlowSpec
   EXPECT_EQ(clocks[0], 101);
   EXPECT_EQ(clocks[1], 102);
   EXPECT_EQ(clocks[3], 103);
+}
+
+// Downed, she sinks in the play step, drawn or not: fallFrame / 20 px a
+// frame, faster each frame, until she is out of the field (y 500), where
+// the step stands and the game-over menu takes over.
+TEST_F(TimelineTest, ADownedHeroineSinksOutOfTheFieldWithoutBeingDrawn) {
+  g_Stage = 1;
+  g_PlayerAlive = 0;
+  g_PlayerDate.position[1] = 240.0f;
+  g_PlayerDate.fallFrame = 0;
+  std::vector<float> ys;
+  for (int f = 0; f < 200 && g_PlayerDate.position[1] < 500.0f; ++f) {
+    RunPlayStep();
+    ys.push_back(g_PlayerDate.position[1]);
+  }
+  ASSERT_GE(ys.size(), 4u);
+  EXPECT_EQ(ys[0], 240.0f);
+  EXPECT_EQ(ys[1], 240.05f);
+  EXPECT_EQ(ys[2], 240.05f + 0.1f);
+  EXPECT_EQ(ys.size(), 103u);
+  EXPECT_GE(ys.back(), 500.0f);
+  const int clock = g_StageClock;
+  RunPlayStep();
+  EXPECT_EQ(g_StageClock, clock);
+  g_PlayerAlive = 1;
+  g_PlayerDate.position[1] = 240.0f;
 }
 
 TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {

@@ -18,6 +18,7 @@
 #include "enemy/enemy_task.h"
 #include "enemy/lance.h"
 #include "player/ars_magna_control.h"
+#include "player/player_task.h"
 #include "stage/hit_resolution.h"
 #include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
@@ -187,7 +188,11 @@ TaskList* const* BulletLists() {
 
 void UpdateField(int stage, int heroine, int variant) {
   if (stage == 6 && InPlay()) Update(g_BlackHoleList);
-  if (g_PlayerAlive) Update(g_PlayerTaskList);
+  if (g_PlayerAlive) {
+    Update(g_PlayerTaskList);
+  } else {
+    SinkDownedHeroine(g_PlayerDate);
+  }
   Update(g_PlayerShotList);
   if (heroine == 1) {
     Update(g_PSSCircleSioraList);

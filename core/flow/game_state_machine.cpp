@@ -27,6 +27,7 @@
 #include "platform/window.h"
 #include "sound/sound_manager.h"
 #include "world/enemy_table_file.h"
+#include "stage/ars_magna_cut_in.h"
 #include "stage/stage_textures.h"
 
 int g_SelectPhase = 1;
@@ -545,6 +546,12 @@ void UpdateFrame() {
       break;
   }
   EndOfFrame();
+  // The special's cut-in steps where the field is shown, after the frame's
+  // update as its draw follows it; drawn or not, the game is the same.
+  if (Is(GameState::StagePlay) || Is(GameState::StageNovel) || Is(GameState::BossBattle) ||
+      Is(GameState::BossWarning) || Is(GameState::BossNovel)) {
+    UpdateArsMagnaCutIn();
+  }
 }
 
 // The registration page's 終了: as quitting, without writing the system file.

@@ -227,8 +227,10 @@ inline constexpr int kFramesAfterDowning = 240;
 // A recorded run: the script plays until the frame cap, the end of play or
 // a while after the heroine is downed. The seed the stage drew from the
 // clock is replaced by the fixed one before anything has drawn from it.
-inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {}) {
+inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {},
+                          const std::function<void()>& beforePlay = {}) {
   PrepareGame(spec);
+  if (beforePlay) beforePlay();
   g_ReplayPlaying = 0;
   StartStage();
   RunTrace trace;
