@@ -7,6 +7,7 @@
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/draw_primitives.h"
 #include "world/beat.h"
 #include "core/game_state.h"

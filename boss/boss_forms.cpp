@@ -7,6 +7,7 @@
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <type_traits>
 #include <cstdlib>
 #include <type_traits>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "boss/boss_test_support.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
 

@@ -6,6 +6,7 @@
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"

@@ -8,6 +8,7 @@
 
 #include "boss/boss_test_support.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/ui_texts.h"
 
 namespace {

@@ -5,11 +5,9 @@
 
 int g_FourthBossActionFlag = 0;
 
-void MakeThirdBoss(Enemy&, int) { EndStageWithoutBoss(); }
 void MakeFourthBoss(Enemy&, int, int, int) { EndStageWithoutBoss(); }
 void MakeFifthBoss(Enemy&, int) { EndStageWithoutBoss(); }
 
-int MoveThirdBoss(Task*) { return 1; }
 int MoveFourthBoss(Task*) { return 1; }
 int MoveFifthBoss(Task*) { return 1; }
 

@@ -28,11 +28,6 @@ class PendingBoss : public EnemyTask {
   std::int32_t timedOut = 0;
   std::int32_t active = 0;  // the body may touch the heroine
 };
-class ThirdBoss : public PendingBoss {
- public:
-  using PendingBoss::PendingBoss;
-  std::int32_t poseFrame = 0;  // with EnemyTask::poseState, its pose animation
-};
 class FourthBoss : public PendingBoss {
  public:
   using PendingBoss::PendingBoss;
@@ -49,11 +44,9 @@ class FifthBoss : public PendingBoss {
 
 // The makers (the spawners, the form handlers, the scenery change): end the
 // stage until the class comes.
-void MakeThirdBoss(Enemy& record, int form);
 void MakeFourthBoss(Enemy& record, int form, int kind, int zero);
 void MakeFifthBoss(Enemy& record, int form);
 // The per-class moves of the world update; 0 deletes the boss.
-int MoveThirdBoss(Task* boss);
 int MoveFourthBoss(Task* boss);
 int MoveFifthBoss(Task* boss);
 // A MissileTarget put into its fading phase.

@@ -11,7 +11,6 @@
 Point2f HeroineAimPoint() { return HeroinePosition(); }
 
 
-bool AnchorWarpPoint(int, int, Point2f*) { return false; }
 
 namespace {
 

@@ -22,9 +22,6 @@ EnemyTask* FirstBoss();
 int BossForm(const EnemyTask* boss);
 // The first stage-3 boss; null when none is active.
 EnemyTask* FirstThirdBoss();
-// The re-entry point of the first anchor of a lane for the given warps
-// left; false when there is no such anchor (or it has not re-entered yet).
-bool AnchorWarpPoint(int lane, int warpsLeft, Point2f* out);
 // Builds the copy of the stage-6 boss (form 10) on `record`; false when its
 // pool has no free slot.
 bool MakeSixthBossCopy(Enemy* record);

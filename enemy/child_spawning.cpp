@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/trig_table.h"
-#include "enemy/enemy_stand_ins.h"
+#include "enemy/anchor.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
 #include "world/enemy_record_io.h"   // EnemyTableTailLength
@@ -25,15 +25,6 @@ Enemy* ChildAt(int index) {
   return &g_ChildEnemyRecords[static_cast<std::size_t>(index)];
 }
 
-// The registered record an action's children are made from; null when the
-// table does not hold it.
-const Enemy* RegisteredRecord(int childRecord) {
-  const int base = g_EditorMode ? kEditorRegisteredBase : g_StageEnemyCount - EnemyTableTailLength(g_Stage);
-  const int index = base + childRecord;
-  if (index < 0 || index >= static_cast<int>(g_StageEnemyTable.size())) return nullptr;
-  return &g_StageEnemyTable[static_cast<std::size_t>(index)];
-}
-
 // One turn of 360 (degrees) or 3600 (tenths) off or on.
 float Once(float a, float turn) {
   if (a < 0.0f) return a + turn;
@@ -42,6 +33,13 @@ float Once(float a, float turn) {
 }
 
 }  // namespace
+
+Enemy* RegisteredRecord(int k) {
+  const int base = g_EditorMode ? kEditorRegisteredBase : g_StageEnemyCount - EnemyTableTailLength(g_Stage);
+  const int index = base + k;
+  if (k < 0 || index < 0 || index >= static_cast<int>(g_StageEnemyTable.size())) return nullptr;
+  return &g_StageEnemyTable[static_cast<std::size_t>(index)];
+}
 
 int EnemyTask::TakeChildRecord() {
   const Enemy* registered = RegisteredRecord(definition->childRecord[action]);

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "enemy/anchor.h"
 #include "enemy/bullet_neighbours.h"
 #include "world/enemy_record.h"
 #include "enemy/sound_posts.h"

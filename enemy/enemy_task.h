@@ -150,6 +150,10 @@ class EnemyTask : public Move {
   EmitterOwner Emitters();
 };
 
+// The stage table's registered record k, one of its tail (count less the
+// tail plus k; in editor mode 500 + k); null when the table does not hold it.
+Enemy* RegisteredRecord(int k);
+
 // --- Helpers shared by the engine and its tests.
 
 // A float from a stage table as an integer: truncated toward zero, NaN as

@@ -6,7 +6,6 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/random.h"
-#include "enemy/enemy_stand_ins.h"
 #include "world/beat.h"
 
 namespace {

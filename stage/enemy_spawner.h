@@ -7,6 +7,7 @@
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
+#include "boss/third_boss.h"
 #include "world/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
 #include "world/magic_circle.h"

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
+#include "enemy/anchor.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/enemy_task.h"
@@ -252,13 +253,7 @@ void StageThreeRules(const EnemyTask& e) {
       it.EraseCurrent();
       return false;
     });
-    if (ThirdBoss* boss = FirstOf<ThirdBoss>(g_ThirdBossList)) {
-      boss->poseState = 0;
-      boss->poseFrame = 0;
-      if (boss->action >= 0 && boss->action < kEnemyActions) {
-        boss->definition->bulletCount[static_cast<std::size_t>(boss->action)][0] = 0;
-      }
-    }
+    CalmThirdBoss();
   }
 }
 

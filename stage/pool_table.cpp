@@ -8,7 +8,9 @@
 #include "boss/second_boss_jewel.h"
 #include "boss/second_boss_rocket_punch.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/task_list.h"
+#include "enemy/anchor.h"
 #include "enemy/black_hole.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/feather.h"
@@ -74,12 +76,12 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"FarBackGround", &g_FarBackGroundList, 7, static_cast<int>(sizeof(FarBackGround))},
     {"Boss", &g_BossList, 2, static_cast<int>(sizeof(Boss))},
     {"SecondBoss", &g_SecondBossList, 2, static_cast<int>(sizeof(SecondBoss))},
-    {"ThirdBoss", &g_ThirdBossList, 2, kNotBuilt},
+    {"ThirdBoss", &g_ThirdBossList, 2, static_cast<int>(sizeof(ThirdBoss))},
     {"FourthBoss", &g_FourthBossList, 14, kNotBuilt},
     {"FifthBoss", &g_FifthBossList, 2, kNotBuilt},
     {"SixthBoss", &g_SixthBossList, 3, static_cast<int>(sizeof(SixthBoss))},
     {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},
-    {"Anchor", &g_AnchorList, 200, kNotBuilt},
+    {"Anchor", &g_AnchorList, 200, static_cast<int>(sizeof(Anchor))},
     {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
     {"Centipede", &g_CentipedeList, 1000, kNotBuilt},
     {"Partition", &g_PartitionList, 10, static_cast<int>(sizeof(Partition))},

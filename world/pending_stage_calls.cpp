@@ -5,7 +5,6 @@
 void MakeCentipede(Enemy&, int) {}
 void MakeKnight(Enemy&) {}
 int MoveKnight(Task*) { return 1; }
-int MoveAnchor(Task*) { return 1; }
 int MoveCentipede(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
 int CentipedeHitTest(Task*, Task*) { return 1; }

@@ -26,7 +26,6 @@ void MakeCentipede(Enemy& record, int segment);
 void MakeKnight(Enemy& record);
 // Per-class move routines of the world update; 0 deletes the object.
 int MoveKnight(Task* knight);
-int MoveAnchor(Task* anchor);
 int MoveCentipede(Task* segment);
 // One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
 int MoveBit(Task* bit);
