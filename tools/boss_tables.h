@@ -2,7 +2,7 @@
 // stage tables, authored in the editor's units like the rest of the table.
 #pragma once
 
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 
 namespace packtool {
 
