@@ -129,12 +129,12 @@ TEST_F(DefeatTest, TheEndStepByMode) {
 }
 
 TEST_F(DefeatTest, AStageWithoutItsBossClassEndsAsIfItWereBeaten) {
-  g_Stage = 3;
+  g_Stage = 4;
   g_GameState = GameState::StagePlay;
-  MakeThirdBoss(Tail(5), 0);
+  MakeFourthBoss(Tail(15), 0, 8, 0);
   EXPECT_EQ(g_GameState, GameState::StageResult);
   EXPECT_NE(g_LifeBonus, 0);
-  // The second body of stage 4 in the same frame changes nothing more.
+  // The second body in the same frame changes nothing more.
   g_LifeBonus = -1;
   MakeFourthBoss(Tail(14), 0, 9, 0);
   EXPECT_EQ(g_LifeBonus, -1);
