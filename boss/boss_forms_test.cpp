@@ -39,7 +39,7 @@ class FormsTest : public BossTest {
     void* slot = list->Take();
     if (slot == nullptr) std::abort();  // the tests give their lists room enough
     B* b = nullptr;
-    if constexpr (std::is_constructible_v<B, Enemy&, int>) {
+    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
       b = ::new (slot) B(record, form);
     } else {
       b = ::new (slot) B(list, record, 0.0f);

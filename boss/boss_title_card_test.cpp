@@ -40,7 +40,7 @@ class TitleCardTest : public BossTest {
   static void Put(TaskList*& list, int form) {
     GiveSlots<B>(list, 2);
     B* b = nullptr;
-    if constexpr (std::is_constructible_v<B, Enemy&, int>) {
+    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
       b = ::new (list->Take()) B(Tail(4), form);
     } else {
       b = ::new (list->Take()) B(list, Tail(4), 0.0f);
