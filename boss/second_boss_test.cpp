@@ -286,8 +286,9 @@ TEST_F(SecondBossTest, TheBeamRingWaitsWhileTimeStandsStill) {
 // nothing read outside the table.
 TEST_F(SecondBossTest, ATableShorterThanItsTailMakesNoJewels) {
   g_Difficulty = 4;
+  // The boss's own record lives outside the table, which is cut under it.
   Enemy record = SecondRecord(2);
-  SecondBoss* b = Make(2, record);
+  SecondBoss* b = NewSecondBoss(record, 2);
   g_StageEnemyTable.resize(1);
   g_StageEnemyCount = 1;
   Frame(*b);
