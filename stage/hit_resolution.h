@@ -6,10 +6,10 @@
 // bullets at the heroine, split crystals, throw glares and drop items.
 //
 // Order of the g_EnemyRandom draws of one destroyed enemy (replays depend
-// on it; the effect draws of g_Random are interleaved but never replayed):
-//   1. its explosion(s): one draw per explosion (the child countdown);
-//      stage 4 crystals first split (SplitEnemyTypeE: the pattern draw,
-//      then one draw per child), then the explosion;
+// on it; the explosions and the other effects draw from g_Random, which is
+// never replayed):
+//   1. stage 4 crystals split (SplitEnemyTypeE: the pattern draw, then one
+//      draw per child);
 //   2. DropItems: each scattered item five draws (two signs, two
 //      distances, its speed), the point items first, then the small mana,
 //      then the large mana;

@@ -81,9 +81,9 @@ class HitResolutionTest : public FieldEffectsTest {
 
 // Replays depend on the order of g_EnemyRandom draws. One enemy worth 250
 // points and 2.5 mana, destroyed with the same seed in each stage: the
-// same items in the same order, and the generator advanced by the
-// explosion draws (one per explosion; stage 5 gives kinds 0 and 1 two)
-// then five per scattered item (three point items, then three mana).
+// same items in the same order, and the generator advanced by five draws
+// per scattered item (three point items, then three mana) and none for the
+// explosions (stage 5 gives kinds 0 and 1 two), which only the eye sees.
 TEST_F(HitResolutionTest, TheSameSeedDropsTheSameItemsInTheSameOrderInEveryStage) {
   struct Case {
     int stage;
@@ -102,7 +102,7 @@ TEST_F(HitResolutionTest, TheSameSeedDropsTheSameItemsInTheSameOrderInEveryStage
       ResolveEnemyDestruction(g_EnemyTypeAList);
       EXPECT_TRUE(g_EnemyTypeAList->Empty());
       EXPECT_EQ(record.inUse, 0);
-      EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(4242, c.explosions + 6 * 5));
+      EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(4242, 6 * 5));
       EXPECT_EQ(g_ExplosionList->Count(), c.explosions);
       EXPECT_EQ(Values(g_ItemPointList), (std::vector<float>{100, 100, 50}));
       EXPECT_EQ(Values(g_ItemManaOneList), (std::vector<float>{1, 1, 0.5f}));
@@ -113,8 +113,8 @@ TEST_F(HitResolutionTest, TheSameSeedDropsTheSameItemsInTheSameOrderInEveryStage
 }
 
 // A large crystal of stage 4 splits first: its pattern draw and one draw
-// per child, then its explosion and its items; glares and particles come
-// from g_Random.
+// per child, then its items; its explosion, glares and particles come from
+// g_Random.
 TEST_F(HitResolutionTest, ALargeCrystalSplitsBeforeItExplodes) {
   g_Stage = 4;
   HeroineAt(100, 240);  // left of it: its children spread to the right
@@ -124,7 +124,7 @@ TEST_F(HitResolutionTest, ALargeCrystalSplitsBeforeItExplodes) {
   g_EnemyRandom.Seed(99);
   const std::uint32_t pattern = NextAfter(99, 0) % 3u;
   ResolveEnemyDestruction(g_EnemyTypeEList);
-  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(99, 1 + 8 + 1));
+  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(99, 1 + 8));
   ASSERT_EQ(g_EnemyTypeEList->Count(), 8);
   static constexpr float kFirstX[3] = {0, -43, -43};
   int small = 0;

@@ -66,18 +66,18 @@ Explosion::Explosion(const QuadCorners& source, int chainCount, int kind)
   switch (type) {
     case 0:
       chain = chainCount - 1;
-      countdown = static_cast<std::int32_t>(g_EnemyRandom.Next() % 10u);
+      countdown = static_cast<std::int32_t>(g_Random.Next() % 10u);
       size = corners.corner[2].x - corners.corner[3].x;
       if (size < 1.0f) size = 1.0f;
       break;
     case 1: {
-      const float sx = SignOf(g_EnemyRandom.Next());
-      const float sy = SignOf(g_EnemyRandom.Next());
-      const float tx = source.corner[1].x + sx * static_cast<float>(g_EnemyRandom.Next() % 200u + 200u);
-      const float ty = source.corner[1].y + sy * static_cast<float>(g_EnemyRandom.Next() % 200u + 200u);
+      const float sx = SignOf(g_Random.Next());
+      const float sy = SignOf(g_Random.Next());
+      const float tx = source.corner[1].x + sx * static_cast<float>(g_Random.Next() % 200u + 200u);
+      const float ty = source.corner[1].y + sy * static_cast<float>(g_Random.Next() % 200u + 200u);
       // At least 200 px away on each axis, so never of length 0.
       UnitVector(static_cast<double>(tx) - x, static_cast<double>(ty) - y, dirX, dirY);
-      speed = static_cast<float>(g_EnemyRandom.Next() % 3u + 3u);
+      speed = static_cast<float>(g_Random.Next() % 3u + 3u);
       frame = countdown = static_cast<std::int32_t>(g_Random.Next() % 10u + 30u);
       size = static_cast<float>((static_cast<double>(g_Random.Next() % 10u) * 0.1 + 1.0) * 48.0);
       angle = 0.0f;

@@ -4,9 +4,10 @@
 // itself. Colours are four floats packed at draw time (PackArgb); additive
 // draws set the destination blend to one and back.
 //
-// Random draws: explosions take their spread and flight from g_EnemyRandom
-// (replays depend on it) and their looks from g_Random; every other effect
-// draws from g_Random only.
+// Random draws: every effect draws from g_Random only. Only the eye sees
+// them, and how many there are depends on the quality level, which a
+// replay does not keep: a draw from g_EnemyRandom here would play the
+// replay's enemies differently at another level.
 #pragma once
 
 #include <cstdint>

@@ -44,6 +44,22 @@ TEST_F(EffectsTest, AChainedExplosionMakesALineOfItsChainCountThenEnds) {
   }
 }
 
+// Explosions are as long as the quality level makes them, which a replay
+// does not keep: none of them, nor their chains, draws from the enemies'
+// generator.
+TEST_F(EffectsTest, NoExplosionDrawsFromTheEnemiesGenerator) {
+  for (int type : {0, 1, 2, 3}) {
+    for (int chain : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " chain " << chain);
+      g_ExplosionList->Clear();
+      g_EnemyRandom.Seed(1234);
+      MakeExplosion(Box(100, 100, 164, 164), chain, type);
+      for (int f = 0; f < 100 && !g_ExplosionList->Empty(); ++f) g_ExplosionList->UpdateAll();
+      EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(1234, 0));
+    }
+  }
+}
+
 TEST_F(EffectsTest, AChainedExplosionShowsTheFirstTwoPicturesEightFramesEach) {
   MakeExplosion(Box(0, 0, 8, 8), 1, 0);
   auto* e = static_cast<Explosion*>(g_ExplosionList->First());

@@ -24,7 +24,9 @@ Item::Item(float px, float py, TaskList* owner, float amount, float halfW, float
            int dropInFlag)
     : Move(owner, px, py), homing(homingFlag), value(amount), halfWidth(halfW), halfHeight(halfH), dropIn(dropInFlag) {
   if (dropIn != 0) {
-    value = static_cast<float>(g_EnemyRandom.Next() % 100u + 100u);
+    // Cards and pieces fall only where the collection grants them, which a
+    // replay need not do: their one draw is the eye's, from g_Random.
+    value = static_cast<float>(g_Random.Next() % 100u + 100u);
   } else if (homing == 0) {
     const float sx = (g_EnemyRandom.Next() & 1u) != 0 ? -1.0f : 1.0f;
     const float sy = (g_EnemyRandom.Next() & 1u) != 0 ? -1.0f : 1.0f;

@@ -7,7 +7,8 @@
 //
 // Random draws (g_EnemyRandom, replays depend on them): a scattered item
 // takes five in its constructor (two signs, two distances, its speed), a
-// drop-in item one (the height it falls to), a homing item none.
+// homing item none. A drop-in item (a card or a piece) takes the height it
+// falls to from g_Random: it only shows a grant.
 #pragma once
 
 #include <cstdint>

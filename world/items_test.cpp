@@ -137,7 +137,10 @@ TEST_F(ItemsTest, ACardFallsInThenHomes) {
   HeroineAt(100, 400);
   ASSERT_TRUE(MakeItemArcana(500, -50));
   Item* card = First(g_ItemArcanaList);
-  EXPECT_EQ(card->value, static_cast<float>(NextAfter(1234, 0) % 100u + 100u));
+  // Its height comes from the eye's generator: a replay that grants no
+  // card plays the enemies' draws the same.
+  EXPECT_EQ(card->value, static_cast<float>(NextAfter(5678, 0) % 100u + 100u));
+  EXPECT_EQ(g_EnemyRandom.Next(), NextAfter(1234, 0));
   const float stop = card->value;
   int falls = 0;
   while (card->dropIn != 0) {
