@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/anchor.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
 #include "world/enemy_record_io.h"   // EnemyTableTailLength
@@ -71,18 +72,7 @@ bool EnemyTask::SpawnEnemyOfKind(int recordIndex, float angle, int fanIndex) {
         break;
       case 4:
         if (g_Stage == 5) {
-          // A centipede: segment 0 on the record, the others on copies of
-          // it as it was before the head was built.
-          const Enemy pristine = *record;
-          MakeCentipede(*record, 0);
-          made = true;
-          for (int s = 1; s < 12; ++s) {
-            Enemy* segment = ChildAt(FindFreeChildRecord());
-            if (segment == nullptr) break;
-            *segment = pristine;
-            segment->inUse = 1;
-            MakeCentipede(*segment, s);
-          }
+          made = MakeCentipedeChain(*record);
         } else {
           made = MakeStageEnemy(*record, angle) != nullptr;
         }

@@ -215,7 +215,11 @@ EmitterOwner EnemyTask::Emitters() {
   return owner;
 }
 
-void EnemyTask::FireEmitters(int relative) { FireDueEmitters(Emitters(), relative); }
+void EnemyTask::FireEmitters(int relative, int emitters) {
+  EmitterOwner owner = Emitters();
+  owner.cellEnd = emitters * 2;
+  FireDueEmitters(owner, relative);
+}
 
 void EnemyTask::FireEmitter(int cell, int lane) { FireEmitterCell(Emitters(), cell, lane); }
 

@@ -91,14 +91,9 @@ bool HitQuadOnField(const EnemyTask& t) {
   return q.corner[0].x < 639.0f && q.corner[1].x > 0.0f && q.corner[1].y < 479.0f && q.corner[2].y > 0.0f;
 }
 
-// Which way a box pushed into a wall goes: along x, y or both, by the axis
-// of least penetration.
-struct Axes {
-  bool x = false;
-  bool y = false;
-};
+}  // namespace
 
-Axes WallAxes(const EnemyTask& enemy, const EnemyTask& wall, float& dx, float& dy) {
+WallAxes WallPushAxes(const EnemyTask& enemy, const EnemyTask& wall, float& dx, float& dy) {
   const float wx = wall.hitCentre[0];
   const float wy = wall.hitCentre[1];
   const bool overlap = enemy.x - enemy.hitHalfWidth <= wx + wall.hitHalfWidth &&
@@ -118,17 +113,21 @@ Axes WallAxes(const EnemyTask& enemy, const EnemyTask& wall, float& dx, float& d
   return {};
 }
 
+void FlushAgainstWallX(EnemyTask& t, const EnemyTask& wall, float dx) {
+  t.x = dx <= 0.0f ? wall.hitCorners.corner[0].x - t.hitHalfWidth : wall.hitCorners.corner[1].x + t.hitHalfWidth;
+}
+void FlushAgainstWallY(EnemyTask& t, const EnemyTask& wall, float dy) {
+  t.y = dy <= 0.0f ? wall.hitCorners.corner[1].y - t.hitHalfHeight : wall.hitCorners.corner[2].y + t.hitHalfHeight;
+}
+
+void RestartAfterWallPush(EnemyTask& t) { RestartAfterPush(t, false, false); }
+
+namespace {
+
 void SpeedStep(EnemyTask& t) {
   Enemy& e = *t.definition;
   const int a = Action(t);
   if (e.acceleration[a] != 0.0f) e.speed[a] += e.acceleration[a] * t.time;
-}
-
-void FlushX(EnemyTask& t, const EnemyTask& wall, float dx) {
-  t.x = dx <= 0.0f ? wall.hitCorners.corner[0].x - t.hitHalfWidth : wall.hitCorners.corner[1].x + t.hitHalfWidth;
-}
-void FlushY(EnemyTask& t, const EnemyTask& wall, float dy) {
-  t.y = dy <= 0.0f ? wall.hitCorners.corner[1].y - t.hitHalfHeight : wall.hitCorners.corner[2].y + t.hitHalfHeight;
 }
 
 }  // namespace
@@ -260,15 +259,15 @@ int PushEnemyOutOfWall(Task* enemyTask, Task* wallTask) {
   if (static_cast<std::uint32_t>(enemy.definition->colour) != 0xFFFFFFFFu) return 1;
   float dx = 0.0f;
   float dy = 0.0f;
-  const Axes axes = WallAxes(enemy, wall, dx, dy);
+  const WallAxes axes = WallPushAxes(enemy, wall, dx, dy);
   if (!axes.x && !axes.y) return 1;
   if (axes.x) {
     SpeedStep(enemy);
-    FlushX(enemy, wall, dx);
+    FlushAgainstWallX(enemy, wall, dx);
   }
   if (axes.y) {
     SpeedStep(enemy);
-    FlushY(enemy, wall, dy);
+    FlushAgainstWallY(enemy, wall, dy);
   }
   RestartAfterPush(enemy, true, false);
   return 1;
@@ -281,7 +280,7 @@ int PushEnemyTypeEOutOfWall(Task* crystalTask, Task* wallTask) {
   if (e.size < 0.95f && crystal.action == 0) return 1;  // still fading in
   float dx = 0.0f;
   float dy = 0.0f;
-  const Axes axes = WallAxes(crystal, wall, dx, dy);
+  const WallAxes axes = WallPushAxes(crystal, wall, dx, dy);
   if (!axes.x && !axes.y) return 1;
   const int a = Action(crystal);
   const float theta = e.targetX[a] * 10.0f;
@@ -291,12 +290,12 @@ int PushEnemyTypeEOutOfWall(Task* crystalTask, Task* wallTask) {
     c = -c;
     Steer(crystal, Degrees(s, c));
     SpeedStep(crystal);
-    FlushX(crystal, wall, dx);
+    FlushAgainstWallX(crystal, wall, dx);
   }
   if (axes.y) {
     Steer(crystal, Degrees(-s, c));
     SpeedStep(crystal);
-    FlushY(crystal, wall, dy);
+    FlushAgainstWallY(crystal, wall, dy);
   }
   RestartAfterPush(crystal, false, false);
   return 1;

@@ -22,6 +22,22 @@ void TestEnemyContact(EnemyTask& a, EnemyTask& b);
 void CollideEnemies(EnemyTask& a, EnemyTask& b);
 void BounceEnemiesApart(EnemyTask& a, EnemyTask& b);
 
+// Which axes a box pushed into a wall is set flush along (the axis of least
+// penetration, both when equal); neither when the wall is off the field or
+// the boxes do not touch. dx, dy: from the wall's hit centre to the box.
+struct WallAxes {
+  bool x = false;
+  bool y = false;
+};
+WallAxes WallPushAxes(const EnemyTask& enemy, const EnemyTask& wall, float& dx, float& dy);
+// Flush against the wall on its left (side <= 0) or right, above (side <=
+// 0) or below.
+void FlushAgainstWallX(EnemyTask& t, const EnemyTask& wall, float side);
+void FlushAgainstWallY(EnemyTask& t, const EnemyTask& wall, float side);
+// The path starts again where a wall left the enemy (upright quads); the
+// bursts keep their rhythm.
+void RestartAfterWallPush(EnemyTask& t);
+
 // Pair tests of the world update (the enemy or crystal first, the wall
 // second).
 int PushEnemyOutOfWall(Task* enemy, Task* wall);

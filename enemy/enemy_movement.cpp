@@ -384,12 +384,11 @@ void EnemyTask::UpdatePlacement() {
     RotatedRectCorners(x, y, hitCorners, rotation, 0.0f, hitRadius, hitDiagonalAngle);
     return;
   }
-  auto box = [this](QuadCorners& q, float hw, float hh) {
-    q.corner[0] = {x - hw, y - hh};
-    q.corner[1] = {x + hw, y - hh};
-    q.corner[2] = {x + hw, y + hh};
-    q.corner[3] = {x - hw, y + hh};
-  };
-  box(spriteCorners, halfWidth, halfHeight);
-  box(hitCorners, hitHalfWidth, hitHalfHeight);
+  PlaceUprightQuads();
+}
+
+void EnemyTask::PlaceUprightQuads() {
+  spriteCorners = RectCorners(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight);
+  hitCentre = {x, y};
+  hitCorners = RectCorners(x - hitHalfWidth, x + hitHalfWidth, y - hitHalfHeight, y + hitHalfHeight);
 }

@@ -134,13 +134,14 @@ void EnemyTask::ArmChildTimer() {
 
 // --- Action changes.
 
-void EnemyTask::CheckActionChange() {
+bool EnemyTask::CheckActionChange() {
   Enemy& e = *definition;
   if (counterRequest != 0) {
     counterAnimFrame = 0;
     counterRequest = 0;
-    if (e.actionEnabled[static_cast<int>(ActionSlot::Counter)] != 0) SwitchAction(1);
-    return;
+    if (e.actionEnabled[static_cast<int>(ActionSlot::Counter)] == 0) return false;
+    SwitchAction(1);
+    return true;
   }
   const int a = action;
   bool holds = false;
@@ -161,12 +162,14 @@ void EnemyTask::CheckActionChange() {
               e.targetY[a] - 10.0f <= y && y <= e.targetY[a] + 10.0f;
       break;
     default:
-      return;
+      return false;
   }
   // A next action outside the seven counts as disabled: the table is outside
   // data and must not index past the record.
   const int next = e.nextAction[a];
-  if (holds && IsAction(next) && e.actionEnabled[next] != 0) SwitchAction(0);
+  if (!(holds && IsAction(next) && e.actionEnabled[next] != 0)) return false;
+  SwitchAction(0);
+  return true;
 }
 
 void EnemyTask::SwitchAction(int toCounter) {

@@ -29,8 +29,9 @@ class EnemyTask : public Move {
   int Update() override;
 
   // Leaves the current action when its condition holds (or a counter request
-  // is pending). Also called by special enemies and the stage loops.
-  void CheckActionChange();
+  // is pending); true when it did. Also called by special enemies and the
+  // stage loops.
+  bool CheckActionChange();
   // Leaves the current action for the Counter action (toCounter set), the
   // Stop action (the action has a stop distance) or its next action.
   void SwitchAction(int toCounter);
@@ -41,6 +42,8 @@ class EnemyTask : public Move {
   void StartMovement();
   void ZigzagTurn();
   void UpdatePlacement();
+  // Upright sprite and hit quads around the position, the hit centre on it.
+  void PlaceUprightQuads();
 
   // The laser emitters of two special kinds.
   void FireOwnLaser();
@@ -49,7 +52,9 @@ class EnemyTask : public Move {
   void LaunchTopLaser(float muzzleX, float muzzleY, float px, float py);
 
   // Bullet emitters and child spawns (their own files).
-  void FireEmitters(int relative);
+  // The first `emitters` of the five (the knight keeps the last for its
+  // sword).
+  void FireEmitters(int relative, int emitters = 5);
   void FireEmitter(int cell, int lane);
   // The child step of one frame.
   void SpawnChildren();

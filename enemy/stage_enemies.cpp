@@ -138,9 +138,10 @@ std::uint32_t FadingWhite(std::int32_t timer) {
   return kWhite - static_cast<std::uint32_t>(timer - 5) * 0x00040404u;
 }
 
-// The effect layers over the base look: the counter blink, the charge
-// start, the charge and counter letters and the charge aura, all additive.
-void EffectLayers(EnemyTask& t, LookList& look, plat::Texture* base, int blinkRepeats) {
+}  // namespace
+
+void EffectLayers(EnemyTask& t, LookList& look, plat::Texture* base, int blinkRepeats, bool whiteCounterRedraw,
+                  float auraNarrowing) {
   const Enemy& e = *t.definition;
   const bool charging = e.charge[std::clamp(t.action, 0, kEnemyActions - 1)] != 0;
   std::uint32_t effect = kWhite;
@@ -175,7 +176,7 @@ void EffectLayers(EnemyTask& t, LookList& look, plat::Texture* base, int blinkRe
   t.counterAnimFrame += g_TimeStep;
   const std::int32_t counter = t.counterAnimFrame;
   if (counter <= 5) {
-    look.Add(LookDraw::Repeated, true, base, t.spriteCorners, effect, t.facingLeft, 2);
+    look.Add(LookDraw::Repeated, true, base, t.spriteCorners, whiteCounterRedraw ? kWhite : effect, t.facingLeft, 2);
     look.Add(LookDraw::Quad, true, g_CounterLetterTexture, LetterSquare(t, 25.0f * static_cast<float>(counter)),
              kWhite, 1);
   } else if (counter <= 64) {
@@ -187,14 +188,16 @@ void EffectLayers(EnemyTask& t, LookList& look, plat::Texture* base, int blinkRe
   if (charging) {
     const QuadCorners aura = t.spriteRadius > 0.5f
                                  ? t.spriteCorners
-                                 : Widen(t.spriteCorners, t.halfWidth * 0.5f - 10.0f, t.halfHeight / 3.0f - 15.0f,
-                                         t.halfHeight / 3.0f - 15.0f);
+                                 : Widen(t.spriteCorners, t.halfWidth * 0.5f - 10.0f - auraNarrowing,
+                                         t.halfHeight / 3.0f - 15.0f, t.halfHeight / 3.0f - 15.0f);
     look.Add(LookDraw::Quad, true, SeriesFrame(g_ChargeAuraTextures, 8, t.auraFrame / 5), aura, kWhite,
              t.facingLeft);
     t.auraFrame = static_cast<std::uint8_t>(t.auraFrame + g_TimeStep);
     if (t.auraFrame >= 40) t.auraFrame = 0;
   }
 }
+
+namespace {
 
 // Stage 5: an enemy made above a closed partition waits in its first
 // action; with none below it, a first action that ends by time ends at

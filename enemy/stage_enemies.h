@@ -116,6 +116,15 @@ class EnemyTypeF : public EnemyTask {
   float initialDurability = 0.0f;  // stage 5
 };
 
+// The effect layers over an enemy's base look (`base` its picture): the
+// counter blink (drawn `blinkRepeats` times), the charge start, the charge
+// and counter letters and the charge aura, all additive. The counter
+// letter's base redraw is white with `whiteCounterRedraw`, else in the
+// charge letter's fading colour; an upright aura is `auraNarrowing` pixels
+// narrower on each side.
+void EffectLayers(EnemyTask& t, LookList& look, plat::Texture* base, int blinkRepeats,
+                  bool whiteCounterRedraw = false, float auraNarrowing = 0.0f);
+
 // Sprite and hit sizes of class 0..5 (A..F) in a stage, times the record's
 // size; sets the rotation values for the classes drawn turned.
 void SetStageEnemySizes(EnemyTask& enemy, int enemyClass, int stage);

@@ -14,10 +14,12 @@
 #include "boss/sixth_boss.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_bullet.h"
 #include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
 #include "enemy/feather.h"
+#include "enemy/knight.h"
 #include "enemy/lance.h"
 #include "enemy/stage_enemies.h"
 #include "world/stage_state.h"
@@ -27,23 +29,10 @@ class PlayerDate;
 
 
 // --- Special enemies.
-class Centipede : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-  std::int32_t chainId = 0;
-  std::int32_t segmentIndex = 0;  // 0 the head, 1.. the body
-};
 class MissileTarget : public Move {
  public:
   MissileTarget(TaskList* owner, float x, float y) : Move(owner, x, y) {}
   std::int32_t targetState = 0;
-};
-class Knight : public EnemyTask {
- public:
-  using EnemyTask::EnemyTask;
-  std::int32_t swinging = 0;
-  std::int32_t swordActive = 0;
-  QuadCorners swordHitQuad{};
 };
 
 // --- Enemy bullets of the later classes.

@@ -276,6 +276,32 @@ TEST_F(CollisionTest, AGrowingLanceHurtsOnlyWhereItHasGrown) {
   EXPECT_EQ(g_PlayerDate.life, 40.0f);
 }
 
+// A knight 170 pixels to her right swings at her: its body never reaches
+// her, and of the blade's five shapes only the one of phase 5 (frames 25 to
+// 29 of the swing) lies over her; it hurts by the knight's attack.
+TEST_F(CollisionTest, AKnightsSwordHurtsHerWhereItsPolygonLies) {
+  g_Stage = 6;
+  MakeRoom<Knight>(&g_KnightList, 2);
+  Enemy record;
+  record.Reset();
+  record.startX = 470.0f;
+  record.startY = 240.0f;
+  record.attack = 90;
+  record.moveShape[0] = {static_cast<std::int8_t>(MoveShape::None), static_cast<std::int8_t>(MoveShape::None)};
+  record.fireTime[0][kKnightSwordCell] = 1;  // the swing starts on its first frame
+  auto* knight = ::new (Knight::PoolTake()) Knight(record);
+  int hitAt = -1;
+  for (int n = 1; n <= 41 && hitAt < 0; ++n) {
+    knight->Move();
+    task_->CollisionPass();
+    if (g_PlayerDate.wasHit != 0) hitAt = knight->swingTimer;
+  }
+  EXPECT_EQ(hitAt, 25);
+  EXPECT_EQ(g_PlayerDate.life, 60.0f);
+  EXPECT_EQ(g_ShakeFrames, 30);
+  EXPECT_EQ(knight->facingLeft, 1);
+}
+
 TEST_F(CollisionTest, TheSwingRunsDownOneFrameAPass) {
   g_PlayerDate.meleeTimer = 2;
   g_PlayerDate.counterToggle = 1;

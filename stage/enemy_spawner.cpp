@@ -54,12 +54,10 @@ std::int32_t Invert(std::int32_t turning) { return turning == 0 ? 1 : 0; }
 void SpawnByKind(Enemy& record, int stage) {
   const int kind = record.kind;
   if (stage == 5 && kind == 4) {
-    for (int s = 0; s < 12; ++s) {
-      Enemy* segment = TakeChildRecord();
-      if (segment == nullptr) break;
-      *segment = record;
-      segment->inUse = 1;
-      g_SpawnerOutput.centipede(*segment, s);
+    if (Enemy* head = TakeChildRecord()) {
+      *head = record;
+      head->inUse = 1;
+      MakeCentipedeChain(*head, g_SpawnerOutput.centipede);
     }
     return;
   }

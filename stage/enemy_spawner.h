@@ -8,6 +8,8 @@
 #include "boss/pending_bosses.h"
 #include "boss/second_boss.h"
 #include "boss/third_boss.h"
+#include "enemy/centipede.h"
+#include "enemy/knight.h"
 #include "world/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
 #include "world/magic_circle.h"
@@ -24,7 +26,8 @@ Task* MakeEnemyOfKind(Enemy& record);
 // tests put recorders in their place.
 struct SpawnerOutput {
   Task* (*enemy)(Enemy& record) = MakeEnemyOfKind;  // kinds 0..5: EnemyTypeA..F
-  void (*centipede)(Enemy& record, int segment) = MakeCentipede;
+  // False when the segment was not made (the chain ends there).
+  bool (*centipede)(Enemy& record, int segment) = MakeCentipede;
   void (*water)(Enemy& record) = MakeWater;
   void (*knight)(Enemy& record) = MakeKnight;
   void (*mirrorThorez)(Enemy& record) = MakeMirrorThorez;

@@ -57,7 +57,10 @@ Task* RecordEnemy(Enemy& e) {
 SpawnerOutput Recorder() {
   SpawnerOutput out;
   out.enemy = RecordEnemy;
-  out.centipede = [](Enemy& e, int s) { Log(Words("Centipede", Which(e), Num(s))); };
+  out.centipede = [](Enemy& e, int s) {
+    Log(Words("Centipede", Which(e), Num(s)));
+    return true;
+  };
   out.water = [](Enemy& e) { Log(Words("Water", Which(e))); };
   out.knight = [](Enemy& e) { Log(Words("Knight", Which(e))); };
   out.mirrorThorez = [](Enemy& e) { Log(Words("MirrorThorez", Which(e))); };

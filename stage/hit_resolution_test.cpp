@@ -496,7 +496,7 @@ TEST_F(HitResolutionTest, AStageFiveChainGoesWithItsSegment) {
     r.kind = 4;
     r.size = 1.9f;
     r.durability = durability;
-    auto* c = ::new (g_CentipedeList->Take()) Centipede(g_CentipedeList, r, 0.0f);
+    auto* c = ::new (g_CentipedeList->Take()) Centipede(r, 0);
     c->chainId = chain;
     return c;
   };

@@ -12,8 +12,10 @@
 #include "core/task_list.h"
 #include "enemy/anchor.h"
 #include "enemy/black_hole.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/feather.h"
+#include "enemy/knight.h"
 #include "enemy/lance.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
@@ -83,14 +85,14 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},
     {"Anchor", &g_AnchorList, 200, static_cast<int>(sizeof(Anchor))},
     {"LMD", &g_LMDList, 300, static_cast<int>(sizeof(LMD))},
-    {"Centipede", &g_CentipedeList, 1000, kNotBuilt},
+    {"Centipede", &g_CentipedeList, 1000, static_cast<int>(sizeof(Centipede))},
     {"Partition", &g_PartitionList, 10, static_cast<int>(sizeof(Partition))},
     {"Water", &g_WaterList, 1, static_cast<int>(sizeof(Water))},
     {"Bit", &g_BitList, 20, kNotBuilt},
     {"BlackHole", &g_BlackHoleList, 5, static_cast<int>(sizeof(BlackHole))},
     {"Lance", &g_LanceList, 100, static_cast<int>(sizeof(Lance))},
     {"Feather", &g_FeatherList, 2000, static_cast<int>(sizeof(Feather))},
-    {"Knight", &g_KnightList, 20, kNotBuilt},
+    {"Knight", &g_KnightList, 20, static_cast<int>(sizeof(Knight))},
     {"Missile", &g_MissileList, 1000, kNotBuilt},
     {"MissileTarget", &g_MissileTargetList, 200, kNotBuilt},
     {"PhotonParticle", &g_PhotonParticleList, 5000, static_cast<int>(sizeof(PhotonParticle))},

@@ -332,6 +332,96 @@ Enemy Gimmick(int index, int difficulty) {
   return e;
 }
 
+// Stage 5's centipede: it comes in from the right, snakes after the heroine
+// firing, sends for small enemies that come out of a corner of the field,
+// then turns away and leaves to the left.
+Enemy Centipede(int index, int difficulty) {
+  Enemy e;
+  e.Reset();
+  e.kind = 4;
+  e.spawnTime = 900 + 2700 * index;
+  e.size = 10.0f;  // segments 20 pixels apart
+  e.startX = 720.0f;
+  e.startY = index % 2 == 0 ? 120.0f : 360.0f;
+  e.durability = 60.0f + 20.0f * static_cast<float>(difficulty);
+  e.attack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  e.rushAttack = e.attack;
+  e.score = 3000u;
+  e.gaugeGain = 3.0f;
+  e.colour = 0;
+  // The head's `acceleration` is its turn rate, degrees a frame.
+  Target(e, 0, MoveTarget::Angle, 180.0f);
+  e.moveShape[0] = {kMeander, kNone};
+  e.speed[0] = Speed(2.0f);
+  e.acceleration[0] = Accel(3.0f);
+  Change(e, 0, ActionChange::Elapsed, 120.0f, 1);
+  // Weaving after the heroine: a new aim every 21 frames.
+  Target(e, 1, MoveTarget::Homing);
+  e.moveShape[1] = {kMeander, kNone};
+  e.speed[1] = Speed(1.8f + 0.2f * static_cast<float>(difficulty));
+  e.acceleration[1] = Accel(2.0f);
+  e.longRadius[1][0] = 60.0f;   // the wave turns 6 degrees a frame
+  e.shortRadius[1][0] = 16.0f;  // pixels to each side
+  AimedShots(e, 1, difficulty, 60, 2 + difficulty, 45, 5);
+  e.childDelay[1] = 240;
+  e.childRecord[1] = 1;  // the look the summon circle shows
+  e.childCount[1] = 1 + difficulty / 2;
+  e.childFanMode[1] = 9;  // one at a time
+  Change(e, 1, ActionChange::Elapsed, 600.0f, 2);
+  Target(e, 2, MoveTarget::Angle, 180.0f);
+  e.moveShape[2] = {kMeander, kNone};
+  e.speed[2] = Speed(3.0f);
+  e.acceleration[2] = Accel(4.0f);
+  e.inUse = 1;
+  return e;
+}
+
+// Stage 6's knight: it walks in from the right, stops before the heroine
+// swinging its sword and firing, then walks on off the field.
+Enemy Knight(int index, int difficulty) {
+  Enemy e;
+  e.Reset();
+  e.kind = 5;
+  e.spawnTime = 1000 + 2300 * index;
+  e.size = 10.0f;
+  e.startX = 700.0f;
+  const float lanes[3] = {150.0f, 300.0f, 400.0f};
+  e.startY = lanes[index % 3];
+  e.durability = 40.0f + 10.0f * static_cast<float>(difficulty);
+  e.attack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  e.rushAttack = e.attack;
+  e.score = 2000u;
+  e.gaugeGain = 2.0f;
+  e.colour = 0;
+  // The sword swings from the fifth emitter's first cell.
+  auto sword = [&](int a, int first) {
+    e.fireTime[a][8] = first;
+    e.burstInterval[a][8] = static_cast<std::int16_t>(90 - 10 * difficulty);
+    e.bulletCount[a][8] = 1;
+  };
+  Target(e, 0, MoveTarget::Angle, 180.0f);
+  e.moveShape[0] = {kMeander, kNone};
+  e.speed[0] = Speed(1.0f);
+  e.stopDistance[0] = Distance(200.0f);
+  sword(0, 150);
+  // Not come near: it walks on all the same.
+  Change(e, 0, ActionChange::Elapsed, 700.0f, 1);
+  // Stopped before her: it stands, swings and fires, then walks on.
+  e.moveShape[5] = {kMeander, kNone};
+  sword(5, 20);
+  AimedShots(e, 5, difficulty, 50, 1 + difficulty, 40, 6);
+  e.changeCondition[5] = static_cast<std::int8_t>(ActionChange::Elapsed);
+  e.changeValue[5] = 240.0f;
+  e.nextAction[5] = 1;
+  e.actionEnabled[1] = 1;
+  Target(e, 1, MoveTarget::Angle, 180.0f);
+  e.moveShape[1] = {kMeander, kNone};
+  e.speed[1] = Speed(1.5f);
+  sword(1, 60);
+  e.inUse = 1;
+  return e;
+}
+
 // A boss form: entrance (action 5) to its post, then shooting (0), resting
 // (4), two dashes (1, 2) and a burst attack (3), round again.
 Enemy BossForm(int stage, int difficulty, int form) {
@@ -913,6 +1003,15 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
   }
   if (stage == 5) {
     for (int i = 0; 1500 + 3000 * i < lastFrame; ++i) table.push_back(Gimmick(i, difficulty));
+    for (int i = 0; 900 + 2700 * i < lastFrame; ++i) table.push_back(Centipede(i, difficulty));
+  }
+  if (stage == 6) {
+    // None while the mid-boss comes (the knights on the field are struck
+    // down at its arrival).
+    for (int i = 0; 1000 + 2300 * i < lastFrame; ++i) {
+      const int frame = 1000 + 2300 * i;
+      if (frame < 3800 || frame > kMidBossFrame + 300) table.push_back(Knight(i, difficulty));
+    }
   }
   std::stable_sort(table.begin(), table.end(),
                    [](const Enemy& a, const Enemy& b) { return a.spawnTime < b.spawnTime; });

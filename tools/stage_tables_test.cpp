@@ -45,17 +45,25 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
 
       // Walked records: in spawn order, plain kinds, in use, before the boss.
       int previous = 0;
+      int specials = 0;
       for (int i = 0; i < n - tail; ++i) {
         const Enemy& e = p.records[static_cast<std::size_t>(i)];
         EXPECT_GE(e.spawnTime, previous);
         previous = e.spawnTime;
         EXPECT_GE(e.kind, 0);
-        // Stage 5 has no EnemyTypeE (a kind-4 record is a centipede there);
-        // the furniture (kind 5) stands in stages 4 and 5.
-        if (stage == 5) {
-          EXPECT_NE(e.kind, 4);
+        // A kind-4 record is a centipede in stage 5 (one this small does not
+        // end the stage when destroyed) and a kind-5 record a knight in stage
+        // 6 (none due while the mid-boss comes); the furniture (kind 5)
+        // stands in stages 4 and 5.
+        if (stage == 5 && e.kind == 4) {
+          ++specials;
+          EXPECT_LT(e.size, 1.9f);
         }
-        EXPECT_LE(e.kind, stage == 4 || stage == 5 ? 5 : 4);
+        if (stage == 6 && e.kind == 5) {
+          ++specials;
+          EXPECT_TRUE(e.spawnTime < 4350 - 300 || e.spawnTime > 4368 + 300) << e.spawnTime;
+        }
+        EXPECT_LE(e.kind, stage >= 4 ? 5 : 4);
         EXPECT_EQ(e.inUse, 1);
         EXPECT_GT(e.spawnTime, 120);  // past the warning lead
         // The units the game flies: colours as ARGB, speeds in pixels a frame.
@@ -64,6 +72,9 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
         EXPECT_EQ(e.bulletSize[0][0], 1.0f);
       }
       EXPECT_LT(previous, bossCheck[stage] - 300);
+      if (stage >= 5) {
+        EXPECT_GE(specials, 4);
+      }
 
       const auto at = [&](int k) -> const Enemy& { return p.records[static_cast<std::size_t>(n - k)]; };
       if (stage <= 3) {

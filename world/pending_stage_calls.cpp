@@ -2,11 +2,6 @@
 // stage run until its owner brings the real thing.
 #include "world/pending_stage_calls.h"
 
-void MakeCentipede(Enemy&, int) {}
-void MakeKnight(Enemy&) {}
-int MoveKnight(Task*) { return 1; }
-int MoveCentipede(Task*) { return 1; }
 int MoveBit(Task*) { return 1; }
-int CentipedeHitTest(Task*, Task*) { return 1; }
 
 void LoadHeroineTexturesFromPack() {}

@@ -6,8 +6,7 @@
 // real thing deletes its entry here (and its body in pending_stage_calls.cpp)
 // and the callers include the real header instead.
 //
-//   Centipede, Knight, move routines, the centipede's
-//     wall test                                       -> the enemy classes
+//   move routines                                     -> the enemy classes
 //   enemy bullet routines                             -> enemy bullets
 // ===========================================================================
 #pragma once
@@ -22,15 +21,9 @@ class Task;
 class TaskList;
 
 // --- Enemies.
-void MakeCentipede(Enemy& record, int segment);
-void MakeKnight(Enemy& record);
 // Per-class move routines of the world update; 0 deletes the object.
-int MoveKnight(Task* knight);
-int MoveCentipede(Task* segment);
 // One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
 int MoveBit(Task* bit);
-// Pair test; 0 deletes the first object named.
-int CentipedeHitTest(Task* segment, Task* partition);  // Centipede::HitTest
 
 // --- Stage pictures (editor branch of the stage start).
 void LoadHeroineTexturesFromPack();

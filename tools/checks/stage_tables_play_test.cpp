@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "enemy/bullet_test_pools.h"
+#include "enemy/centipede.h"
+#include "enemy/knight.h"
 #include "enemy/stage_enemies.h"
+#include "stage/world_update.h"  // MoveEach
 #include "world/enemy_record_io.h"
+#include "world/record_stores.h"   // g_ChildEnemyRecords
 #include "world/stage_state.h"
 #include "tools/stage_tables.h"
 
@@ -57,6 +61,11 @@ class StageTablePlay : public BulletPoolsTest {
       Enemy record = table[static_cast<std::size_t>(i)];
       g_PlayerDate.position[0] = g_PlayerDate.hitCentre[0] = kHeroineX;
       g_PlayerDate.position[1] = g_PlayerDate.hitCentre[1] = kHeroineY;
+      if ((stage == 5 && record.kind == 4) || (stage == 6 && record.kind == 5)) {
+        if (!FlySpecial(stage, record)) flight.stayed.push_back(i);
+        list_.Clear();  // children they sent for
+        continue;
+      }
       void* slot = EnemyTypeA::PoolTake();
       if (slot == nullptr) break;
       auto* enemy = ::new (slot) EnemyTypeA(record, 0.0f);
@@ -65,6 +74,35 @@ class StageTablePlay : public BulletPoolsTest {
       list_.Clear();
     }
     return flight;
+  }
+
+  // Stage 5's centipedes and stage 6's knights fly as their own classes;
+  // true once they have left the field.
+  static bool FlySpecial(int stage, const Enemy& source) {
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+    TaskList segments(static_cast<int>(sizeof(Centipede)), kCentipedeSegments);
+    TaskList knights(static_cast<int>(sizeof(Knight)), 1);
+    g_CentipedeList = &segments;
+    g_KnightList = &knights;
+    bool left = false;
+    Enemy record = source;
+    if (stage == 5) {
+      Enemy& head = g_ChildEnemyRecords[0];
+      head = record;
+      head.inUse = 1;
+      MakeCentipedeChain(head);
+      for (int frame = 0; frame < 4000 && !segments.Empty(); ++frame) MoveEach(&segments, MoveCentipede);
+      left = segments.Empty();
+    } else {
+      ::new (Knight::PoolTake()) Knight(record);
+      for (int frame = 0; frame < 4000 && !left; ++frame) left = MoveKnight(knights.First()) == 0;
+    }
+    segments.Clear();
+    knights.Clear();
+    g_CentipedeList = nullptr;
+    g_KnightList = nullptr;
+    g_ChildEnemyRecords.clear();
+    return left;
   }
 
   // True once the enemy has left the field.
