@@ -46,13 +46,16 @@ int EnemyTask::RunAction() {
   }
 
   FireAndSpawn();
+  EndFrame();
+  return 1;
+}
 
+void EnemyTask::EndFrame() {
   if (returnFireCooldown != 0) {
     returnFireCooldown = static_cast<std::uint8_t>(std::max(0, returnFireCooldown - g_TimeStep));
   }
   frame += g_TimeStep;
   time = static_cast<float>(frame) + (g_TimeStep == 0 ? 0.5f : 0.0f);
-  return 1;
 }
 
 // Near the heroine, well inside the field: the Stop action takes over, and

@@ -137,6 +137,9 @@ class EnemyTask : public Move {
   // True when the enemy has left the field (by the stage's rule).
   bool LeaveField();
   void FireAndSpawn();
+  // The last step of an action's frame: the return-fire cooldown runs down,
+  // the path clock runs on (half a frame while game time stands).
+  void EndFrame();
   // Holds the emitters while the heroine is within 100 pixels, else fires
   // and runs the child step.
   void HoldOrFire();

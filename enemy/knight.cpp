@@ -119,12 +119,7 @@ int Knight::RunAction() {
 
   FireEmitters(true);
   ChildStep();
-
-  if (returnFireCooldown != 0) {
-    returnFireCooldown = static_cast<std::uint8_t>(std::max(0, returnFireCooldown - g_TimeStep));
-  }
-  frame += g_TimeStep;
-  time = static_cast<float>(frame) + (g_TimeStep == 0 ? 0.5f : 0.0f);
+  EndFrame();
   return 1;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/renderer.h"
+#include "enemy/centipede.h"
+#include "enemy/knight.h"
 #include "enemy/stage_enemy_test_support.h"
 #include "platform/golden_frame.h"
 #include "platform/image.h"
@@ -89,6 +92,25 @@ class StageEnemiesDrawTest : public StageEnemyTest {
     EXPECT_TRUE(device->ReadBackBuffer(image));
     return image;
   }
+  // The list moved by the stage loop's routine and drawn `frames` times,
+  // then drawn once more on a cleared frame and compared.
+  void ExpectMovedGolden(TaskList* list, int (*move)(Task*), int frames, const std::string& golden) {
+    plat::GraphicsDevice* device = context_.Get();
+    for (int f = 0; f <= frames; ++f) {
+      if (f < frames) {
+        for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) move(t);
+      }
+      device->BeginScene();
+      if (f == frames) device->Clear(0xFF101020u);
+      SetDefaultRenderStates(device);
+      list->DrawAll(context_, resources_);
+      device->EndScene();
+    }
+    plat::Image image;
+    ASSERT_TRUE(device->ReadBackBuffer(image));
+    const plat::GoldenResult r = plat::CompareWithGolden(image, plat::SourcePath("enemy/testdata/" + golden + ".png"));
+    EXPECT_TRUE(r.ok) << r.message;
+  }
   Enemy& Record(float x, float y, int kind, float size) {
     records_.push_back(std::make_unique<Enemy>(StillRecord(x, y)));
     Enemy& e = *records_.back();
@@ -146,6 +168,47 @@ TEST_F(StageEnemiesDrawTest, StageFiveGimmickBarrierBatteryAndWater) {
   const plat::GoldenResult golden =
       plat::CompareWithGolden(image, plat::SourcePath("enemy/testdata/golden_stage_enemies_5.png"));
   EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+// A centipede weaving after the heroine: the head's pictures, the body's
+// and the tail's, each square turned to its segment's heading.
+TEST_F(StageEnemiesDrawTest, StageFiveCentipedeSnakes) {
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;  // no partition wait
+  pools_.push_back(std::make_unique<TaskList>(static_cast<int>(sizeof(Centipede)), 12));
+  g_CentipedeList = pools_.back().get();
+  globals_.push_back(&g_CentipedeList);
+  PlaceHeroine(200.0f, 400.0f);
+  Enemy& head = g_ChildEnemyRecords[0];
+  head = Record(600.0f, 100.0f, 4, 1.0f);
+  head.moveTarget[0] = static_cast<std::int8_t>(MoveTarget::Homing);
+  head.moveShape[0] = {static_cast<std::int8_t>(MoveShape::Meander), static_cast<std::int8_t>(MoveShape::None)};
+  head.speed[0] = 2.0f;
+  head.acceleration[0] = 3.0f;  // the turn rate
+  head.longRadius[0][0] = 40.0f;  // a wave of 90 frames
+  head.shortRadius[0][0] = 40.0f;
+  head.inUse = 1;
+  ASSERT_TRUE(MakeCentipedeChain(head));
+  ExpectMovedGolden(g_CentipedeList, MoveCentipede, 150, "golden_centipede_5");
+}
+
+// Two knights mid-swing, one facing each way: the body, and the sword 170
+// pixels out on its side; a third charging, with its narrowed aura.
+TEST_F(StageEnemiesDrawTest, StageSixKnightsSwing) {
+  g_Stage = 6;
+  pools_.push_back(std::make_unique<TaskList>(static_cast<int>(sizeof(Knight)), 4));
+  g_KnightList = pools_.back().get();
+  globals_.push_back(&g_KnightList);
+  PlaceHeroine(320.0f, 170.0f);
+  for (const auto& [x, y] : {std::pair{470.0f, 90.0f}, std::pair{170.0f, 250.0f}}) {
+    Enemy& r = Record(x, y, 5, 1.0f);
+    r.fireTime[0][kKnightSwordCell] = 1;
+    ::new (Knight::PoolTake()) Knight(r);
+  }
+  Enemy& charger = Record(470.0f, 400.0f, 5, 1.0f);
+  charger.charge[0] = 1;
+  ::new (Knight::PoolTake()) Knight(charger);
+  ExpectMovedGolden(g_KnightList, MoveKnight, 28, "golden_knights_6");
 }
 
 }  // namespace
