@@ -11,10 +11,10 @@
 #include "core/trig_table.h"
 #include "enemy/enemy_contacts.h"
 #include "enemy/partition_water_mirror.h"  // ClosedPartitionBelow
-#include "player/player_date.h"
-#include "stage/enemy_table_file.h"  // g_StageEnemyTable
-#include "stage/game_setup.h"        // g_ChildEnemyRecords
-#include "stage/magic_circle.h"
+#include "world/enemy_table_file.h"  // g_StageEnemyTable
+#include "world/magic_circle.h"
+#include "world/player_date.h"
+#include "world/record_stores.h"  // g_ChildEnemyRecords
 
 std::int32_t g_CentipedeChainCounter = 0;
 

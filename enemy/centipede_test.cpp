@@ -8,8 +8,8 @@
 #include "core/random.h"
 #include "core/trig_table.h"
 #include "enemy/stage_enemy_test_support.h"
-#include "stage/magic_circle.h"
 #include "stage/world_update.h"  // MoveEach, as the stage loop runs it
+#include "world/magic_circle.h"
 
 namespace {
 

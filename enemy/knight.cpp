@@ -6,8 +6,8 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "enemy/stage_enemies.h"  // EffectLayers
-#include "player/player_date.h"
 #include "sound/sound_manager.h"
+#include "world/player_date.h"
 
 namespace {
 

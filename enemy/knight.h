@@ -11,7 +11,7 @@
 #include "core/task_list.h"
 #include "enemy/enemy_look.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"  // g_KnightList
+#include "world/task_pools.h"  // g_KnightList
 
 class Enemy;
 
