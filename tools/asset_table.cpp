@@ -355,6 +355,7 @@ struct EnemySet {
   int count;  // 1: a single file without number
   int width;
   int height;
+  Look look = Look::Enemy;
 };
 
 void AddEnemies(TableBuilder& t) {
@@ -368,18 +369,18 @@ void AddEnemies(TableBuilder& t) {
       {{"Matryoshka_Anime", 8, 128, 128}, {"TeddyBear_Anime", 8, 128, 128}, {"Bat_Anime", 6, 128, 128},
        {"Ghost", 3, 128, 128}, {"Crystal", 4, 128, 128}, {"Stage4_Obstacle", 2, 256, 256}},
       {{"Box_Anime", 6, 128, 128}, {"Charge_Robo", 1, 128, 128}, {"Battery_Anime", 10, 128, 128},
-       {"Ghost", 3, 128, 128}, {"Centipede", 8, 64, 64}},
+       {"Ghost", 3, 128, 128}, {"Centipede", 8, 64, 64, Look::Segment}},
       {{"Angel_Anime", 4, 128, 128}, {"Rider", 1, 128, 128}, {"Angel_Gem_Anime", 7, 128, 128}, {"Ghost", 3, 128, 128},
-       {"Dragon_Anime", 9, 256, 256}, {"Knight", 9, 256, 128}},
+       {"Dragon_Anime", 9, 256, 256}, {"Knight", 9, 256, 128, Look::Knight}},
   };
   for (int s = 1; s <= 6; ++s) {
     const std::string folder = "enemy/stage" + std::to_string(s);
     for (const EnemySet& e : stages[s - 1]) {
       const std::string base = std::string("%d_STG_Enemy_") + e.name;
       if (e.count == 1) {
-        t.Pic(folder, base + ".dds", 0, e.width, e.height, Look::Enemy, kStageColours[s - 1]);
+        t.Pic(folder, base + ".dds", 0, e.width, e.height, e.look, kStageColours[s - 1]);
       } else {
-        t.Pic(folder, base + "%d.dds", e.count, e.width, e.height, Look::Enemy, kStageColours[s - 1]);
+        t.Pic(folder, base + "%d.dds", e.count, e.width, e.height, e.look, kStageColours[s - 1]);
       }
     }
     if (s == 5) {

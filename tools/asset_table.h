@@ -56,6 +56,8 @@ enum class Look : std::uint8_t {
   Hud,       // the field's gauges, their frames and the icon box, by name
   Slash,     // crescent of a swing
   Rubble,    // rock fragment
+  Segment,   // a centipede's head, body or tail segment, pointing up
+  Knight,    // an armoured knight facing left, then its sword's blades
 };
 
 enum class Depths : std::uint8_t {

@@ -125,6 +125,83 @@ void PaintEnemy(Canvas& c, Colour base, const Frame& f) {
   c.FillTriangle(cx - 34 * s, cy + 6 * s, cx - 20 * s, cy + 2 * s, cx - 22 * s, cy + 12 * s, kInk);
 }
 
+// A centipede segment pointing up (the game turns it to the heading):
+// pictures 0 to 3 the head with its jaws opening and closing, 4 to 6 the
+// body with its legs stepping, 7 the tail with its sting.
+void PaintSegment(Canvas& c, Colour base, const Frame& f) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float s = std::min(w, h) / 64.0f;
+  const float cx = w * 0.5f, cy = h * 0.5f;
+  const Colour shell = HueShift(base, 0.02f * static_cast<float>(f.index));
+  const Colour dark = Scaled(shell, 0.55f);
+  const float step = std::sin(static_cast<float>(f.index) * 2.1f);
+  // Legs to both sides, swinging with the step.
+  for (int side : {-1, 1}) {
+    const float sx = static_cast<float>(side);
+    for (int k = -1; k <= 1; k += 2) {
+      const float swing = static_cast<float>(k) * 5.0f * s * step * sx;
+      c.FillCapsule(cx + sx * 10 * s, cy + static_cast<float>(k) * 5 * s, cx + sx * 28 * s,
+                    cy + static_cast<float>(k) * 9 * s + swing, 1.8f * s, dark);
+    }
+  }
+  if (f.index <= 3) {
+    c.FillEllipse(cx, cy + 2 * s, 17 * s, 19 * s, 0.0f, shell);
+    const float open = 0.25f + 0.2f * static_cast<float>(f.index % 2);
+    for (int side : {-1, 1}) {
+      const float sx = static_cast<float>(side);
+      c.FillTriangle(cx + sx * 4 * s, cy - 14 * s, cx + sx * 13 * s, cy - 12 * s,
+                     cx + sx * (6 + 14 * open) * s, cy - 29 * s, kInk);
+      c.FillCircle(cx + sx * 7 * s, cy - 5 * s, 4.5f * s, kWhiteC);
+      c.FillCircle(cx + sx * 7 * s, cy - 6 * s, 2.2f * s, kInk);
+    }
+  } else if (f.index <= 6) {
+    c.FillEllipse(cx, cy, 16 * s, 14 * s, 0.0f, shell);
+    c.FillEllipse(cx, cy - 3 * s, 11 * s, 6 * s, 0.0f, Mix(shell, kWhiteC, 0.3f));
+  } else {
+    c.FillEllipse(cx, cy - 4 * s, 13 * s, 12 * s, 0.0f, shell);
+    c.FillTriangle(cx - 8 * s, cy + 4 * s, cx + 8 * s, cy + 4 * s, cx, cy + 29 * s, dark);
+  }
+}
+
+// Pictures 0 to 3: a knight facing left raising its sword arm over the
+// series; 4 to 8: the blade of each phase of the swing, in the shape it
+// strikes with, across the picture that stands 170 pixels ahead of the
+// knight (the knight's hand off its right edge).
+void PaintKnight(Canvas& c, Colour base, const Frame& f) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  const float s = w / 256.0f;
+  const float cx = w * 0.5f, cy = h * 0.5f;
+  if (f.index >= 4) {
+    static constexpr float kBlades[5][3][2] = {{{60, 0}, {117, -32}, {117, 32}},
+                                               {{-20, 0}, {108, -32}, {108, 32}},
+                                               {{-104, 0}, {100, -32}, {100, 32}},
+                                               {{-106, 0}, {-8, -16}, {-8, 16}},
+                                               {{-116, 0}, {-14, -4}, {-14, 4}}};
+    const auto& b = kBlades[f.index - 4];
+    const Colour steel{0.85f, 0.92f, 1.0f, 1.0f};
+    c.Glow(cx + (b[0][0] + b[1][0]) * 0.5f * s, cy, 60 * s, WithAlpha(steel, 0.7f), 0.5f);
+    c.FillTriangle(cx + b[0][0] * s, cy + b[0][1] * s, cx + b[1][0] * s, cy + b[1][1] * s, cx + b[2][0] * s,
+                   cy + b[2][1] * s, steel);
+    return;
+  }
+  const Colour armour = Mix(base, Colour{0.75f, 0.78f, 0.85f, 1}, 0.6f);
+  const Colour dark = Scaled(armour, 0.5f);
+  // Legs, body, shield on the back, helmet with its slit facing left.
+  c.FillRect(cx - 12 * s, cy + 22 * s, cx - 4 * s, cy + 56 * s, dark);
+  c.FillRect(cx + 4 * s, cy + 22 * s, cx + 12 * s, cy + 56 * s, dark);
+  c.FillRoundRect(cx - 20 * s, cy - 24 * s, cx + 20 * s, cy + 26 * s, 8 * s, armour);
+  c.FillEllipse(cx + 24 * s, cy, 12 * s, 26 * s, 0.0f, Scaled(base, 0.8f));
+  c.FillCircle(cx, cy - 38 * s, 15 * s, armour);
+  c.FillRect(cx - 15 * s, cy - 41 * s, cx - 2 * s, cy - 36 * s, kInk);
+  c.FillTriangle(cx - 4 * s, cy - 52 * s, cx + 4 * s, cy - 52 * s, cx + 8 * s, cy - 64 * s, base);
+  // The sword arm: lowered at first, raised behind the head by picture 3.
+  const float lift = static_cast<float>(f.index) / 3.0f;
+  const float ax = cx - 16 * s, ay = cy - 14 * s;
+  const float hx = ax - (26 - 30 * lift) * s, hy = ay + (18 - 44 * lift) * s;
+  c.FillCapsule(ax, ay, hx, hy, 5 * s, armour);
+  c.FillCapsule(hx, hy, hx - (40 - 20 * lift) * s, hy - (10 + 30 * lift) * s, 3 * s, Colour{0.85f, 0.92f, 1.0f, 1});
+}
+
 // A large figure: cloak, crowned head, arms raised by the frame.
 void PaintBoss(Canvas& c, Colour base, const Frame& f) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -445,6 +522,12 @@ void PaintLook(Canvas& c, const AssetFile& file, TextPainter& text, const Space&
       break;
     case Look::Enemy:
       PaintEnemy(c, base, f);
+      break;
+    case Look::Segment:
+      PaintSegment(c, base, f);
+      break;
+    case Look::Knight:
+      PaintKnight(c, base, f);
       break;
     case Look::Boss:
       PaintBoss(c, base, f);
