@@ -344,7 +344,7 @@ Enemy Centipede(int index, int difficulty) {
   e.startX = 720.0f;
   e.startY = index % 2 == 0 ? 120.0f : 360.0f;
   e.durability = 60.0f + 20.0f * static_cast<float>(difficulty);
-  e.attack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  e.attack = static_cast<std::int16_t>(46 + 9 * difficulty);
   e.rushAttack = e.attack;
   e.score = 3000u;
   e.gaugeGain = 3.0f;
@@ -388,7 +388,7 @@ Enemy Knight(int index, int difficulty) {
   const float lanes[3] = {150.0f, 300.0f, 400.0f};
   e.startY = lanes[index % 3];
   e.durability = 40.0f + 10.0f * static_cast<float>(difficulty);
-  e.attack = static_cast<std::int16_t>(70 + 10 * difficulty);
+  e.attack = static_cast<std::int16_t>(46 + 9 * difficulty);
   e.rushAttack = e.attack;
   e.score = 2000u;
   e.gaugeGain = 2.0f;
