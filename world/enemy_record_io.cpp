@@ -1,5 +1,6 @@
 #include "world/enemy_record_io.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -40,13 +41,13 @@ long WriteEnemyRecord(long offset, std::FILE* file, Enemy& record) {
 }
 
 long ReadEnemyRecord(long offset, std::FILE* file, Enemy& record) {
-  ForEachPackedEnemyField(record, [&](const PackedEnemyField& field) {
-    unsigned char bytes[4];
-    const auto width = static_cast<std::size_t>(field.width);
-    if (std::fseek(file, offset + field.offset, SEEK_SET) != 0) return;
-    if (std::fread(bytes, 1, width, file) == width) std::memcpy(field.field, bytes, width);
-  });
-  ApplySizeRule(record);
+  // One read of the whole record: a seek per field made a stage table cost
+  // over half a million system calls.
+  std::array<std::uint8_t, kPackedEnemyRecordSize> image{};
+  std::size_t got = 0;
+  if (std::fseek(file, offset, SEEK_SET) == 0) got = std::fread(image.data(), 1, image.size(), file);
+  std::size_t cursor = 0;
+  ParseEnemyRecord(image.data(), got, cursor, record);
   return offset + kPackedEnemyRecordSize;
 }
 
