@@ -129,14 +129,14 @@ TEST_F(DefeatTest, TheEndStepByMode) {
 }
 
 TEST_F(DefeatTest, AStageWithoutItsBossClassEndsAsIfItWereBeaten) {
-  g_Stage = 4;
+  g_Stage = 5;
   g_GameState = GameState::StagePlay;
-  MakeFourthBoss(Tail(15), 0, 8, 0);
+  MakeFifthBoss(Tail(5), 0);
   EXPECT_EQ(g_GameState, GameState::StageResult);
   EXPECT_NE(g_LifeBonus, 0);
-  // The second body in the same frame changes nothing more.
+  // A second call in the same frame changes nothing more.
   g_LifeBonus = -1;
-  MakeFourthBoss(Tail(14), 0, 9, 0);
+  MakeFifthBoss(Tail(5), 0);
   EXPECT_EQ(g_LifeBonus, -1);
 }
 

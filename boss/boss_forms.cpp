@@ -5,6 +5,7 @@
 #include "boss/arcana_grants.h"
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
+#include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
 #include "boss/third_boss.h"

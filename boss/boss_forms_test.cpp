@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boss/boss_test_support.h"
+#include "boss/fourth_boss.h"
 #include "boss/sixth_boss.h"
 #include "boss/third_boss.h"
 #include "enemy/laser_type_a.h"
@@ -39,7 +40,9 @@ class FormsTest : public BossTest {
     void* slot = list->Take();
     if (slot == nullptr) std::abort();  // the tests give their lists room enough
     B* b = nullptr;
-    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
+    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f, 8, 0); }) {
+      b = ::new (slot) B(record, form, 8, 0);
+    } else if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
       b = ::new (slot) B(record, form);
     } else {
       b = ::new (slot) B(list, record, 0.0f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boss/boss_test_support.h"
+#include "boss/fourth_boss.h"
 #include "boss/sixth_boss.h"
 #include "boss/third_boss.h"
 #include "core/ui_texts.h"
@@ -40,7 +41,9 @@ class TitleCardTest : public BossTest {
   static void Put(TaskList*& list, int form) {
     GiveSlots<B>(list, 2);
     B* b = nullptr;
-    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
+    if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f, 8, 0); }) {
+      b = ::new (list->Take()) B(Tail(4), form, 8, 0);
+    } else if constexpr (requires(void* p, Enemy& r, int f) { ::new (p) B(r, f); }) {
       b = ::new (list->Take()) B(Tail(4), form);
     } else {
       b = ::new (list->Take()) B(list, Tail(4), 0.0f);
@@ -287,7 +290,7 @@ TEST_F(TitleCardTest, AFormWithoutACardShowsThePictureAlone) {
 TEST_F(TitleCardTest, TheStageFourFigureCrossesItself) {
   g_Stage = 4;
   GiveSlots<FourthBoss>(g_FourthBossList, 2);
-  auto* b = ::new (g_FourthBossList->Take()) FourthBoss(g_FourthBossList, Tail(4), 0.0f);
+  auto* b = ::new (g_FourthBossList->Take()) FourthBoss(Tail(4), 0, 8, 0);
   b->form = 2;
   g_BossTitleCardState = 128;
   CardFrame f = Step();

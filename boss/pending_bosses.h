@@ -28,13 +28,6 @@ class PendingBoss : public EnemyTask {
   std::int32_t timedOut = 0;
   std::int32_t active = 0;  // the body may touch the heroine
 };
-class FourthBoss : public PendingBoss {
- public:
-  using PendingBoss::PendingBoss;
-  std::int32_t mode = 0;  // 2, 3: one erased bullet erases them all
-};
-// The fourth boss's attacks of modes 2 and 3 wait on it.
-extern int g_FourthBossActionFlag;
 class FifthBoss : public PendingBoss {
  public:
   using PendingBoss::PendingBoss;
@@ -44,10 +37,8 @@ class FifthBoss : public PendingBoss {
 
 // The makers (the spawners, the form handlers, the scenery change): end the
 // stage until the class comes.
-void MakeFourthBoss(Enemy& record, int form, int kind, int zero);
 void MakeFifthBoss(Enemy& record, int form);
 // The per-class moves of the world update; 0 deletes the boss.
-int MoveFourthBoss(Task* boss);
 int MoveFifthBoss(Task* boss);
 // A MissileTarget put into its fading phase.
 void FadeMissileTarget(Task* target);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boss/fourth_boss.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/stage_enemies.h"
 #include "player/ars_magna_black.h"
@@ -256,9 +257,9 @@ TEST_F(ArsMagnaHitsTest, ACentipedeSegmentHurtsItsChainsFirstSegment) {
   }
 }
 
-// While the fourth boss is in mode 2 or 3, one bullet touched by the
+// While the fourth boss is in form 2 or 3, one bullet touched by the
 // spiral or a spirit turns the whole list into point items and clears the
-// boss's action flag; in another mode only the touched bullet goes, and
+// boss's action flag; in another form only the touched bullet goes, and
 // without a fourth boss nothing happens.
 TEST_F(ArsMagnaHitsTest, InTheFourthBossesClearingModesOneTouchedBulletClearsThemAll) {
   g_Stage = 4;
@@ -276,7 +277,7 @@ TEST_F(ArsMagnaHitsTest, InTheFourthBossesClearingModesOneTouchedBulletClearsThe
       g_ItemPointList->Clear();
       g_FourthBossList->Clear();
       g_FourthBossActionFlag = 1;
-      if (c.boss) Enemy_<FourthBoss>(g_FourthBossList, 0, 1000.0f, 1000.0f)->mode = c.mode;
+      if (c.boss) Enemy_<FourthBoss>(g_FourthBossList, 0, 1000.0f, 1000.0f)->form = c.mode;
       Move* special = s.make(320.0f, 240.0f, 50.0f, true);
       Bullet(600.0f, 400.0f);
       Bullet(330.0f, 240.0f);

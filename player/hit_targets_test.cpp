@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "boss/fourth_boss.h"
 #include "player/sub_shot_test_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boss/fourth_boss.h"
 #include "boss/second_boss_rocket_punch.h"
 #include "core/game_state.h"
 #include "core/globals.h"

@@ -76,6 +76,8 @@ class PlayerFixture : public ::testing::Test {
     T* e = nullptr;
     if constexpr (std::is_constructible_v<T, TaskList*, Enemy&, float>) {
       e = ::new (list->Take()) T(list, record, 0.0f);
+    } else if constexpr (std::is_constructible_v<T, Enemy&, int, int, int>) {
+      e = ::new (list->Take()) T(record, 0, record.kind, 0);  // a body in its first form
     } else {
       e = ::new (list->Take()) T(record, 0.0f);
     }

@@ -4,6 +4,7 @@
 
 #include "player/sub_shot_test_fixture.h"
 
+#include "boss/fourth_boss.h"
 namespace {
 
 class LapisCircleTest : public SubShotFixture {

@@ -6,6 +6,7 @@
 
 #include "boss/boss.h"
 #include "boss/pending_bosses.h"
+#include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/third_boss.h"
 #include "enemy/centipede.h"

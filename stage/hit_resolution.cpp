@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 
+#include "boss/fourth_boss.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
@@ -177,7 +178,7 @@ void ConvertAll(TaskList* list) {
 
 bool FourthBossClearsAll() {
   const FourthBoss* boss = FirstOf<FourthBoss>(g_FourthBossList);
-  return boss != nullptr && (boss->mode == 2 || boss->mode == 3);
+  return boss != nullptr && (boss->form == 2 || boss->form == 3);
 }
 
 void FourthBossClear(TaskList* list) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boss/boss.h"
+#include "boss/fourth_boss.h"
 #include "core/game_state.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/partition_water_mirror.h"
@@ -603,20 +604,20 @@ TEST_F(HitResolutionTest, ThePowerUpSweepsBulletsIntoPoints) {
   MakeRoom<FourthBoss>(&g_FourthBossList, 1);
   Enemy& record = records_[0];
   record.Reset();
-  auto* boss = ::new (g_FourthBossList->Take()) FourthBoss(g_FourthBossList, record, 0.0f);
+  auto* boss = ::new (g_FourthBossList->Take()) FourthBoss(record, 0, 8, 0);
   struct Case {
     const char* name;
     bool fourthBoss;
     std::int8_t mode;
     int left;  // bullets left of the three
   };
-  for (const Case& c : {Case{"any stage", false, 2, 2}, Case{"the fourth boss, mode 0", true, 0, 2},
-                        Case{"the fourth boss, mode 2", true, 2, 0}, Case{"the fourth boss, mode 3", true, 3, 0}}) {
+  for (const Case& c : {Case{"any stage", false, 2, 2}, Case{"the fourth boss, form 0", true, 0, 2},
+                        Case{"the fourth boss, form 2", true, 2, 0}, Case{"the fourth boss, mode 3", true, 3, 0}}) {
     SCOPED_TRACE(c.name);
     g_EBulletTypeAList->Clear();
     g_ItemPointList->Clear();
     g_FourthBossActionFlag = 1;
-    boss->mode = c.mode;
+    boss->form = c.mode;
     BulletAt(600, 240);  // beyond the line
     BulletAt(150, 240);  // passed
     BulletAt(150, 420);  // below the band

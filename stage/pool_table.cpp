@@ -3,6 +3,7 @@
 #include "world/task_pools.h"
 
 #include "boss/boss.h"
+#include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_butterfly.h"
 #include "boss/second_boss_jewel.h"
@@ -79,7 +80,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Boss", &g_BossList, 2, static_cast<int>(sizeof(Boss))},
     {"SecondBoss", &g_SecondBossList, 2, static_cast<int>(sizeof(SecondBoss))},
     {"ThirdBoss", &g_ThirdBossList, 2, static_cast<int>(sizeof(ThirdBoss))},
-    {"FourthBoss", &g_FourthBossList, 14, kNotBuilt},
+    {"FourthBoss", &g_FourthBossList, 14, static_cast<int>(sizeof(FourthBoss))},
     {"FifthBoss", &g_FifthBossList, 2, kNotBuilt},
     {"SixthBoss", &g_SixthBossList, 3, static_cast<int>(sizeof(SixthBoss))},
     {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},

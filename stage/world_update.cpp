@@ -4,6 +4,7 @@
 #include "boss/boss_defeat.h"
 #include "boss/boss_forms.h"
 #include "boss/pending_bosses.h"
+#include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_jewel.h"
 #include "boss/second_boss_rocket_punch.h"

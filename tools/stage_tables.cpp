@@ -1029,6 +1029,7 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
     if (stage == 4 && k == 14) e.kind = 9;  // the second body
     if (stage == 6 && k == 15) e.spawnTime = kMidBossFrame;
     if (stage == 3) ThirdBossTail(difficulty, k, e);
+    if (stage == 4) FourthBossTail(difficulty, k, e);
     if (stage == 5 && k == 1) {
       // The water rising from below the field.
       e.durability = 99999.0f;
