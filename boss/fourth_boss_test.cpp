@@ -552,4 +552,26 @@ TEST_F(FourthBossTest, TheSecondBodyBeatenFirstThenTheMainBodyThroughTheForms) {
   EXPECT_EQ(FourthBossMain()->defeated, 1);
 }
 
+// A stage table shorter than the boss's tail: the clones' record and the
+// next forms' records are not there, so nothing is read outside the table.
+TEST_F(FourthBossTest, AShortTableGivesNoClonesAndNoNextForm) {
+  Enemy record = BossRecord();  // the body's own record outlives the cut
+  record.childDelay[1] = 60;
+  FourthBoss* main = NewFourthBoss(record, 3, 8, 0);
+  g_StageEnemyTable.resize(5);
+  g_StageEnemyCount = 5;
+  In(main, 1, 60, 400.0f);
+  main->timerRunning = 1;
+  main->Move();
+  EXPECT_EQ(Count(g_FourthBossList), 1);
+  for (const Enemy& c : g_ChildEnemyRecords) EXPECT_EQ(c.inUse, 0);
+
+  g_FourthBossList->Clear();
+  FourthBoss* body = NewFourthBoss(record, 1, 8, 0);
+  body->definition->durability = 0.0f;
+  BossFormStage4();
+  EXPECT_TRUE(g_FourthBossList->Empty());
+  for (const std::string& s : g_Log) EXPECT_EQ(s.find("make"), std::string::npos) << s;
+}
+
 }  // namespace
