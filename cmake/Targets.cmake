@@ -1,10 +1,11 @@
 # Sources are gathered per folder: tests end in _test.cpp, benchmarks in
-# _bench.cpp, program entry points in _main.cpp; everything else is library code.
+# _bench.cpp, program entry points in _main.cpp, fuzz harnesses in _fuzz.cpp;
+# everything else is library code.
 function(quintara_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
-    list(FILTER found EXCLUDE REGEX "_(test|bench|main)\\.c(pp)?$")
+    list(FILTER found EXCLUDE REGEX "_(test|bench|main|fuzz)\\.c(pp)?$")
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)

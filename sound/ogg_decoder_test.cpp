@@ -293,7 +293,7 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Sounds of the pack damaged by the fuzzer (ogg_fuzz): their packets hold
+// Sounds of the pack damaged by the fuzzer (fuzz ogg): their packets hold
 // damage that libvorbis reports as a stream error when it decodes from the
 // start, but that makes it divide by zero when it decodes after a seek.
 std::vector<std::string> DamagedCorpus() {

@@ -1,0 +1,48 @@
+// ranking.bin as the ranking view reads it: every page turned to, drawn,
+// and a score inserted into the page on show.
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/renderer.h"
+#include "core/trig_table.h"
+#include "frontend/ranking_screen.h"
+#include "platform/fuzz_harness.h"
+#include "records/ranking.h"
+
+void FuzzRankingFile(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    BuildTrigTables();  // the rows are drawn on turned quads
+    return true;
+  }();
+  (void)ready;
+  WriteFuzzFile(kRankingFilePath, data, size);
+  g_GameState = GameState::RankingView;
+  DeviceContext context;
+  RenderResources resources;
+  InitRanking();
+  for (int page = 0; page < 6; ++page) {
+    for (int difficulty = 0; difficulty < 4; ++difficulty) {
+      DrawRanking(context, resources);
+      ChangeRankingPage(1);
+    }
+    StepRankingTable(1);
+  }
+  g_RankingNewRow = InsertIntoRanking(g_RankingTable, 0, 5000000, 40, 60, 1796000000);
+  UpdateRankingEntry();
+}
+
+FuzzSeeds RankingFileSeeds(const FuzzPack&) {
+  // The file the game makes on its first save: every table at its defaults,
+  // one with a few games entered.
+  FuzzSeeds seeds;
+  FuzzBytes file(kRankingFileBytes);
+  const RankingTable defaults = DefaultRankingTable(1796000000);
+  for (int t = 0; t < kRankingTableCount; ++t) EncodeRankingTable(defaults, file.data() + t * kRankingTableBytes);
+  seeds.files.push_back(file);
+  RankingTable played = defaults;
+  InsertIntoRanking(played, 2, 123456789, 300, 250, 1797000000);
+  InsertIntoRanking(played, 0, 9000000, 99, 120, 1797000100);
+  EncodeRankingTable(played, file.data() + RankingTableOffset(1, 0, 2));
+  seeds.files.push_back(file);
+  seeds.words = {"AAA", "ZZZ", std::string(4, '\0')};
+  return seeds;
+}
