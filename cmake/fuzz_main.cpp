@@ -221,7 +221,7 @@ FuzzBytes ReadFuzzFile(const std::string& path) {
 bool WriteFuzzFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
-  const bool whole = std::fwrite(data, 1, size, f) == size;
+  const bool whole = size == 0 || std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && whole;
 }
 
