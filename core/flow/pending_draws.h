@@ -9,6 +9,7 @@
 #include "frontend/character_select.h"
 #include "frontend/config_screen.h"
 #include "frontend/difficulty_select.h"
+#include "frontend/ending.h"
 #include "frontend/field_menus.h"
 #include "frontend/opening_logo.h"
 #include "frontend/ranking_screen.h"
@@ -29,9 +30,8 @@ struct RenderResources;
 
 // Front-end screens (the opening logo, title, title menu, config screen,
 // heroine and difficulty selects, stage title, card gallery and its pop-ups,
-// stage result, the menus over the field, ranking and replay screens have
-// their own files now).
-void UpdateDrawEnding(DeviceContext& device, RenderResources& resources);
+// stage result, the menus over the field, ranking and replay screens and the
+// ending have their own files now).
 
 // Device-reset rebuilds of the story scenes' pages.
 #include "novel/story_scenes.h"

@@ -31,10 +31,8 @@
 // The story scenes' page tasks and page arrays.
 #include "novel/story_scenes.h"
 
-// --- Values kept by the front-end screens.
-extern int g_StaffRollFrame;
-void ZeroEndingCounters();
-void ClearEndingLetters();
+// The ending's counters and roll texts.
+#include "frontend/ending.h"
 
 // --- Editor: its commands, field editing, page operations and files live in
 // editor/.

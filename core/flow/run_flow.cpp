@@ -137,6 +137,8 @@ void ResultQuality3() {
     ChangeState(GameState::InterStageNovel, 0, 1);
   } else if (g_RunContinues == 0) {
     if (!g_ReplayPlaying) {
+      // A second ending in one session starts from its beginning too.
+      ZeroEndingCounters();
       ChangeState(GameState::Ending, 0, 1);
     } else {
       LeaveReplay();

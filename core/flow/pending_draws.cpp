@@ -1,4 +1,0 @@
-#include "core/flow/pending_draws.h"
-
-void UpdateDrawEnding(DeviceContext&, RenderResources&) {}
-
