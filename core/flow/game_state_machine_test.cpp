@@ -210,6 +210,27 @@ TEST_F(FlowTest, StageResultRaisesTheStageAndAQualityThreeStoryReachesTheEnding)
   EXPECT_EQ(State(), 26);
 }
 
+// A run without novels at quality 3 ends in the ending straight from the
+// result; one that came before in the session (left in its last phase)
+// must not leave the new one stuck there.
+TEST_F(FlowTest, AQualityThreeEndingWithoutNovelsStartsFromItsBeginning) {
+  g_EndingPhase = 4;  // as the ending before left it
+  g_EndingPhaseFrame = 37;
+  g_ClosingPictureFade = 1;
+  g_NoNovelMode = 1;
+  g_QualityLevel = 3;
+  g_Stage = 6;
+  g_StateCounter = 10000;
+  g_AdvLoaded = 1;
+  g_GameState = GameState::StageResult;
+  UpdateFrame();
+  EXPECT_EQ(State(), 26);
+  EXPECT_EQ(g_EndingPhase, 0);
+  EXPECT_EQ(g_EndingPhaseFrame, 0);
+  EXPECT_EQ(g_StaffRollFrame, 0);
+  EXPECT_EQ(g_ClosingPictureFade, 0);
+}
+
 // Voice files the sound manager was asked to read while a test ran.
 std::vector<std::string> g_VoiceReads;
 bool RecordVoiceRead(const char*, const char* name, std::vector<std::uint8_t>*) {
