@@ -17,6 +17,7 @@
 #include "novel/adv_loader.h"
 #include "platform/test_files.h"
 #include "records/save_data.h"
+#include "sound/sound_manager.h"
 #include "stage/ending_letter.h"
 #include "world/task_pools.h"
 
@@ -209,6 +210,27 @@ class EndingScreen : public frontend_test::ScreenTest {
 
   plat::test::ScratchFolder scratch_;
 };
+
+std::vector<std::string> g_MusicReads;
+bool RecordMusicRead(const char* folder, const char* name, std::vector<std::uint8_t>*) {
+  g_MusicReads.push_back(std::string(folder) + "/" + name);
+  return false;
+}
+
+// The theme comes after the pictures, 220 frames in, and only once.
+TEST_F(EndingScreen, TheThemeStartsAfterThePictures) {
+  g_BgmOff = 0;
+  g_SoundManager.SetFileReader(RecordMusicRead);
+  g_MusicReads.clear();
+  Frames(kRollStart - 1);
+  EXPECT_TRUE(g_MusicReads.empty());
+  Frames(1);
+  EXPECT_EQ(g_MusicReads, std::vector<std::string>{"sound/BGM/THEME.ogg"});
+  Frames(100);
+  EXPECT_EQ(g_MusicReads.size(), 1u);
+  g_SoundManager.SetFileReader(nullptr);
+  g_BgmOff = 1;
+}
 
 // A first ending runs to its end untouched: a confirm skips nothing; then
 // the ending counts as seen, system.bin holds it, and the menu follows.

@@ -1,6 +1,6 @@
 // A story game from its difficulty choice through stage 1's scenes to the
 // stage, through the boss's scenes to the result and on to the next
-// stage's interlude: every frame updated and drawn as the frame tick does,
+// stage's interlude, and the last stage on to the ending: every frame updated and drawn as the frame tick does,
 // with the generated pack's scripts and pictures and the loader threads
 // running beside it, Z held all the way.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "core/input_devices.h"
 #include "enemy/enemy_task.h"
 #include "records/save_data.h"
+#include "frontend/ending.h"
 #include "frontend/screen_test_fixture.h"
 #include "novel/story_scenes.h"
 #include "platform/clock.h"
@@ -69,6 +70,7 @@ class StoryRoad : public frontend_test::ScreenTest {
   }
 
   void TearDown() override {
+    g_EndingSeen = 0;  // a player who has not seen it, for the tests after
     CancelLoaderThreads();
     WaitForLoaderThreads();
     std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -174,6 +176,58 @@ TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
     EXPECT_EQ(pages[i].line, expected[i].line);
   }
   EXPECT_EQ(g_Stage, 2);
+}
+
+// The last stage of a story game: its scenes, its boss beaten, the result,
+// then the ending's scene and the ending itself, and the end-of-game menu.
+// This player has seen the ending before, so Z held skips the roll.
+TEST_F(StoryRoad, LastStageBossBeatenLeadsThroughTheEndingSceneToTheEnding) {
+  g_Stage = 6;
+  g_EndingSeen = 1;
+  ChangeState(GameState::DifficultySelect, 0, 1);
+  g_SelectPhase = 7;
+  g_StartAtBoss = 1;
+  g_KeyState[plat::key::Z] = 0x80;
+
+  std::vector<int> states = {CurrentState()};
+  std::vector<SeenPage> endingPages;
+  const Letter* last = nullptr;
+  int lastIndex = -1;
+  bool rollStarted = false;
+  for (int frame = 0; frame < 30000; ++frame) {
+    Tick();
+    const int s = CurrentState();
+    if (states.back() != s) states.push_back(s);
+    if (s == 7 && g_Stage == 7 && LetterRunning()) {
+      const auto* letter = static_cast<const Letter*>(g_LetterList->First());
+      if (letter != last || letter->pageIndex != lastIndex) {
+        endingPages.push_back({s, letter->pageIndex, FirstLine(*letter->page)});
+        last = letter;
+        lastIndex = letter->pageIndex;
+      }
+    }
+    if (s == static_cast<int>(GameState::Ending) && g_EndingPhase == 3 && g_StaffRollFrame == 1) {
+      rollStarted = true;
+    }
+    // The last boss lives in a list of its own.
+    if (s == static_cast<int>(GameState::BossBattle) && !g_SixthBossList->Empty()) {
+      auto* boss = static_cast<EnemyTask*>(g_SixthBossList->First());
+      if (boss->definition != nullptr) boss->definition->durability = 0.0f;
+    }
+    if (s == static_cast<int>(GameState::AfterGameMenu)) break;
+  }
+
+  ASSERT_GE(states.size(), 4u);
+  // From the boss's scene on: the result, the wipe into the ending's
+  // scene, the ending and the menu over its last picture.
+  const std::vector<int> tail(states.end() - 6, states.end());
+  EXPECT_EQ(tail, (std::vector<int>{30, 21, 29, 7, 26, 28}));
+  EXPECT_EQ(g_Stage, 7);
+  EXPECT_TRUE(rollStarted);
+  const std::vector<std::string> lines = ScriptLines(packtool::SceneKind::Ending, 1, 7);
+  ASSERT_EQ(endingPages.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(endingPages[i].line, lines[i]) << i;
+  EXPECT_EQ(g_EndingPhase, 4);
 }
 
 }  // namespace
