@@ -173,6 +173,9 @@ class EndingScreen : public frontend_test::ScreenTest {
     std::filesystem::create_directory("system");
     CreateGamePools();
     g_BgmOff = 1;
+    // A story game: its end-of-game menu stands over the ending.
+    g_NoNovelMode = 0;
+    g_PracticeMode = 0;
     g_Stage = 7;
     SelectedHeroine() = 1;
     g_AdvLoadKind = 21;
