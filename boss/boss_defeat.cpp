@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
 #include "boss/boss_forms.h"
 #include "boss/pending_bosses.h"
 #include "boss/fourth_boss.h"

@@ -4,6 +4,8 @@
 
 #include "boss/arcana_grants.h"
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
+#include "boss/fifth_boss_missile.h"
 #include "boss/pending_bosses.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
@@ -239,7 +241,7 @@ void DeleteAllStrikes() { ClearList(g_LMDList); }
 void ZeroJewels() { ZeroDurabilityOf(g_JewelList); }
 
 void FadeMarkersAndLasers() {
-  ForEach(g_MissileTargetList, FadeMissileTarget);
+  FadeAllMissileTargets();
   ForEach(g_LaserTypeAList, [](Task* t) { static_cast<LaserTypeA*>(t)->laserState = kLaserClosing; });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
 #include "boss/pending_bosses.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"

@@ -265,7 +265,7 @@ TEST_F(MeleeTest, TheFifthBossIsCounteredOnlyWhenReady) {
   g_GameState = GameState::BossBattle;
   MakeRoom<FifthBoss>(&g_FifthBossList, 2);
   MakeRoom<MissileTarget>(&g_MissileTargetList, 2);
-  auto* target = ::new (g_MissileTargetList->Take()) MissileTarget(g_MissileTargetList, 100.0f, 100.0f);
+  auto* target = ::new (g_MissileTargetList->Take()) MissileTarget(100.0f, 100.0f);
   FifthBoss* boss = Before<FifthBoss>(g_FifthBossList, 0);
   boss->definition->charge[0] = 1;  // a charge alone is no counter here
   RunCrossRangeHits(*task_);

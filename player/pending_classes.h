@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
+#include "boss/fifth_boss_missile.h"
 #include "boss/pending_bosses.h"
 #include "boss/sixth_boss.h"
 #include "core/draw_primitives.h"
@@ -26,19 +28,3 @@
 #include "world/task_pools.h"
 
 class PlayerDate;
-
-
-// --- Special enemies.
-class MissileTarget : public Move {
- public:
-  MissileTarget(TaskList* owner, float x, float y) : Move(owner, x, y) {}
-  std::int32_t targetState = 0;
-};
-
-// --- Enemy bullets of the later classes.
-class Missile : public EnemyBullet {
- public:
-  using EnemyBullet::EnemyBullet;
-  std::int32_t armed = 0;
-};
-

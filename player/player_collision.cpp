@@ -205,8 +205,9 @@ void PlayerTask::HitByLmds() {
 void PlayerTask::HitByLasers() {
   WalkList<LaserTypeA>(g_LaserTypeAList, [this](LaserTypeA& laser, TaskIter&) {
     if (player->wasHit != 0) return true;
-    // Only a firing beam hurts (a closing one, state 3, never does).
-    if (laser.laserState != 2) return false;
+    // Only a firing beam hurts (a closing one, state 3, never does), and
+    // never one of look 3 (the stage-5 boss's second cell).
+    if (laser.laserState != 2 || laser.look == 3) return false;
     if (CircleTouchesQuad(Centre(*player), player->hitRadius, laser.hitCorners)) {
       ApplyBodyHit(laser.beamAttack, 30);
     }

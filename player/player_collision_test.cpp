@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemy/laser_type_a.h"
 #include "player/player_test_fixture.h"
 #include "stage/hit_resolution.h"
 
@@ -313,6 +314,35 @@ TEST_F(CollisionTest, TheSwingRunsDownOneFrameAPass) {
   task_->CollisionPass();
   EXPECT_EQ(g_PlayerDate.meleeTimer, 0);
   EXPECT_EQ(g_PlayerDate.counterToggle, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A firing beam of each look laid across the heroine in stage 5: the looks
+// 1 and 2 hurt by their attack less her defence, look 3 passes her.
+TEST_F(CollisionTest, ALaserOfLookThreePassesHerHarmlessly) {
+  MakeRoom<LaserTypeA>(&g_LaserTypeAList, 4);
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  const struct {
+    int look;
+    float life;
+  } cases[] = {{1, 50.0f}, {2, 50.0f}, {3, 100.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    g_PlayerDate.life = 100.0f;
+    g_PlayerDate.wasHit = 0;
+    g_LaserTypeAList->Clear();
+    auto* laser = ::new (LaserTypeA::PoolTake())
+        LaserTypeA(0.0f, 240.0f, 0.0f, 0.0f, 100.0f, 40, 0.6f, 0.4f, 0.0f, 1, 0.0f, 0.0f, 0, 0, c.look, 0.0f);
+    laser->laserState = kLaserFiring;
+    laser->hitCorners = BoxAround(300, 240, 400, 4);
+    task_->CollisionPass();
+    EXPECT_EQ(g_PlayerDate.life, c.life);
+  }
+  g_LaserTypeAList->Clear();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
 #include "boss/pending_bosses.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"

@@ -1,3 +1,4 @@
+#include "boss/fifth_boss.h"
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "records/save_data.h"
@@ -123,4 +124,11 @@ void NearBackGround::DrawOffset(DeviceContext& device, RenderResources& resource
                                 float c) const {
   plat::Texture* texture = nullptr;
   if (TilePicture(TileLayer::Middle, 10, piece, texture)) DrawTileMoved(device, resources, texture, corners, a, b, c);
+}
+
+void DrawNearLayerOffset(DeviceContext& device, RenderResources& resources, float a, float b, float c) {
+  if (g_NearBackGroundList == nullptr) return;
+  for (Task* t = g_NearBackGroundList->First(); t != g_NearBackGroundList->ActiveSentinel(); t = t->next) {
+    static_cast<const NearBackGround*>(t)->DrawOffset(device, resources, a, b, c);
+  }
 }

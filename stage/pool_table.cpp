@@ -3,6 +3,9 @@
 #include "world/task_pools.h"
 
 #include "boss/boss.h"
+#include "boss/fifth_boss.h"
+#include "boss/fifth_boss_bit.h"
+#include "boss/fifth_boss_missile.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_butterfly.h"
@@ -81,7 +84,7 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"SecondBoss", &g_SecondBossList, 2, static_cast<int>(sizeof(SecondBoss))},
     {"ThirdBoss", &g_ThirdBossList, 2, static_cast<int>(sizeof(ThirdBoss))},
     {"FourthBoss", &g_FourthBossList, 14, static_cast<int>(sizeof(FourthBoss))},
-    {"FifthBoss", &g_FifthBossList, 2, kNotBuilt},
+    {"FifthBoss", &g_FifthBossList, 2, static_cast<int>(sizeof(FifthBoss))},
     {"SixthBoss", &g_SixthBossList, 3, static_cast<int>(sizeof(SixthBoss))},
     {"Jewel", &g_JewelList, 30, static_cast<int>(sizeof(Jewel))},
     {"Anchor", &g_AnchorList, 200, static_cast<int>(sizeof(Anchor))},
@@ -89,13 +92,13 @@ const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"Centipede", &g_CentipedeList, 1000, static_cast<int>(sizeof(Centipede))},
     {"Partition", &g_PartitionList, 10, static_cast<int>(sizeof(Partition))},
     {"Water", &g_WaterList, 1, static_cast<int>(sizeof(Water))},
-    {"Bit", &g_BitList, 20, kNotBuilt},
+    {"Bit", &g_BitList, 20, static_cast<int>(sizeof(Bit))},
     {"BlackHole", &g_BlackHoleList, 5, static_cast<int>(sizeof(BlackHole))},
     {"Lance", &g_LanceList, 100, static_cast<int>(sizeof(Lance))},
     {"Feather", &g_FeatherList, 2000, static_cast<int>(sizeof(Feather))},
     {"Knight", &g_KnightList, 20, static_cast<int>(sizeof(Knight))},
-    {"Missile", &g_MissileList, 1000, kNotBuilt},
-    {"MissileTarget", &g_MissileTargetList, 200, kNotBuilt},
+    {"Missile", &g_MissileList, 1000, static_cast<int>(sizeof(Missile))},
+    {"MissileTarget", &g_MissileTargetList, 200, static_cast<int>(sizeof(MissileTarget))},
     {"PhotonParticle", &g_PhotonParticleList, 5000, static_cast<int>(sizeof(PhotonParticle))},
     {"CrossGlare", &g_CrossGlareList, 500, static_cast<int>(sizeof(CrossGlare))},
     {"FireEffect", &g_FireEffectList, 500, static_cast<int>(sizeof(FireEffect))},

@@ -15,7 +15,6 @@
 #include "core/editor_numbers.h"
 #include "records/save_data.h"
 #include "world/player_date.h"
-#include "stage/pending_field_calls.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 

@@ -4,6 +4,7 @@
 
 #include "boss/boss.h"
 #include "boss/boss_title_card.h"
+#include "boss/fifth_boss.h"
 #include "boss/second_boss_butterfly.h"
 #include "boss/sixth_boss.h"
 #include "core/asset_tables.h"
@@ -19,7 +20,6 @@
 #include "stage/ars_magna_cut_in.h"
 #include "stage/background_tiles.h"
 #include "world/debris.h"
-#include "stage/pending_field_calls.h"
 #include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 #include "stage/stg_hud.h"

@@ -3,6 +3,8 @@
 #include "boss/boss.h"
 #include "boss/boss_defeat.h"
 #include "boss/boss_forms.h"
+#include "boss/fifth_boss.h"
+#include "boss/fifth_boss_bit.h"
 #include "boss/pending_bosses.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"

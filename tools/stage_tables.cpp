@@ -8,6 +8,7 @@
 #include "tools/boss_tables.h"
 #include "world/edit_units.h"
 #include "world/enemy_record_io.h"
+#include "tools/fifth_boss_records.h"
 
 namespace packtool {
 namespace {
@@ -1022,6 +1023,8 @@ std::vector<Enemy> MakeStageTable(int stage, int difficulty) {
     if (stage == 2) StageTwoTail(difficulty, k, e);
     // Stage 6 ends with its own boss: forms 0, 1, the companion, 2 and 3.
     if (stage == 6 && k >= 9 && k <= 13) e = SixthBossForm(difficulty, SixthBossRole(k));
+    if (stage == 5 && IsBossForm(stage, k)) e = FifthBossForm(difficulty, FormOf(stage, k));
+    if (stage == 5 && k == tail - kFifthBossBitRecord) e = FifthBossBit(difficulty);
     if (stage == 4 && k == 7) {
       e.kind = 10;  // the mirror heroine
       e.spawnTime = kMirrorFrame;

@@ -79,9 +79,9 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
       const auto at = [&](int k) -> const Enemy& { return p.records[static_cast<std::size_t>(n - k)]; };
       if (stage <= 3) {
         EXPECT_GT(at(5).spawnTime, bossCheck[stage]);
-      } else if (stage <= 5) {
+      } else if (stage == 4) {
         EXPECT_GT(at(15).spawnTime, bossCheck[stage]);
-      } else {
+      } else if (stage == 6) {
         EXPECT_EQ(at(15).spawnTime, 4368);
       }
       if (stage == 4) {
@@ -90,15 +90,30 @@ TEST(StageTables, EveryTableParsesWithValidWavesAndItsTail) {
         EXPECT_EQ(at(14).kind, 9);
       }
       if (stage == 5) {
-        // The last form's burst cells warp, and every timed change is long.
-        EXPECT_GE(at(12).warpCount[3][8], 1);
-        EXPECT_GE(at(12).warpCount[3][9], 1);
+        // The boss comes in among the waves, while a stage enemy can still
+        // be met, and its first form's clock (which starts at its first
+        // entry into action 3) has not run out when the stage looks for it.
+        EXPECT_GT(at(15).spawnTime, 7700);
+        EXPECT_LT(at(15).spawnTime + 300, previous);
+        EXPECT_GT(at(15).spawnTime + 3600, bossCheck[stage]);
+        // Its bits are made from the registered record 3.
+        EXPECT_EQ(at(15).childRecord[3], 3);
+        EXPECT_EQ(at(17).kind, 0);
+        EXPECT_GT(at(17).speed[0] / 100.0f, at(17).acceleration[0] / 10.0f);
+        // The last form's beam cells warp in every pattern, and every timed
+        // change is long.
+        for (int a : {1, 2, 3, 4, 6}) {
+          EXPECT_GE(at(12).warpCount[a][8], 1);
+          EXPECT_GE(at(12).warpCount[a][9], 1);
+        }
         for (int a = 0; a < 5; ++a) {
           if (at(12).changeCondition[a] == static_cast<std::int8_t>(ActionChange::Elapsed)) {
             EXPECT_GT(at(12).changeValue[a], 110.0f);
           }
         }
+        EXPECT_LE(at(13).bulletCount[1][8], 300);
         EXPECT_LE(at(13).bulletCount[3][8], 300);
+        EXPECT_GE(at(13).bulletCount[1][8], 1);
       }
       if (stage == 6) {
         EXPECT_GT(at(10).changeValue[1], 80.0f);

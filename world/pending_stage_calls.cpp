@@ -2,6 +2,5 @@
 // stage run until its owner brings the real thing.
 #include "world/pending_stage_calls.h"
 
-int MoveBit(Task*) { return 1; }
 
 void LoadHeroineTexturesFromPack() {}

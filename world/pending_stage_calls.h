@@ -20,10 +20,5 @@ class EnemyTask;
 class Task;
 class TaskList;
 
-// --- Enemies.
-// Per-class move routines of the world update; 0 deletes the object.
-// One Bit's frame: EnemyTask::CheckActionChange, then Bit::Move.
-int MoveBit(Task* bit);
-
 // --- Stage pictures (editor branch of the stage start).
 void LoadHeroineTexturesFromPack();

@@ -1,4 +1,0 @@
-#include "stage/pending_field_calls.h"
-
-void DrawFifthBossPass(TaskList*, DeviceContext&, RenderResources&) {}
-
