@@ -7,11 +7,11 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/enemy_task.h"
-#include "player/player_date.h"
-#include "stage/enemy_record_io.h"
-#include "stage/enemy_table_file.h"
-#include "stage/game_setup.h"
-#include "stage/stage_state.h"
+#include "world/player_date.h"
+#include "world/enemy_record_io.h"
+#include "world/enemy_table_file.h"
+#include "world/record_stores.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
 #include "enemy/enemy_record.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 struct DeviceContext;
 struct RenderResources;

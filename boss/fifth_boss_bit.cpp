@@ -9,7 +9,7 @@
 #include "core/renderer.h"
 #include "enemy/enemy_look.h"
 #include "enemy/stage_enemies.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 

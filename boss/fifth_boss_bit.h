@@ -9,7 +9,7 @@
 
 #include "core/draw_primitives.h"
 #include "enemy/enemy_task.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 inline constexpr int kBitAtHeroine = 1;
 inline constexpr int kBitToTop = 2;     // (320, 50)

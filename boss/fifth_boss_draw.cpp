@@ -8,7 +8,7 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "enemy/enemy_bullet.h"
-#include "stage/task_pools.h"
+#include "world/task_pools.h"
 
 inline constexpr int kMarkAppearing = 0;
 inline constexpr int kMarkHolding = 1;

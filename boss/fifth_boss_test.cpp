@@ -11,7 +11,7 @@
 #include "boss/fifth_boss_missile.h"
 #include "core/renderer.h"
 #include "enemy/laser_type_a.h"
-#include "stage/game_setup.h"
+#include "world/record_stores.h"
 
 namespace {
 

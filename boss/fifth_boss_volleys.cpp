@@ -6,7 +6,7 @@
 #include "boss/fifth_boss_missile.h"
 #include "core/globals.h"
 #include "core/random.h"
-#include "player/player_date.h"
+#include "world/player_date.h"
 
 namespace {
 
