@@ -13,7 +13,7 @@
 #include "boss/boss_frame.h"
 #include "boss/pending_bosses.h"
 #include "core/draw_primitives.h"
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 #include "world/task_pools.h"
 
 struct DeviceContext;

@@ -3,7 +3,7 @@
 // units, as the rest of the tables.
 #pragma once
 
-#include "enemy/enemy_record.h"
+#include "world/enemy_record.h"
 
 namespace packtool {
 
