@@ -2,23 +2,14 @@
 
 #include <cstdint>
 
+#include "tools/stage_tables.h"
+
 namespace packtool {
 namespace {
-
-// The editor's units.
-constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
-constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
 
 constexpr auto kCurve = static_cast<std::int8_t>(MoveShape::Curve);
 constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
 constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
-
-void Elapsed(Enemy& e, int a, float frames, int next) {
-  e.actionEnabled[a] = 1;
-  e.changeCondition[a] = static_cast<std::int8_t>(ActionChange::Elapsed);
-  e.changeValue[a] = frames;
-  e.nextAction[a] = static_cast<std::int8_t>(next);
-}
 
 void Reached(Enemy& e, int a, int next) {
   e.actionEnabled[a] = 1;
@@ -96,9 +87,9 @@ Enemy Form0(int difficulty) {
   e.spawnTime = kFifthBossEntryFrame;
   RunTo(e, 0, 600.0f, 200.0f, 3.0f);
   Reached(e, 0, 1);
-  Elapsed(e, 1, 150.0f, 3);
+  Timed(e, 1, 150.0f, 3);
   Shots(e, 1, 0, 30, 3 + difficulty, 30, 1 + difficulty / 2, 12.0f, 2.6f, true, 0.0f, 1, difficulty);
-  Elapsed(e, 3, 420.0f, 2);
+  Timed(e, 3, 420.0f, 2);
   // Slanted streams from the side post: the angles are for the right post;
   // from the left one the boss turns them round.
   Shots(e, 3, 0, 40, 8, 40, 0, 0.0f, 2.4f, false, 165.0f, 5, difficulty);
@@ -120,7 +111,7 @@ Enemy Form1(int difficulty) {
   Enemy e = Common(difficulty, 1);
   RunTo(e, 0, 320.0f, 120.0f, 3.0f);
   Reached(e, 0, 1);
-  Elapsed(e, 1, 300.0f, 2);
+  Timed(e, 1, 300.0f, 2);
   // Streams across the field; each dash to a corner turns them.
   for (int c : {0, 2, 4, 6}) {
     Shots(e, 1, c, 30 + 6 * c, 6 + difficulty, 25, difficulty / 2, 10.0f, 2.4f, false, c < 4 ? 90.0f : 180.0f,
@@ -130,11 +121,11 @@ Enemy Form1(int difficulty) {
   e.fireY[1][6] = -40.0f;
   RunTo(e, 2, 320.0f, 240.0f, 3.0f);
   Reached(e, 2, 3);
-  Elapsed(e, 3, 200.0f, 4);
+  Timed(e, 3, 200.0f, 4);
   Shots(e, 3, 0, 20, 4 + difficulty, 30, 2 + difficulty / 2, 15.0f, 2.2f, true, 0.0f, 2, difficulty);
   RunTo(e, 4, 600.0f, 420.0f, 6.0f);
   Reached(e, 4, 1);
-  Elapsed(e, 6, 120.0f, 4);
+  Timed(e, 6, 120.0f, 4);
   return e;
 }
 
@@ -145,7 +136,7 @@ Enemy Form2(int difficulty) {
   RunTo(e, 0, 60.0f, 240.0f, 4.0f);
   Reached(e, 0, 1);
   for (int a : {1, 3}) {
-    Elapsed(e, a, 300.0f, 2);
+    Timed(e, a, 300.0f, 2);
     e.fireTime[a][8] = 90;
     e.bulletCount[a][8] = static_cast<std::int16_t>(a == 1 ? 6 + difficulty : 4 + 2 * difficulty);
     e.fanCount[a][8] = 2;
@@ -157,7 +148,7 @@ Enemy Form2(int difficulty) {
   }
   // The half loop: the boss sets the start angle and the turn; half a turn
   // at 20 tenths of a degree a frame, then it stands.
-  Elapsed(e, 2, 200.0f, 3);
+  Timed(e, 2, 200.0f, 3);
   e.moveShape[2] = {kCurve, kCurve};
   e.speed[2] = Speed(20.0f);
   e.longRadius[2][1] = 260.0f;
@@ -165,7 +156,7 @@ Enemy Form2(int difficulty) {
   Shots(e, 2, 0, 30, 4, 30, 3, 12.0f, 1.8f, true, 0.0f, 6, difficulty);
   RunTo(e, 4, 60.0f, 240.0f, 5.0f);
   Reached(e, 4, 1);
-  Elapsed(e, 6, 100.0f, 4);
+  Timed(e, 6, 100.0f, 4);
   return e;
 }
 
@@ -173,15 +164,15 @@ Enemy Form2(int difficulty) {
 // counter action sweeps the edges.
 Enemy Form3(int difficulty) {
   Enemy e = Common(difficulty, 3);
-  Elapsed(e, 0, 150.0f, 1);
+  Timed(e, 0, 150.0f, 1);
   const int beams = 3 + difficulty / 2;
   for (int a = 1; a <= 4; ++a) {
-    Elapsed(e, a, 330.0f, 1);
+    Timed(e, a, 330.0f, 1);
     RunTo(e, a, 320.0f, 240.0f, 0.0f);
     Beams(e, a, beams, 30, 18, difficulty);
     Shots(e, a, 0, 60, 2 + difficulty, 60, 2, 10.0f, 2.0f, true, 0.0f, 5, difficulty);
   }
-  Elapsed(e, 6, 400.0f, 1);
+  Timed(e, 6, 400.0f, 1);
   Beams(e, 6, beams, 30, 12, difficulty);
   return e;
 }

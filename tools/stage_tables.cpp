@@ -27,8 +27,6 @@ int WaveKind(int stage, int wave) {
 }
 
 // The editor's units, in which the records are authored.
-constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
-constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
 constexpr float Distance(float pixels) { return pixels * 10.0f; }
 // A curve's start angle in tenths of a degree, stored as hundredths.
 constexpr float CurveStart(float tenths) { return tenths * 10.0f; }

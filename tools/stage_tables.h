@@ -9,6 +9,18 @@
 
 namespace packtool {
 
+// The editor's units the tables are authored in.
+constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
+constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
+
+// Action a of the record runs `frames` frames, then action `next`.
+inline void Timed(Enemy& e, int a, float frames, int next) {
+  e.actionEnabled[a] = 1;
+  e.changeCondition[a] = static_cast<std::int8_t>(ActionChange::Elapsed);
+  e.changeValue[a] = frames;
+  e.nextAction[a] = static_cast<std::int8_t>(next);
+}
+
 // Stage frame at which the stage's boss record enters (inside the range
 // the stage timeline checks for the boss).
 int BossSpawnFrame(int stage);

@@ -6,17 +6,8 @@
 namespace packtool {
 namespace {
 
-constexpr float Speed(float pixelsPerFrame) { return pixelsPerFrame * 100.0f; }
-constexpr float Accel(float pixelsPerFrame2) { return pixelsPerFrame2 * 1000.0f; }
 constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
 constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
-
-void Timed(Enemy& e, int a, float frames, int next) {
-  e.actionEnabled[a] = 1;
-  e.changeCondition[a] = static_cast<std::int8_t>(ActionChange::Elapsed);
-  e.changeValue[a] = frames;
-  e.nextAction[a] = static_cast<std::int8_t>(next);
-}
 
 // Holding still: a straight path with no speed.
 void Stand(Enemy& e, int a) {
