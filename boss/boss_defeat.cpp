@@ -187,11 +187,6 @@ void EndStageAfterBoss(Task* boss) {
   TallyStageScore();
 }
 
-void EndStageWithoutBoss() {
-  if (g_GameState != GameState::StagePlay && g_GameState != GameState::BossBattle) return;
-  EndStageAfterBoss(nullptr);
-}
-
 void BossDefeatStage1() { WalkStandard<Boss>(g_BossList, false); }
 void BossDefeatStage2() { WalkStandard<SecondBoss>(g_SecondBossList, true); }
 void BossDefeatStage3() { WalkStandard<ThirdBoss>(g_ThirdBossList, false); }

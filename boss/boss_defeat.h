@@ -27,10 +27,6 @@ bool IsDefeatExplosionFrame(int countdown);
 
 // The stage ends after its boss (deleted here when given).
 void EndStageAfterBoss(Task* boss);
-// The stage's boss class is not in the game yet: the stage ends as if the
-// boss had been beaten (only from the stage-play and boss-battle states,
-// so that a second call in the same frame does nothing).
-void EndStageWithoutBoss();
 
 // The bonuses of the stage, added to the score on entering the result.
 void TallyStageScore();

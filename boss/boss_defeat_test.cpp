@@ -128,18 +128,6 @@ TEST_F(DefeatTest, TheEndStepByMode) {
   }
 }
 
-TEST_F(DefeatTest, AStageWithoutItsBossClassEndsAsIfItWereBeaten) {
-  g_Stage = 5;
-  g_GameState = GameState::StagePlay;
-  MakeFifthBoss(Tail(5), 0);
-  EXPECT_EQ(g_GameState, GameState::StageResult);
-  EXPECT_NE(g_LifeBonus, 0);
-  // A second call in the same frame changes nothing more.
-  g_LifeBonus = -1;
-  MakeFifthBoss(Tail(5), 0);
-  EXPECT_EQ(g_LifeBonus, -1);
-}
-
 TEST_F(DefeatTest, StagesTwoAndFiveKeepTheirLasersClosing) {
   g_Stage = 2;
   GiveSlots<SecondBoss>(g_SecondBossList, 2);
