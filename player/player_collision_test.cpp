@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boss/fifth_boss_missile.h"
 #include "enemy/laser_type_a.h"
 #include "player/player_test_fixture.h"
 #include "stage/hit_resolution.h"
@@ -344,5 +345,39 @@ TEST_F(CollisionTest, ALaserOfLookThreePassesHerHarmlessly) {
   }
   g_LaserTypeAList->Clear();
 }
+
+// Missiles over her in the stage-5 battle: a follower passes harmlessly and
+// flies on; the armed one hurts by its attack less her defence and goes,
+// in flight by its own small box and exploding by the explosion's.
+TEST_F(CollisionTest, OnlyTheArmedMissileHurtsHerInFlightOrExploding) {
+  MakeRoom<Missile>(&g_MissileList, 4);
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  const struct {
+    int armed;
+    bool exploding;
+    float x;
+    float life;
+    int left;
+  } cases[] = {{0, false, 302.0f, 100.0f, 1}, {1, false, 302.0f, 70.0f, 0}, {1, false, 312.0f, 100.0f, 1},
+               {1, true, 320.0f, 70.0f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.armed << " " << c.exploding << " " << c.x);
+    g_PlayerDate.life = 100.0f;
+    g_PlayerDate.wasHit = 0;
+    g_MissileList->Clear();
+    Missile* m = NewMissile(c.x, 240.0f, 80, 3.0f, 0.1f, 600.0f, 240.0f, 0, c.armed);
+    ASSERT_NE(m, nullptr);
+    if (c.exploding) {
+      m->missileState = kMissileExploding;
+      m->hitHalfWidth = m->hitHalfHeight = MissileExplosionHitSize(15);  // 28
+    }
+    task_->CollisionPass();
+    EXPECT_EQ(g_PlayerDate.life, c.life);
+    EXPECT_EQ(g_MissileList->Count(), c.left);
+  }
+  g_MissileList->Clear();
+}
+
 
 }  // namespace
