@@ -1,5 +1,6 @@
 // make_pack OUT.pak: writes the game's pack of generated placeholder assets
-// and, beside it (under data/), the files the game also reads loose. The
+// and, beside it, the files the game also reads loose (under data/) and
+// the stage layouts a new game folder starts with (layouts/stage.bin). The
 // same input always gives the same bytes.
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "tools/asset_table.h"
 #include "tools/pack_builder.h"
+#include "tools/stage_layouts.h"
 
 #ifndef QUINTARA_PACK_PASSWORD
 #error "QUINTARA_PACK_PASSWORD must be set by the build"
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
   const std::string gameFolder = std::filesystem::path(out).parent_path().string();
   if (!packtool::WriteLooseFiles(gameFolder.empty() ? "." : gameFolder, files, entries)) {
     std::fprintf(stderr, "make_pack: cannot write the loose files beside %s\n", out.c_str());
+    return 1;
+  }
+  const std::filesystem::path layouts =
+      std::filesystem::path(gameFolder.empty() ? "." : gameFolder) / packtool::kStageLayoutPath;
+  if (!packtool::WriteStageLayoutFile(layouts.string())) {
+    std::fprintf(stderr, "make_pack: cannot write the stage layouts beside %s\n", out.c_str());
     return 1;
   }
   if (!packtool::WritePack(out, QUINTARA_PACK_PASSWORD, entries)) {

@@ -10,7 +10,9 @@
 #include "core/pack_services.h"
 #include "platform/test_files.h"
 #include "world/enemy_table_file.h"
+#include "records/save_data.h"
 #include "tools/asset_table.h"
+#include "tools/stage_layouts.h"
 
 namespace {
 
@@ -59,6 +61,34 @@ TEST_F(GameFolder, TheGameReadsEveryStageTableFromIt) {
   g_EnemyObjectHooks = hooks;
   g_Stage = 1;
   g_Difficulty = 1;
+}
+
+TEST_F(GameFolder, ANewFolderGetsTheStageLayoutsAndTheStageStartReadsThem) {
+  const std::vector<std::uint8_t> layouts = packtool::MakeStageLayoutFile();
+  EXPECT_EQ(plat::test::ReadFileBytes("system/stage.bin"), plat::test::Bytes(layouts.begin(), layouts.end()));
+  EXPECT_FALSE(std::filesystem::exists("layouts"));
+  g_Stage = 6;
+  g_MiddleLayout.fill(1);
+  g_SaveData.LoadStageFile();
+  for (std::size_t i = 0; i < kLayoutSize; ++i) {
+    EXPECT_EQ(g_MiddleLayout[i], static_cast<std::int8_t>(layouts[5 * kStageSlotSize + kLayoutSize + i])) << i;
+  }
+  g_MiddleLayout.fill(1);
+  g_Stage = 1;
+}
+
+TEST_F(GameFolder, LayingItOutAgainKeepsTheLayoutsTheEditorSaved) {
+  g_Stage = 2;
+  g_NearLayout.fill(9);
+  g_MiddleLayout.fill(9);
+  g_FarLayout.fill(9);
+  g_SaveData.SaveStageFile();
+  const plat::test::Bytes saved = plat::test::ReadFileBytes("system/stage.bin");
+  ASSERT_TRUE(plat::test::LayOutGameFolder("."));
+  EXPECT_EQ(plat::test::ReadFileBytes("system/stage.bin"), saved);
+  EXPECT_EQ(saved[kStageSlotSize], 9);
+  for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) layout->fill(1);
+  g_Stage = 1;
 }
 
 }  // namespace
