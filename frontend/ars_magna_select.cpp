@@ -11,6 +11,44 @@ namespace {
 constexpr std::uint32_t kRatingRgb = 0x333300u;
 constexpr std::uint32_t kTitleRgb = 0x734700u;
 
+// The light bar of the name ribbon that the special's name sits on.
+constexpr float kNameBarLeft = 196.0f;
+constexpr float kNameBarRight = 440.0f;
+
+// The Latin name's cells are half again as high as wide, and step by
+// five sixths of their width.
+float LatinCellHeight(const TextPlace& p) { return p.size * 1.5f; }
+
+float RightEdge(const TextPlace& p, bool latin) {
+  const float n = static_cast<float>(p.text->Count());
+  return latin ? p.x + (n - 1.0f) * p.size / 1.2f + p.size : p.x + n * p.size;
+}
+
+// The name line (title and Latin name) moved onto the bar where it sticks
+// out, and made smaller about its middle where it is wider than the bar:
+// the longest names would otherwise run off the ribbon.
+void FitNameLine(ArsMagnaTexts& t) {
+  TextPlace* parts[2] = {&t.title, &t.latin};
+  float left = kNameBarRight, right = kNameBarLeft;
+  for (int i = 0; i < 2; ++i) {
+    if (parts[i]->text == nullptr) continue;
+    left = std::min(left, parts[i]->x);
+    right = std::max(right, RightEdge(*parts[i], i == 1));
+  }
+  if (left >= kNameBarLeft && right <= kNameBarRight) return;
+  const float width = right - left;
+  const float scale = std::min(1.0f, (kNameBarRight - kNameBarLeft) / width);
+  const float newLeft = std::clamp(left, kNameBarLeft, kNameBarRight - width * scale);
+  for (int i = 0; i < 2; ++i) {
+    TextPlace& p = *parts[i];
+    if (p.text == nullptr) continue;
+    const float height = i == 1 ? LatinCellHeight(p) : p.size;
+    p.y += height * (1.0f - scale) / 2.0f;
+    p.x = newLeft + (p.x - left) * scale;
+    p.size *= scale;
+  }
+}
+
 // Letters of the rating words as indices into the full-width capitals.
 int Letter(char c) { return c - 'A'; }
 
@@ -41,6 +79,12 @@ HeroineRatings RatingsOf(int heroine) {
 }
 
 ArsMagnaTexts ArsMagnaTextsOf(int heroine, int column) {
+  ArsMagnaTexts t = ArsMagnaTextsAsLaidOut(heroine, column);
+  FitNameLine(t);
+  return t;
+}
+
+ArsMagnaTexts ArsMagnaTextsAsLaidOut(int heroine, int column) {
   const GlyphText* t = g_ArsMagnaTextGlyphs;
   const bool first = column == 1;
   switch (std::clamp(heroine, 1, 3)) {
@@ -84,8 +128,8 @@ void DrawSelectPanelBlock(const ScreenCanvas& canvas, int heroine, int column, f
   const std::uint32_t brown = ColourAt(texts, kTitleRgb);
   DrawText(canvas, place.title, brown);
   if (place.latin.text != nullptr) {
-    canvas.GlyphCells(place.latin.text->Data(), place.latin.text->Count(), 16.0f, 24.0f, place.latin.x,
-                      place.latin.y, brown);
+    canvas.GlyphCells(place.latin.text->Data(), place.latin.text->Count(), place.latin.size,
+                      LatinCellHeight(place.latin), place.latin.x, place.latin.y, brown);
   }
   DrawText(canvas, place.line1, WhiteAt(texts));
   DrawText(canvas, place.line2, WhiteAt(texts));

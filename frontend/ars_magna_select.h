@@ -16,14 +16,18 @@ HeroineRatings RatingsOf(int heroine);
 // absent for the first heroine), two white lines.
 struct TextPlace {
   const GlyphText* text;
-  float size;  // glyph size; the Latin name's cell is 16 x 24
+  float size;  // glyph size; the Latin name's cell is size x 1.5 size (16 x 24)
   float x, y;
 };
 struct ArsMagnaTexts {
   TextPlace title, latin, line1, line2;
 };
-// Column 1 is the first special, 0 the second.
+// Column 1 is the first special, 0 the second. The name line is fitted
+// onto the ribbon's bar (196..440): moved onto it where it sticks out,
+// smaller where it is wider.
 ArsMagnaTexts ArsMagnaTextsOf(int heroine, int column);
+// The same before the fitting.
+ArsMagnaTexts ArsMagnaTextsAsLaidOut(int heroine, int column);
 
 // Ratings at factor `ratings`, special texts at factor `texts`.
 void DrawSelectPanelBlock(const ScreenCanvas& canvas, int heroine, int column, float ratings,

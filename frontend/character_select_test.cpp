@@ -128,6 +128,39 @@ TEST(CharacterSelect, PanelFactorsByPhase) {
   EXPECT_FLOAT_EQ(ArsMagnaTextsOf(2, 0).line1.x, 160.0f);
 }
 
+// The special's name sits on the ribbon's light bar (196..440) for every
+// special: the long ones are moved onto it and made smaller, the others
+// stay where they are laid out, give or take a pixel.
+TEST(CharacterSelect, EverySpecialsNameFitsTheRibbonsBar) {
+  const struct {
+    int heroine, column;
+    bool moves;
+  } cases[] = {{1, 1, true}, {1, 0, true}, {2, 1, false}, {2, 0, false}, {3, 1, true}, {3, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heroine " << c.heroine << ", column " << c.column);
+    const ArsMagnaTexts before = ArsMagnaTextsAsLaidOut(c.heroine, c.column);
+    const ArsMagnaTexts t = ArsMagnaTextsOf(c.heroine, c.column);
+    const float titleRight = t.title.x + t.title.size * static_cast<float>(t.title.text->Count());
+    EXPECT_GE(t.title.x, 196.0f);
+    EXPECT_LE(titleRight, 440.01f);
+    EXPECT_GE(t.title.size, 12.0f);  // still readable
+    if (t.latin.text != nullptr) {
+      const float step = t.latin.size / 1.2f;
+      const float latinRight = t.latin.x + step * static_cast<float>(t.latin.text->Count() - 1) + t.latin.size;
+      EXPECT_GE(t.latin.x, 196.0f);
+      EXPECT_LE(latinRight, 440.01f);
+      // On one line, the title ends before the Latin name begins.
+      if (before.title.y == before.latin.y) {
+        EXPECT_LE(titleRight, t.latin.x + 0.01f);
+      }
+    }
+    EXPECT_EQ(t.title.x != before.title.x || t.title.size != before.title.size, c.moves);
+    // The white lines under the ribbon are not touched.
+    EXPECT_EQ(t.line1.x, before.line1.x);
+    EXPECT_EQ(t.line2.size, before.line2.size);
+  }
+}
+
 // Commands count only in the phases that take them.
 TEST(CharacterSelect, CommandsByPhase) {
   ResetGlobalsToInitialValues();
