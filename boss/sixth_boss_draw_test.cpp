@@ -1,8 +1,10 @@
 // Golden frames of the stage-6 battle, its layers drawn in the field's
-// order with the generated pack's pictures: the boss charging with its afterimages
-// beside a half-transparent companion; the final boss raising spears out of
-// their circles among feathers and a black hole; and form 2's window, the
-// scenery seen through its silhouette while it fades.
+// order with the generated pack's pictures: form 0 waiting in the scenery
+// the first change brings; the boss charging with its afterimages beside a
+// half-transparent companion; the final boss raising spears out of their
+// circles among feathers and a black hole; form 2's window, the scenery
+// seen through its silhouette while it fades; and the final form changing
+// shape over the far scenery the change after the battle brings.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -15,6 +17,7 @@
 #include "enemy/feather.h"
 #include "enemy/lance.h"
 #include "stage/background_tiles.h"
+#include "stage/stage_timeline.h"
 #include "stage/field_screen_test_fixture.h"
 
 namespace {
@@ -93,6 +96,49 @@ class SixthBossDrawTest : public FieldScreenTest {
   }
   Enemy records_[3];
 };
+
+TEST_F(SixthBossDrawTest, FormZeroWaitsInTheBattlesScenery) {
+  SixthBoss* b = Make(0, 420.0f, 220.0f, 0);
+  b->facingLeft = 1;
+  for (int f = 0; f < 3; ++f) Frame();
+  EXPECT_EQ(b->pose, SixthBoss::kIdle);
+  ExpectBossGolden("sixth_boss_form_zero");
+}
+
+TEST_F(SixthBossDrawTest, TheFinalFormChangesShapeOverTheSceneryTheChangeBrings) {
+  SixthBoss* b = Make(3, 420.0f, 220.0f, 0);
+  b->facingLeft = 1;
+  // The change after the battle: the white flash hides the scenery being
+  // replaced by the far layer's four tiles; as it clears, the boss goes on.
+  g_StageExitPhase = 2;
+  int frames = 0;
+  while (g_ScenerySubState != 2 && frames < 400) {
+    UpdateSceneryChange();
+    ++frames;
+  }
+  ASSERT_EQ(g_ScenerySubState, 2);
+  EXPECT_EQ(g_MiddleBackGroundList->Count(), 0);
+  EXPECT_EQ(g_FarBackGroundList->Count(), 4);
+  // Halfway through the change of shape.
+  for (int f = 0; f < 76; ++f) {
+    UpdateSceneryChange();
+    b->Move();
+    b->Update();
+    Frame();
+  }
+  EXPECT_EQ(b->pose, SixthBoss::kTransform);
+  ExpectBossGolden("final_boss_transforming");
+  // The change ends once the final form stands.
+  while (g_StageExitPhase != 0 && frames < 800) {
+    UpdateSceneryChange();
+    b->Move();
+    b->Update();
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(g_StageExitPhase, 0);
+  EXPECT_EQ(b->pose, SixthBoss::kFinalIdle);
+}
 
 TEST_F(SixthBossDrawTest, TheBossChargesBesideItsCompanion) {
   SixthBoss* b = Make(1, 420.0f, 220.0f, 0);
