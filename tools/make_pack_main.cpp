@@ -25,14 +25,9 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
 
   packtool::PackSources sources;
-  if (!packtool::ReadWholeFile(packtool::kDefaultFontPath, sources.font) || sources.font.empty()) {
-    std::fprintf(stderr, "make_pack: cannot read the font %s (package fonts-ipafont-gothic)\n",
-                 packtool::kDefaultFontPath);
-    return 1;
-  }
-  if (!packtool::ReadWholeFile(packtool::kDefaultLicencePath, sources.licence)) {
-    std::fprintf(stderr, "make_pack: cannot read the font licence %s\n",
-                 packtool::kDefaultLicencePath);
+  const std::string missing = packtool::ReadDefaultSources(sources);
+  if (!missing.empty()) {
+    std::fprintf(stderr, "make_pack: cannot read %s (package fonts-ipafont-gothic)\n", missing.c_str());
     return 1;
   }
 

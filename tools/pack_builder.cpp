@@ -58,6 +58,13 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return ok;
 }
 
+std::string ReadDefaultSources(PackSources& sources) {
+  if (!ReadWholeFile(kDefaultFontPath, sources.font) || sources.font.empty()) return kDefaultFontPath;
+  if (!ReadWholeFile(kUiFontPath, sources.uiFont) || sources.uiFont.empty()) return kUiFontPath;
+  if (!ReadWholeFile(kDefaultLicencePath, sources.licence)) return kDefaultLicencePath;
+  return {};
+}
+
 std::vector<std::uint8_t> MakeAssetBytes(const AssetFile& file, const PackSources& sources,
                                          TextPainter& text) {
   const AssetRow& row = *file.row;
@@ -82,7 +89,7 @@ std::vector<std::uint8_t> MakeAssetBytes(const AssetFile& file, const PackSource
     case AssetKind::CardText:
       return Bytes(MakeCardTexts());
     case AssetKind::Font:
-      return sources.font;
+      return sources.uiFont;
     case AssetKind::Licence:
       return sources.licence;
     case AssetKind::EnemyTable:

@@ -27,8 +27,7 @@ std::vector<AssetFile> Sample() {
 
 PackSources Sources() {
   PackSources s;
-  EXPECT_TRUE(ReadWholeFile(kDefaultFontPath, s.font));
-  EXPECT_TRUE(ReadWholeFile(kDefaultLicencePath, s.licence));
+  EXPECT_EQ(ReadDefaultSources(s), "");
   return s;
 }
 
