@@ -11,7 +11,7 @@
 // drawn from a generator seeded with S, so a run repeats exactly. Each input
 // is written to FILE (default fuzz-<format>-input in the starting folder)
 // before it is read, so a crash leaves it behind; one that takes longer
-// than the time limit (default 2 s) ends the run as a hang, and leaks are
+// than the time limit (default 2 s of processor time) ends the run as a hang, and leaks are
 // reported by the leak checker at exit in the sanitizer build. The harnesses
 // read and write ./system and ./Replay: the driver works in a fresh folder
 // under the system's temporary folder and removes it afterwards.
@@ -192,16 +192,21 @@ void OnHang(int) {
   _exit(3);
 }
 
+// The limit counts the processor time the input takes (a busy machine
+// stalls a process for seconds without it hanging); a wall-clock limit
+// thirty times as long catches an input that blocks.
 void ArmTimeLimit(double seconds) {
   itimerval t{};
   t.it_value.tv_sec = static_cast<time_t>(seconds);
   t.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(t.it_value.tv_sec)) * 1e6);
-  setitimer(ITIMER_REAL, &t, nullptr);
+  setitimer(ITIMER_PROF, &t, nullptr);
+  alarm(static_cast<unsigned>(seconds * 30.0) + 1);
 }
 
 void DisarmTimeLimit() {
   itimerval t{};
-  setitimer(ITIMER_REAL, &t, nullptr);
+  setitimer(ITIMER_PROF, &t, nullptr);
+  alarm(0);
 }
 
 int Usage() {
@@ -338,15 +343,17 @@ int main(int argc, char** argv) {
   for (const FuzzBytes& s : seeds.files) largest = std::max(largest, s.size());
   const std::size_t maxSize = std::max<std::size_t>(4096, 2 * largest);
 
-  std::snprintf(g_HangMessage, sizeof g_HangMessage, "fuzz: %s: an input took longer than %g s (hang), kept in %s\n",
+  std::snprintf(g_HangMessage, sizeof g_HangMessage,
+                "fuzz: %s: an input took longer than %g s of processor time (hang), kept in %s\n",
                 format->name, timeLimit, keep.c_str());
   struct sigaction hang {};
   hang.sa_handler = OnHang;
   sigaction(SIGALRM, &hang, nullptr);
+  sigaction(SIGPROF, &hang, nullptr);
 
   const auto now = [] {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   };
   double slowest = 0.0;
@@ -366,6 +373,7 @@ int main(int argc, char** argv) {
       runOne(seeds.files[i]);
       std::printf("%s: %s read\n", format->name, given.empty() ? "seed" : given[i].c_str());
     }
+    std::printf("%s: slowest file %.1f ms of processor time\n", format->name, slowest * 1000.0);
   } else {
     Rng rng(seed);
     for (long run = 0; run < runs; ++run) {
@@ -378,7 +386,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
     }
-    std::printf("%s: %ld inputs from %zu files (seed %u), no crash, no hang, slowest input %.1f ms\n", format->name,
+    std::printf("%s: %ld inputs from %zu files (seed %u), no crash, no hang, slowest input %.1f ms of processor time\n", format->name,
                 runs, seeds.files.size(), seed, slowest * 1000.0);
   }
   fs::current_path(start);

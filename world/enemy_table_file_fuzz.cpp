@@ -2,9 +2,12 @@
 // checked, then one record a frame) and loose from ./data/enemydata/ (the
 // top quality level and the editor's files), for a stage with the short
 // tail and one with the long tail; then the tail records the bosses read.
+// A table the checks accept is then played: ten seconds of its stage,
+// from the start or from the boss, with the heroine shooting.
 #include <cstring>
 #include <filesystem>
 
+#include "core/flow/whole_run_test_support.h"
 #include "core/globals.h"
 #include "platform/fuzz_harness.h"
 #include "world/enemy_table_file.h"
@@ -28,7 +31,8 @@ void ReadTable(const std::uint8_t* data, std::size_t size, int stage, bool loose
 }  // namespace
 
 void FuzzEnemyTable(const std::uint8_t* data, std::size_t size) {
-  // Only the table is filled: no enemy objects are made here.
+  // Only the table is filled while it is read: no enemy objects are made.
+  static const EnemyObjectHooks saved = g_EnemyObjectHooks;
   g_EnemyObjectHooks = EnemyObjectHooks{};
   std::filesystem::create_directories("data/enemydata");
   // The loose reader seeks to every field, a hundred times slower than the
@@ -38,6 +42,23 @@ void FuzzEnemyTable(const std::uint8_t* data, std::size_t size) {
   g_StageEnemyTable.clear();
   g_StageEnemyCount = 0;
   g_Stage = 1;
+  if (size == 0) return;
+  const std::size_t pick = size + data[size / 2];
+  const int stage = pick % 3 == 0 ? 2 : 5;
+  if (EnemyTableProblem(data, size, stage) != nullptr) return;
+  // The enemies, bosses and their bullets made from the records, as in a game.
+  g_EnemyObjectHooks = saved;
+  whole_run::RunSpec spec;
+  spec.stage = stage;
+  spec.startAtBoss = static_cast<int>((pick / 4) % 2);
+  spec.heroine = 1 + static_cast<int>((pick / 8) % 3);
+  whole_run::PrepareGameWithTable(spec, std::vector<std::uint8_t>(data, data + size));
+  whole_run::BeginPlay();
+  for (int frame = 0; frame < 600 && whole_run::InPlay(); ++frame) {
+    g_KeyState[plat::key::Z] = 0x80;
+    UpdateFrame();
+  }
+  whole_run::EndRun();
 }
 
 FuzzSeeds EnemyTableSeeds(const FuzzPack& pack) {

@@ -168,8 +168,9 @@ class KeyScript {
 };
 
 // Everything a run starts from, as a fresh program gives it: pools, tables,
-// the heroine's parameters, no cards, silence, and the stage's table read.
-inline void PrepareGame(const RunSpec& spec) {
+// the heroine's parameters, no cards, silence, and the stage's table read
+// from `table` (a table file's bytes).
+inline void PrepareGameWithTable(const RunSpec& spec, std::vector<std::uint8_t> table) {
   ResetGlobalsToInitialValues();
   BuildTrigTables();
   CreateGamePools();
@@ -194,10 +195,15 @@ inline void PrepareGame(const RunSpec& spec) {
   g_RunContinues = 0;
   g_StartAtBoss = spec.startAtBoss;
   g_EnemyTableLoaded = 0;
-  std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
-  PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(records));
+  PrepareEnemyTableFromImage(std::move(table));
   while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
   g_EnemyTableLoaded = 0;
+}
+
+// The same with the generated table of the spec's stage and difficulty.
+inline void PrepareGame(const RunSpec& spec) {
+  std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
+  PrepareGameWithTable(spec, packtool::EncodeEnemyTable(records));
 }
 
 // The stage starts and play begins, as after the stage title.
