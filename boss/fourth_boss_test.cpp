@@ -280,6 +280,17 @@ TEST_F(FourthBossTest, WithoutASecondBodyTheStepsThatActOnItDoNothing) {
   main->Move();  // the form start with no second body
   EXPECT_EQ(main->timerRunning, 1);
   EXPECT_EQ(FourthBossSecond(), nullptr);
+  // The form's end makes the main body's next form alone.
+  main->definition->durability = 0.0f;
+  BossFormStage4();
+  EXPECT_TRUE(g_FourthBossList->Empty());
+  int made = 0;
+  for (const std::string& s : g_Log) {
+    if (s.find("make") == std::string::npos) continue;
+    ++made;
+    EXPECT_NE(s.find("form 2 kind 8"), std::string::npos) << s;
+  }
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(FourthBossTest, TheFormStartFreesBothBodies) {
