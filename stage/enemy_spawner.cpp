@@ -11,6 +11,7 @@
 #include "stage/background_tiles.h"
 #include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
+#include "stage/stage_start.h"
 #include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 #include "stage/stage_timeline.h"
@@ -141,6 +142,15 @@ void WalkTable(int stage) {
 }
 
 bool ComesNow(const Enemy* record) { return record != nullptr && record->spawnTime == g_StageFrame; }
+
+// A boss whose frame lies before the boss approach would never come in a
+// stage started at the boss (stage 5's boss enters mid-stage and stays into
+// the battle): it comes on the stage's first frame instead.
+bool BossComesNow(const Enemy* record) {
+  if (ComesNow(record)) return true;
+  const int approach = BossApproachFrame(g_Stage);
+  return record != nullptr && g_StartAtBoss != 0 && g_StageFrame == approach && record->spawnTime < approach;
+}
 
 // Child records (run-time enemies) whose frame has come become enemies of
 // kind 0..4.
@@ -276,7 +286,7 @@ void SpawnEnemiesStage5() {
     }
   }
   Enemy* boss = TailRecord(15, 505);
-  if (ComesNow(boss)) g_SpawnerOutput.fifthBoss(*boss, 0);
+  if (BossComesNow(boss)) g_SpawnerOutput.fifthBoss(*boss, 0);
 }
 
 void SpawnEnemiesStage6() {

@@ -248,6 +248,19 @@ TEST_F(SpawnerTest, StageFiveMakesWaterCentipedeSegmentsAndTheFifthBoss) {
   EXPECT_EQ(g_ChildEnemyRecords[12].startX, 300.0f);
 }
 
+// Stage 5's boss enters mid-stage and stays into the battle: a stage
+// started at the boss has it on its first frame, once.
+TEST_F(SpawnerTest, AStageStartedAtTheBossHasTheBossItsJumpPassed) {
+  Table(5, {}, {{15, 10100}});
+  g_StartAtBoss = 1;
+  Run(13200, 13300);
+  EXPECT_EQ(g_Log, (std::vector<std::string>{"13200 FifthBoss t5 0"}));
+  g_Log.clear();
+  g_StartAtBoss = 0;
+  Run(13200, 13200);
+  EXPECT_TRUE(g_Log.empty());
+}
+
 TEST_F(SpawnerTest, StageSixMakesKnightsAndTheMidBossWithItsFormTime) {
   Table(6, {{5, 300, 400, 100}, {0, 4368, 500, 100}}, {{15, 9999}});
   Run(186, 186);
