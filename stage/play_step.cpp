@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/stage_end.h"
 #include "world/player_date.h"
+#include "player/player_task.h"
 #include "stage/enemy_spawner.h"
 #include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
@@ -72,6 +73,10 @@ void RunPlayStep() {
     StepScreenShake(g_GameState == GameState::BossBattle);
     if (g_GameState == GameState::StagePlay) RunStageTimeline();
     AdvanceStageClock();
+  } else if (g_Paused == 0 && g_PlayerAlive == 0) {
+    // Out of the field the world stands, but her fall goes on: the
+    // continue menu waits for her at y 800.
+    SinkDownedHeroine(g_PlayerDate);
   }
   UpdateStageEnd();
 }

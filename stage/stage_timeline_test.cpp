@@ -305,8 +305,9 @@ TEST_F(TimelineTest, TheClockStandsForTheCutInAndRunsAtHalfSpeedUnderTheSlowSpec
 }
 
 // Downed, she sinks in the play step, drawn or not: fallFrame / 20 px a
-// frame, faster each frame, until she is out of the field (y 500), where
-// the step stands and the game-over menu takes over.
+// frame, faster each frame. Out of the field (y 500) the step stands and
+// the game-over menu takes over; with continues left she sinks on to the
+// continue menu.
 TEST_F(TimelineTest, ADownedHeroineSinksOutOfTheFieldWithoutBeingDrawn) {
   g_Stage = 1;
   g_PlayerAlive = 0;
@@ -326,6 +327,19 @@ TEST_F(TimelineTest, ADownedHeroineSinksOutOfTheFieldWithoutBeingDrawn) {
   const int clock = g_StageClock;
   RunPlayStep();
   EXPECT_EQ(g_StageClock, clock);
+  // Below the field the stage stands but she goes on falling, faster each
+  // frame, to y 800, where the continue menu opens.
+  const float below = g_PlayerDate.position[1];
+  const int fall = g_PlayerDate.fallFrame;
+  int frames = 0;
+  while (frames < 300 && g_PlayerDate.position[1] < 800.0f) {
+    RunPlayStep();
+    ++frames;
+  }
+  EXPECT_GE(g_PlayerDate.position[1], 800.0f);
+  EXPECT_EQ(g_StageClock, clock);
+  EXPECT_EQ(g_PlayerDate.fallFrame, fall + frames);
+  EXPECT_GT(g_PlayerDate.position[1], below);
   g_PlayerAlive = 1;
   g_PlayerDate.position[1] = 240.0f;
 }
