@@ -14,6 +14,7 @@ namespace {
 
 void BM_ReplayPlaybackStageOne(benchmark::State& state) {
   plat::test::ScratchFolder scratch;  // the run may write its save files
+  whole_run::StartProgram();
   whole_run::RunSpec spec;
   spec.stage = 1;
   spec.heroine = static_cast<int>(state.range(0));
@@ -22,7 +23,7 @@ void BM_ReplayPlaybackStageOne(benchmark::State& state) {
   const whole_run::RunTrace recorded = whole_run::RecordRun(spec);
   const std::deque<ReplayFrame> frames = g_Replay.frames;
   const std::size_t length = recorded.fingerprints.size();
-  whole_run::EndRun();
+  whole_run::LeaveGame();
 
   std::int64_t played = 0;
   for (auto _ : state) {
@@ -32,18 +33,22 @@ void BM_ReplayPlaybackStageOne(benchmark::State& state) {
     g_Replay.header.arsMagnaVariant = spec.variant;
     g_Replay.header.difficulty = spec.difficulty;
     g_Replay.controlType = spec.controlType;
-    whole_run::RunSpec playSpec = spec;
-    whole_run::PrepareGame(playSpec);
+    g_Replay.seed = static_cast<std::int32_t>(whole_run::kRecordingSeed);
+    whole_run::ChooseGame(spec);
+    whole_run::ReadStageTable(spec.stage, spec.difficulty);
     ApplyReplaySettings(g_Replay);
     g_ReplayPlaying = 1;
-    whole_run::BeginPlay();
+    StartStage();
+    ChangeState(GameState::StagePlay, 0, 1);
     state.ResumeTiming();
     for (std::size_t f = 0; f < length; ++f) UpdateFrame();
     state.PauseTiming();
     played += static_cast<std::int64_t>(length);
-    whole_run::EndRun();
+    whole_run::LeaveGame();
+    g_ReplayPlaying = 0;
     state.ResumeTiming();
   }
+  whole_run::EndProgram();
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kIsRate);
   state.counters["times_real_time"] =
       benchmark::Counter(static_cast<double>(played) / 60.0, benchmark::Counter::kIsRate);

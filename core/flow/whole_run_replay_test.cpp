@@ -1,8 +1,10 @@
-// Whole runs replayed: a scripted run of a stage is recorded through the
-// frame update, saved as a replay file, chosen from the replay list and
-// played back with no key held. The playback must be the run again, frame
-// for frame: the same score and life, and the same fingerprint of the
-// clocks, the generators, the heroine and every live object each frame.
+// Whole games replayed: a scripted game is recorded through the frame
+// update, saved as a replay file, chosen from the replay list and played
+// back with no key held. The playback must be the game again, frame for
+// frame: the same score and life, and the same fingerprint of the clocks,
+// the enemies' generator, the heroine and every live object each frame,
+// whatever came before it in the program, the quality level, the
+// collection and the drawing.
 //
 // The fingerprints are also written under the build folder
 // (replay-fingerprints/), where scripts/test compares the release build's
@@ -10,6 +12,8 @@
 #include "core/flow/whole_run_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <string>
 
 #include "platform/test_files.h"
+#include "world/enemy_record_io.h"
 
 namespace {
 
@@ -65,19 +70,58 @@ void WriteFingerprints(const RunSpec& spec, const RunTrace& trace) {
   }
 }
 
-class WholeRunReplayTest : public ::testing::TestWithParam<RunCase> {
+// The first frame at which two runs part, or -1.
+long FirstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t f = 0; f < n; ++f) {
+    if (a[f] != b[f]) return static_cast<long>(f);
+  }
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+// Saves the recording as at the end of a game, under `name`.
+void SaveAs(const char* name) {
+  std::memcpy(g_Replay.header.name, name, 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+}
+
+class WholeRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(scratch_.Entered()); }
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
+    whole_run::StartProgram();
+  }
   void TearDown() override {
-    whole_run::EndRun();
-    g_Replay.headers.clear();
-    g_Replay.files.clear();
-    g_Replay.headerCount = 0;
+    whole_run::EndProgram();
     RestartReplayRecorder(0);
     ResetGlobalsToInitialValues();
   }
+
+  // Records `spec`, saves it as `name`, leaves the game and plays the
+  // replay back (each frame followed by `afterFrame`): the playback must
+  // be the game again.
+  RunTrace RecordAndPlayBack(const RunSpec& spec, const char* name, const std::function<void()>& afterFrame = {},
+                             const std::function<void()>& beforePlayBack = {}) {
+    const RunTrace recorded = whole_run::RecordRun(spec);
+    EXPECT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
+    EXPECT_FALSE(recorded.fingerprints.empty());
+    SaveAs(name);
+    whole_run::LeaveGame();
+    if (beforePlayBack) beforePlayBack();
+    std::vector<std::uint64_t> played;
+    const RunTrace replayed =
+        whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played, afterFrame, name);
+    EXPECT_EQ(replayed.score, recorded.score);
+    EXPECT_EQ(replayed.life, recorded.life);
+    EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the playback of " << name << " leaves the game";
+    whole_run::LeavePlayBack();
+    return recorded;
+  }
+
   plat::test::ScratchFolder scratch_;
 };
+
+class WholeRunReplayTest : public WholeRunTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(WholeRunReplayTest, PlaybackIsTheRunAgainFrameForFrame) {
   const RunSpec spec = SpecOf(GetParam());
@@ -87,31 +131,24 @@ TEST_P(WholeRunReplayTest, PlaybackIsTheRunAgainFrameForFrame) {
   ASSERT_GT(recorded.framesRecorded, 0u);
 
   // Saved as at the end of a game, then chosen from the list.
-  std::memcpy(g_Replay.header.name, "RUN", 4);
-  ASSERT_TRUE(SaveReplay(g_Replay));
-  whole_run::EndRun();
-  ListReplays(g_Replay);
-  ASSERT_EQ(g_Replay.headerCount, 1);
-  ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));
+  SaveAs("RUN");
+  whole_run::LeaveGame();
+  std::vector<std::uint64_t> played;
+  const RunTrace replayed = whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played);
   EXPECT_EQ(g_Replay.header.heroine, spec.heroine);
   EXPECT_EQ(g_Replay.header.arsMagnaVariant, spec.variant);
   EXPECT_EQ(g_Replay.header.difficulty, spec.difficulty);
   EXPECT_EQ(g_Replay.controlType, spec.controlType);
   EXPECT_EQ(g_Replay.seed, static_cast<std::int32_t>(whole_run::kRecordingSeed));
-  EXPECT_EQ(g_Replay.frames.size(), recorded.framesRecorded);
   EXPECT_EQ(g_Replay.score, static_cast<std::uint32_t>(recorded.score));
-
-  std::vector<std::uint64_t> played;
-  const RunTrace replayed = whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played);
   EXPECT_EQ(replayed.score, recorded.score);
   EXPECT_EQ(replayed.scoreBillions, recorded.scoreBillions);
   EXPECT_EQ(replayed.life, recorded.life);
   EXPECT_EQ(replayed.endState, recorded.endState);
   EXPECT_TRUE(g_Replay.frames.empty()) << g_Replay.frames.size() << " recorded frames were not played";
   ASSERT_EQ(played.size(), recorded.fingerprints.size());
-  for (std::size_t f = 0; f < played.size(); ++f) {
-    ASSERT_EQ(played[f], recorded.fingerprints[f]) << "the playback leaves the run at frame " << f;
-  }
+  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the playback leaves the run";
+  whole_run::LeavePlayBack();
   WriteFingerprints(spec, recorded);
 }
 
@@ -122,5 +159,125 @@ INSTANTIATE_TEST_SUITE_P(Runs, WholeRunReplayTest,
                            return "Stage" + std::to_string(run.param.stage) + "Heroine" +
                                   std::to_string(run.param.heroine);
                          });
+
+// --- A game after another, and the same game in a fresh program.
+
+// Each heroine with each special, in one stage each, pressing the special.
+constexpr int kChainGames = 6;
+RunSpec ChainSpec(int i) {
+  RunSpec spec;
+  spec.heroine = i / 2 + 1;
+  spec.variant = i % 2;
+  spec.stage = std::array<int, kChainGames>{1, 3, 2, 6, 5, 1}[static_cast<std::size_t>(i)];
+  spec.difficulty = i % 4 + 1;
+  spec.controlType = i % 3;
+  spec.frameCap = 2400;
+  return spec;
+}
+
+const char* ChainName(int i) {
+  static const char* const kNames[kChainGames] = {"GAA", "GAB", "GAC", "GAD", "GAE", "GAF"};
+  return kNames[i];
+}
+
+constexpr const char* kFreshGameVariable = "QUINTARA_WHOLE_RUN_FRESH_GAME";
+
+// The chain game `i` played in a program of its own: this test program
+// runs itself on the test below, which writes the fingerprints to `out`.
+std::vector<std::uint64_t> FreshGame(int i, const std::filesystem::path& out) {
+  const std::string arg = std::to_string(i) + " " + out.string();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv(kFreshGameVariable, arg.c_str(), 1);
+    execl("/proc/self/exe", "whole-run-fresh-game", "--gtest_filter=WholeRunFreshGame.DISABLED_PlaysOneGame",
+          "--gtest_also_run_disabled_tests", "--gtest_brief=1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<std::uint64_t> fingerprints;
+  std::ifstream in(out);
+  unsigned long long v = 0;
+  while (in >> std::hex >> v) fingerprints.push_back(v);
+  return fingerprints;
+}
+
+// Every heroine with every special, one game right after another in one
+// program, each left through the pause menu or, downed, the retry: each is
+// the game the same input plays in a fresh program, and the replays of all
+// of them, watched afterwards in the same program, are the games again.
+TEST_F(WholeRunTest, AGameAfterAnotherIsTheGameOfAFreshProgram) {
+  std::vector<RunTrace> games;
+  for (int i = 0; i < kChainGames; ++i) {
+    SCOPED_TRACE(ChainName(i));
+    games.push_back(whole_run::RecordRun(ChainSpec(i)));
+    SaveAs(ChainName(i));
+    whole_run::LeaveGame();
+  }
+  for (int i = 0; i < kChainGames; ++i) {
+    SCOPED_TRACE(ChainName(i));
+    const std::vector<std::uint64_t> fresh =
+        FreshGame(i, std::filesystem::current_path() / (std::string(ChainName(i)) + ".fresh"));
+    ASSERT_FALSE(fresh.empty()) << "the fresh program did not play";
+    EXPECT_EQ(FirstDifference(games[static_cast<std::size_t>(i)].fingerprints, fresh), -1)
+        << "the game after another leaves the fresh program's game";
+  }
+  for (int i = kChainGames - 1; i >= 0; --i) {
+    SCOPED_TRACE(ChainName(i));
+    std::vector<std::uint64_t> played;
+    const auto& recorded = games[static_cast<std::size_t>(i)].fingerprints;
+    whole_run::PlayBack(ChainSpec(i).stage, recorded.size(), &played, {}, ChainName(i));
+    EXPECT_EQ(FirstDifference(played, recorded), -1) << "the replay leaves its game";
+    whole_run::LeavePlayBack();
+  }
+}
+
+// Run only by the test above, in a program of its own.
+TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
+  const char* arg = std::getenv(kFreshGameVariable);
+  ASSERT_NE(arg, nullptr);
+  int i = 0;
+  char path[4096] = {};
+  ASSERT_EQ(std::sscanf(arg, "%d %4095s", &i, path), 2);
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  whole_run::StartProgram();
+  const RunTrace trace = whole_run::RecordRun(ChainSpec(i));
+  std::ofstream out(path);
+  for (std::uint64_t v : trace.fingerprints) out << std::hex << v << "\n";
+  whole_run::EndProgram();
+}
+
+// --- Settings and the collection.
+
+// A game recorded at one quality level by a player whose collection grants
+// (an hour of play gives its card, which falls into the field), watched at
+// every level once that card is complete and with no card to collect: the
+// same game.
+TEST_F(WholeRunTest, TheQualityLevelAndTheCollectionDoNotChangeTheGame) {
+  RunSpec spec = SpecOf(RunCase{1, 1});
+  spec.quality = 0;
+  g_PlaySeconds = 3600;
+  const RunTrace recorded = whole_run::RecordRun(spec);
+  ASSERT_NE(g_ArcanaCards[kCardReplaySave].complete, 0) << "the recorded game granted no card";
+  SaveAs("QLT");
+  whole_run::LeaveGame();
+  // The top level reads the stage's table from the loose files.
+  std::filesystem::create_directories("data/enemydata");
+  {
+    std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
+    const std::vector<std::uint8_t> table = packtool::EncodeEnemyTable(records);
+    std::ofstream loose("data/enemydata/" + EnemyTableFileName(spec.stage, spec.difficulty), std::ios::binary);
+    loose.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  }
+  for (int quality : {2, 1, 0, 3}) {
+    SCOPED_TRACE(quality);
+    g_QualityLevel = quality;
+    std::vector<std::uint64_t> played;
+    whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played, {}, "QLT");
+    EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the replay leaves its game";
+    whole_run::LeavePlayBack();
+  }
+}
 
 }  // namespace

@@ -1,10 +1,18 @@
-// Test and benchmark support: whole runs driven through the frame update,
-// headless. A run starts as the stage title starts one (the generated
-// stage table, StartStage, the play state) and then takes one UpdateFrame
-// per frame, its keys held by a script while it records, or none while it
-// plays a replay back. Each frame gives a fingerprint: a hash of the
-// clocks, the generators, the heroine and every live object's position
-// and counters.
+// Test and benchmark support: whole games driven through the frame update,
+// headless, as a player plays them. The program starts once (its system
+// file, its collection, InitGame); each game is chosen as the menus choose
+// it, starts as the stage title starts it (the stage's table read,
+// StartStage, the play state) and then takes one UpdateFrame per frame,
+// its keys held by a script while it records, or none while it plays a
+// replay back; the player leaves it for the title through the pause menu
+// (or, downed, the continue menu). Nothing of the game is reset by hand between
+// games: what one game leaves, the next one meets.
+//
+// Each frame gives a fingerprint: a hash of the clocks, the enemies'
+// generator, the heroine and every live object that plays a part in the
+// game. What only the eye sees (effects, explosions, the falling cards,
+// the scenery, the eye's generator) is left out: it may differ with the
+// quality level, the collection and the drawing, the game may not.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +29,7 @@
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "core/flow/game_state_machine.h"
+#include "core/flow/replay_flow.h"
 #include "enemy/enemy_task.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
@@ -37,7 +46,8 @@
 
 namespace whole_run {
 
-// What a run is: who plays, where, how hard, and for how long at most.
+// What a game is: who plays, where, how hard, at which quality level, and
+// for how long at most.
 struct RunSpec {
   int stage = 1;
   int heroine = 1;
@@ -45,15 +55,14 @@ struct RunSpec {
   int difficulty = 1;
   int controlType = 0;
   int frameCap = 12000;
-  int startAtBoss = 0;  // from the boss's approach, as the stage select offers
+  int quality = 0;
+  int startAtBoss = 0;   // from the boss's approach, as the title menu's stage entry offers
+  bool specials = true;  // the script presses the special now and then
 };
 
 // The seed a fresh recording would have drawn from the clock, fixed so that
 // every build plays the same run.
 inline constexpr std::uint32_t kRecordingSeed = 4321;
-// The general generator's state at the start of a run. The game never
-// reseeds it for a replay: each run starts it from here.
-inline constexpr std::uint32_t kGeneralSeed = 77;
 
 // 64-bit FNV-1a.
 struct Fingerprint {
@@ -78,9 +87,22 @@ inline bool IsEnemyList(TaskList* list) {
   return false;
 }
 
+// The lists of what only the eye sees: their number follows the quality
+// level and the collection's grants, their draws the eye's generator.
+inline bool IsForTheEye(TaskList* list) {
+  for (TaskList* l : {g_HitEffectList, g_ExplosionList, g_ItemArcanaList, g_ItemArcanaPieceList, g_PhotonParticleList,
+                      g_CrossGlareList, g_FireEffectList, g_ShotEffectList, g_CircleEffectList, g_MagicBackGroundList,
+                      g_DebrisList, g_DamageEffectList, g_NearBackGroundList, g_MiddleBackGroundList,
+                      g_FarBackGroundList}) {
+    if (l == list) return true;
+  }
+  return false;
+}
+
 inline void HashList(Fingerprint& fp, TaskList* list) {
+  // A pool not made holds nothing, as an empty one does.
   if (list == nullptr) {
-    fp.Int(-1);
+    fp.Int(0);
     return;
   }
   fp.Int(list->Count());
@@ -106,7 +128,7 @@ inline std::uint64_t FrameFingerprint() {
                          std::int64_t{g_NextSpawnIndex}, std::int64_t{g_PlayerAlive}, std::int64_t{g_TimeStep},
                          std::int64_t{g_ScrollActive}, std::int64_t{g_ArsMagnaTimer}, std::int64_t{g_BossDefeated},
                          std::int64_t{g_MidBossKills}, std::int64_t{g_BeatLevel}, std::int64_t{g_RunMaxBeat},
-                         std::int64_t{g_EnemyRandom.Index()}, std::int64_t{g_Random.Index()}}) {
+                         std::int64_t{g_EnemyRandom.Index()}}) {
     fp.Int(v);
   }
   const PlayerDate& p = g_PlayerDate;
@@ -116,7 +138,9 @@ inline std::uint64_t FrameFingerprint() {
                          std::int64_t{p.invulnerableTimer}, std::int64_t{p.entryTimer}, std::int64_t{p.fallFrame}}) {
     fp.Int(v);
   }
-  for (const PoolSpec& pool : kGamePools) HashList(fp, *pool.list);
+  for (const PoolSpec& pool : kGamePools) {
+    if (!IsForTheEye(*pool.list)) HashList(fp, *pool.list);
+  }
   for (const PoolSpec& pool : kHeroinePools) HashList(fp, *pool.list);
   return fp.value;
 }
@@ -124,11 +148,11 @@ inline std::uint64_t FrameFingerprint() {
 // The keys the script holds in frame `frame` of a run: every couple of
 // dozen frames it picks a point of the field and steers the heroine there,
 // shooting most of the time, now and then with the cross-range attack, a
-// turn or the slow key. (The special is left alone: its cut-in holds the
-// stage's clock until it takes the release.)
+// turn, the slow key or the special (held two frames and let go: its
+// cut-in waits for the release).
 class KeyScript {
  public:
-  explicit KeyScript(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+  KeyScript(std::uint32_t seed, bool specials) : state_(seed * 2654435761u + 1u), specials_(specials) {}
 
   void Hold(int frame) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -149,6 +173,7 @@ class KeyScript {
     Press((extras_ & 0x380u) == 0x380u && frame % 24 == 3, plat::key::C);
     Press((extras_ & 0xC00u) == 0xC00u && frame % 24 == 5, plat::key::D);
     Press((extras_ & 0x3000u) == 0x3000u && frame % 24 < 4, plat::key::S);
+    Press(specials_ && (extras_ & 0x1C000u) == 0x1C000u && frame % 24 >= 10 && frame % 24 < 12, plat::key::V);
   }
 
  private:
@@ -162,10 +187,189 @@ class KeyScript {
     if (down) g_KeyState[key] = 0x80;
   }
   std::uint32_t state_;
+  bool specials_;
   float targetX_ = 320.0f;
   float targetY_ = 240.0f;
   std::uint32_t extras_ = 0;
 };
+
+// The program starts, in the current folder: its system file and its
+// collection read (or made), then InitGame's tables and pools. There is no
+// sound device in a test.
+inline void StartProgram() {
+  g_SaveData.LoadSystemFile();
+  InitGame();
+  g_VoiceOff = g_SoundEffectsOff = g_BgmOff = 1;
+}
+
+// The menus choose a game (the config screen the control type, the
+// settings the quality level) and the stage title's loader reads the
+// stage's table.
+inline void ChooseGame(const RunSpec& spec) {
+  g_QualityLevel = spec.quality;
+  g_ControlType = spec.controlType;
+  SelectedHeroine() = spec.heroine;
+  SelectedArsMagnaVariant() = spec.variant;
+  g_Difficulty = spec.difficulty;
+  g_Stage = spec.stage;
+  g_NoNovelMode = 1;
+  g_PracticeMode = 0;
+  g_StartAtBoss = spec.startAtBoss;
+}
+
+inline void ReadStageTable(int stage, int difficulty) {
+  g_EnemyTableLoaded = 0;
+  std::vector<Enemy> records = packtool::MakeStageTable(stage, difficulty);
+  PrepareEnemyTableFromImage(packtool::EncodeEnemyTable(records));
+  while (g_EnemyTableLoaded == 0) SpawnNextEnemyRecord();
+  g_EnemyTableLoaded = 0;
+}
+
+inline bool InPlay() {
+  const GameState s = g_GameState;
+  return s == GameState::StagePlay || s == GameState::BossBattle || s == GameState::BossWarning;
+}
+
+// Holds one key through `frames` frames.
+inline void PressFor(int key, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    g_KeyState[key] = 0x80;
+    UpdateFrame();
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+}
+
+// The player leaves the game for the title: from the pause menu's QUIT,
+// or, downed, from the continue or game-over menu.
+inline void LeaveGame() {
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  if (!InPlay()) return;
+  if (g_PlayerAlive != 0) {
+    PressFor(plat::key::F, 1);  // pause
+    for (int f = 0; f < 40; ++f) UpdateFrame();
+    g_MenuCursor = 2;
+  } else {
+    // The menu opens once she has fallen out of the field.
+    for (int f = 0; f < 600 && g_PlayerDate.position[1] < 800.0f; ++f) UpdateFrame();
+    for (int f = 0; f < 220; ++f) UpdateFrame();
+    g_MenuCursor = g_ContinuesLeft > 0 ? 3 : 1;  // to the title
+  }
+  for (int f = 0; f < 10 && InPlay(); ++f) PressFor(plat::key::Z, 1);
+}
+
+struct RunTrace {
+  std::vector<std::uint64_t> fingerprints;  // one per frame
+  bool seedFresh = false;  // nothing had drawn from the enemy generator before play
+  std::int32_t score = 0;
+  std::int32_t scoreBillions = 0;
+  float life = 0.0f;
+  int endState = 0;
+  std::size_t framesRecorded = 0;
+};
+
+// Frames after the heroine is downed that the run still watches.
+inline constexpr int kFramesAfterDowning = 240;
+
+// The downed heroine has fallen to the menu that follows her fall (the
+// continue menu, or with none left the game-over menu): a replay ends
+// there, a game waits for the player's choice.
+inline bool FallMenuOpen() {
+  const float y = g_PlayerDate.position[1];
+  return g_PlayerAlive == 0 && ((g_ContinuesLeft > 0 && y >= 800.0f) || (g_ContinuesLeft == 0 && y >= 500.0f));
+}
+
+inline void EndTrace(RunTrace& trace) {
+  trace.score = g_PlayerDate.score;
+  trace.scoreBillions = g_PlayerDate.scoreBillions;
+  trace.life = g_PlayerDate.life;
+  trace.endState = CurrentState();
+}
+
+// A game played and recorded: the script plays until the frame cap, the
+// end of play, or a while after the heroine is downed (at most until the
+// menu after her fall opens); the game stays as it
+// ended (LeaveGame leaves it). The seed the stage drew from the clock is
+// replaced by the fixed one before anything has drawn from it.
+inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {}) {
+  ChooseGame(spec);
+  ReadStageTable(spec.stage, spec.difficulty);
+  StartStage();
+  RunTrace trace;
+  trace.seedFresh = g_EnemyRandom.Index() == Random::kWords;
+  g_EnemyRandom.Seed(kRecordingSeed);
+  g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
+  ChangeState(GameState::StagePlay, 0, 1);
+  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage), spec.specials);
+  int downedFor = 0;
+  for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
+    script.Hold(frame);
+    UpdateFrame();
+    if (FallMenuOpen()) break;
+    if (afterFrame) afterFrame();
+    trace.fingerprints.push_back(FrameFingerprint());
+    if (g_PlayerAlive == 0) ++downedFor;
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  EndTrace(trace);
+  trace.framesRecorded = g_Replay.frames.size();
+  return trace;
+}
+
+// The replays folder listed and the replay saved under `name` chosen, as
+// the extras menu and the replay list do; `stage` is where the recorded game began.
+// The replay then plays for `frames` frames with no key held, each frame
+// followed by `afterFrame` (the draw, say).
+inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr,
+                         const std::function<void()>& afterFrame = {}, const char* name = "RUN") {
+  ListReplays(g_Replay);
+  g_MenuCursor = -1;
+  for (int i = 0; i < g_Replay.headerCount; ++i) {
+    if (std::strcmp(g_Replay.headers[static_cast<std::size_t>(i)].name, name) == 0) g_MenuCursor = i;
+  }
+  StartReplay();
+  RunTrace trace;
+  if (g_ReplayPlaying == 0 || g_Replay.loaded == 0) return trace;
+  g_Stage = stage;
+  ReadStageTable(stage, g_Difficulty);
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    UpdateFrame();
+    if (afterFrame) afterFrame();
+    if (out != nullptr) out->push_back(FrameFingerprint());
+  }
+  EndTrace(trace);
+  return trace;
+}
+
+// Leaves a replay as the player does: out of the field, then out of the
+// replay list.
+inline void LeavePlayBack() {
+  LeaveGame();
+  LeaveReplaySelect();
+}
+
+// The program ends: everything it made is given back.
+inline void EndProgram() {
+  LeaveGame();
+  ResetStageTasks();
+  if (g_ReplayPlaying != 0) LeaveReplaySelect();
+  FreeGameTables();
+  g_StageEnemyTable.clear();
+  g_StageEnemyCount = 0;
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  g_Replay.headers.clear();
+  g_Replay.files.clear();
+  g_Replay.headerCount = 0;
+  g_Replay.frames.clear();
+}
+
+// --- Single runs from a clean slate, for the fuzzers and the soak: each
+// input starts as a fresh program would, whatever the last one left.
+
+// The general generator's state at the start of such a run.
+inline constexpr std::uint32_t kGeneralSeed = 77;
 
 // Everything a run starts from, as a fresh program gives it: pools, tables,
 // the heroine's parameters, no cards, silence, and the stage's table read
@@ -212,80 +416,6 @@ inline void BeginPlay() {
   ChangeState(GameState::StagePlay, 0, 1);
 }
 
-inline bool InPlay() {
-  const GameState s = g_GameState;
-  return s == GameState::StagePlay || s == GameState::BossBattle || s == GameState::BossWarning;
-}
-
-struct RunTrace {
-  std::vector<std::uint64_t> fingerprints;  // one per frame
-  bool seedFresh = false;  // nothing had drawn from the enemy generator before play
-  std::int32_t score = 0;
-  std::int32_t scoreBillions = 0;
-  float life = 0.0f;
-  int endState = 0;
-  std::size_t framesRecorded = 0;
-};
-
-// Frames after the heroine is downed that the run still watches.
-inline constexpr int kFramesAfterDowning = 240;
-
-// A recorded run: the script plays until the frame cap, the end of play or
-// a while after the heroine is downed. The seed the stage drew from the
-// clock is replaced by the fixed one before anything has drawn from it.
-inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {},
-                          const std::function<void()>& beforePlay = {}) {
-  PrepareGame(spec);
-  if (beforePlay) beforePlay();
-  g_ReplayPlaying = 0;
-  StartStage();
-  RunTrace trace;
-  trace.seedFresh = g_EnemyRandom.Index() == Random::kWords;
-  g_EnemyRandom.Seed(kRecordingSeed);
-  g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
-  ChangeState(GameState::StagePlay, 0, 1);
-  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage));
-  int downedFor = 0;
-  for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
-    script.Hold(frame);
-    UpdateFrame();
-    if (afterFrame) afterFrame();
-    trace.fingerprints.push_back(FrameFingerprint());
-    if (g_PlayerAlive == 0) ++downedFor;
-  }
-  std::memset(g_KeyState, 0, sizeof g_KeyState);
-  trace.score = g_PlayerDate.score;
-  trace.scoreBillions = g_PlayerDate.scoreBillions;
-  trace.life = g_PlayerDate.life;
-  trace.endState = CurrentState();
-  trace.framesRecorded = g_Replay.frames.size();
-  return trace;
-}
-
-// The replay loaded into g_Replay played for `frames` frames with no key
-// held: the game's settings come from the replay, the stage from `stage`.
-inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr) {
-  RunSpec spec;
-  spec.stage = stage;
-  spec.heroine = g_Replay.header.heroine;
-  spec.variant = g_Replay.header.arsMagnaVariant;
-  spec.difficulty = g_Replay.header.difficulty;
-  spec.controlType = g_Replay.controlType;
-  PrepareGame(spec);
-  ApplyReplaySettings(g_Replay);
-  g_ReplayPlaying = 1;
-  BeginPlay();
-  RunTrace trace;
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    UpdateFrame();
-    if (out != nullptr) out->push_back(FrameFingerprint());
-  }
-  trace.score = g_PlayerDate.score;
-  trace.scoreBillions = g_PlayerDate.scoreBillions;
-  trace.life = g_PlayerDate.life;
-  trace.endState = CurrentState();
-  return trace;
-}
 
 // Everything the run made, given back.
 inline void EndRun() {
