@@ -21,6 +21,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/asset_loader.h"
+#include "core/flow/draw_dispatch.h"
+#include "frontend/screen_test_fixture.h"
 #include "platform/test_files.h"
 #include "world/enemy_record_io.h"
 
@@ -278,6 +281,57 @@ TEST_F(WholeRunTest, TheQualityLevelAndTheCollectionDoNotChangeTheGame) {
     EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the replay leaves its game";
     whole_run::LeavePlayBack();
   }
+}
+
+// --- The drawing.
+
+// With a device, the generated pack and the stage's pictures, a replay
+// played back with every frame drawn is the game recorded undrawn: the
+// update never depends on the draw. Drawing is dear without a graphics
+// card, so the run is short: the start of stage 6, with the special's
+// cut-in and the slowed time it brings.
+class WholeRunDrawnTest : public frontend_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(scratch_.Entered());
+    whole_run::StartProgram();
+  }
+  void TearDown() override {
+    whole_run::EndProgram();
+    ReleaseStgTextureSets();
+    RestartReplayRecorder(0);
+    ScreenTest::TearDown();
+  }
+  plat::test::ScratchFolder scratch_;
+};
+
+TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
+  RunSpec spec;
+  spec.stage = 6;
+  spec.heroine = 3;
+  spec.variant = 1;
+  spec.difficulty = 2;
+  spec.frameCap = 200;
+  spec.specialAt = 30;
+  bool special = false;
+  const RunTrace recorded = whole_run::RecordRun(spec, [&special] { special = special || g_ArsMagnaRequest != 0 || g_ArsMagnaTimer != 0; });
+  EXPECT_TRUE(special) << "the special was not used";
+  SaveAs("DRA");
+  whole_run::LeaveGame();
+  bool loaded = false;
+  std::vector<std::uint64_t> played;
+  whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played,
+                      [this, &loaded] {
+                        // The stage loader's pictures, there by the first drawn frame.
+                        if (!loaded) LoadStgTextures();
+                        loaded = true;
+                        Render();
+                      },
+                      "DRA");
+  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the game";
+  whole_run::LeavePlayBack();
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ struct RunSpec {
   int quality = 0;
   int startAtBoss = 0;   // from the boss's approach, as the title menu's stage entry offers
   bool specials = true;  // the script presses the special now and then
+  int specialAt = 0;     // and, when set, once every this many frames
 };
 
 // The seed a fresh recording would have drawn from the clock, fixed so that
@@ -152,7 +153,8 @@ inline std::uint64_t FrameFingerprint() {
 // cut-in waits for the release).
 class KeyScript {
  public:
-  KeyScript(std::uint32_t seed, bool specials) : state_(seed * 2654435761u + 1u), specials_(specials) {}
+  KeyScript(std::uint32_t seed, bool specials, int specialAt = 0)
+      : state_(seed * 2654435761u + 1u), specials_(specials), specialAt_(specialAt) {}
 
   void Hold(int frame) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -174,6 +176,7 @@ class KeyScript {
     Press((extras_ & 0xC00u) == 0xC00u && frame % 24 == 5, plat::key::D);
     Press((extras_ & 0x3000u) == 0x3000u && frame % 24 < 4, plat::key::S);
     Press(specials_ && (extras_ & 0x1C000u) == 0x1C000u && frame % 24 >= 10 && frame % 24 < 12, plat::key::V);
+    Press(specialAt_ > 0 && frame % specialAt_ < 2, plat::key::V);
   }
 
  private:
@@ -188,6 +191,7 @@ class KeyScript {
   }
   std::uint32_t state_;
   bool specials_;
+  int specialAt_;
   float targetX_ = 320.0f;
   float targetY_ = 240.0f;
   std::uint32_t extras_ = 0;
@@ -300,7 +304,7 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
   g_EnemyRandom.Seed(kRecordingSeed);
   g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
   ChangeState(GameState::StagePlay, 0, 1);
-  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage), spec.specials);
+  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage), spec.specials, spec.specialAt);
   int downedFor = 0;
   for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
     script.Hold(frame);
