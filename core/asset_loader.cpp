@@ -16,6 +16,7 @@
 #include "platform/graphics_device.h"
 #include "platform/memory.h"
 #include "platform/threads.h"
+#include "platform/window.h"
 #include "sound/sound_manager.h"
 
 int g_StgLoaded;
@@ -377,6 +378,7 @@ void ApplyPrefetched(const std::vector<LoadItem>& items) {
     for (const LoadItem& item : items) files.push_back(item.file);
     PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
     for (std::size_t i = 0; i < items.size(); ++i) {
+      if (StopLoadingOnQuit::QuitWaiting()) break;
       if (!ApplyItem(items[i], prefetch.Take(i))) break;
     }
   }
@@ -413,6 +415,14 @@ void StartAdvLoad() { StartLoader("testname", AdvLoadThread); }
 void StartArcanaCardLoad() { StartLoader("MArcanaLoad", ArcanaCardLoadThreadEntry); }
 
 void CancelLoaderThreads() { g_LoadersCancelled = true; }
+
+namespace {
+thread_local int t_stopOnQuit = 0;
+}  // namespace
+
+StopLoadingOnQuit::StopLoadingOnQuit() { ++t_stopOnQuit; }
+StopLoadingOnQuit::~StopLoadingOnQuit() { --t_stopOnQuit; }
+bool StopLoadingOnQuit::QuitWaiting() { return t_stopOnQuit > 0 && plat::Window::QuitWaiting(); }
 
 void WaitForLoaderThreads() {
   std::vector<plat::Thread> threads;

@@ -111,6 +111,19 @@ class LoaderStepLock {
 // Shutdown, before the sets are released: every loader stops at its next
 // step and touches nothing after it (safe to call holding g_UpdateLock).
 void CancelLoaderThreads();
+// While one lives, the pictures and sounds this thread loads stop at a
+// quit waiting among the window's messages (a close, SIGTERM): start-up
+// then hands over to the main loop at once, which takes the quit as every
+// state does. Main thread only.
+class StopLoadingOnQuit {
+ public:
+  StopLoadingOnQuit();
+  ~StopLoadingOnQuit();
+  StopLoadingOnQuit(const StopLoadingOnQuit&) = delete;
+  StopLoadingOnQuit& operator=(const StopLoadingOnQuit&) = delete;
+  // A quit waits (only while one lives on this thread).
+  static bool QuitWaiting();
+};
 // Waits until every loader thread has ended, then allows loading again.
 // Must not be called while holding g_UpdateLock.
 void WaitForLoaderThreads();

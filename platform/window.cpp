@@ -116,6 +116,20 @@ void Window::PostQuit(int code) {
   SDL_PushEvent(&e);
 }
 
+bool Window::QuitWaiting() {
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  const Uint32 quit = detail::QuitEventType();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, quit, quit) > 0) return true;
+  SDL_Event events[16];
+  const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i) {
+    if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+  }
+  return false;
+}
+
 bool Window::IsForeground() const {
   if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0) return true;
   // Headless drivers have no focus at all; their one window counts as in front.

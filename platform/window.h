@@ -49,6 +49,9 @@ class Window {
   bool PollEvent(Event& event);
   // Posts the quit message; PollEvent returns it after what is already waiting.
   static void PostQuit(int code);
+  // Whether a quit (the quit message, the close box, SIGTERM) waits among
+  // the messages; they stay waiting for PollEvent. Main thread only.
+  static bool QuitWaiting();
 
   bool IsForeground() const;          // has the input focus (always, headless)
   bool IsMinimizedOrHidden() const;   // drawing is skipped then

@@ -45,11 +45,18 @@ void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
 int InstallPsgpHook() { return 1; }
 
 int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
+  // A quit during the long loading is taken within moments: the rest is
+  // skipped and the main loop, which never draws once the quit is taken,
+  // ends the program as from any state.
+  StopLoadingOnQuit stop;
   // The face is kept in memory; nothing is written or registered. The
   // loading screen has normally read it already.
   InstallUiFont();
+  if (StopLoadingOnQuit::QuitWaiting()) return 1;
   BuildUiTextTextures(device);
+  if (StopLoadingOnQuit::QuitWaiting()) return 1;
   ParseArcanaPageText();  // the card texts (built on g_Device)
+  if (StopLoadingOnQuit::QuitWaiting()) return 1;
   LoadFrontEndAssets();
   return 1;
 }

@@ -43,7 +43,7 @@ class StartupHost {
 };
 
 // The real start-up over the platform layer.
-class GameStartupHost final : public StartupHost {
+class GameStartupHost : public StartupHost {
  public:
   GameStartupHost();
   ~GameStartupHost() override;

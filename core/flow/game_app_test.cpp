@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_tables.h"
 #include "core/asset_test_device.h"
 #include "core/globals.h"
 #include "core/glyph_texture.h"
@@ -162,8 +164,8 @@ struct RealStart {
 
 constexpr char kTestPackPassword[] = "startup-test-password";
 
-RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>& makePack,
-                         bool secondCopy) {
+RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>& makePack, bool secondCopy,
+                         GameStartupHost* ownHost = nullptr, const char* password = kTestPackPassword) {
   namespace fs = std::filesystem;
   RealStart result;
   const fs::path home = fs::current_path();
@@ -187,7 +189,7 @@ RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>
   const std::string keep = oldRuntime ? oldRuntime : "";
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
   fs::current_path(scratch);
-  SetPackPassword(kTestPackPassword);
+  SetPackPassword(password);
 
   plat::SetMessageBoxHandler([&result](const plat::MessageBoxRecord& r) { result.boxes.push_back(r); });
   {
@@ -197,7 +199,7 @@ RealStart RunRealStartUp(const std::function<void(const std::filesystem::path&)>
       EXPECT_TRUE(running->IsFirst());
     }
     GameStartupHost host;
-    result.code = RunGame(host);
+    result.code = RunGame(ownHost != nullptr ? *ownHost : host);
   }
   plat::SetMessageBoxHandler({});
   SetPackPassword("");
@@ -280,6 +282,34 @@ TEST_F(StartupTest, ShutdownReleasesTheCardTextGlyphs) {
       EXPECT_TRUE(l.text.empty());
     }
   }
+}
+
+// SIGTERM comes while the loading screen shows, with the whole pack still
+// to load: the loading stops there and the main loop takes the quit at
+// once, as it does in every state, saving the system file on its way out.
+class QuitWhileLoadingHost : public GameStartupHost {
+ public:
+  void InitLoadingScreen() override {
+    GameStartupHost::InitLoadingScreen();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+  }
+  int RunMainLoop(DeviceContext& context, RenderResources& resources) override {
+    titleLoaded = g_TitleBgTextures[0] != nullptr;
+    return GameStartupHost::RunMainLoop(context, resources);
+  }
+  bool titleLoaded = true;
+};
+
+TEST_F(StartupTest, AQuitDuringTheLoadingIsTakenBeforeTheLoadingEnds) {
+  namespace fs = std::filesystem;
+  const char* bin = std::getenv("QUINTARA_BINARY_DIR");
+  const fs::path pack = fs::path(bin != nullptr ? bin : ".") / "data.pak";
+  ASSERT_TRUE(fs::exists(pack)) << "build the data_pak target first: " << pack;
+  QuitWhileLoadingHost host;
+  const RealStart start = RunRealStartUp([&pack](const fs::path& path) { fs::copy_file(pack, path); }, false, &host, "");
+  EXPECT_TRUE(start.boxes.empty());
+  EXPECT_FALSE(host.titleLoaded) << "the loading went on to its end";
+  EXPECT_EQ(g_GameState, GameState::Finished);  // through the quitting state, which saves
 }
 
 TEST(PsgpHookTest, SucceedsWithNothingToPatch) { EXPECT_EQ(InstallPsgpHook(), 1); }
