@@ -408,7 +408,7 @@ inline void PrepareGameWithTable(const RunSpec& spec, std::vector<std::uint8_t> 
   g_EnemyTableLoaded = 0;
 }
 
-// The same with the generated table of the spec's stage and difficulty.
+// The same with the generated table of the run's stage and difficulty.
 inline void PrepareGame(const RunSpec& spec) {
   std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
   PrepareGameWithTable(spec, packtool::EncodeEnemyTable(records));
