@@ -32,6 +32,10 @@
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
 #include "frontend/screen_test_fixture.h"
+#include "stage/enemy_spawner.h"
+#include "stage/world_update.h"
+#include "tools/stage_tables.h"
+#include "world/enemy_record_io.h"
 
 namespace boss_test {
 
@@ -267,6 +271,50 @@ class BossGoldenTest : public frontend_test::ScreenTest {
     EXPECT_TRUE(r.ok) << r.message;
   }
   int stage_;
+};
+
+// A boss battle of the generated table of `stage`, run through the stage's
+// spawner and world update as the stage runs it.
+class GeneratedBattleTest : public BossTest {
+ protected:
+  explicit GeneratedBattleTest(int stage) : battleStage_(stage) {}
+  void SetUp() override {
+    BossTest::SetUp();
+    g_Stage = battleStage_;
+    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
+    PlaceHeroineAt(120.0f, 300.0f);
+  }
+  void TearDown() override {
+    g_ChildEnemyRecords.clear();
+    BossTest::TearDown();
+  }
+  // The battle at `difficulty` from the boss's frame, the spawner at the
+  // table's tail.
+  void StartBattle(int difficulty) {
+    g_Difficulty = difficulty;
+    g_GameState = GameState::BossBattle;
+    g_BossFormTime = kBossFormTimeStart;
+    g_BossDefeated = 0;
+    g_StageEnemyTable = packtool::MakeStageTable(battleStage_, difficulty);
+    g_StageEnemyCount = static_cast<int>(g_StageEnemyTable.size());
+    for (Enemy& child : g_ChildEnemyRecords) child.inUse = 0;
+    g_NextSpawnIndex = g_StageEnemyCount - EnemyTableTailLength(battleStage_);
+  }
+  // Battle frame `frame`: the title card, the spawner and the world;
+  // counts the cards that have ended in `cards`.
+  void BattleFrame(int frame, int& cards) {
+    g_StageFrame = packtool::BossSpawnFrame(battleStage_) + frame;
+    if (g_BossTitleCardState != 0) {
+      CardFrame card;
+      StepBossTitleCard(card);
+      if (g_BossTitleCardState == 0) ++cards;
+    }
+    SpawnStageEnemies();
+    UpdateStgWorld();
+  }
+
+ private:
+  int battleStage_;
 };
 
 }  // namespace boss_test

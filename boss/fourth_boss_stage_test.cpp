@@ -18,32 +18,15 @@ namespace {
 
 using namespace boss_test;
 
-class FourthBossStageTest : public BossTest {
+class FourthBossStageTest : public GeneratedBattleTest {
  protected:
-  void SetUp() override {
-    BossTest::SetUp();
-    g_Stage = 4;
-    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-    PlaceHeroineAt(120.0f, 300.0f);
-  }
-  void TearDown() override {
-    g_ChildEnemyRecords.clear();
-    BossTest::TearDown();
-  }
+  FourthBossStageTest() : GeneratedBattleTest(4) {}
 };
 
 TEST_F(FourthBossStageTest, TheGeneratedStageEndsWithBothBodiesAndTheClones) {
   for (int difficulty : {1, 4}) {
     SCOPED_TRACE(difficulty);
-    g_Difficulty = difficulty;
-    g_GameState = GameState::BossBattle;
-    g_BossFormTime = kBossFormTimeStart;
-    g_BossDefeated = 0;
-    g_StageEnemyTable = packtool::MakeStageTable(4, difficulty);
-    g_StageEnemyCount = static_cast<int>(g_StageEnemyTable.size());
-    for (Enemy& child : g_ChildEnemyRecords) child.inUse = 0;
-    const int spawn = packtool::BossSpawnFrame(4);
-    g_NextSpawnIndex = g_StageEnemyCount - 20;
+    StartBattle(difficulty);
 
     std::vector<std::string> forms;
     int cards = 0;
@@ -53,14 +36,7 @@ TEST_F(FourthBossStageTest, TheGeneratedStageEndsWithBothBodiesAndTheClones) {
     bool secondSeen = false;
     int frames = 0;
     for (; g_GameState == GameState::BossBattle && frames < 30000; ++frames) {
-      g_StageFrame = spawn + frames;
-      if (g_BossTitleCardState != 0) {
-        CardFrame card;
-        StepBossTitleCard(card);
-        if (g_BossTitleCardState == 0) ++cards;
-      }
-      SpawnStageEnemies();
-      UpdateStgWorld();
+      BattleFrame(frames, cards);
       FourthBoss* main = FourthBossMain();
       if (main == nullptr) continue;
       if (main->form != lastForm) {

@@ -20,32 +20,15 @@ namespace {
 
 using namespace boss_test;
 
-class ThirdBossStageTest : public BossTest {
+class ThirdBossStageTest : public GeneratedBattleTest {
  protected:
-  void SetUp() override {
-    BossTest::SetUp();
-    g_Stage = 3;
-    g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-    PlaceHeroineAt(120.0f, 300.0f);
-  }
-  void TearDown() override {
-    g_ChildEnemyRecords.clear();
-    BossTest::TearDown();
-  }
+  ThirdBossStageTest() : GeneratedBattleTest(3) {}
 };
 
 TEST_F(ThirdBossStageTest, TheGeneratedStageEndsWithTheBossItsWarpsAndItsAnchors) {
   for (int difficulty : {1, 4}) {
     SCOPED_TRACE(difficulty);
-    g_Difficulty = difficulty;
-    g_GameState = GameState::BossBattle;
-    g_BossFormTime = kBossFormTimeStart;
-    g_BossDefeated = 0;
-    g_StageEnemyTable = packtool::MakeStageTable(3, difficulty);
-    g_StageEnemyCount = static_cast<int>(g_StageEnemyTable.size());
-    for (Enemy& child : g_ChildEnemyRecords) child.inUse = 0;
-    const int spawn = packtool::BossSpawnFrame(3);
-    g_NextSpawnIndex = g_StageEnemyCount - 10;
+    StartBattle(difficulty);
 
     std::vector<std::string> forms;
     std::set<int> warpPoints;
@@ -59,14 +42,7 @@ TEST_F(ThirdBossStageTest, TheGeneratedStageEndsWithTheBossItsWarpsAndItsAnchors
     int links = 0;
     int frames = 0;
     for (; g_GameState == GameState::BossBattle && frames < 20000; ++frames) {
-      g_StageFrame = spawn + frames;
-      if (g_BossTitleCardState != 0) {
-        CardFrame card;
-        StepBossTitleCard(card);
-        if (g_BossTitleCardState == 0) ++cards;
-      }
-      SpawnStageEnemies();
-      UpdateStgWorld();
+      BattleFrame(frames, cards);
       if (g_ThirdBossList->Empty()) continue;
       auto* b = static_cast<ThirdBoss*>(g_ThirdBossList->First());
       if (b->form != lastForm) {
