@@ -23,7 +23,6 @@ int g_StgLoaded;
 int g_AdvLoaded;
 int g_ArcanaCardsLoaded;
 
-void (*g_ArcanaCardLoadThreadBody)() = nullptr;
 
 using Lock = std::lock_guard<decltype(g_UpdateLock)>;
 
@@ -93,15 +92,6 @@ void StartLoader(const char* eventName, void (*body)()) {
   l.events.push_back(std::make_unique<plat::NamedEvent>(eventName));
   std::erase_if(l.threads, [](const plat::Thread& t) { return !t.Running(); });
   l.threads.push_back(plat::StartThread(body));
-}
-
-void ArcanaCardLoadThreadEntry() {
-  if (g_ArcanaCardLoadThreadBody != nullptr) {
-    g_ArcanaCardLoadThreadBody();
-    return;
-  }
-  StepLock hold;
-  if (hold.Held()) g_ArcanaCardsLoaded = 1;
 }
 
 bool IsConfigNumberSlot(plat::Texture** slot) {
@@ -412,7 +402,7 @@ void StartStgLoad() { StartLoader("STGLoad", StgLoadThread); }
 
 void StartAdvLoad() { StartLoader("testname", AdvLoadThread); }
 
-void StartArcanaCardLoad() { StartLoader("MArcanaLoad", ArcanaCardLoadThreadEntry); }
+void StartArcanaCardLoad() { StartLoader("MArcanaLoad", ArcanaCardLoadThread); }
 
 void CancelLoaderThreads() { g_LoadersCancelled = true; }
 

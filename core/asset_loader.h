@@ -91,9 +91,9 @@ void StartArcanaCardLoad();
 void StgLoadThread();
 // The scene loader's body, defined by the story scenes (novel/adv_loader.h).
 void AdvLoadThread();
-// The card loader's body, set by the game. While unset its starter's
-// thread only reports completion.
-extern void (*g_ArcanaCardLoadThreadBody)();
+// The card loader's body, defined by the gallery's pictures
+// (frontend/arcana_card_loader.h).
+void ArcanaCardLoadThread();
 // The update lock for one step of a loader thread; not held when the
 // loaders were cancelled while the step waited for it (the step then
 // touches nothing and the loader ends).

@@ -46,11 +46,9 @@ class FrontEndWalk : public frontend_test::ScreenTest {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);
     for (int i = 0; i < 16; ++i) g_ButtonMap[i] = static_cast<std::uint8_t>(i);
-    g_ArcanaCardLoadThreadBody = &ArcanaCardLoadThread;
   }
   void TearDown() override {
     WaitForLoaderThreads();
-    g_ArcanaCardLoadThreadBody = nullptr;
     ReleaseArcanaCardTextures();
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);

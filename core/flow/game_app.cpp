@@ -86,7 +86,6 @@ int RunGame(StartupHost& host, bool editor) {
   g_EditorMode = editor ? 1 : 0;
   host.LoadSystemFile();
   host.InitGame();
-  g_ArcanaCardLoadThreadBody = &ArcanaCardLoadThread;
   // The update lock is a ready-made global.
 
   if (!host.IsFirstInstance()) {
