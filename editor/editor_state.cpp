@@ -1,5 +1,7 @@
 #include "editor/editor_state.h"
 
+#include "world/stage_state.h"
+
 int g_EditorRecord = 0;
 int g_EditorFieldPage = 0;
 int g_EditorAction = 0;
@@ -58,4 +60,5 @@ void ResetEditorValues() {
   g_EditorDeleteIndex = 1;
   g_EditorRegisterView = 0;
   g_EditorListOffset = 0;
+  g_EditorStartFrame = 0;
 }

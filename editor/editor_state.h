@@ -36,7 +36,8 @@ extern int g_EditorDeleteIndex;     // 1-based, in spawn-time order, of the live
 extern int g_EditorRegisterView;    // registration page left column: 0 live enemies, 1 heroine
 extern int g_EditorListOffset;      // live enemies skipped before the list's first row
 
-// Every value above to its value at start-up.
+// Every value above, and the test play's start frame, to its value at
+// start-up.
 void ResetEditorValues();
 // What every state change resets: the paste parameters and the load slot.
 void ResetEditorPasteValues();
