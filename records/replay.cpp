@@ -255,10 +255,14 @@ void LoadReplay(Replay& replay) {
   replay.loaded = 0;
   std::error_code error;
   if (!fs::is_regular_file(replay.path, error)) return;
+  const std::uintmax_t fileBytes = fs::file_size(replay.path, error);
+  if (error) return;
   std::FILE* f = std::fopen(replay.path.c_str(), "rb");
   if (f == nullptr) return;
-  // No more than a game can hold, whatever the file's size.
-  std::vector<std::uint8_t> bytes(kReplayFramesOffset + 2 * kReplayFrameLimit);
+  // No more than a game can hold, whatever the file's size; no more than
+  // the file holds either (a game's worth is megabytes to clear).
+  std::vector<std::uint8_t> bytes(
+      std::min<std::uintmax_t>(fileBytes, kReplayFramesOffset + 2 * std::uintmax_t{kReplayFrameLimit}));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
   std::fclose(f);
   if (DecodeReplayFile(bytes, replay)) replay.loaded = 1;
