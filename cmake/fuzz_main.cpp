@@ -2,19 +2,24 @@
 // are declared in platform/fuzz_harness.h and kept beside their readers).
 //
 //   fuzz FORMAT [--runs N] [--seed S] [--time-limit SECONDS] [--pack data.pak]
-//               [--keep FILE] [seed files...]
+//               [--keep FILE] [--corpus DIR] [seed files...]
 //   fuzz FORMAT --plain file...     reads the files as they are
 //   fuzz --list                     the formats
 //
 // Inputs are mutations of the format's real files (from the generated pack,
 // or made by the game's own writers; files given on the line replace them),
-// drawn from a generator seeded with S, so a run repeats exactly. Each input
+// drawn from a generator seeded with S, so a run repeats exactly. The files
+// of a corpus folder (inputs kept from earlier runs) join the seeds, and
+// each is read once as it is before the first mutation. Each input
 // is written to FILE (default fuzz-<format>-input in the starting folder)
 // before it is read, so a crash leaves it behind; one that takes longer
 // than the time limit (default 2 s of processor time) ends the run as a hang, and leaks are
 // reported by the leak checker at exit in the sanitizer build. The harnesses
 // read and write ./system and ./Replay: the driver works in a fresh folder
-// under the system's temporary folder and removes it afterwards.
+// under the temporary folder ($TMPDIR, else /tmp) and removes it afterwards.
+// Every input is written to a file at least once, and on a disk each
+// rewrite of a file cut to nothing forces a write-back: long runs go
+// faster with --keep and $TMPDIR in memory (/dev/shm).
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -212,15 +217,22 @@ void DisarmTimeLimit() {
 int Usage() {
   std::fprintf(stderr,
                "usage: fuzz FORMAT [--runs N] [--seed S] [--time-limit SECONDS] [--pack data.pak] [--keep FILE] "
-               "[seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
+               "[--corpus DIR] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
   return 2;
 }
 
 }  // namespace
 
 FuzzBytes ReadFuzzFile(const std::string& path) {
+  // In one read: the pack is megabytes, too slow a byte at a time.
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (error || !in) return {};
+  FuzzBytes bytes(size);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 bool WriteFuzzFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -289,6 +301,7 @@ int main(int argc, char** argv) {
   std::string packPath = "data.pak";
   std::string keep = std::string("fuzz-") + format->name + "-input";
   std::vector<std::string> given;
+  std::string corpus;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -302,6 +315,8 @@ int main(int argc, char** argv) {
       packPath = argv[++i];
     } else if (arg == "--keep" && hasValue) {
       keep = argv[++i];
+    } else if (arg == "--corpus" && hasValue) {
+      corpus = argv[++i];
     } else if (arg == "--plain") {
       plain = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -319,10 +334,24 @@ int main(int argc, char** argv) {
   keep = fs::absolute(keep, error).string();
   std::vector<FuzzBytes> givenFiles;
   for (const std::string& g : given) givenFiles.push_back(ReadFuzzFile(fs::absolute(g, error).string()));
+  // In name order, so a run repeats exactly wherever the folder is.
+  std::vector<fs::path> corpusNames;
+  if (!corpus.empty()) {
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::absolute(corpus, error), error)) {
+      if (e.is_regular_file()) corpusNames.push_back(e.path());
+    }
+    if (error) {
+      std::fprintf(stderr, "fuzz: no corpus folder %s\n", corpus.c_str());
+      return 2;
+    }
+    std::sort(corpusNames.begin(), corpusNames.end());
+  }
+  std::vector<FuzzBytes> corpusFiles;
+  for (const fs::path& c : corpusNames) corpusFiles.push_back(ReadFuzzFile(c.string()));
 
   // A scratch folder of our own: the harnesses write ./system and ./Replay.
-  char scratchName[] = "/tmp/quintara-fuzz-XXXXXX";
-  if (mkdtemp(scratchName) == nullptr) {
+  std::string scratchName = (fs::temp_directory_path(error) / "quintara-fuzz-XXXXXX").string();
+  if (error || mkdtemp(scratchName.data()) == nullptr) {
     std::perror("fuzz: scratch folder");
     return 2;
   }
@@ -333,6 +362,7 @@ int main(int argc, char** argv) {
   // Seeds the game's own writers make are made here too.
   FuzzSeeds seeds = format->seeds(pack);
   if (!givenFiles.empty()) seeds.files = givenFiles;
+  seeds.files.insert(seeds.files.end(), corpusFiles.begin(), corpusFiles.end());
   if (seeds.files.empty()) {
     std::fprintf(stderr, "fuzz: no %s files to start from (no %s?)\n", format->name, pack.path.c_str());
     fs::current_path(start);
@@ -375,6 +405,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: slowest file %.1f ms of processor time\n", format->name, slowest * 1000.0);
   } else {
+    for (const FuzzBytes& kept : corpusFiles) runOne(kept);
     Rng rng(seed);
     for (long run = 0; run < runs; ++run) {
       const FuzzBytes& from = seeds.files[Below(rng, seeds.files.size())];
@@ -386,8 +417,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
     }
-    std::printf("%s: %ld inputs from %zu files (seed %u), no crash, no hang, slowest input %.1f ms of processor time\n", format->name,
-                runs, seeds.files.size(), seed, slowest * 1000.0);
+    std::printf("%s: %ld inputs from %zu files (seed %u) after %zu kept ones, no crash, no hang, slowest input %.1f ms of "
+                "processor time\n",
+                format->name, runs, seeds.files.size(), seed, corpusFiles.size(), slowest * 1000.0);
   }
   fs::current_path(start);
   fs::remove_all(scratch, error);
