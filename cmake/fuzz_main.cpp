@@ -1,14 +1,15 @@
 // The one fuzz driver of every file format the game reads (the harnesses
 // are declared in platform/fuzz_harness.h and kept beside their readers).
 //
-//   fuzz FORMAT [--runs N] [--seed S] [--time-limit SECONDS] [--pack data.pak]
-//               [--keep FILE] [--corpus DIR] [seed files...]
+//   fuzz FORMAT [--runs N] [--minutes M] [--seed S] [--time-limit SECONDS]
+//               [--pack data.pak] [--keep FILE] [--corpus DIR] [seed files...]
 //   fuzz FORMAT --plain file...     reads the files as they are
 //   fuzz --list                     the formats
 //
 // Inputs are mutations of the format's real files (from the generated pack,
 // or made by the game's own writers; files given on the line replace them),
-// drawn from a generator seeded with S, so a run repeats exactly. The files
+// drawn from a generator seeded with S, so a run repeats exactly; --minutes
+// ends a run early after M minutes, and the last line counts the inputs read. The files
 // of a corpus folder (inputs kept from earlier runs) join the seeds, and
 // each is read once as it is before the first mutation. Each input
 // is written to FILE (default fuzz-<format>-input in the starting folder)
@@ -216,8 +217,8 @@ void DisarmTimeLimit() {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: fuzz FORMAT [--runs N] [--seed S] [--time-limit SECONDS] [--pack data.pak] [--keep FILE] "
-               "[--corpus DIR] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
+               "usage: fuzz FORMAT [--runs N] [--minutes M] [--seed S] [--time-limit SECONDS] [--pack data.pak] "
+               "[--keep FILE] [--corpus DIR] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
   return 2;
 }
 
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
   long runs = 10000;
   unsigned seed = 1;
   double timeLimit = 2.0;
+  double minutes = 0.0;  // no limit
   bool plain = false;
   std::string packPath = "data.pak";
   std::string keep = std::string("fuzz-") + format->name + "-input";
@@ -307,6 +309,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--runs" && hasValue) {
       runs = std::strtol(argv[++i], nullptr, 10);
+    } else if (arg == "--minutes" && hasValue) {
+      minutes = std::strtod(argv[++i], nullptr);
     } else if (arg == "--seed" && hasValue) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (arg == "--time-limit" && hasValue) {
@@ -381,9 +385,9 @@ int main(int argc, char** argv) {
   sigaction(SIGALRM, &hang, nullptr);
   sigaction(SIGPROF, &hang, nullptr);
 
-  const auto now = [] {
+  const auto seconds = [](clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   };
   double slowest = 0.0;
@@ -391,11 +395,11 @@ int main(int argc, char** argv) {
     WriteFuzzFile(keep, input.data(), input.size());
     // Exactly the input's bytes on the heap: nothing after them to lean on.
     const FuzzBytes exact(input);
-    const double begun = now();
+    const double begun = seconds(CLOCK_PROCESS_CPUTIME_ID);
     ArmTimeLimit(timeLimit);
     format->run(exact.data(), exact.size());
     DisarmTimeLimit();
-    slowest = std::max(slowest, now() - begun);
+    slowest = std::max(slowest, seconds(CLOCK_PROCESS_CPUTIME_ID) - begun);
   };
 
   if (plain) {
@@ -407,7 +411,9 @@ int main(int argc, char** argv) {
   } else {
     for (const FuzzBytes& kept : corpusFiles) runOne(kept);
     Rng rng(seed);
-    for (long run = 0; run < runs; ++run) {
+    const double until = seconds(CLOCK_MONOTONIC) + minutes * 60.0;
+    long run = 0;
+    for (; run < runs && (minutes <= 0.0 || seconds(CLOCK_MONOTONIC) < until); ++run) {
       const FuzzBytes& from = seeds.files[Below(rng, seeds.files.size())];
       // Now and then the seed as it is, or nothing at all.
       const unsigned kind = rng() % 64;
@@ -419,7 +425,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %ld inputs from %zu files (seed %u) after %zu kept ones, no crash, no hang, slowest input %.1f ms of "
                 "processor time\n",
-                format->name, runs, seeds.files.size(), seed, corpusFiles.size(), slowest * 1000.0);
+                format->name, run, seeds.files.size(), seed, corpusFiles.size(), slowest * 1000.0);
   }
   fs::current_path(start);
   fs::remove_all(scratch, error);
