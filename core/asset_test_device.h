@@ -10,10 +10,8 @@ inline plat::GraphicsDevice* AssetTestDevice() {
   return shared->device.get();
 }
 
-// The shared test device goes back to the device's initial states, so the
-// next test finds it as a fresh one.
-inline void RestoreInitialStates(plat::GraphicsDevice* d) {
-  const plat::RenderStates s{};
+// Sets every state of `s` on the device.
+inline void ApplyStates(plat::GraphicsDevice* d, const plat::RenderStates& s) {
   d->SetZEnable(s.zEnable);
   d->SetCullMode(s.cullMode);
   d->SetDitherEnable(s.ditherEnable);
@@ -35,6 +33,12 @@ inline void RestoreInitialStates(plat::GraphicsDevice* d) {
   d->SetAlphaOp(s.alphaOp);
   d->SetAlphaArg1(s.alphaArg1);
   d->SetAlphaArg2(s.alphaArg2);
+}
+
+// The shared test device goes back to the device's initial states, so the
+// next test finds it as a fresh one.
+inline void RestoreInitialStates(plat::GraphicsDevice* d) {
+  ApplyStates(d, plat::RenderStates{});
   d->SetTexture(nullptr);
   d->SetStreamSource(nullptr, 0, 0);
   d->SetIndices(nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/driver_pin.h"
+#include "platform/quad_trim.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -84,6 +85,10 @@ class TextureImpl final : public Texture {
   // pixels. Once OpenGL holds them they are not kept twice: the memory copy
   // goes, and a later lock reads them back.
   GLuint Name() {
+    if (Dirty()) {
+      known_ = !pixels_.empty();
+      if (known_) visible_ = FindVisibleTexels(pixels_.data(), width_, height_);
+    }
     if (name_ == 0) {
       glGenTextures(1, &name_);
       glBindTexture(GL_TEXTURE_2D, name_);
@@ -100,6 +105,9 @@ class TextureImpl final : public Texture {
     return name_;
   }
   bool Dirty() const { return name_ == 0 || dirty_.load(); }
+  // What of the pixels can show, as of the last upload; null for pictures
+  // drawn by the device itself (render targets).
+  const VisibleTexels* Visible() const { return known_ ? &visible_ : nullptr; }
 
   // Render targets: the framebuffer drawing into the texture (device thread).
   GLuint Framebuffer() {
@@ -130,6 +138,8 @@ class TextureImpl final : public Texture {
   std::vector<std::uint32_t> pixels_;
   bool locked_ = false;
   std::atomic<bool> dirty_{true};
+  bool known_ = false;
+  VisibleTexels visible_;
   GLuint name_ = 0;
   GLuint framebuffer_ = 0;
 };
@@ -499,6 +509,20 @@ class GlDevice final : public GraphicsDevice {
     const std::uint64_t needed = VertexCount(type, primitiveCount);
     if (startVertex > available || needed > available - startVertex) return Result::Failed;
     PrepareBatch();
+    if (type == PrimitiveType::TriangleStrip && primitiveCount == 2) {
+      // A quad: only the part of it that can show is filled.
+      const Vertex(&quad)[4] = *reinterpret_cast<const Vertex(*)[4]>(vertices + startVertex);
+      Vertex trimmed[4];
+      switch (Trim(quad, trimmed)) {
+        case QuadTrim::Nothing:
+          return Result::Ok;
+        case QuadTrim::Trimmed:
+          AppendTriangles(type, primitiveCount, [&](std::uint32_t k) { return trimmed[k]; });
+          return Result::Ok;
+        case QuadTrim::Whole:
+          break;
+      }
+    }
     AppendTriangles(type, primitiveCount, [&](std::uint32_t k) { return vertices[startVertex + k]; });
     return Result::Ok;
   }
@@ -550,6 +574,8 @@ class GlDevice final : public GraphicsDevice {
     std::lock_guard<std::mutex> guard(shared_->mutex);
     return shared_->liveDeviceResources;
   }
+
+  void RecordTriangles(std::vector<Vertex>* sink) override { recording_ = sink; }
 
   // Called by a dying texture (any thread, shared mutex held).
   void Forget(const TextureImpl* texture) {
@@ -603,6 +629,13 @@ class GlDevice final : public GraphicsDevice {
     }
   }
 
+  QuadTrim Trim(const Vertex (&quad)[4], Vertex (&out)[4]) const {
+    if (texture_ == nullptr || texture_->Visible() == nullptr) return QuadTrim::Whole;
+    const TexelBox* box = BoxThatShows(*texture_->Visible(), states_);
+    if (box == nullptr) return QuadTrim::Whole;
+    return TrimQuad(quad, *box, texture_->Width(), texture_->Height(), states_, out);
+  }
+
   template <class Fetch>
   void AppendTriangles(PrimitiveType type, std::uint32_t primitives, Fetch fetch) {
     const std::size_t before = batch_.size();
@@ -622,6 +655,9 @@ class GlDevice final : public GraphicsDevice {
       }
     }
     runs_.back().count += static_cast<GLsizei>(batch_.size() - before);
+    if (recording_ != nullptr) {
+      recording_->insert(recording_->end(), batch_.begin() + static_cast<std::ptrdiff_t>(before), batch_.end());
+    }
   }
 
   void Flush() {
@@ -807,6 +843,7 @@ class GlDevice final : public GraphicsDevice {
   std::vector<Vertex> batch_;
   std::vector<Run> runs_;
   bool statesChanged_ = true;
+  std::vector<Vertex>* recording_ = nullptr;
 
   bool inScene_ = false;
   bool lossPending_ = false;

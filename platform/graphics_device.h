@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -250,6 +251,10 @@ class GraphicsDevice {
   virtual void SimulateDeviceLoss(int lostChecks = 0) = 0;
   // Dynamic textures and render targets alive now (what blocks a Reset).
   virtual int LiveDeviceResources() const = 0;
+  // Benchmarks: while `sink` is set, every triangle drawn from then on is
+  // appended to it as three vertices, in target pixels (what a frame fills,
+  // and the same geometry to draw again on its own); nullptr stops it.
+  virtual void RecordTriangles(std::vector<Vertex>* sink) = 0;
 };
 
 }  // namespace plat

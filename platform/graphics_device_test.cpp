@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <functional>
 
+#include "platform/filled_area.h"
 #include "platform/golden_frame.h"
 #include "platform/threads.h"
 #include "platform/window.h"
@@ -571,6 +573,100 @@ TEST_F(GraphicsDeviceTest, GoldenSceneOfBlendedQuads) {
   backBuffer->Release();
   target->Release();
   disc->Release();
+}
+
+// Quads are filled only where their texture can show; what they show stays
+// the same. Each quad is drawn once as the game draws it (a strip, trimmed)
+// and once as two listed triangles (never trimmed), on its own frame.
+TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
+  // A soft blob in the upper left of a clear texture, and a light on black.
+  Texture* blob = MakeTexture(32, 32, [](int x, int y) {
+    const int dx = x - 10, dy = y - 8;
+    const int d2 = dx * dx + 2 * dy * dy;
+    const std::uint32_t alpha = d2 >= 40 ? 0 : static_cast<std::uint32_t>(255 - d2 * 6);
+    return (alpha << 24) | 0x80FF40u;
+  });
+  Texture* light = MakeTexture(32, 32, [](int x, int y) {
+    return (x >= 20 && x < 28 && y >= 4 && y < 30) ? 0xFFFFC080u - static_cast<std::uint32_t>(y) : 0xFF000000u;
+  });
+  Texture* edge = MakeTexture(16, 16, [](int x, int) { return x == 15 ? 0xFFFFFFFFu : 0u; });
+  VertexBuffer* list = device_->CreateVertexBuffer(6 * sizeof(Vertex));
+  struct Case {
+    const char* what;
+    Texture* texture;
+    Blend dest;
+    Address address;
+    float cx, cy, half, degrees;
+    float u0, v0, u1, v1;
+    double most;  // of the whole quad's fill, what the trimmed one may fill
+  } cases[] = {
+      {"blended, upright", blob, Blend::InvSrcAlpha, Address::Clamp, 100, 100, 64, 0, 0, 0, 1, 1, 0.2},
+      {"blended, turned", blob, Blend::InvSrcAlpha, Address::Clamp, 300, 120, 70, 33, 0, 0, 1, 1, 0.2},
+      {"blended, mirrored", blob, Blend::InvSrcAlpha, Address::Clamp, 500, 100, 50, 0, 1, 0, 0, 1, 0.2},
+      {"blended, wrapped inside 0..1", blob, Blend::InvSrcAlpha, Address::Wrap, 100, 300, 40, 10, 0, 0, 1, 1, 0.2},
+      {"additive light, turned", light, Blend::One, Address::Clamp, 300, 320, 90, -20, 0, 0, 1, 1, 0.4},
+      {"additive light, half off the screen", light, Blend::One, Address::Clamp, 630, 300, 80, 0, 0, 0, 1, 1, 0.4},
+      {"the edge texel clamped past 1", edge, Blend::InvSrcAlpha, Address::Clamp, 200, 420, 40, 0, 0, 0, 2, 1, 0.6},
+      // Filtering at 0 reads the last column too: nothing can go.
+      {"the edge texel wrapped", edge, Blend::InvSrcAlpha, Address::Wrap, 450, 420, 40, 0, 0, 0, 1, 1, 1.0},
+  };
+  for (const Case& c : cases) {
+    const float a = c.degrees * 3.14159265f / 180.0f;
+    const float ax = c.half * std::cos(a), ay = c.half * std::sin(a);
+    // Corners in strip order: top-left, bottom-left, top-right, bottom-right.
+    const Vertex strip[4] = {
+        {c.cx - ax + ay, c.cy - ay - ax, 0, 1, 0xE0FFFFFFu, c.u0, c.v0},
+        {c.cx - ax - ay, c.cy - ay + ax, 0, 1, 0xE0FFFFFFu, c.u0, c.v1},
+        {c.cx + ax + ay, c.cy + ay - ax, 0, 1, 0xE0FFFFFFu, c.u1, c.v0},
+        {c.cx + ax - ay, c.cy + ay + ax, 0, 1, 0xE0FFFFFFu, c.u1, c.v1},
+    };
+    Image pictures[2];
+    std::vector<Vertex> drawn[2];
+    for (int asList = 0; asList < 2; ++asList) {
+      GameStates();
+      device_->SetDestBlend(c.dest);
+      device_->SetAddressU(c.address);
+      device_->SetAddressV(c.address);
+      device_->RecordTriangles(&drawn[asList]);
+      device_->BeginScene();
+      device_->Clear(0xFF304050);
+      VertexBuffer* buffer = asList != 0 ? list : quad_;
+      void* data = nullptr;
+      ASSERT_TRUE(buffer->Lock(0, 0, &data));
+      auto* v = static_cast<Vertex*>(data);
+      if (asList != 0) {
+        for (int k : {0, 1, 2, 2, 1, 3}) *v++ = strip[k];
+      } else {
+        std::copy(strip, strip + 4, v);
+      }
+      buffer->Unlock();
+      device_->SetStreamSource(buffer, 0, sizeof(Vertex));
+      device_->SetFVF(kVertexFormat);
+      device_->SetTexture(c.texture);
+      ASSERT_EQ(device_->DrawPrimitive(asList != 0 ? PrimitiveType::TriangleList : PrimitiveType::TriangleStrip, 0, 2),
+                Result::Ok);
+      device_->EndScene();
+      device_->RecordTriangles(nullptr);
+      pictures[asList] = Frame();
+    }
+    int worst = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t p = pictures[0].ArgbAt(x, y), q = pictures[1].ArgbAt(x, y);
+        for (int shift = 0; shift < 24; shift += 8) {
+          worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+        }
+      }
+    }
+    EXPECT_LE(worst, 1) << c.what;
+    const double trimmed = FilledArea(drawn[0], 640, 480), whole = FilledArea(drawn[1], 640, 480);
+    EXPECT_GT(whole, 0) << c.what;
+    EXPECT_LE(trimmed, whole * c.most) << c.what;
+  }
+  list->Release();
+  edge->Release();
+  light->Release();
+  blob->Release();
 }
 
 TEST(FitPictureTest, KeepsTheFourToThreeShape) {

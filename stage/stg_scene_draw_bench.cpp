@@ -3,16 +3,33 @@
 // of the play step and of the drawing (through the state's draw dispatch
 // and Present) per iteration. Run from the release build with
 // SDL_VIDEODRIVER=offscreen (llvmpipe), pinned with taskset to compare with
-// the frame budget; the pack is the build's own data.pak.
+// the frame budget (taskset -c 0,1 for two cores); the pack is the build's
+// own data.pak.
+//
+// Each iteration also draws the frame's references, in the same run so that
+// their ratios hold on a busy machine:
+//   frame_ms      the play step, the drawing and Present, until the picture
+//                 is finished (read back); draw_ms is the drawing part;
+//   reference_ms  the very triangles the frame drew, at their sizes, in one
+//                 upload and one draw with one texture and one blend;
+//   frame_x_ref   frame_ms / reference_ms (draw calls and state changes cost
+//                 what this has above 1);
+//   filled_px     the pixels the frame filled: every drawn triangle's area
+//                 within the screen, each pass counted; screens is that over
+//                 the screen's 640 x 480 (what the renderer fills per frame,
+//                 in whole screens).
 #include <benchmark/benchmark.h>
-
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/asset_loader.h"
+#include "core/asset_test_device.h"
 #include "core/flow/draw_dispatch.h"
 #include "core/game_state.h"
 #include "core/glyph_texture.h"
@@ -25,7 +42,9 @@
 #include "core/ui_texts.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "records/save_data.h"
+#include "platform/filled_area.h"
 #include "platform/golden_frame.h"
+#include "platform/window.h"
 #include "world/debris.h"
 #include "stage/enemy_spawner.h"
 #include "world/enemy_table_file.h"
@@ -41,6 +60,14 @@ namespace {
 constexpr int kEnemies = 60;
 constexpr int kBullets = 2000;
 constexpr int kRubble = 300;
+
+// Milliseconds on the monotonic clock. (<chrono> cannot be compiled with
+// the game's execution character set.)
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 std::filesystem::path BuildFolder() {
   char self[4096] = {};
@@ -104,6 +131,8 @@ class HeaviestField {
     DestroyAllPools();
     FreeGameTables();
     FreeTrigTables();
+    if (referenceBuffer_ != nullptr) referenceBuffer_->Release();
+    if (referenceSprite_ != nullptr) referenceSprite_->Release();
     RenderResources::Release(resources_);
     g_Device = nullptr;
   }
@@ -142,20 +171,80 @@ class HeaviestField {
     }
   }
 
-  void Frame() {
+  // One frame, its triangles kept in `drawn`; the times of the play step
+  // and of the whole frame, until its picture is finished.
+  void Frame(std::vector<plat::Vertex>& drawn, double& updateMs, double& frameMs) {
+    const double start = NowMs();
     RunPlayStep();
+    updateMs = NowMs() - start;
     plat::GraphicsDevice* d = context_.Get();
+    drawn.clear();
+    d->RecordTriangles(&drawn);
     d->BeginScene();
     DrawGameState(context_, resources_);
     d->EndScene();
+    d->RecordTriangles(nullptr);
     d->Present();
+    d->ReadBackBuffer(sink_);
+    frameMs = NowMs() - start;
+  }
+
+  // The same triangles in one upload and one draw: one soft round sprite,
+  // blended over the cleared screen. Its time until the picture is finished.
+  double Reference(const std::vector<plat::Vertex>& drawn) {
+    plat::GraphicsDevice* d = context_.Get();
+    const auto bytes = static_cast<std::uint32_t>(drawn.size() * sizeof(plat::Vertex));
+    if (bytes == 0) return 0;
+    if (referenceBuffer_ == nullptr || referenceBuffer_->SizeBytes() < bytes) {
+      if (referenceBuffer_ != nullptr) referenceBuffer_->Release();
+      referenceBuffer_ = d->CreateVertexBuffer(bytes);
+    }
+    if (referenceSprite_ == nullptr) referenceSprite_ = SoftSprite(d);
+    const double start = NowMs();
+    void* data = nullptr;
+    referenceBuffer_->Lock(0, bytes, &data);
+    std::memcpy(data, drawn.data(), bytes);
+    referenceBuffer_->Unlock();
+    const plat::RenderStates frameStates = d->States();
+    d->BeginScene();
+    d->Clear(0xFF000000u);
+    SetDefaultRenderStates(d);
+    d->SetStreamSource(referenceBuffer_, 0, sizeof(plat::Vertex));
+    d->SetFVF(plat::kVertexFormat);
+    d->SetTexture(referenceSprite_);
+    d->DrawPrimitive(plat::PrimitiveType::TriangleList, 0, static_cast<std::uint32_t>(drawn.size() / 3));
+    d->EndScene();
+    d->Present();
+    d->ReadBackBuffer(sink_);
+    const double ms = NowMs() - start;
+    ApplyStates(d, frameStates);  // the next frame finds the states its last one left
+    return ms;
   }
 
  private:
+  static plat::Texture* SoftSprite(plat::GraphicsDevice* d) {
+    plat::Texture* t = d->CreateTexture(64, 64, plat::Usage::Managed);
+    plat::LockedRect rect;
+    if (t == nullptr || !t->LockRect(rect)) return t;
+    for (int y = 0; y < 64; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rect.bits) + y * rect.pitch);
+      for (int x = 0; x < 64; ++x) {
+        const int dx = x - 32, dy = y - 32;
+        const int a = std::max(0, 255 - (dx * dx + dy * dy) / 4);
+        row[x] = static_cast<std::uint32_t>(a) << 24 | 0xFFFFFFu;
+      }
+    }
+    t->UnlockRect();
+    return t;
+  }
+
   plat::HeadlessDevice headless_;
   DeviceContext context_;
   RenderResources resources_;
   std::vector<Enemy> records_;
+  plat::Image sink_;
+  plat::VertexBuffer* referenceBuffer_ = nullptr;
+  plat::Texture* referenceSprite_ = nullptr;
 };
 
 // Argument 1: the full crowd; 2: the crowd without the rubble; 0: the
@@ -164,17 +253,35 @@ class HeaviestField {
 void BM_HeaviestFieldFrame(benchmark::State& state) {
   HeaviestField field;
   int enemies = 0, bullets = 0, rubble = 0;
+  std::vector<plat::Vertex> drawn;
+  double update = 0, frame = 0, reference = 0, filled = 0, triangles = 0;
   for (auto _ : state) {
     field.TopUp(static_cast<int>(state.range(0)));
     enemies = Count({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
     bullets = Count({g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList, g_EBulletTypeEList});
     rubble = g_DebrisList->Count();
-    field.Frame();
+    double u = 0, f = 0;
+    field.Frame(drawn, u, f);
+    const double r = field.Reference(drawn);
+    state.SetIterationTime(f / 1e3);
+    update += u;
+    frame += f;
+    reference += r;
+    filled += plat::FilledArea(drawn, plat::kScreenWidth, plat::kScreenHeight);
+    triangles += static_cast<double>(drawn.size() / 3);
   }
+  const auto n = static_cast<double>(state.iterations());
   state.counters["enemies"] = enemies;
   state.counters["bullets"] = bullets;
   state.counters["rubble"] = rubble;
+  state.counters["quads"] = triangles / n / 2;
+  state.counters["update_ms"] = update / n;
+  state.counters["frame_ms"] = frame / n;
+  state.counters["reference_ms"] = reference / n;
+  state.counters["frame_x_ref"] = reference > 0 ? frame / reference : 0;
+  state.counters["filled_px"] = filled / n;
+  state.counters["screens"] = filled / n / (plat::kScreenWidth * plat::kScreenHeight);
 }
-BENCHMARK(BM_HeaviestFieldFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeaviestFieldFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 }  // namespace

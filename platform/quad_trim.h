@@ -1,0 +1,45 @@
+// A quad's fill cut to the part of its texture that can show. Sprites and
+// glows are drawn on squares much larger than what they light (soft
+// falloffs, transparent margins, black on additive layers): a software
+// renderer pays for every pixel of the square. The trimmed quad keeps the
+// same texture mapping, so every pixel it still covers samples exactly as
+// before, and every pixel it drops would have left the target unchanged.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics_device.h"
+
+namespace plat {
+
+// Texels, inclusive; empty when x0 > x1.
+struct TexelBox {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+};
+
+// The boxes around the texels that can change a target: with some alpha,
+// with some colour, and where a sample can have both.
+struct VisibleTexels {
+  TexelBox alpha;
+  TexelBox colour;
+  TexelBox light;
+};
+VisibleTexels FindVisibleTexels(const std::uint32_t* argb, int width, int height);
+
+// The box outside which a texel leaves the target as it was under these
+// states; nullptr when any texel may change it.
+const TexelBox* BoxThatShows(const VisibleTexels& texels, const RenderStates& states);
+
+enum class QuadTrim { Whole, Trimmed, Nothing };
+
+// `strip` is a quad as a four-vertex triangle strip. A parallelogram of one
+// colour whose texture axes run along its sides is cut to the part that
+// maps onto `box` of a width x height texture (with a texel's margin for
+// filtering) and written to `out`. Whole: keep the quad as it is (point
+// sampling, another shape, or nothing to cut); Nothing: no pixel of it can
+// show.
+QuadTrim TrimQuad(const Vertex (&strip)[4], const TexelBox& box, int width, int height,
+                  const RenderStates& states, Vertex (&out)[4]);
+
+}  // namespace plat
