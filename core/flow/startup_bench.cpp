@@ -14,6 +14,12 @@
 // the title ("title_cpu_pct", percent of one core) against a bare device
 // that clears and presents the same sixty frames a second with the same
 // frame wait ("bare_cpu_pct").
+// BM_ScreenFrameRates: frames a second of the real main loop's tick (its
+// frame wait included: 60 is the most) at the title ("title_fps"), in the
+// ranking view ("ranking_fps"), in the replay list ("replays_fps", of the
+// replays in ./replay) and in stage 1's play ("stage_fps"), one after
+// another in one run. Text-heavy screens must keep up with the title, or
+// key presses are lost.
 // BM_PeakMemory: peak resident memory with only the device made (the bare
 // SDL and OpenGL process, "bare_mb"), at the title ("title_mb": start-up,
 // then frames until the title has shown) and in stage 1 ("stage1_mb": the
@@ -43,6 +49,7 @@
 #include "core/flow/game_app.h"
 #include "core/flow/transition.h"
 #include "core/game_state.h"
+#include "records/replay.h"
 #include "stage/stage_start.h"
 #include "platform/dds.h"
 #include "platform/clock.h"
@@ -330,6 +337,61 @@ void BM_TitleMainThread(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TitleMainThread)->Unit(benchmark::kSecond)->Iterations(1);
+
+double g_ScreenFps[4] = {};
+int g_ListedReplays = 0;
+
+// Frames a second over `frames` ticks of the main loop.
+double TickRate(DeviceContext& context, RenderResources& resources, int frames) {
+  const double wall = NowMs();
+  for (int i = 0; i < frames; ++i) FrameTick(nullptr, &context, &resources);
+  return 1000.0 * frames / (NowMs() - wall);
+}
+
+// The title, then the two record screens as the title menu opens them, then
+// stage 1 as the way into it loads it; each settles for a second first.
+int VisitScreens(DeviceContext& context, RenderResources& resources) {
+  constexpr int kFrames = 300;
+  TickToTitle(context, resources);
+  g_ScreenFps[0] = TickRate(context, resources, kFrames);
+  ChangeState(GameState::RankingView, 0, 1);
+  TickRate(context, resources, 60);
+  g_ScreenFps[1] = TickRate(context, resources, kFrames);
+  ListReplays(g_Replay);
+  g_ListedReplays = g_Replay.headerCount;
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  TickRate(context, resources, 60);
+  g_ScreenFps[2] = TickRate(context, resources, kFrames);
+  ReleaseAllTextures();
+  ReleaseSoundBlobs();
+  LoadStageTitleTextures();
+  g_Stage = 1;
+  SelectedHeroine() = 1;
+  SelectedArsMagnaVariant() = 1;
+  LoadStgTextures();
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+  TickRate(context, resources, 60);
+  g_ScreenFps[3] = TickRate(context, resources, kFrames);
+  ResetStageTasks();
+  return 0;
+}
+
+void BM_ScreenFrameRates(benchmark::State& state) {
+  UseBuiltPack();
+  plat::MapLargeBlocks();
+  for (auto _ : state) {
+    TimedStartUp host(&VisitScreens);
+    double begin = 0;
+    if (!StartUp(state, host, begin)) return;
+    state.counters["title_fps"] = g_ScreenFps[0];
+    state.counters["ranking_fps"] = g_ScreenFps[1];
+    state.counters["replays_fps"] = g_ScreenFps[2];
+    state.counters["stage_fps"] = g_ScreenFps[3];
+    state.counters["replays"] = g_ListedReplays;
+  }
+}
+BENCHMARK(BM_ScreenFrameRates)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Peak resident memory of this process since the last reset, in MB.
 double PeakMb() {
