@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <gtk/gtk.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,26 @@ std::function<void(const MessageBoxRecord&)> g_handler;
 bool Headless() {
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// GTK draws the text with the desktop's own fonts. SDL's box draws with X
+// core fonts, which few desktops have for Japanese: every message would
+// come out as ASCII stand-ins. GTK belongs to the program's main thread
+// (the settings dialog runs there too), so a box asked for elsewhere, or
+// without GTK, falls back to SDL's.
+bool ShowGtkBox(const MessageBoxRecord& record) {
+  if (syscall(SYS_gettid) != getpid()) return false;
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
+                                          record.icon == MessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER,
+                                          GTK_BUTTONS_OK, "%s", record.text.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), record.caption.c_str());
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  return true;
 }
 
 }  // namespace
@@ -48,6 +71,7 @@ void ShowMessageBox(const char* textCp932, const char* captionCp932, MessageIcon
     std::fprintf(stderr, "[%s] %s\n", record.caption.c_str(), record.text.c_str());
     return;
   }
+  if (ShowGtkBox(record)) return;
   const Uint32 flags = icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   SDL_Window* parent = owner != nullptr ? static_cast<SDL_Window*>(owner->NativeHandle()) : nullptr;
   if (SDL_ShowSimpleMessageBox(flags, record.caption.c_str(), record.text.c_str(), parent) != 0) {

@@ -1,5 +1,6 @@
 // Message boxes with an OK button. Texts are cp932 bytes (the game's own
-// strings); they are shown as UTF-8. Works with or without a window.
+// strings); they are shown as UTF-8, in a GTK box drawn with the desktop's
+// fonts where GTK can open one (else SDL's). Works with or without a window.
 #pragma once
 
 #include <functional>
