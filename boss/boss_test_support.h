@@ -305,8 +305,7 @@ class GeneratedBattleTest : public BossTest {
   void BattleFrame(int frame, int& cards) {
     g_StageFrame = packtool::BossSpawnFrame(battleStage_) + frame;
     if (g_BossTitleCardState != 0) {
-      CardFrame card;
-      StepBossTitleCard(card);
+      UpdateBossTitleCard();
       if (g_BossTitleCardState == 0) ++cards;
     }
     SpawnStageEnemies();

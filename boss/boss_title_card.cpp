@@ -23,6 +23,9 @@ std::uint32_t g_BossTitleCardColour = 0xFFFFFFFFu;
 
 namespace {
 
+// The last step's frame, built in place: neither step nor draw allocates.
+CardFrame g_CardShown;
+
 constexpr int kRequested = 128;
 constexpr int kRunning = 10;
 constexpr int kCounts = 64;
@@ -359,6 +362,7 @@ plat::Texture* PictureTexture(CardPicture picture, int quarter) {
 
 void ResetBossTitleCard() {
   g_BossTitleCardState = 0;
+  g_CardShown.count = 0;
   g_BossTitleCardInCount = 0;
   g_BossTitleCardOutCount = 0;
   g_BossTitleCardColour = kWhite;
@@ -425,10 +429,16 @@ void StepBossTitleCard(CardFrame& f) {
   Lettering(f);
 }
 
+void UpdateBossTitleCard() {
+  if (g_BossTitleCardState == 0) {
+    g_CardShown.count = 0;
+    return;
+  }
+  StepBossTitleCard(g_CardShown);
+}
+
 void DrawBossTitleCard(DeviceContext& device, RenderResources& resources) {
-  // Built in place each frame: the draw allocates nothing.
-  static CardFrame frame;
-  StepBossTitleCard(frame);
+  const CardFrame& frame = g_CardShown;
   plat::GraphicsDevice* d = device.Get();
   plat::VertexBuffer* quad = resources.sharedQuad;
   for (int i = 0; i < frame.count; ++i) {

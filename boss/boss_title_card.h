@@ -2,8 +2,10 @@
 // stands still for 128 drawn frames while the boss's picture zooms in from
 // far outside the screen in four quarters (with two fainter ghosts), black
 // bars close the screen's sides, and the form's title and subtitle slide
-// in, flash and fade out with the picture. The card steps its own counters
-// as it is drawn, so its clock is the number of drawn, unpaused frames.
+// in, flash and fade out with the picture. The card steps in the frame's
+// update, once a frame where the field is shown, so that the field goes on
+// whether or not the frame is drawn; its clock is the number of unpaused
+// frames.
 #pragma once
 
 #include <array>
@@ -22,7 +24,10 @@ extern std::uint32_t g_BossTitleCardColour;  // the pictures' colour once the en
 // At every stage start: no card, both counts 0, white.
 void ResetBossTitleCard();
 
-// One frame of the card over the field (the draw pass calls it while
+// One frame's step of the card while it runs, kept for the draw (the frame
+// update calls it in the states that show the field).
+void UpdateBossTitleCard();
+// What the last step showed, over the field (the draw pass calls it while
 // g_BossTitleCardState is non-zero, after the HUD and the special's cut-in).
 void DrawBossTitleCard(DeviceContext& device, RenderResources& resources);
 

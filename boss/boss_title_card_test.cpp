@@ -345,10 +345,7 @@ class TitleCardGolden : public BossGoldenTest {
   }
   // The card's frame k (the ones before it stepped without drawing).
   void Draw(int k) {
-    for (int i = 0; i < k; ++i) {
-      CardFrame skip;
-      StepBossTitleCard(skip);
-    }
+    for (int i = 0; i <= k; ++i) UpdateBossTitleCard();
     Frames(1, [this] { DrawBossTitleCard(context_, resources_); });
   }
   Enemy record_;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "boss/boss_defeat.h"
+#include "boss/boss_title_card.h"
 #include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
@@ -546,11 +547,13 @@ void UpdateFrame() {
       break;
   }
   EndOfFrame();
-  // The special's cut-in steps where the field is shown, after the frame's
-  // update as its draw follows it; drawn or not, the game is the same.
+  // The special's cut-in and the boss title card step where the field is
+  // shown, after the frame's update as their draws follow it; drawn or not,
+  // the game is the same (the card holds the field while it runs).
   if (Is(GameState::StagePlay) || Is(GameState::StageNovel) || Is(GameState::BossBattle) ||
       Is(GameState::BossWarning) || Is(GameState::BossNovel)) {
     UpdateArsMagnaCutIn();
+    UpdateBossTitleCard();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boss/boss_title_card.h"
 #include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
@@ -540,6 +541,28 @@ TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
   g_GameState = GameState::StageResult;
   UpdateFrame();
   EXPECT_TRUE(SystemFileWritten());
+}
+
+// The boss title card holds the field while it runs: it steps with the
+// frame's update, drawn or not, where the field is shown, and not elsewhere.
+TEST_F(FlowTest, TheBossTitleCardStepsWithTheUpdateWithoutADraw) {
+  g_Stage = 1;
+  g_GameState = GameState::BossWarning;
+  g_StateCounter = 0;
+  ResetBossTitleCard();
+  g_BossTitleCardState = 128;
+  for (int f = 0; f < 40; ++f) UpdateFrame();
+  EXPECT_EQ(State(), 6);
+  EXPECT_EQ(g_BossTitleCardState, 10);
+  EXPECT_EQ(g_BossTitleCardInCount, 24);
+  EXPECT_EQ(g_BossTitleCardOutCount, 64);
+  // Off the field (the title screen) it waits.
+  ResetBossTitleCard();
+  g_GameState = GameState::Title;
+  g_BossTitleCardState = 128;
+  UpdateFrame();
+  EXPECT_EQ(g_BossTitleCardState, 128);
+  ResetBossTitleCard();
 }
 
 TEST_F(FlowTest, PlayFramesKeepTheLastActionsAndLatchDecideWhilePaused) {
