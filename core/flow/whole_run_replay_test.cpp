@@ -33,12 +33,14 @@ using whole_run::RunSpec;
 using whole_run::RunTrace;
 
 // The runs: each heroine through stage 1, and one heroine through each
-// later stage, each with her own special, difficulty and control type. A
-// run goes until the heroine is downed, play ends, or its cap: twenty
-// seconds past the boss's arrival.
+// later stage, each with her own special, difficulty and control type,
+// played by a careful player (the script's seed is one with which she
+// lives) through the boss's defeat, or its forms' timeouts, to the result.
 struct RunCase {
   int stage;
   int heroine;
+  int difficulty;
+  std::uint32_t scriptSeed;
 };
 
 RunSpec SpecOf(const RunCase& c) {
@@ -46,19 +48,26 @@ RunSpec SpecOf(const RunCase& c) {
   spec.stage = c.stage;
   spec.heroine = c.heroine;
   spec.variant = (c.stage + c.heroine) % 2;
-  spec.difficulty = (c.stage + c.heroine - 2) % 4 + 1;
+  spec.difficulty = c.difficulty;
   spec.controlType = c.heroine - 1;
-  spec.frameCap = packtool::BossSpawnFrame(c.stage) + 1200;
+  spec.careful = true;
+  spec.scriptSeed = c.scriptSeed;
+  // The boss's arrival and every form's whole time, and more.
+  spec.frameCap = packtool::BossSpawnFrame(c.stage) + 40000;
   return spec;
 }
 
-void WriteFingerprints(const RunSpec& spec, const RunTrace& trace) {
+std::string RunName(const RunSpec& spec) {
+  return "stage" + std::to_string(spec.stage) + "-heroine" + std::to_string(spec.heroine);
+}
+
+void WriteFingerprints(const std::string& name, const RunTrace& trace) {
   const char* bin = std::getenv("QUINTARA_BINARY_DIR");
   if (bin == nullptr) return;
   const std::filesystem::path folder = std::filesystem::path(bin) / "replay-fingerprints";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  std::ofstream out(folder / ("stage" + std::to_string(spec.stage) + "-heroine" + std::to_string(spec.heroine) + ".txt"));
+  std::ofstream out(folder / (name + ".txt"));
   out << "frames " << trace.fingerprints.size() << " score " << trace.score << " billions " << trace.scoreBillions
       << " life " << trace.life << " state " << trace.endState << "\n";
   // A running hash of every frame, shown once a second of play.
@@ -132,6 +141,9 @@ TEST_P(WholeRunReplayTest, PlaybackIsTheRunAgainFrameForFrame) {
   ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
   ASSERT_FALSE(recorded.fingerprints.empty());
   ASSERT_GT(recorded.framesRecorded, 0u);
+  // The boss was beaten, or its forms' time ran out: the stage is over.
+  EXPECT_EQ(recorded.endState, static_cast<int>(GameState::StageResult))
+      << "after " << recorded.fingerprints.size() << " frames, life " << recorded.life;
 
   // Saved as at the end of a game, then chosen from the list.
   SaveAs("RUN");
@@ -152,12 +164,13 @@ TEST_P(WholeRunReplayTest, PlaybackIsTheRunAgainFrameForFrame) {
   ASSERT_EQ(played.size(), recorded.fingerprints.size());
   EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the playback leaves the run";
   whole_run::LeavePlayBack();
-  WriteFingerprints(spec, recorded);
+  WriteFingerprints(RunName(spec), recorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WholeRunReplayTest,
-                         ::testing::Values(RunCase{1, 1}, RunCase{1, 2}, RunCase{1, 3}, RunCase{2, 2},
-                                           RunCase{3, 3}, RunCase{4, 1}, RunCase{5, 2}, RunCase{6, 3}),
+                         ::testing::Values(RunCase{1, 1, 1, 1}, RunCase{1, 2, 2, 9}, RunCase{1, 3, 3, 9},
+                                           RunCase{2, 2, 3, 6}, RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5},
+                                           RunCase{5, 2, 2, 8}, RunCase{6, 3, 4, 43}),
                          [](const ::testing::TestParamInfo<RunCase>& run) {
                            return "Stage" + std::to_string(run.param.stage) + "Heroine" +
                                   std::to_string(run.param.heroine);
@@ -258,7 +271,8 @@ TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
 // every level once that card is complete and with no card to collect: the
 // same game.
 TEST_F(WholeRunTest, TheQualityLevelAndTheCollectionDoNotChangeTheGame) {
-  RunSpec spec = SpecOf(RunCase{1, 1});
+  RunSpec spec = SpecOf(RunCase{1, 1, 1, 1});
+  spec.frameCap = packtool::BossSpawnFrame(1) + 1200;  // the boss's arrival is enough
   spec.quality = 0;
   g_PlaySeconds = 3600;
   const RunTrace recorded = whole_run::RecordRun(spec);
@@ -266,13 +280,7 @@ TEST_F(WholeRunTest, TheQualityLevelAndTheCollectionDoNotChangeTheGame) {
   SaveAs("QLT");
   whole_run::LeaveGame();
   // The top level reads the stage's table from the loose files.
-  std::filesystem::create_directories("data/enemydata");
-  {
-    std::vector<Enemy> records = packtool::MakeStageTable(spec.stage, spec.difficulty);
-    const std::vector<std::uint8_t> table = packtool::EncodeEnemyTable(records);
-    std::ofstream loose("data/enemydata/" + EnemyTableFileName(spec.stage, spec.difficulty), std::ios::binary);
-    loose.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
-  }
+  whole_run::WriteLooseStageTables(spec.difficulty, spec.stage, spec.stage);
   for (int quality : {2, 1, 0, 3}) {
     SCOPED_TRACE(quality);
     g_QualityLevel = quality;

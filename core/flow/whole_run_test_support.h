@@ -15,8 +15,12 @@
 // quality level, the collection and the drawing, the game may not.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -28,7 +32,9 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "core/flow/draw_dispatch.h"
 #include "core/flow/game_state_machine.h"
+#include "core/flow/transition.h"
 #include "core/flow/replay_flow.h"
 #include "enemy/enemy_task.h"
 #include "records/arcana_collection.h"
@@ -59,6 +65,10 @@ struct RunSpec {
   int startAtBoss = 0;   // from the boss's approach, as the title menu's stage entry offers
   bool specials = true;  // the script presses the special now and then
   int specialAt = 0;     // and, when set, once every this many frames
+  bool wholeGame = false;  // on through the next stages until the game ends
+  bool continues = false;  // downed, the player continues while she can
+  bool careful = false;  // the script steers away from what comes close
+  std::uint32_t scriptSeed = 0;  // the script's own seed (0: from the heroine and stage)
 };
 
 // The seed a fresh recording would have drawn from the clock, fixed so that
@@ -153,8 +163,8 @@ inline std::uint64_t FrameFingerprint() {
 // cut-in waits for the release).
 class KeyScript {
  public:
-  KeyScript(std::uint32_t seed, bool specials, int specialAt = 0)
-      : state_(seed * 2654435761u + 1u), specials_(specials), specialAt_(specialAt) {}
+  KeyScript(std::uint32_t seed, bool specials, int specialAt = 0, bool careful = false)
+      : state_(seed * 2654435761u + 1u), specials_(specials), specialAt_(specialAt), careful_(careful) {}
 
   void Hold(int frame) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -165,6 +175,7 @@ class KeyScript {
     }
     const float x = g_PlayerDate.position[0];
     const float y = g_PlayerDate.position[1];
+    if (careful_) SteerClear(x, y);
     Press(x > targetX_ + 8.0f, plat::key::Left);
     Press(x < targetX_ - 8.0f, plat::key::Right);
     Press(y > targetY_ + 8.0f, plat::key::Up);
@@ -189,9 +200,41 @@ class KeyScript {
   static void Press(bool down, int key) {
     if (down) g_KeyState[key] = 0x80;
   }
+  // A careful player: what comes within reach pushes the heroine's goal
+  // away from it, the nearer the harder; the field's edges push too.
+  void SteerClear(float x, float y) {
+    float px = 0.0f;
+    float py = 0.0f;
+    auto push = [&](TaskList* list, float reach) {
+      if (list == nullptr) return;
+      for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
+        const auto* m = static_cast<const Move*>(t);
+        const float dx = x - m->x;
+        const float dy = y - m->y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 < reach * reach && d2 > 1.0f) {
+          px += dx / d2;
+          py += dy / d2;
+        }
+      }
+    };
+    for (TaskList* l : {g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList,
+                        g_EBulletTypeEList, g_ButterflyBulletList, g_FeatherList, g_LanceList}) {
+      push(l, 70.0f);
+    }
+    for (TaskList* l : {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList,
+                        g_EnemyTypeFList}) {
+      push(l, 110.0f);
+    }
+    if (px == 0.0f && py == 0.0f) return;
+    const float n = std::sqrt(px * px + py * py);
+    targetX_ = std::clamp(x + 60.0f * px / n, 40.0f, 600.0f);
+    targetY_ = std::clamp(y + 60.0f * py / n, 40.0f, 440.0f);
+  }
   std::uint32_t state_;
   bool specials_;
   int specialAt_;
+  bool careful_;
   float targetX_ = 320.0f;
   float targetY_ = 240.0f;
   std::uint32_t extras_ = 0;
@@ -229,9 +272,86 @@ inline void ReadStageTable(int stage, int difficulty) {
   g_EnemyTableLoaded = 0;
 }
 
+// The loose table files that a stage reads at quality level 3, as the
+// editor leaves them: the generated table of each stage at `difficulty`.
+inline void WriteLooseStageTables(int difficulty, int firstStage = 1, int lastStage = 6) {
+  std::filesystem::create_directories("data/enemydata");
+  for (int stage = firstStage; stage <= lastStage; ++stage) {
+    std::vector<Enemy> records = packtool::MakeStageTable(stage, difficulty);
+    const std::vector<std::uint8_t> table = packtool::EncodeEnemyTable(records);
+    std::ofstream loose("data/enemydata/" + EnemyTableFileName(stage, difficulty), std::ios::binary);
+    loose.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  }
+}
+
 inline bool InPlay() {
   const GameState s = g_GameState;
   return s == GameState::StagePlay || s == GameState::BossBattle || s == GameState::BossWarning;
+}
+
+// The game goes on between its stages: the result, the wipes, the stage
+// title and loading, and the story's scenes. Its end (the ending, the
+// after-game menu, the replay list, the title) is not among them.
+inline bool GameGoesOn() {
+  switch (g_GameState) {
+    case GameState::StagePlay:
+    case GameState::BossBattle:
+    case GameState::BossWarning:
+    case GameState::StageNovel:
+    case GameState::BossNovel:
+    case GameState::StageResult:
+    case GameState::InterStageNovel:
+    case GameState::StageTitle:
+    case GameState::PreStageNovel:
+    case GameState::StageLoading:
+      return true;
+    case GameState::Transition: {
+      const int t = g_Transition.targetState;
+      return t == 3 || t == 7 || t == 9 || t == 10 || t == 20;
+    }
+    default:
+      return false;
+  }
+}
+
+// The screens' part of a frame with no device: off the field, the state's
+// draw routines run as the frame's drawing runs them, so the counters they
+// step (the result's tally, the wipes, the menus' fades) move as in a drawn
+// game, and nothing is drawn. The field's drawing steps nothing of the game.
+inline void DrawScreensWithoutDevice() {
+  if (InPlay()) return;
+  static DeviceContext context;
+  static RenderResources resources;
+  if (g_QualityLevel < 3) {
+    if (g_GameState == GameState::Transition) DrawTransition(&g_Transition);
+    for (StateDraw draw : DrawTableFor(CurrentState()).main) {
+      if (draw) draw(context, resources);
+    }
+  } else {
+    for (StateDraw draw : DrawTableFor(CurrentState()).quality3) {
+      if (draw) draw(context, resources);
+    }
+  }
+}
+
+// The stage title starts its stage: the stage's table read, StartStage,
+// the play state.
+inline void StartTitledStage() {
+  ReadStageTable(g_Stage, g_Difficulty);
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+}
+
+// One frame of a game: the update, then the screens' steps (unless the
+// frame is drawn by `draw`); a stage title starts its stage.
+inline void GameFrame(const std::function<void()>& draw = {}) {
+  UpdateFrame();
+  if (draw) {
+    draw();
+  } else {
+    DrawScreensWithoutDevice();
+  }
+  if (g_GameState == GameState::StageTitle) StartTitledStage();
 }
 
 // Holds one key through `frames` frames.
@@ -248,6 +368,8 @@ inline void PressFor(int key, int frames) {
 // or, downed, from the continue or game-over menu.
 inline void LeaveGame() {
   std::memset(g_KeyState, 0, sizeof g_KeyState);
+  // Between stages the player waits for the next one.
+  for (int f = 0; f < 3000 && GameGoesOn() && !InPlay(); ++f) GameFrame();
   if (!InPlay()) return;
   if (g_PlayerAlive != 0) {
     PressFor(plat::key::F, 1);  // pause
@@ -304,15 +426,30 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
   g_EnemyRandom.Seed(kRecordingSeed);
   g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
   ChangeState(GameState::StagePlay, 0, 1);
-  KeyScript script(static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage), spec.specials, spec.specialAt);
+  const std::uint32_t seed =
+      spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
+  KeyScript script(seed, spec.specials, spec.specialAt, spec.careful);
   int downedFor = 0;
-  for (int frame = 0; frame < spec.frameCap && InPlay() && downedFor < kFramesAfterDowning; ++frame) {
-    script.Hold(frame);
-    UpdateFrame();
-    if (FallMenuOpen()) break;
+  bool menu = false;
+  for (int frame = 0; frame < spec.frameCap && downedFor < kFramesAfterDowning; ++frame) {
+    // A frame that starts on the field is the game's; a whole game goes on
+    // through the screens between its stages.
+    const bool field = InPlay();
+    if (!field && !(spec.wholeGame && GameGoesOn())) break;
+    if (menu) {
+      // The continue menu's first entry, decided.
+      std::memset(g_KeyState, 0, sizeof g_KeyState);
+      g_KeyState[plat::key::Z] = 0x80;
+    } else {
+      script.Hold(frame);
+    }
+    GameFrame();
+    menu = FallMenuOpen();
+    if (menu && !(spec.continues && g_ContinuesLeft > 0 && g_MenuCursor == 0)) break;
+    if (!field) continue;
     if (afterFrame) afterFrame();
     trace.fingerprints.push_back(FrameFingerprint());
-    if (g_PlayerAlive == 0) ++downedFor;
+    downedFor = g_PlayerAlive == 0 ? downedFor + 1 : 0;
   }
   std::memset(g_KeyState, 0, sizeof g_KeyState);
   EndTrace(trace);
@@ -322,8 +459,9 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
 
 // The replays folder listed and the replay saved under `name` chosen, as
 // the extras menu and the replay list do; `stage` is where the recorded game began.
-// The replay then plays for `frames` frames with no key held, each frame
-// followed by `afterFrame` (the draw, say).
+// The replay then plays with no key held until `frames` frames have started
+// on the field, through the screens between stages; each frame is drawn by
+// `afterFrame` when given (else the screens step without a device).
 inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr,
                          const std::function<void()>& afterFrame = {}, const char* name = "RUN") {
   ListReplays(g_Replay);
@@ -335,12 +473,15 @@ inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_
   RunTrace trace;
   if (g_ReplayPlaying == 0 || g_Replay.loaded == 0) return trace;
   g_Stage = stage;
-  ReadStageTable(stage, g_Difficulty);
-  StartStage();
-  ChangeState(GameState::StagePlay, 0, 1);
-  for (std::size_t frame = 0; frame < frames; ++frame) {
-    UpdateFrame();
-    if (afterFrame) afterFrame();
+  StartTitledStage();
+  // The frames that start on the field, through the screens between the
+  // stages; a frame with no field is only stepped (or drawn).
+  std::size_t played = 0;
+  for (long frame = 0; played < frames && GameGoesOn() && frame < 4 * static_cast<long>(frames) + 20000; ++frame) {
+    const bool field = InPlay();
+    GameFrame(afterFrame);
+    if (!field) continue;
+    ++played;
     if (out != nullptr) out->push_back(FrameFingerprint());
   }
   EndTrace(trace);
