@@ -45,6 +45,17 @@ void ClearStageLists() {
   ClearAll(lists, StageListsOf(g_Stage, lists));
 }
 
+// A game left for the title at quality level 3 has its stage set back to 1
+// (by the title's ChangeState) before its tasks are reset, so the objects
+// of the stage it was left in (a boss, say) are still there: a fresh game
+// starts without any stage's.
+void ClearEveryStagesLists() {
+  for (int stage = 1; stage <= 6; ++stage) {
+    TaskList* lists[kMaxLists];
+    ClearAll(lists, StageListsOf(stage, lists));
+  }
+}
+
 void ClearCommonLists(bool withBeat, bool withCards) {
   TaskList* lists[kMaxLists];
   ClearAll(lists, CommonListsOf(withBeat, withCards, lists));
@@ -338,7 +349,7 @@ void StartStage() {
 
   if (g_RunContinues == 0) {
     SeedForFreshStart();
-    ClearStageLists();
+    ClearEveryStagesLists();
     ClearList(g_PlayerTaskList);
     ClearCommonLists(true, true);
     CreateHeroinePools(heroine, variant, true);

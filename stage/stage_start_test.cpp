@@ -196,6 +196,27 @@ TEST_F(StageStartTest, NoSceneryChangeNorHitReactionOutlivesItsStage) {
   }
 }
 
+// A game left for the title at quality level 3 is reset with its stage
+// already set back to 1: its own stage's objects (the stage-4 boss's two
+// bodies, the stage-6 knights) are gone when the next game starts fresh.
+TEST_F(StageStartTest, NoStagesObjectsOutliveTheGameTheyWereIn) {
+  for (TaskList** list : {&g_FourthBossList, &g_KnightList}) {
+    delete *list;
+    *list = new TaskList(static_cast<int>(sizeof(Dummy)), 4);
+  }
+  g_Stage = 4;
+  Put(g_FourthBossList);
+  Put(g_FourthBossList);
+  g_Stage = 6;
+  Put(g_KnightList);
+  g_Stage = 1;
+  g_RunContinues = 0;
+  ResetStageTasks();
+  StartStage();
+  EXPECT_EQ(g_FourthBossList->Count(), 0);
+  EXPECT_EQ(g_KnightList->Count(), 0);
+}
+
 // A game that ended inside the third heroine's slowing special left its
 // half step behind: the next stage (of this game or the next) starts whole.
 TEST_F(StageStartTest, NoHalfStepOfASlowedClockOutlivesItsStage) {
