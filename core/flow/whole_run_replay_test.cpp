@@ -188,7 +188,18 @@ RunSpec ChainSpec(int i) {
   spec.difficulty = i % 4 + 1;
   spec.controlType = i % 3;
   spec.frameCap = 2400;
+  // One at quality level 3, where leaving for the title sets the stage back
+  // before the game's tasks are reset.
+  if (i == 4) spec.quality = 3;
   return spec;
+}
+
+// Quality level 3 reads the stage's table from the loose files.
+void WriteChainTables() {
+  for (int i = 0; i < kChainGames; ++i) {
+    const RunSpec spec = ChainSpec(i);
+    if (spec.quality == 3) whole_run::WriteLooseStageTables(spec.difficulty, spec.stage, spec.stage);
+  }
 }
 
 const char* ChainName(int i) {
@@ -196,9 +207,27 @@ const char* ChainName(int i) {
   return kNames[i];
 }
 
+// A game in which the heroine is downed early and the player continues,
+// as often as it takes, until the cap.
+RunSpec ContinueSpec() {
+  RunSpec spec;
+  spec.stage = 4;
+  spec.heroine = 3;
+  spec.variant = 0;
+  spec.difficulty = 2;
+  spec.controlType = 2;
+  spec.continues = true;
+  spec.frameCap = 6000;
+  return spec;
+}
+
+// The games a fresh program plays: the chain's, then the continued one.
+constexpr int kContinueGame = kChainGames;
+RunSpec FreshSpec(int i) { return i == kContinueGame ? ContinueSpec() : ChainSpec(i); }
+
 constexpr const char* kFreshGameVariable = "QUINTARA_WHOLE_RUN_FRESH_GAME";
 
-// The chain game `i` played in a program of its own: this test program
+// The game FreshSpec(i) played in a program of its own: this test program
 // runs itself on the test below, which writes the fingerprints to `out`.
 std::vector<std::uint64_t> FreshGame(int i, const std::filesystem::path& out) {
   const std::string arg = std::to_string(i) + " " + out.string();
@@ -223,6 +252,7 @@ std::vector<std::uint64_t> FreshGame(int i, const std::filesystem::path& out) {
 // the game the same input plays in a fresh program, and the replays of all
 // of them, watched afterwards in the same program, are the games again.
 TEST_F(WholeRunTest, AGameAfterAnotherIsTheGameOfAFreshProgram) {
+  WriteChainTables();
   std::vector<RunTrace> games;
   for (int i = 0; i < kChainGames; ++i) {
     SCOPED_TRACE(ChainName(i));
@@ -248,7 +278,41 @@ TEST_F(WholeRunTest, AGameAfterAnotherIsTheGameOfAFreshProgram) {
   }
 }
 
-// Run only by the test above, in a program of its own.
+// A game in which the player continues, after another game in the same
+// program: through every continue it is the game the same input plays in a
+// fresh program. Its replay plays it up to the continue menu, where a
+// replay ends, and goes back to the replay list.
+TEST_F(WholeRunTest, AGameWithAContinueIsTheGameOfAFreshProgram) {
+  whole_run::RecordRun(ChainSpec(1));
+  whole_run::LeaveGame();
+  const RunSpec spec = ContinueSpec();
+  const RunTrace recorded = whole_run::RecordRun(spec);
+  ASSERT_LT(g_ContinuesLeft, g_ContinueAllowance) << "no continue was used";
+  ASSERT_EQ(recorded.fingerprints.size(), static_cast<std::size_t>(spec.frameCap)) << "the game ended early";
+  SaveAs("CON");
+  whole_run::LeaveGame();
+  const std::vector<std::uint64_t> fresh =
+      FreshGame(kContinueGame, std::filesystem::current_path() / "CON.fresh");
+  ASSERT_FALSE(fresh.empty()) << "the fresh program did not play";
+  EXPECT_EQ(FirstDifference(recorded.fingerprints, fresh), -1) << "the continued game leaves the fresh program's";
+
+  std::vector<std::uint64_t> played;
+  whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played, {}, "CON");
+  ASSERT_GE(played.size(), 2u);
+  ASSERT_LT(played.size(), recorded.fingerprints.size()) << "the replay went on past the fall";
+  // Every frame up to the one in which the menu would open; in that one
+  // the replay is left.
+  played.pop_back();
+  const std::vector<std::uint64_t> before(recorded.fingerprints.begin(),
+                                          recorded.fingerprints.begin() + static_cast<long>(played.size()));
+  EXPECT_EQ(FirstDifference(played, before), -1) << "the replay leaves its game before the fall";
+  EXPECT_EQ(g_GameState, GameState::Transition);
+  EXPECT_EQ(g_Transition.targetState, static_cast<int>(GameState::ReplaySelect));
+  whole_run::LeavePlayBack();
+  WriteFingerprints("continued", recorded);
+}
+
+// Run only by the tests above, in a program of its own.
 TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
   const char* arg = std::getenv(kFreshGameVariable);
   ASSERT_NE(arg, nullptr);
@@ -258,7 +322,8 @@ TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
   plat::test::ScratchFolder scratch;
   ASSERT_TRUE(scratch.Entered());
   whole_run::StartProgram();
-  const RunTrace trace = whole_run::RecordRun(ChainSpec(i));
+  WriteChainTables();
+  const RunTrace trace = whole_run::RecordRun(FreshSpec(i));
   std::ofstream out(path);
   for (std::uint64_t v : trace.fingerprints) out << std::hex << v << "\n";
   whole_run::EndProgram();
@@ -340,6 +405,49 @@ TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
                       "DRA");
   EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the game";
   whole_run::LeavePlayBack();
+}
+
+// A boss fought, drawn: stage 2 from its boss's approach (as the stage
+// select's boss entry starts it) through every form, each with its title
+// card, to the boss's defeat, recorded undrawn and played back with every
+// frame drawn. The shortest of the bosses' fights, as drawing without a
+// graphics card is dear.
+TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
+  RunSpec spec;
+  spec.stage = 2;
+  spec.heroine = 2;
+  spec.variant = 0;
+  spec.difficulty = 1;
+  spec.controlType = 1;
+  spec.startAtBoss = 1;
+  spec.careful = true;
+  spec.scriptSeed = 1;
+  spec.frameCap = 20000;
+  int cards = 0;
+  int card = 0;
+  const RunTrace recorded = whole_run::RecordRun(spec, [&cards, &card] {
+    cards += card != 0 && g_BossTitleCardState == 0 ? 1 : 0;
+    card = g_BossTitleCardState;
+  });
+  ASSERT_EQ(recorded.endState, static_cast<int>(GameState::StageResult)) << "the boss was not beaten";
+  EXPECT_GE(cards, 2) << "the later forms' title cards were not shown";
+  SaveAs("BOS");
+  whole_run::LeaveGame();
+  // Watched at quality level 2, which draws one scenery layer less (the
+  // level does not change the game).
+  g_QualityLevel = 2;
+  bool loaded = false;
+  std::vector<std::uint64_t> played;
+  whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played,
+                      [this, &loaded] {
+                        if (!loaded) LoadStgTextures();
+                        loaded = true;
+                        Render();
+                      },
+                      "BOS");
+  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the fight";
+  whole_run::LeavePlayBack();
+  WriteFingerprints("stage2-boss-drawn", recorded);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,7 +69,11 @@ struct RunSpec {
   bool wholeGame = false;  // on through the next stages until the game ends
   bool continues = false;  // downed, the player continues while she can
   bool careful = false;  // the script steers away from what comes close
+  bool wary = false;     // and, careful, from the bosses too, and sooner
   std::uint32_t scriptSeed = 0;  // the script's own seed (0: from the heroine and stage)
+  // A whole game's player plays each stage by a plan of its own: the
+  // script's seed for stages 1 to 6 (0: scriptSeed).
+  std::array<std::uint32_t, 6> stageSeeds{};
 };
 
 // The seed a fresh recording would have drawn from the clock, fixed so that
@@ -163,8 +168,8 @@ inline std::uint64_t FrameFingerprint() {
 // cut-in waits for the release).
 class KeyScript {
  public:
-  KeyScript(std::uint32_t seed, bool specials, int specialAt = 0, bool careful = false)
-      : state_(seed * 2654435761u + 1u), specials_(specials), specialAt_(specialAt), careful_(careful) {}
+  KeyScript(std::uint32_t seed, bool specials, int specialAt = 0, bool careful = false, bool wary = false)
+      : state_(seed * 2654435761u + 1u), specials_(specials), specialAt_(specialAt), careful_(careful), wary_(wary) {}
 
   void Hold(int frame) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -188,6 +193,10 @@ class KeyScript {
     Press((extras_ & 0x3000u) == 0x3000u && frame % 24 < 4, plat::key::S);
     Press(specials_ && (extras_ & 0x1C000u) == 0x1C000u && frame % 24 >= 10 && frame % 24 < 12, plat::key::V);
     Press(specialAt_ > 0 && frame % specialAt_ < 2, plat::key::V);
+    // A wary player answers a close call with the special, and what comes
+    // near with the cross-range attack, which gives life back.
+    Press(wary_ && closeCall_ && frame % 4 < 2, plat::key::V);
+    Press(wary_ && enemyNear_ && frame % 24 < 6, plat::key::X);
   }
 
  private:
@@ -205,6 +214,7 @@ class KeyScript {
   void SteerClear(float x, float y) {
     float px = 0.0f;
     float py = 0.0f;
+    float nearest = 1e9f;
     auto push = [&](TaskList* list, float reach) {
       if (list == nullptr) return;
       for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) {
@@ -212,6 +222,7 @@ class KeyScript {
         const float dx = x - m->x;
         const float dy = y - m->y;
         const float d2 = dx * dx + dy * dy;
+        nearest = std::min(nearest, d2);
         if (d2 < reach * reach && d2 > 1.0f) {
           px += dx / d2;
           py += dy / d2;
@@ -220,11 +231,20 @@ class KeyScript {
     };
     for (TaskList* l : {g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList,
                         g_EBulletTypeEList, g_ButterflyBulletList, g_FeatherList, g_LanceList}) {
-      push(l, 70.0f);
+      push(l, wary_ ? 90.0f : 70.0f);
     }
+    closeCall_ = nearest < 24.0f * 24.0f;
+    nearest = 1e9f;
     for (TaskList* l : {g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList,
                         g_EnemyTypeFList}) {
       push(l, 110.0f);
+    }
+    enemyNear_ = nearest < 80.0f * 80.0f;
+    if (wary_) {
+      for (TaskList* l : {g_BossList, g_SecondBossList, g_ThirdBossList, g_FourthBossList, g_FifthBossList,
+                          g_SixthBossList, g_AnchorList, g_BitList}) {
+        push(l, 170.0f);
+      }
     }
     if (px == 0.0f && py == 0.0f) return;
     const float n = std::sqrt(px * px + py * py);
@@ -235,6 +255,9 @@ class KeyScript {
   bool specials_;
   int specialAt_;
   bool careful_;
+  bool wary_;
+  bool closeCall_ = false;
+  bool enemyNear_ = false;
   float targetX_ = 320.0f;
   float targetY_ = 240.0f;
   std::uint32_t extras_ = 0;
@@ -426,9 +449,13 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
   g_EnemyRandom.Seed(kRecordingSeed);
   g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
   ChangeState(GameState::StagePlay, 0, 1);
-  const std::uint32_t seed =
-      spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
-  KeyScript script(seed, spec.specials, spec.specialAt, spec.careful);
+  auto seedFor = [&spec](int stage) {
+    const std::uint32_t planned = stage >= 1 && stage <= 6 ? spec.stageSeeds[static_cast<std::size_t>(stage - 1)] : 0;
+    if (planned != 0) return planned;
+    return spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
+  };
+  KeyScript script(seedFor(spec.stage), spec.specials, spec.specialAt, spec.careful, spec.wary);
+  int scriptStage = spec.stage;
   int downedFor = 0;
   bool menu = false;
   for (int frame = 0; frame < spec.frameCap && downedFor < kFramesAfterDowning; ++frame) {
@@ -437,15 +464,24 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
     const bool field = InPlay();
     if (!field && !(spec.wholeGame && GameGoesOn())) break;
     if (menu) {
-      // The continue menu's first entry, decided.
+      // Up to the continue menu's first entry (a press a key stroke), then
+      // decided.
       std::memset(g_KeyState, 0, sizeof g_KeyState);
-      g_KeyState[plat::key::Z] = 0x80;
+      if (g_MenuCursor != 0) {
+        if (frame % 2 == 0) g_KeyState[plat::key::Up] = 0x80;
+      } else {
+        g_KeyState[plat::key::Z] = 0x80;
+      }
     } else {
+      if (field && g_Stage != scriptStage) {
+        scriptStage = g_Stage;
+        script = KeyScript(seedFor(scriptStage), spec.specials, spec.specialAt, spec.careful, spec.wary);
+      }
       script.Hold(frame);
     }
     GameFrame();
     menu = FallMenuOpen();
-    if (menu && !(spec.continues && g_ContinuesLeft > 0 && g_MenuCursor == 0)) break;
+    if (menu && !(spec.continues && g_ContinuesLeft > 0)) break;
     if (!field) continue;
     if (afterFrame) afterFrame();
     trace.fingerprints.push_back(FrameFingerprint());
