@@ -210,15 +210,8 @@ const char* ChainName(int i) {
 // A game in which the heroine is downed early and the player continues,
 // as often as it takes, until the cap.
 RunSpec ContinueSpec() {
-  RunSpec spec;
-  spec.stage = 4;
-  spec.heroine = 3;
-  spec.variant = 0;
-  spec.difficulty = 2;
-  spec.controlType = 2;
-  spec.continues = true;
-  spec.frameCap = 6000;
-  return spec;
+  return RunSpec{.stage = 4, .heroine = 3, .variant = 0, .difficulty = 2, .controlType = 2, .frameCap = 6000,
+                 .continues = true};
 }
 
 // The games a fresh program plays: the chain's, then the continued one.
@@ -377,6 +370,22 @@ class WholeRunDrawnTest : public frontend_test::ScreenTest {
     RestartReplayRecorder(0);
     ScreenTest::TearDown();
   }
+  // The replay saved as `name` played back with every frame drawn: it must
+  // be the game recorded.
+  void PlayBackDrawn(int stage, const RunTrace& recorded, const char* name) {
+    bool loaded = false;
+    std::vector<std::uint64_t> played;
+    whole_run::PlayBack(stage, recorded.fingerprints.size(), &played,
+                        [this, &loaded] {
+                          // The stage loader's pictures, there by the first drawn frame.
+                          if (!loaded) LoadStgTextures();
+                          loaded = true;
+                          Render();
+                        },
+                        name);
+    EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the game";
+    whole_run::LeavePlayBack();
+  }
   plat::test::ScratchFolder scratch_;
 };
 
@@ -393,18 +402,7 @@ TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
   EXPECT_TRUE(special) << "the special was not used";
   SaveAs("DRA");
   whole_run::LeaveGame();
-  bool loaded = false;
-  std::vector<std::uint64_t> played;
-  whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played,
-                      [this, &loaded] {
-                        // The stage loader's pictures, there by the first drawn frame.
-                        if (!loaded) LoadStgTextures();
-                        loaded = true;
-                        Render();
-                      },
-                      "DRA");
-  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the game";
-  whole_run::LeavePlayBack();
+  PlayBackDrawn(spec.stage, recorded, "DRA");
 }
 
 // A boss fought, drawn: stage 2 from its boss's approach (as the stage
@@ -413,16 +411,8 @@ TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
 // frame drawn. The shortest of the bosses' fights, as drawing without a
 // graphics card is dear.
 TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
-  RunSpec spec;
-  spec.stage = 2;
-  spec.heroine = 2;
-  spec.variant = 0;
-  spec.difficulty = 1;
-  spec.controlType = 1;
-  spec.startAtBoss = 1;
-  spec.careful = true;
-  spec.scriptSeed = 1;
-  spec.frameCap = 20000;
+  const RunSpec spec{.stage = 2, .heroine = 2, .variant = 0, .difficulty = 1, .controlType = 1, .frameCap = 20000,
+                     .startAtBoss = 1, .careful = true, .scriptSeed = 1};
   int cards = 0;
   int card = 0;
   const RunTrace recorded = whole_run::RecordRun(spec, [&cards, &card] {
@@ -436,17 +426,7 @@ TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
   // Watched at quality level 2, which draws one scenery layer less (the
   // level does not change the game).
   g_QualityLevel = 2;
-  bool loaded = false;
-  std::vector<std::uint64_t> played;
-  whole_run::PlayBack(spec.stage, recorded.fingerprints.size(), &played,
-                      [this, &loaded] {
-                        if (!loaded) LoadStgTextures();
-                        loaded = true;
-                        Render();
-                      },
-                      "BOS");
-  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the fight";
-  whole_run::LeavePlayBack();
+  PlayBackDrawn(spec.stage, recorded, "BOS");
   WriteFingerprints("stage2-boss-drawn", recorded);
 }
 

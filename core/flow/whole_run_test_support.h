@@ -472,6 +472,10 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
       } else {
         g_KeyState[plat::key::Z] = 0x80;
       }
+    } else if (g_PlayerAlive == 0 && !spec.continues) {
+      // Downed, a player who does not continue lets go of every key: the
+      // shot key would decide the continue menu the moment it opens.
+      std::memset(g_KeyState, 0, sizeof g_KeyState);
     } else {
       if (field && g_Stage != scriptStage) {
         scriptStage = g_Stage;
