@@ -21,9 +21,16 @@
 #include <fstream>
 #include <string>
 
+#include <algorithm>
+#include <mutex>
+
 #include "core/asset_loader.h"
 #include "core/flow/draw_dispatch.h"
 #include "frontend/screen_test_fixture.h"
+#include "novel/adv_loader.h"
+#include "novel/novel_scripts.h"
+#include "novel/story_scenes.h"
+#include "platform/clock.h"
 #include "platform/test_files.h"
 #include "world/enemy_record_io.h"
 
@@ -305,6 +312,40 @@ TEST_F(WholeRunTest, AGameWithAContinueIsTheGameOfAFreshProgram) {
   WriteFingerprints("continued", recorded);
 }
 
+// --- A whole game.
+
+// One game from the first stage through the sixth and its ending, without
+// story scenes, at quality level 3 (where such a game ends in the ending;
+// below it, in the end-of-game menu): one recording and one seed for every
+// stage, saved, chosen and played back through every result and stage
+// title. The wary player's plan for each stage is one with which she lives.
+RunSpec WholeGameSpec() {
+  return RunSpec{.heroine = 1, .variant = 1, .difficulty = 1, .frameCap = 400000, .quality = 3, .wholeGame = true,
+                 .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 8, 7, 29}};
+}
+
+TEST_F(WholeRunTest, AWholeGameFromTheFirstStageToTheEnding) {
+  const RunSpec spec = WholeGameSpec();
+  // At quality level 3 each stage reads its table from the loose files.
+  whole_run::WriteLooseStageTables(spec.difficulty);
+  const RunTrace recorded = whole_run::RecordRun(spec);
+  ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
+  ASSERT_EQ(recorded.endState, static_cast<int>(GameState::Ending))
+      << "the game stopped in stage " << g_Stage << " after " << recorded.fingerprints.size() << " frames";
+  EXPECT_EQ(g_Stage, 7);
+  SaveAs("ALL");
+  std::vector<std::uint64_t> played;
+  const RunTrace replayed = whole_run::PlayBack(1, recorded.fingerprints.size(), &played, {}, "ALL");
+  EXPECT_EQ(replayed.score, recorded.score);
+  EXPECT_EQ(replayed.scoreBillions, recorded.scoreBillions);
+  EXPECT_EQ(replayed.life, recorded.life);
+  EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the playback leaves the game";
+  ASSERT_EQ(played.size(), recorded.fingerprints.size());
+  EXPECT_TRUE(g_Replay.frames.empty()) << g_Replay.frames.size() << " recorded frames were not played";
+  whole_run::LeavePlayBack();
+  WriteFingerprints("whole-game", recorded);
+}
+
 // Run only by the tests above, in a program of its own.
 TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
   const char* arg = std::getenv(kFreshGameVariable);
@@ -365,9 +406,16 @@ class WholeRunDrawnTest : public frontend_test::ScreenTest {
     whole_run::StartProgram();
   }
   void TearDown() override {
+    CancelLoaderThreads();
+    WaitForLoaderThreads();
+    ClearLetters();
+    DeleteAllNovelPages();
+    ReleaseAdvTextures();
     whole_run::EndProgram();
     ReleaseStgTextureSets();
     RestartReplayRecorder(0);
+    SetTransitionResources(TransitionResources{});
+    g_Transition = Transition{};
     ScreenTest::TearDown();
   }
   // The replay saved as `name` played back with every frame drawn: it must
