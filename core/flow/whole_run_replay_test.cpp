@@ -453,14 +453,131 @@ TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
   PlayBackDrawn(spec.stage, recorded, "DRA");
 }
 
+// --- A story game.
+
+
+// A story game, played and recorded as the frame tick runs it: from the
+// difficulty choice through stage 1's scenes, the stage, the boss's scenes
+// and the result, the next stage's scenes and on into stage 2 for
+// `stage2Frames` frames. After each update `screens` steps the screens, the
+// loader threads read the scenes from the generated pack beside it, and the
+// shot key pages through the scenes. The fingerprints are those of the
+// frames that start on the field.
+RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::function<void()>& screens,
+                         std::vector<std::size_t>* sceneEntries) {
+  whole_run::ChooseGame(spec);
+  g_NoNovelMode = 0;
+  ChangeState(GameState::DifficultySelect, 0, 1);
+  g_SelectPhase = 7;  // the difficulty is chosen
+  whole_run::KeyScript script(spec.scriptSeed, spec.specials, spec.specialAt, spec.careful);
+  RunTrace trace;
+  int field = 0;
+  int inStage2 = 0;
+  for (int frame = 0; frame < spec.frameCap && inStage2 < stage2Frames &&
+                      (g_GameState == GameState::DifficultySelect || whole_run::GameGoesOn());
+       ++frame) {
+    const bool onField = whole_run::InPlay();
+    if (onField && field == 0) {
+      // The first stage has started behind the wipe, its seed drawn from
+      // the clock: the fixed one instead, before anything has drawn from it.
+      trace.seedFresh = g_EnemyRandom.Index() == Random::kWords;
+      g_EnemyRandom.Seed(whole_run::kRecordingSeed);
+      g_Replay.seed = static_cast<std::int32_t>(whole_run::kRecordingSeed);
+    }
+    if (onField) {
+      script.Hold(field);
+    } else {
+      std::memset(g_KeyState, 0, sizeof g_KeyState);
+      g_KeyState[plat::key::Z] = 0x80;
+    }
+    {
+      std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
+      UpdateFrame();
+      if (!whole_run::InPlay()) screens();
+    }
+    if (!onField) {
+      // The loader threads take the lock while the frame waits.
+      plat::SleepMs(1);
+      continue;
+    }
+    ++field;
+    if (g_Stage == 2) ++inStage2;
+    // The frame that enters a scene ends in the scene's state, where the
+    // replay's ends in the warning, or in the result with the stage's
+    // bonus counted (a story game counts it when the scene is over).
+    if (g_GameState == GameState::StageNovel || g_GameState == GameState::BossNovel) {
+      sceneEntries->push_back(trace.fingerprints.size());
+    }
+    trace.fingerprints.push_back(whole_run::FrameFingerprint());
+    if (g_PlayerAlive == 0) break;
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  whole_run::EndTrace(trace);
+  return trace;
+}
+
+// The story game's replay is played without its scenes, as every replay
+// is: the same game, frame for frame on the field. The scenes come from the
+// generated pack; nothing is drawn (the screens step without a device).
+using WholeRunStoryTest = WholeRunDrawnTest;
+
+TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
+  // Nothing is drawn: no pictures are made of what the loaders read.
+  g_Device = nullptr;
+  const RunSpec spec{.heroine = 2, .variant = 1, .difficulty = 2, .controlType = 1, .frameCap = 60000,
+                     .careful = true, .scriptSeed = 9};
+  std::vector<int> states;
+  std::vector<std::size_t> sceneEntries;
+  const RunTrace recorded = RecordStoryGame(
+      spec, 600,
+      [&states] {
+        whole_run::DrawScreensWithoutDevice();
+        // The states in which a page was shown.
+        if (LetterRunning() && (states.empty() || states.back() != CurrentState())) states.push_back(CurrentState());
+      },
+      &sceneEntries);
+  ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
+  ASSERT_EQ(g_Stage, 2) << "the story game did not reach stage 2: state " << CurrentState() << " after " << recorded.fingerprints.size() << " alive " << g_PlayerAlive << " sf " << g_StageFrame;
+  ASSERT_NE(g_PlayerAlive, 0);
+  // The scenes' pages were shown: the interludes, the stages', the boss's
+  // before and after the battle.
+  for (GameState scene : {GameState::InterStageNovel, GameState::PreStageNovel, GameState::StageNovel,
+                          GameState::BossNovel}) {
+    EXPECT_NE(std::find(states.begin(), states.end(), static_cast<int>(scene)), states.end()) << static_cast<int>(scene);
+  }
+  SaveAs("STO");
+  whole_run::LeaveGame();
+  std::vector<std::uint64_t> played;
+  const RunTrace replayed = whole_run::PlayBack(1, recorded.fingerprints.size(), &played, {}, "STO");
+  EXPECT_EQ(replayed.score, recorded.score);
+  EXPECT_EQ(replayed.life, recorded.life);
+  // Every frame but those that enter a scene (the boss's, before and after).
+  EXPECT_EQ(sceneEntries.size(), 2u);
+  std::vector<std::uint64_t> story = recorded.fingerprints;
+  ASSERT_EQ(played.size(), story.size());
+  for (auto f = sceneEntries.rbegin(); f != sceneEntries.rend(); ++f) {
+    story.erase(story.begin() + static_cast<long>(*f));
+    played.erase(played.begin() + static_cast<long>(*f));
+  }
+  EXPECT_EQ(FirstDifference(played, story), -1) << "the replay without scenes leaves the story game";
+  whole_run::LeavePlayBack();
+  WriteFingerprints("story-game", recorded);
+}
+
 // A boss fought, drawn: stage 2 from its boss's approach (as the stage
 // select's boss entry starts it) through every form, each with its title
 // card, to the boss's defeat, recorded undrawn and played back with every
 // frame drawn. The shortest of the bosses' fights, as drawing without a
 // graphics card is dear.
 TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
-  const RunSpec spec{.stage = 2, .heroine = 2, .variant = 0, .difficulty = 1, .controlType = 1, .frameCap = 20000,
-                     .startAtBoss = 1, .careful = true, .scriptSeed = 1};
+#if defined(__SANITIZE_ADDRESS__)
+  // Each of its thousand frames is drawn by the software rasteriser: some
+  // thirty seconds in the release build, several minutes under the
+  // sanitizers, which the stage's start drawn above covers already.
+  GTEST_SKIP() << "drawn only in the release build";
+#endif
+  const RunSpec spec{.stage = 2, .heroine = 1, .variant = 1, .difficulty = 1, .controlType = 0, .frameCap = 20000,
+                     .startAtBoss = 1, .careful = true, .scriptSeed = 3};
   int cards = 0;
   int card = 0;
   const RunTrace recorded = whole_run::RecordRun(spec, [&cards, &card] {
@@ -475,7 +592,6 @@ TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
   // level does not change the game).
   g_QualityLevel = 2;
   PlayBackDrawn(spec.stage, recorded, "BOS");
-  WriteFingerprints("stage2-boss-drawn", recorded);
 }
 
 }  // namespace

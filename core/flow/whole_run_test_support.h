@@ -104,12 +104,13 @@ inline bool IsEnemyList(TaskList* list) {
 }
 
 // The lists of what only the eye sees: their number follows the quality
-// level and the collection's grants, their draws the eye's generator.
+// level and the collection's grants, their draws the eye's generator; and
+// the story's pages, which a game without scenes never shows.
 inline bool IsForTheEye(TaskList* list) {
   for (TaskList* l : {g_HitEffectList, g_ExplosionList, g_ItemArcanaList, g_ItemArcanaPieceList, g_PhotonParticleList,
                       g_CrossGlareList, g_FireEffectList, g_ShotEffectList, g_CircleEffectList, g_MagicBackGroundList,
                       g_DebrisList, g_DamageEffectList, g_NearBackGroundList, g_MiddleBackGroundList,
-                      g_FarBackGroundList}) {
+                      g_FarBackGroundList, g_LetterList, g_EndingLetterList}) {
     if (l == list) return true;
   }
   return false;
