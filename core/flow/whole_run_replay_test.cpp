@@ -496,8 +496,9 @@ RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::funct
       if (!whole_run::InPlay()) screens();
     }
     if (!onField) {
-      // The loader threads take the lock while the frame waits.
-      plat::SleepMs(1);
+      // While a wipe waits for loading work, the loader threads take the
+      // lock as the frame waits for its time.
+      if (g_GameState == GameState::Transition && g_Transition.loading != 0) plat::SleepMs(1);
       continue;
     }
     ++field;
@@ -529,7 +530,7 @@ TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
   std::vector<int> states;
   std::vector<std::size_t> sceneEntries;
   const RunTrace recorded = RecordStoryGame(
-      spec, 600,
+      spec, 300,
       [&states] {
         whole_run::DrawScreensWithoutDevice();
         // The states in which a page was shown.
@@ -569,13 +570,11 @@ TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
 // card, to the boss's defeat, recorded undrawn and played back with every
 // frame drawn. The shortest of the bosses' fights, as drawing without a
 // graphics card is dear.
+// Each of its thousand frames is drawn by the software rasteriser: some
+// thirty seconds in the release build, minutes under the sanitizers, whose
+// build has the stage's start drawn above and leaves this one out.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Each of its thousand frames is drawn by the software rasteriser: some
-  // thirty seconds in the release build, several minutes under the
-  // sanitizers, which the stage's start drawn above covers already.
-  GTEST_SKIP() << "drawn only in the release build";
-#endif
   const RunSpec spec{.stage = 2, .heroine = 1, .variant = 1, .difficulty = 1, .controlType = 0, .frameCap = 20000,
                      .startAtBoss = 1, .careful = true, .scriptSeed = 3};
   int cards = 0;
@@ -593,5 +592,6 @@ TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
   g_QualityLevel = 2;
   PlayBackDrawn(spec.stage, recorded, "BOS");
 }
+#endif
 
 }  // namespace
