@@ -176,6 +176,7 @@ layout(location = 2) in vec2 aUv;
 uniform vec2 uPixelToClip;
 noperspective out vec4 vColour;
 noperspective out vec2 vUv;
+flat out float vWeight;
 void main() {
   // Pixel (i, j) is centred on (i, j) for us and on (i + 0.5, j + 0.5) for OpenGL.
   // Row 0 of every target is at the bottom of its OpenGL framebuffer, so the
@@ -183,6 +184,7 @@ void main() {
   gl_Position = vec4((aPosition.xy + 0.5) * uPixelToClip - 1.0, 0.0, 1.0);
   vColour = aColour;
   vUv = aUv;
+  vWeight = aPosition.z;
 }
 )";
 
@@ -192,6 +194,7 @@ void main() {
 const char* const kFragmentShader = R"(
 noperspective in vec4 vColour;
 noperspective in vec2 vUv;
+flat in float vWeight;
 uniform sampler2D uTexture;
 uniform int uAlphaRef;
 out vec4 fragColour;
@@ -215,6 +218,16 @@ void main() {
   vec4 t = HAS_TEXTURE != 0 ? texture(uTexture, vUv) : vec4(1.0);
   vec4 c = vec4(Stage(COLOUR_OP, COLOUR_ARG1, COLOUR_ARG2, t).rgb, Stage(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2, t).a);
   if (ALPHA_FUNC != 0 && !AlphaPasses(int(floor(clamp(c.a, 0.0, 1.0) * 255.0 + 0.5)))) discard;
+  // Blended and additive draws in one run: the colour comes weighted by its
+  // alpha, and an additive draw (a negative weight: how many times it was
+  // drawn) leaves the target's share whole. The weighing is the blender's
+  // own, in whole steps of a byte rounded as it rounds, so the picture stays
+  // the same to the bit.
+  if (PREMULTIPLIED != 0) {
+    vec4 q = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
+    vec3 p = floor(q.rgb * q.a / 255.0 + 0.5);
+    c = vWeight < 0.0 ? vec4(min(p * -vWeight, 255.0) / 255.0, 0.0) : vec4(p / 255.0, q.a / 255.0);
+  }
   fragColour = c;
 }
 )";
@@ -517,9 +530,10 @@ class GlDevice final : public GraphicsDevice {
         case QuadTrim::Nothing:
           return Result::Ok;
         case QuadTrim::Trimmed:
-          AppendTriangles(type, primitiveCount, [&](std::uint32_t k) { return trimmed[k]; });
+          if (!AddedAgain(trimmed)) AppendTriangles(type, primitiveCount, [&](std::uint32_t k) { return trimmed[k]; });
           return Result::Ok;
         case QuadTrim::Whole:
+          if (AddedAgain(quad)) return Result::Ok;
           break;
       }
     }
@@ -593,11 +607,10 @@ class GlDevice final : public GraphicsDevice {
     slot = object;
   }
 
+  // A draw starts a new run when its states differ from the run's.
   template <class T>
   void Change(T& field, T value) {
-    if (field == value) return;
     field = value;
-    statesChanged_ = true;  // the next draw starts a new run
   }
 
   static std::uint64_t VertexCount(PrimitiveType type, std::uint32_t primitives) {
@@ -617,16 +630,49 @@ class GlDevice final : public GraphicsDevice {
   // and read-backs: one vertex upload, then one OpenGL draw per run of equal
   // texture and states. (A software renderer waits for its queued frame each
   // time a buffer in use is replaced, so uploading per draw would be slow.)
+  //
+  // On the back buffer, draws blended by source alpha, over the target's
+  // 1 - alpha or added to it, share one run: the shader weighs the colour
+  // by alpha itself and says per draw what is left of the target. (The
+  // back buffer keeps no alpha, so the alpha it would have written does not
+  // matter; render targets keep theirs and their draws are sent as they
+  // are.) A quad drawn again at once in such an additive run is drawn once
+  // with its light counted twice: the sum saturates where the passes would.
   void PrepareBatch() {
     GLuint name = 0;
     if (texture_ != nullptr) {
       if (!runs_.empty() && texture_->Dirty()) Flush();  // earlier draws keep the old pixels
       name = texture_->Name();
     }
-    if (runs_.empty() || statesChanged_ || runs_.back().texture != name) {
-      runs_.push_back(Run{states_, name, static_cast<GLint>(batch_.size()), 0});
-      statesChanged_ = false;
+    RenderStates states = states_;
+    const bool shared = target_ == backBufferSurface_ && states.alphaBlendEnable &&
+                        states.srcBlend == Blend::SrcAlpha &&
+                        (states.destBlend == Blend::InvSrcAlpha || states.destBlend == Blend::One);
+    weight_ = 0;
+    if (shared) {
+      weight_ = states.destBlend == Blend::One ? -1.0f : 0.0f;
+      states.srcBlend = Blend::One;
+      states.destBlend = Blend::InvSrcAlpha;
     }
+    if (runs_.empty() || runs_.back().texture != name || runs_.back().premultiplied != shared ||
+        !(runs_.back().states == states)) {
+      runs_.push_back(Run{states, name, static_cast<GLint>(batch_.size()), 0, shared});
+    }
+  }
+
+  // The quad of six listed vertices is the last one of the batch's additive
+  // run: it is counted once more there.
+  bool AddedAgain(const Vertex (&quad)[4]) {
+    if (weight_ >= 0 || runs_.back().count < 6) return false;
+    static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
+    Vertex* last = batch_.data() + batch_.size() - 6;
+    for (int k = 0; k < 6; ++k) {
+      const Vertex& a = last[k];
+      const Vertex& b = quad[kOrder[k]];
+      if (a.z >= 0 || a.x != b.x || a.y != b.y || a.colour != b.colour || a.u != b.u || a.v != b.v) return false;
+    }
+    for (int k = 0; k < 6; ++k) last[k].z -= 1.0f;
+    return true;
   }
 
   QuadTrim Trim(const Vertex (&quad)[4], Vertex (&out)[4]) const {
@@ -655,6 +701,9 @@ class GlDevice final : public GraphicsDevice {
       }
     }
     runs_.back().count += static_cast<GLsizei>(batch_.size() - before);
+    if (runs_.back().premultiplied) {
+      for (std::size_t k = before; k < batch_.size(); ++k) batch_[k].z = weight_;
+    }
     if (recording_ != nullptr) {
       recording_->insert(recording_->end(), batch_.begin() + static_cast<std::ptrdiff_t>(before), batch_.end());
     }
@@ -666,7 +715,7 @@ class GlDevice final : public GraphicsDevice {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
                  GL_STREAM_DRAW);
     for (const Run& run : runs_) {
-      Program* program = UseProgram(ProgramKey(run.states, run.texture != 0));
+      Program* program = UseProgram(ProgramKey(run.states, run.texture != 0, run.premultiplied));
       if (program == nullptr) continue;  // cannot happen once the first program compiled
       ApplyDrawStates(run.states);
       if (program->alphaRef != run.states.alphaRef) {
@@ -689,16 +738,16 @@ class GlDevice final : public GraphicsDevice {
     int alphaRef = -1;
   };
 
-  static std::uint32_t ProgramKey(const RenderStates& s, bool hasTexture) {
-    const auto nibble = [](auto v, int at) { return (static_cast<std::uint32_t>(v) & 0xF) << at; };
+  static std::uint64_t ProgramKey(const RenderStates& s, bool hasTexture, bool premultiplied = false) {
+    const auto nibble = [](auto v, int at) { return (static_cast<std::uint64_t>(v) & 0xF) << at; };
     return nibble(s.colourOp, 0) | nibble(s.colourArg1, 4) | nibble(s.colourArg2, 8) | nibble(s.alphaOp, 12) |
            nibble(s.alphaArg1, 16) | nibble(s.alphaArg2, 20) | nibble(hasTexture ? 1 : 0, 24) |
-           nibble(s.alphaTestEnable ? static_cast<int>(s.alphaFunc) : 0, 28);
+           nibble(s.alphaTestEnable ? static_cast<int>(s.alphaFunc) : 0, 28) | nibble(premultiplied ? 1 : 0, 32);
   }
 
   // Makes the program of `key` current (compiling it the first time) with
   // uPixelToClip matching the current target.
-  Program* UseProgram(std::uint32_t key) {
+  Program* UseProgram(std::uint64_t key) {
     auto found = programs_.find(key);
     if (found == programs_.end()) {
       Program program;
@@ -725,13 +774,13 @@ class GlDevice final : public GraphicsDevice {
     return &program;
   }
 
-  GLuint BuildProgram(std::uint32_t key) {
+  GLuint BuildProgram(std::uint64_t key) {
     const auto field = [key](int at) { return std::to_string((key >> at) & 0xF); };
     const std::string source = "#version 330 core\n#define COLOUR_OP " + field(0) + "\n#define COLOUR_ARG1 " +
                                field(4) + "\n#define COLOUR_ARG2 " + field(8) + "\n#define ALPHA_OP " +
                                field(12) + "\n#define ALPHA_ARG1 " + field(16) + "\n#define ALPHA_ARG2 " +
                                field(20) + "\n#define HAS_TEXTURE " + field(24) + "\n#define ALPHA_FUNC " +
-                               field(28) + "\n" + kFragmentShader;
+                               field(28) + "\n#define PREMULTIPLIED " + field(32) + "\n" + kFragmentShader;
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
     if (fs == 0) return 0;
     const GLuint program = glCreateProgram();
@@ -813,7 +862,7 @@ class GlDevice final : public GraphicsDevice {
   std::shared_ptr<DeviceShared> shared_;
 
   GLuint vertexShader_ = 0;
-  std::unordered_map<std::uint32_t, Program> programs_;
+  std::unordered_map<std::uint64_t, Program> programs_;
   GLuint currentProgram_ = 0;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
@@ -839,10 +888,11 @@ class GlDevice final : public GraphicsDevice {
     GLuint texture;
     GLint first;
     GLsizei count;
+    bool premultiplied;
   };
   std::vector<Vertex> batch_;
   std::vector<Run> runs_;
-  bool statesChanged_ = true;
+  float weight_ = 0;  // what the shader is told of the draws appended now
   std::vector<Vertex>* recording_ = nullptr;
 
   bool inScene_ = false;

@@ -669,6 +669,56 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
   blob->Release();
 }
 
+// On the back buffer, blended and additive draws go in one run, and a quad
+// added again at once is drawn once with its light counted twice; a render
+// target takes every draw as it is. The two pictures are the same to the bit.
+TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart) {
+  Texture* disc = MakeTexture(16, 16, [](int x, int y) {
+    const int dx = 2 * x - 15, dy = 2 * y - 15;
+    const int d2 = dx * dx + dy * dy;
+    const std::uint32_t alpha = d2 >= 225 ? 0 : static_cast<std::uint32_t>(255 - d2 * 255 / 225);
+    return (alpha << 24) | static_cast<std::uint32_t>(0x40 + 11 * x) << 16 | static_cast<std::uint32_t>(0xC0 - 7 * y);
+  });
+  Texture* target = device_->CreateTexture(640, 480, Usage::RenderTarget);
+  Surface* surface = target->GetSurfaceLevel();
+  Surface* backBuffer = device_->GetBackBuffer();
+  std::vector<Vertex> drawn[2];
+  Image pictures[2];
+  for (int onTarget = 0; onTarget < 2; ++onTarget) {
+    GameStates();
+    device_->BeginScene();
+    device_->SetRenderTarget(onTarget != 0 ? surface : backBuffer);
+    device_->Clear(0xFF203040);
+    device_->RecordTriangles(&drawn[onTarget]);
+    for (int k = 0; k < 24; ++k) {
+      const float x = 20.0f + 23.0f * static_cast<float>(k), y = 40.0f + 9.0f * static_cast<float>(k % 7);
+      const std::uint32_t colour = static_cast<std::uint32_t>(0x30 + 9 * k) << 24 | ((0xFFC0E0u ^ (0x1F0D07u * static_cast<std::uint32_t>(k))) & 0xFFFFFFu);
+      device_->SetDestBlend(k % 3 == 0 ? Blend::One : Blend::InvSrcAlpha);
+      // Glows drawn up to five times over, saturating where they pile up.
+      for (int again = 0; again <= k % 5; ++again) DrawQuad(x, y, x + 60, y + 60, colour, disc);
+      device_->SetDestBlend(Blend::InvSrcAlpha);
+      DrawQuad(x + 10, y + 200, x + 50, y + 240, colour, k % 2 == 0 ? disc : nullptr);
+    }
+    device_->RecordTriangles(nullptr);
+    device_->EndScene();
+    ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[onTarget]));
+  }
+  device_->SetRenderTarget(backBuffer);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if ((pictures[0].ArgbAt(x, y) & 0xFFFFFFu) != (pictures[1].ArgbAt(x, y) & 0xFFFFFFu)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // The repeated glows were drawn once each on the back buffer.
+  EXPECT_LT(drawn[0].size(), drawn[1].size());
+  surface->Release();
+  backBuffer->Release();
+  target->Release();
+  disc->Release();
+}
+
 TEST(FitPictureTest, KeepsTheFourToThreeShape) {
   struct Case {
     int w, h;
