@@ -427,6 +427,9 @@ int main(int argc, char** argv) {
                 "processor time\n",
                 format->name, run, seeds.files.size(), seed, corpusFiles.size(), slowest * 1000.0);
   }
+  // Out before the leak checker's report at exit, which ends the process
+  // without flushing: the count of a run that leaked still shows.
+  std::fflush(stdout);
   fs::current_path(start);
   fs::remove_all(scratch, error);
   fs::remove(keep, error);
