@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "sound/vorbis_pcm.h"
 
@@ -17,7 +18,48 @@ void CopyName(char (&to)[256], const char* from) {
   if (from != nullptr) std::strncpy(to, from, sizeof to - 1);
 }
 
+std::uint32_t Le32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// A page as libogg takes one: whole within the image and its checksum good.
+bool WholePageAt(const unsigned char* image, std::size_t size, std::size_t at) {
+  constexpr std::size_t kHead = 27;
+  if (size - at < kHead) return false;
+  const std::size_t headBytes = kHead + image[at + 26];
+  if (size - at < headBytes) return false;
+  std::size_t bodyBytes = 0;
+  for (std::size_t s = kHead; s < headBytes; ++s) bodyBytes += image[at + s];
+  if (size - at - headBytes < bodyBytes) return false;
+  unsigned char head[kHead + 255];
+  std::memcpy(head, image + at, headBytes);
+  ogg_page page{head, static_cast<long>(headBytes), const_cast<unsigned char*>(image + at + headBytes),
+                static_cast<long>(bodyBytes)};
+  ogg_page_checksum_set(&page);
+  return std::memcmp(head + 22, image + at + 22, 4) == 0;
+}
+
 }  // namespace
+
+// Every capture pattern is looked at, not only the pages met reading from
+// the start: a seek can land inside a page and sync to one hidden in it.
+// Only a page of another serial number has its checksum worked out.
+bool IsOneLogicalStream(const void* image, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(image);
+  const std::string_view all(static_cast<const char*>(image), size);
+  bool first = true;
+  std::uint32_t serial = 0;
+  for (std::size_t at = all.find("OggS"); at != std::string_view::npos; at = all.find("OggS", at + 1)) {
+    if (size - at < 27) break;
+    const std::uint32_t s = Le32(bytes + at + 14);
+    if ((!first && s == serial) || !WholePageAt(bytes, size, at)) continue;
+    if (!first) return false;
+    first = false;
+    serial = s;
+  }
+  return true;
+}
 
 // ---- OggDecoder ----
 
@@ -158,6 +200,7 @@ void OggDecoderInMemory::Close() {
 bool OggDecoderInMemory::OpenImage() {
   const ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
   std::memset(&file, 0, sizeof file);
+  if (!IsOneLogicalStream(data.get(), static_cast<std::size_t>(size))) return false;
   if (ov_open_callbacks(this, &file, nullptr, 0, callbacks) != 0) {
     std::memset(&file, 0, sizeof file);
     return false;

@@ -12,6 +12,12 @@
 
 namespace Vesk {
 
+// Whether every Ogg page in the image belongs to one logical stream. The
+// game's sounds are single-link streams, and libvorbisfile leaks memory
+// opening some damaged chained ones (a second link with a bad header), so the
+// in-memory decoder refuses an image holding a page of a second stream.
+bool IsOneLogicalStream(const void* image, std::size_t size);
+
 class OggDecoder : public PCMDecoder {
  public:
   OggDecoder();

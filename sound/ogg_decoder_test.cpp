@@ -340,6 +340,102 @@ TEST(Damaged, TheFuzzersCorpusPlaysWithoutCrashing) {
   }
 }
 
+// The pages of an image, read from its start: where each starts and how
+// long its header and body are.
+struct Page {
+  std::size_t at;
+  std::size_t head;
+  std::size_t body;
+};
+
+std::vector<Page> PagesOf(const std::vector<std::uint8_t>& b) {
+  std::vector<Page> pages;
+  std::size_t at = 0;
+  while (at + 27 <= b.size() && std::memcmp(&b[at], "OggS", 4) == 0) {
+    Page p{at, 27u + b[at + 26], 0};
+    for (std::size_t s = 27; s < p.head; ++s) p.body += b[at + s];
+    pages.push_back(p);
+    at += p.head + p.body;
+  }
+  return pages;
+}
+
+void Reseal(std::vector<std::uint8_t>& b, const Page& p) {
+  ogg_page page{&b[p.at], static_cast<long>(p.head), &b[p.at + p.head], static_cast<long>(p.body)};
+  ogg_page_checksum_set(&page);
+}
+
+// A copy of the image whose every page carries the serial number plus one,
+// each page's checksum made good again: the next link of a chain.
+std::vector<std::uint8_t> NextLink(std::vector<std::uint8_t> b) {
+  for (const Page& p : PagesOf(b)) {
+    ++b[p.at + 14];
+    Reseal(b, p);
+  }
+  return b;
+}
+
+std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Images of two logical streams are refused before libvorbisfile opens them
+// (it leaks opening some damaged chains); damage that is no whole page of
+// another stream is left to the decoder as before.
+TEST(OneLogicalStream, ImagesOfASecondStreamAreRefused) {
+  const std::vector<std::uint8_t> one = sound_test::SineOgg(1, 22050, 0.5);
+  const std::vector<Page> pages = PagesOf(one);
+  ASSERT_GE(pages.size(), 3u);
+
+  // A whole page of the next link hidden inside the body of the last page,
+  // whose own checksum is made good: a reader from the start never sees it,
+  // a seek into that page syncs to it.
+  std::vector<std::uint8_t> hidden = one;
+  {
+    const std::vector<std::uint8_t> link = NextLink(one);
+    const Page first = PagesOf(link).front();
+    const Page& last = pages.back();
+    ASSERT_GE(last.body, first.head + first.body + 8);
+    std::copy_n(link.begin(), first.head + first.body, hidden.begin() + static_cast<std::ptrdiff_t>(last.at + last.head + 4));
+    Reseal(hidden, last);
+  }
+  // A capture pattern and another serial number with no good page behind.
+  std::vector<std::uint8_t> stray = NextLink(one);
+  stray[pages[1].at + 22] ^= 0x01;  // checksum of the second page broken
+  stray = Joined(one, std::vector<std::uint8_t>(stray.begin() + static_cast<std::ptrdiff_t>(pages[1].at),
+                                                stray.begin() + static_cast<std::ptrdiff_t>(pages[2].at)));
+
+  const std::vector<std::uint8_t> next = NextLink(one);
+  const std::vector<std::uint8_t> nextFromItsSecondPage(next.begin() + static_cast<std::ptrdiff_t>(pages[1].at), next.end());
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> image;
+    bool oneStream;
+  };
+  const Case cases[] = {
+      {"one link", one, true},
+      {"two links", Joined(one, next), false},
+      {"second link only from its second page", Joined(one, nextFromItsSecondPage), false},
+      {"page of a second link hidden in a page", hidden, false},
+      {"damaged page of another serial number", stray, true},
+      {"the stream twice over, one serial number", Joined(one, one), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Vesk::IsOneLogicalStream(c.image.data(), c.image.size()), c.oneStream);
+    OggDecoderInMemory d("chain.ogg", true, c.image.data(), static_cast<std::int32_t>(c.image.size()));
+    EXPECT_EQ(d.ready, c.oneStream);
+    if (!c.oneStream) {
+      EXPECT_EQ(d.size, 0);
+      EXPECT_FALSE(d.Clone());
+      char buf[64];
+      EXPECT_FALSE(d.Read(buf, sizeof buf, nullptr, nullptr, 0.0));
+    }
+  }
+}
+
 // A file made by a standard encoder: 0.5 s at 22,050 Hz, a 440 Hz sine at
 // half scale on the left and an 880 Hz sine at quarter scale on the right.
 TEST(KnownFile, DecodesToTheTonesItWasMadeFrom) {
