@@ -1,8 +1,12 @@
 #include "platform/zip_aes.h"
 
+// The key derivation hashes with the plain SHA-1 state (see DeriveAesKeys),
+// which OpenSSL 3 marks deprecated but keeps.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/sha.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -105,17 +109,67 @@ struct CipherCtxFree {
 
 }  // namespace
 
+// PBKDF2 with HMAC-SHA1. The two padded key blocks of the HMAC are hashed
+// once and their states copied for each round: the library's own PBKDF2 sets
+// up a fresh HMAC context on the heap for each of the thousands of rounds,
+// which made it most of the time of reading an entry.
 bool DeriveAesKeys(const std::string& password, const uint8_t salt[16], AesKeys& keys) {
-  uint8_t derived[66];
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, kSaltBytes,
-                        kKdfIterations, EVP_sha1(), sizeof derived, derived) != 1) {
-    return false;
+  constexpr size_t kBlock = SHA_CBLOCK;
+  constexpr size_t kDigest = SHA_DIGEST_LENGTH;
+  uint8_t key[kBlock] = {};
+  SHA_CTX inner;
+  SHA_CTX outer;
+  SHA_CTX round;
+  bool ok = true;
+  if (password.size() > kBlock) {
+    ok = SHA1_Init(&round) == 1 && SHA1_Update(&round, password.data(), password.size()) == 1 &&
+         SHA1_Final(key, &round) == 1;
+  } else {
+    std::memcpy(key, password.data(), password.size());
   }
-  std::memcpy(keys.encryption, derived, 32);
-  std::memcpy(keys.authentication, derived + 32, 32);
-  std::memcpy(keys.verifier, derived + 64, 2);
+  uint8_t pad[kBlock];
+  for (size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
+  ok = ok && SHA1_Init(&inner) == 1 && SHA1_Update(&inner, pad, kBlock) == 1;
+  for (size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x5C;
+  ok = ok && SHA1_Init(&outer) == 1 && SHA1_Update(&outer, pad, kBlock) == 1;
+
+  uint8_t derived[66];
+  uint8_t u[kDigest];
+  uint8_t t[kDigest];
+  for (uint32_t block = 1, at = 0; ok && at < sizeof derived; ++block) {
+    const uint8_t index[4] = {static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
+                              static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block)};
+    round = inner;
+    ok = SHA1_Update(&round, salt, kSaltBytes) == 1 && SHA1_Update(&round, index, sizeof index) == 1 &&
+         SHA1_Final(u, &round) == 1;
+    round = outer;
+    ok = ok && SHA1_Update(&round, u, kDigest) == 1 && SHA1_Final(u, &round) == 1;
+    std::memcpy(t, u, kDigest);
+    for (int r = 1; ok && r < kKdfIterations; ++r) {
+      round = inner;
+      ok = SHA1_Update(&round, u, kDigest) == 1 && SHA1_Final(u, &round) == 1;
+      round = outer;
+      ok = ok && SHA1_Update(&round, u, kDigest) == 1 && SHA1_Final(u, &round) == 1;
+      for (size_t i = 0; i < kDigest; ++i) t[i] ^= u[i];
+    }
+    const size_t n = std::min(kDigest, sizeof derived - at);
+    std::memcpy(derived + at, t, n);
+    at += static_cast<uint32_t>(n);
+  }
+  if (ok) {
+    std::memcpy(keys.encryption, derived, 32);
+    std::memcpy(keys.authentication, derived + 32, 32);
+    std::memcpy(keys.verifier, derived + 64, 2);
+  }
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(pad, sizeof pad);
+  OPENSSL_cleanse(&inner, sizeof inner);
+  OPENSSL_cleanse(&outer, sizeof outer);
+  OPENSSL_cleanse(&round, sizeof round);
+  OPENSSL_cleanse(u, sizeof u);
+  OPENSSL_cleanse(t, sizeof t);
   OPENSSL_cleanse(derived, sizeof derived);
-  return true;
+  return ok;
 }
 
 bool AesCtrCrypt(const uint8_t key[32], std::vector<uint8_t>& data) {

@@ -1,7 +1,7 @@
 // The pack's zip archive and its AES entries as the pack reader takes
 // them. Whole archives: opened as a root, checked as the game checks it at
-// start, and every entry (up to 8) read by its name, exactly and ignoring
-// case. Single entries: damage behind the authentication code never reaches
+// start, and every entry (up to 8) read by its name, exactly, and one also
+// ignoring case. Single entries: damage behind the authentication code never reaches
 // the inflater, so the entry harness seals its input with the password
 // itself (the AE-1 or AE-2 form, stored or deflated, as its first byte
 // says) and then decodes it, and now and then takes it as sealed bytes as
@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/fuzz_harness.h"
 #include "platform/pack.h"
@@ -50,29 +51,37 @@ std::vector<std::string> EntryNames(const std::uint8_t* data, std::size_t size) 
 }  // namespace
 
 void FuzzPackArchive(const std::uint8_t* data, std::size_t size) {
+  // Every entry costs a key derivation, most of an input's time: one
+  // password an input, the one the archive's AES fields name (AE-2: the zip
+  // tool's sample; AE-1: the pack tool's), and in one input of eight the
+  // other one; each entry read by its exact name, one of them by its name
+  // in capitals too.
+  static const std::string kAe2Field("\x01\x99\x07\0\x02\0AE", 8);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool ae2 = (bytes.find(kAe2Field) != std::string_view::npos) != (size % 8 == 0);
   WriteFuzzFile(plat::PackArchivePath(kRoot), data, size);
-  for (const char* password : {QUINTARA_PACK_PASSWORD, kAe2Password}) {
-    plat::PackCore* core = plat::CreatePackCore();
-    plat::PackFileManager* manager = core->CreateFileManager();
-    core->SetFileManager(manager);
-    manager->SetRootPath(0, kRoot, password);
-    manager->RootReadable();
-    for (std::string name : EntryNames(data, size)) {
-      for (int pass = 0; pass < 2; ++pass) {
-        const std::size_t slash = name.rfind('/');
-        manager->SetCurrentPath(slash == std::string::npos ? "" : name.substr(0, slash).c_str());
-        plat::PackFile* file = manager->OpenFile(slash == std::string::npos ? name.c_str() : name.c_str() + slash + 1);
-        std::vector<std::uint8_t> bytes(file->GetSize());
-        file->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        file->Release();
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-      }
+  plat::PackCore* core = plat::CreatePackCore();
+  plat::PackFileManager* manager = core->CreateFileManager();
+  core->SetFileManager(manager);
+  manager->SetRootPath(0, kRoot, ae2 ? kAe2Password : QUINTARA_PACK_PASSWORD);
+  manager->RootReadable();
+  const std::vector<std::string> names = EntryNames(data, size);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name = names[i];
+    for (int pass = 0; pass < (i == size % names.size() ? 2 : 1); ++pass) {
+      const std::size_t slash = name.rfind('/');
+      manager->SetCurrentPath(slash == std::string::npos ? "" : name.substr(0, slash).c_str());
+      plat::PackFile* file = manager->OpenFile(slash == std::string::npos ? name.c_str() : name.c_str() + slash + 1);
+      std::vector<std::uint8_t> read(file->GetSize());
+      file->Read(read.data(), static_cast<std::uint32_t>(read.size()));
+      file->Release();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     }
-    manager->Release();
-    core->Release();
-    // The next input is a new file: nothing of this one's archive is kept.
-    plat::FinalizePack();
   }
+  manager->Release();
+  core->Release();
+  // The next input is a new file: nothing of this one's archive is kept.
+  plat::FinalizePack();
 }
 
 FuzzSeeds PackArchiveSeeds(const FuzzPack& pack) {
@@ -118,11 +127,14 @@ void FuzzPackEntry(const std::uint8_t* data, std::size_t size) {
   if ((form & 0xF0) == 0xF0) {  // sealed bytes as they are
     stored.assign(data + kEntryHead, data + size);
   } else {
-    std::uint8_t salt[16] = {};
-    std::memcpy(salt, data, std::min<std::size_t>(size, sizeof salt));
-    plat::AesKeys keys{};
+    // One salt for every sealed input, its keys derived once: the salt
+    // only picks the keys, and the decoder derives them again from it.
+    static const std::uint8_t salt[16] = {0x51, 0x75, 0x69, 0x6E, 0x74, 0x61, 0x72, 0x61,
+                                          0x2D, 0x66, 0x75, 0x7A, 0x7A, 0x2D, 0x31, 0x36};
+    static plat::AesKeys keys{};
+    static const bool derived = plat::DeriveAesKeys(QUINTARA_PACK_PASSWORD, salt, keys);
     std::vector<std::uint8_t> body(data + kEntryHead, data + size);
-    if (!plat::DeriveAesKeys(QUINTARA_PACK_PASSWORD, salt, keys) || !plat::AesCtrCrypt(keys.encryption, body)) return;
+    if (!derived || !plat::AesCtrCrypt(keys.encryption, body)) return;
     std::uint8_t auth[EVP_MAX_MD_SIZE];
     unsigned int authBytes = 0;
     HMAC(EVP_sha1(), keys.authentication, sizeof keys.authentication, body.data(), body.size(), auth, &authBytes);

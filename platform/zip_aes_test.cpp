@@ -1,6 +1,7 @@
 #include "platform/zip_aes.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -96,6 +97,48 @@ TEST(ZipAesWriter, CounterModeStartsAtOneAndIsItsOwnInverse) {
   // Blocks 1, 2 and 3 of the counter differ, so no keystream block repeats.
   EXPECT_NE(std::vector<uint8_t>(keystream.begin(), keystream.begin() + 16),
             std::vector<uint8_t>(keystream.begin() + 16, keystream.begin() + 32));
+}
+
+std::string Hex(const uint8_t* p, size_t n) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string s;
+  for (size_t i = 0; i < n; ++i) {
+    s += kDigits[p[i] >> 4];
+    s += kDigits[p[i] & 15];
+  }
+  return s;
+}
+
+std::string Hex(const AesKeys& k) {
+  return Hex(k.encryption, 32) + Hex(k.authentication, 32) + Hex(k.verifier, 2);
+}
+
+// The keys are the 66 bytes of PBKDF2-HMAC-SHA1 over 1000 rounds: one
+// worked out elsewhere, and the crypto library's own PBKDF2 for passwords
+// on either side of the hash's 64-byte block (a longer one is hashed first).
+TEST(ZipAesKeys, ArePbkdf2HmacSha1OfThePasswordAndSalt) {
+  uint8_t salt[16];
+  for (int i = 0; i < 16; ++i) salt[i] = static_cast<uint8_t>(i);
+  AesKeys keys{};
+  ASSERT_TRUE(DeriveAesKeys("hunter2-pass", salt, keys));
+  EXPECT_EQ(Hex(keys),
+            "7e876fa19d2b4b40676e90a583ec6db68bb3dacdef61eb339f98fa0b47c618fc"
+            "b99c8e606dafc54bb2c3768d5a3297497b9714d1a96c18d87af9290fe8af9f38"
+            "b0a4");
+
+  const uint8_t otherSalt[16] = {0xFF, 0x80, 0, 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFE};
+  for (const size_t length : {size_t{0}, size_t{1}, size_t{17}, size_t{63}, size_t{64}, size_t{65}, size_t{200}}) {
+    std::string password;
+    for (size_t i = 0; i < length; ++i) password += static_cast<char>(0x41 + (i * 37) % 190);
+    for (const uint8_t* s : {static_cast<const uint8_t*>(salt), otherSalt}) {
+      uint8_t expected[66];
+      ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), s, 16, 1000, EVP_sha1(),
+                                  sizeof expected, expected),
+                1);
+      ASSERT_TRUE(DeriveAesKeys(password, s, keys));
+      EXPECT_EQ(Hex(keys), Hex(expected, sizeof expected)) << length;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
-// ranking.bin as the ranking view reads it: every page turned to, drawn,
-// and a score inserted into the page on show.
+// ranking.bin as the ranking view reads it: the first page, a turn to the
+// next difficulty and to the next table, then every page whose bytes are not those of a real file (one that
+// is reads and draws as the real file did), of those past the file's end
+// only the first, each read anew and drawn; then a score inserted into the
+// page on show.
+#include <cstring>
+
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/renderer.h"
@@ -14,17 +19,34 @@ void FuzzRankingFile(const std::uint8_t* data, std::size_t size) {
     return true;
   }();
   (void)ready;
+  static const FuzzSeeds real = RankingFileSeeds(FuzzPack{});
   WriteFuzzFile(kRankingFilePath, data, size);
   g_GameState = GameState::RankingView;
   DeviceContext context;
   RenderResources resources;
   InitRanking();
-  for (int page = 0; page < 6; ++page) {
-    for (int difficulty = 0; difficulty < 4; ++difficulty) {
-      DrawRanking(context, resources);
-      ChangeRankingPage(1);
+  DrawRanking(context, resources);
+  ChangeRankingPage(1);
+  StepRankingTable(1);
+  DrawRanking(context, resources);
+  int pastTheEnd = 0;
+  for (int heroine = 0; heroine < 3; ++heroine) {
+    for (int type = 0; type < 2; ++type) {
+      for (int difficulty = 0; difficulty < 4; ++difficulty) {
+        const auto at = static_cast<std::size_t>(RankingTableOffset(heroine, type, difficulty));
+        const bool whole = at + kRankingTableBytes <= size;
+        bool asReal = false;
+        for (const FuzzBytes& file : real.files) {
+          asReal = asReal || (whole && std::memcmp(data + at, file.data() + at, kRankingTableBytes) == 0);
+        }
+        if (asReal || (at >= size && ++pastTheEnd > 1)) continue;
+        g_RankingHeroine = heroine;
+        g_RankingType = type;
+        g_RankingDifficulty = difficulty;
+        LoadRankingPage();
+        DrawRanking(context, resources);
+      }
     }
-    StepRankingTable(1);
   }
   g_RankingNewRow = InsertIntoRanking(g_RankingTable, 0, 5000000, 40, 60, 1796000000);
   UpdateRankingEntry();

@@ -2,13 +2,17 @@
 // device (SDL's dummy driver in tests).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/pack_services.h"
+#include "sound/ogg_decoder.h"
 #include "sound/sound_manager.h"
+#include "tools/asset_table.h"
 
 namespace {
 
@@ -67,6 +71,27 @@ TEST_F(FromPack, PageSoundAndVoiceFilesLoad) {
   EXPECT_TRUE(manager_.Channel(kHeroineVoiceChannel).Loaded());
   EXPECT_STREQ(manager_.Channel(kHeroineVoiceChannel).Decoder()->name, "siora_55.ogg");
   EXPECT_TRUE(CursorMoves(kHeroineVoiceChannel));
+}
+
+// The decoder refuses an image of more than one logical stream: every sound
+// the pack holds is one, and opens.
+TEST_F(FromPack, EverySoundIsOneStreamAndOpens) {
+  int sounds = 0;
+  for (const packtool::AssetFile& f : packtool::ExpandAssetTable(packtool::AssetTable())) {
+    const packtool::AssetKind kind = f.row->kind;
+    if (kind != packtool::AssetKind::Music && kind != packtool::AssetKind::Effect &&
+        kind != packtool::AssetKind::Voice) {
+      continue;
+    }
+    SCOPED_TRACE(packtool::EntryName(f));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadSoundFile(f.folder.c_str(), f.name.c_str(), &bytes));
+    EXPECT_TRUE(Vesk::IsOneLogicalStream(bytes.data(), bytes.size()));
+    Vesk::OggDecoderInMemory decoder(f.name.c_str(), true, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    EXPECT_TRUE(decoder.ready);
+    ++sounds;
+  }
+  EXPECT_GT(sounds, 0);
 }
 
 TEST_F(FromPack, AbsentMusicLeavesTheChannelSilent) {
