@@ -171,6 +171,12 @@ std::vector<uint8_t> ReadEntryAt(zip_t* zip, zip_int64_t index, const std::strin
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_AES_256) {
     return ReadAesEntry(zip, static_cast<zip_uint64_t>(index), st, password);
   }
+  // libzip (1.7) leaks the entry's view of the archive, and with it the
+  // archive's file, when it refuses to open an entry encrypted in a way it
+  // does not know (a damaged directory says so easily): refused here first.
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && zip_encryption_method_supported(st.encryption_method, 0) == 0) {
+    return {};
+  }
 
   zip_file_t* file = zip_fopen_index_encrypted(zip, static_cast<zip_uint64_t>(index), 0,
                                                password.empty() ? nullptr : password.c_str());

@@ -273,6 +273,34 @@ TEST_F(PackTest, DamagedAe2EntriesReadAsNothing) {
   }
 }
 
+// An entry whose directory record names an encryption nobody decodes (the
+// strong-encryption flag) reads as nothing, and the archive is given back
+// whole (the sanitizer build checks nothing of it is left behind); the
+// other entries still read.
+TEST_F(PackTest, EntryOfAnUnknownEncryptionReadsAsNothing) {
+  std::vector<uint8_t> zip = ReadFileBytes(plat::SourcePath("platform/testdata/ae2_7zip.zip"));
+  const std::string name = "folder/hello.txt";
+  bool found = false;
+  for (size_t pos = 0; pos + 46 + name.size() <= zip.size(); ++pos) {
+    if (std::memcmp(&zip[pos], "PK\x01\x02", 4) == 0 && std::equal(name.begin(), name.end(), zip.begin() + static_cast<long>(pos) + 46)) {
+      zip[pos + 8] = 0x41;  // encrypted, strong encryption
+      zip[pos + 9] = 0;
+      zip[pos + 10] = 8;  // deflated, not the AES marker
+      zip[pos + 11] = 0;
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found);
+  WriteFileBytes(root_ + ".pak", zip);
+  EXPECT_TRUE(ReadFromPack(root_, kPassword, "folder", "hello.txt").empty());
+  EXPECT_TRUE(ReadFromPack(root_, kPassword, "FOLDER", "HELLO.TXT").empty());
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), Bytes("tiny"));
+  plat::PackFileManager* manager = new plat::PackFileManager();
+  manager->SetRootPath(0, root_.c_str(), kPassword);
+  EXPECT_FALSE(manager->RootReadable());  // the first entry is the one refused
+  manager->Release();
+}
+
 // The pack tool's AE-1 entries keep their CRC checked as well.
 TEST_F(PackTest, Ae1EntryWithAWrongCrcReadsAsNothing) {
   WriteStandardPack();
