@@ -525,6 +525,12 @@ class GlDevice final : public GraphicsDevice {
     if (type == PrimitiveType::TriangleStrip && primitiveCount == 2) {
       // A quad: only the part of it that can show is filled.
       const Vertex(&quad)[4] = *reinterpret_cast<const Vertex(*)[4]>(vertices + startVertex);
+      Vertex outline[kOutlineCorners];
+      if (Outline(quad, outline) == kOutlineCorners) {
+        const Vertex fan[6] = {outline[0], outline[1], outline[2], outline[0], outline[2], outline[3]};
+        if (!AddedAgain(fan, 6)) AppendTriangles(PrimitiveType::TriangleList, 2, [&](std::uint32_t k) { return fan[k]; });
+        return Result::Ok;
+      }
       Vertex trimmed[4];
       switch (Trim(quad, trimmed)) {
         case QuadTrim::Nothing:
@@ -656,23 +662,34 @@ class GlDevice final : public GraphicsDevice {
     }
     if (runs_.empty() || runs_.back().texture != name || runs_.back().premultiplied != shared ||
         !(runs_.back().states == states)) {
-      runs_.push_back(Run{states, name, static_cast<GLint>(batch_.size()), 0, shared});
+      runs_.push_back(Run{states, name, static_cast<GLint>(batch_.size()), 0, shared, 0});
     }
   }
 
-  // The quad of six listed vertices is the last one of the batch's additive
-  // run: it is counted once more there.
-  bool AddedAgain(const Vertex (&quad)[4]) {
-    if (weight_ >= 0 || runs_.back().count < 6) return false;
-    static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
-    Vertex* last = batch_.data() + batch_.size() - 6;
-    for (int k = 0; k < 6; ++k) {
+  // The listed triangles are the last ones of the batch's additive run:
+  // they are counted once more there.
+  bool AddedAgain(const Vertex* listed, int count) {
+    if (weight_ >= 0 || runs_.back().count < count) return false;
+    Vertex* last = batch_.data() + batch_.size() - count;
+    for (int k = 0; k < count; ++k) {
       const Vertex& a = last[k];
-      const Vertex& b = quad[kOrder[k]];
+      const Vertex& b = listed[k];
       if (a.z >= 0 || a.x != b.x || a.y != b.y || a.colour != b.colour || a.u != b.u || a.v != b.v) return false;
     }
-    for (int k = 0; k < 6; ++k) last[k].z -= 1.0f;
+    for (int k = 0; k < count; ++k) last[k].z -= 1.0f;
+    runs_.back().weights |= kAddedAgain;
     return true;
+  }
+  bool AddedAgain(const Vertex (&quad)[4]) {
+    const Vertex listed[6] = {quad[0], quad[1], quad[2], quad[2], quad[1], quad[3]};
+    return AddedAgain(listed, 6);
+  }
+
+  int Outline(const Vertex (&quad)[4], Vertex (&out)[kOutlineCorners]) const {
+    if (texture_ == nullptr || texture_->Visible() == nullptr) return 0;
+    const TexelOutline* outline = OutlineThatShows(*texture_->Visible(), states_);
+    if (outline == nullptr) return 0;
+    return OutlineQuad(quad, *outline, texture_->Width(), texture_->Height(), states_, out);
   }
 
   QuadTrim Trim(const Vertex (&quad)[4], Vertex (&out)[4]) const {
@@ -703,6 +720,7 @@ class GlDevice final : public GraphicsDevice {
     runs_.back().count += static_cast<GLsizei>(batch_.size() - before);
     if (runs_.back().premultiplied) {
       for (std::size_t k = before; k < batch_.size(); ++k) batch_[k].z = weight_;
+      runs_.back().weights |= weight_ < 0 ? kAdded : kBlended;
     }
     if (recording_ != nullptr) {
       recording_->insert(recording_->end(), batch_.begin() + static_cast<std::ptrdiff_t>(before), batch_.end());
@@ -715,9 +733,20 @@ class GlDevice final : public GraphicsDevice {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
                  GL_STREAM_DRAW);
     for (const Run& run : runs_) {
-      Program* program = UseProgram(ProgramKey(run.states, run.texture != 0, run.premultiplied));
+      // A shared run that holds draws of one kind only goes to the blender as
+      // they came: the plain program costs a software renderer a good part
+      // less per pixel than the one weighing colour by alpha, for the same
+      // picture.
+      RenderStates states = run.states;
+      bool premultiplied = run.premultiplied;
+      if (premultiplied && (run.weights == kBlended || run.weights == kAdded)) {
+        premultiplied = false;
+        states.srcBlend = Blend::SrcAlpha;
+        states.destBlend = run.weights == kAdded ? Blend::One : Blend::InvSrcAlpha;
+      }
+      Program* program = UseProgram(ProgramKey(states, run.texture != 0, premultiplied));
       if (program == nullptr) continue;  // cannot happen once the first program compiled
-      ApplyDrawStates(run.states);
+      ApplyDrawStates(states);
       if (program->alphaRef != run.states.alphaRef) {
         program->alphaRef = run.states.alphaRef;
         glUniform1i(program->alphaRefLocation, program->alphaRef);
@@ -889,7 +918,9 @@ class GlDevice final : public GraphicsDevice {
     GLint first;
     GLsizei count;
     bool premultiplied;
+    int weights;  // kBlended | kAdded | kAddedAgain: what a shared run holds
   };
+  static constexpr int kBlended = 1, kAdded = 2, kAddedAgain = 4;
   std::vector<Vertex> batch_;
   std::vector<Run> runs_;
   float weight_ = 0;  // what the shader is told of the draws appended now

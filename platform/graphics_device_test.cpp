@@ -590,6 +590,11 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
     return (x >= 20 && x < 28 && y >= 4 && y < 30) ? 0xFFFFC080u - static_cast<std::uint32_t>(y) : 0xFF000000u;
   });
   Texture* edge = MakeTexture(16, 16, [](int x, int) { return x == 15 ? 0xFFFFFFFFu : 0u; });
+  // A turned square piece with a shaded face, as rubble is drawn.
+  Texture* piece = MakeTexture(32, 32, [](int x, int y) {
+    const bool in = 3 * x + y >= 40 && 3 * x + y <= 80 && x - 3 * y >= -60 && x - 3 * y <= -20;
+    return in ? 0xFF000000u | static_cast<std::uint32_t>(0x60 + 4 * x) << 16 | static_cast<std::uint32_t>(0x90 + 3 * y) : 0u;
+  });
   VertexBuffer* list = device_->CreateVertexBuffer(6 * sizeof(Vertex));
   struct Case {
     const char* what;
@@ -606,6 +611,9 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
       {"blended, wrapped inside 0..1", blob, Blend::InvSrcAlpha, Address::Wrap, 100, 300, 40, 10, 0, 0, 1, 1, 0.2},
       {"additive light, turned", light, Blend::One, Address::Clamp, 300, 320, 90, -20, 0, 0, 1, 1, 0.4},
       {"additive light, half off the screen", light, Blend::One, Address::Clamp, 630, 300, 80, 0, 0, 0, 1, 1, 0.4},
+      {"a turned piece, upright", piece, Blend::InvSrcAlpha, Address::Clamp, 120, 200, 100, 0, 0, 0, 1, 1, 0.3},
+      {"a turned piece, turned", piece, Blend::InvSrcAlpha, Address::Clamp, 400, 200, 90, 57, 0, 0, 1, 1, 0.35},
+      {"a turned piece, mirrored", piece, Blend::InvSrcAlpha, Address::Wrap, 520, 330, 60, 0, 1, 0, 0, 1, 0.3},
       {"the edge texel clamped past 1", edge, Blend::InvSrcAlpha, Address::Clamp, 200, 420, 40, 0, 0, 0, 2, 1, 0.6},
       // Filtering at 0 reads the last column too: nothing can go.
       {"the edge texel wrapped", edge, Blend::InvSrcAlpha, Address::Wrap, 450, 420, 40, 0, 0, 0, 1, 1, 1.0},
@@ -664,14 +672,16 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
     EXPECT_LE(trimmed, whole * c.most) << c.what;
   }
   list->Release();
+  piece->Release();
   edge->Release();
   light->Release();
   blob->Release();
 }
 
 // On the back buffer, blended and additive draws go in one run, and a quad
-// added again at once is drawn once with its light counted twice; a render
-// target takes every draw as it is. The two pictures are the same to the bit.
+// added again at once is drawn once with its light counted twice; a run of
+// one kind only goes to the blender as it came. A render target takes every
+// draw as it is. The two pictures are the same to the bit.
 TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart) {
   Texture* disc = MakeTexture(16, 16, [](int x, int y) {
     const int dx = 2 * x - 15, dy = 2 * y - 15;
@@ -682,37 +692,55 @@ TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart)
   Texture* target = device_->CreateTexture(640, 480, Usage::RenderTarget);
   Surface* surface = target->GetSurfaceLevel();
   Surface* backBuffer = device_->GetBackBuffer();
-  std::vector<Vertex> drawn[2];
-  Image pictures[2];
-  for (int onTarget = 0; onTarget < 2; ++onTarget) {
-    GameStates();
-    device_->BeginScene();
-    device_->SetRenderTarget(onTarget != 0 ? surface : backBuffer);
-    device_->Clear(0xFF203040);
-    device_->RecordTriangles(&drawn[onTarget]);
-    for (int k = 0; k < 24; ++k) {
-      const float x = 20.0f + 23.0f * static_cast<float>(k), y = 40.0f + 9.0f * static_cast<float>(k % 7);
-      const std::uint32_t colour = static_cast<std::uint32_t>(0x30 + 9 * k) << 24 | ((0xFFC0E0u ^ (0x1F0D07u * static_cast<std::uint32_t>(k))) & 0xFFFFFFu);
-      device_->SetDestBlend(k % 3 == 0 ? Blend::One : Blend::InvSrcAlpha);
-      // Glows drawn up to five times over, saturating where they pile up.
-      for (int again = 0; again <= k % 5; ++again) DrawQuad(x, y, x + 60, y + 60, colour, disc);
-      device_->SetDestBlend(Blend::InvSrcAlpha);
-      DrawQuad(x + 10, y + 200, x + 50, y + 240, colour, k % 2 == 0 ? disc : nullptr);
+  struct Case {
+    const char* what;
+    bool glowsAdd(int k) const { return additiveEvery != 0 && k % additiveEvery == 0; }
+    int additiveEvery;  // every so many glows are additive (0: none)
+    Blend small;        // how the small quads between them are drawn
+    int most;           // a glow drawn up to so many times over
+  } cases[] = {
+      {"blended and additive, glows drawn again", 3, Blend::InvSrcAlpha, 5},
+      {"blended only", 0, Blend::InvSrcAlpha, 1},
+      {"additive only", 1, Blend::One, 1},
+      {"additive only, glows drawn again", 1, Blend::One, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vertex> drawn[2];
+    Image pictures[2];
+    for (int onTarget = 0; onTarget < 2; ++onTarget) {
+      GameStates();
+      device_->BeginScene();
+      device_->SetRenderTarget(onTarget != 0 ? surface : backBuffer);
+      device_->Clear(0xFF203040);
+      device_->RecordTriangles(&drawn[onTarget]);
+      for (int k = 0; k < 24; ++k) {
+        const float x = 20.0f + 23.0f * static_cast<float>(k), y = 40.0f + 9.0f * static_cast<float>(k % 7);
+        const std::uint32_t colour = static_cast<std::uint32_t>(0x30 + 9 * k) << 24 | ((0xFFC0E0u ^ (0x1F0D07u * static_cast<std::uint32_t>(k))) & 0xFFFFFFu);
+        device_->SetDestBlend(c.glowsAdd(k) ? Blend::One : Blend::InvSrcAlpha);
+        // Glows drawn over and over saturate where they pile up.
+        for (int again = 0; again < 1 + k % c.most; ++again) DrawQuad(x, y, x + 60, y + 60, colour, disc);
+        device_->SetDestBlend(c.small);
+        DrawQuad(x + 10, y + 200, x + 50, y + 240, colour, k % 2 == 0 ? disc : nullptr);
+      }
+      device_->RecordTriangles(nullptr);
+      device_->EndScene();
+      ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[onTarget]));
     }
-    device_->RecordTriangles(nullptr);
-    device_->EndScene();
-    ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[onTarget]));
-  }
-  device_->SetRenderTarget(backBuffer);
-  int differing = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if ((pictures[0].ArgbAt(x, y) & 0xFFFFFFu) != (pictures[1].ArgbAt(x, y) & 0xFFFFFFu)) ++differing;
+    device_->SetRenderTarget(backBuffer);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if ((pictures[0].ArgbAt(x, y) & 0xFFFFFFu) != (pictures[1].ArgbAt(x, y) & 0xFFFFFFu)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.what;
+    // Repeated additive glows were drawn once each on the back buffer.
+    if (c.most > 1 && c.additiveEvery != 0) {
+      EXPECT_LT(drawn[0].size(), drawn[1].size()) << c.what;
+    } else {
+      EXPECT_EQ(drawn[0].size(), drawn[1].size()) << c.what;
     }
   }
-  EXPECT_EQ(differing, 0);
-  // The repeated glows were drawn once each on the back buffer.
-  EXPECT_LT(drawn[0].size(), drawn[1].size());
   surface->Release();
   backBuffer->Release();
   target->Release();

@@ -18,18 +18,35 @@ struct TexelBox {
   bool Empty() const { return x0 > x1 || y0 > y1; }
 };
 
+// What texels can reach (a filtered sample reads a texel of margin), bounded
+// along six pairs of directions at right angles: each pair gives a
+// rectangle around a picture, and a turned one (a piece of rubble, a
+// slanted stroke) fits one of them much closer than its box. Only kept when
+// the texels keep off the texture's edges (no clamped or wrapped reach).
+constexpr int kOutlineDirections = 12;
+struct TexelOutline {
+  bool usable = false;
+  int lo[kOutlineDirections] = {};
+  int hi[kOutlineDirections] = {};
+};
+
 // The boxes around the texels that can change a target: with some alpha,
-// with some colour, and where a sample can have both.
+// with some colour, and where a sample can have both; and their outlines.
 struct VisibleTexels {
   TexelBox alpha;
   TexelBox colour;
   TexelBox light;
+  TexelOutline alphaOutline;
+  TexelOutline colourOutline;
+  TexelOutline lightOutline;
 };
 VisibleTexels FindVisibleTexels(const std::uint32_t* argb, int width, int height);
 
 // The box outside which a texel leaves the target as it was under these
 // states; nullptr when any texel may change it.
 const TexelBox* BoxThatShows(const VisibleTexels& texels, const RenderStates& states);
+// The outline of the same texels; nullptr when there is none to use.
+const TexelOutline* OutlineThatShows(const VisibleTexels& texels, const RenderStates& states);
 
 enum class QuadTrim { Whole, Trimmed, Nothing };
 
@@ -41,5 +58,13 @@ enum class QuadTrim { Whole, Trimmed, Nothing };
 // show.
 QuadTrim TrimQuad(const Vertex (&strip)[4], const TexelBox& box, int width, int height,
                   const RenderStates& states, Vertex (&out)[4]);
+
+// The quad cut to the smallest of the outline's rectangles that lies whole
+// within it, its four corners in `out` in turn (a fan of two triangles that
+// turn as the strip's do), with the same texture mapping as the whole quad.
+// Returns 4, or 0 where no outline applies (use TrimQuad).
+constexpr int kOutlineCorners = 4;
+int OutlineQuad(const Vertex (&strip)[4], const TexelOutline& outline, int width, int height,
+                const RenderStates& states, Vertex (&out)[kOutlineCorners]);
 
 }  // namespace plat

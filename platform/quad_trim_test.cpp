@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -108,6 +110,75 @@ TEST(QuadTrimTest, QuadsAreCutToTheirVisibleTexelsWithAMargin) {
   sheared[1].u = sheared[3].u = 0.5f;
   sheared[3].u = 1.5f;
   EXPECT_EQ(TrimQuad(sheared, TexelBox{4, 2, 7, 3}, 16, 16, blended, out), QuadTrim::Whole);
+}
+
+// A turned picture is cut to the rectangle of its own slant: every texel it
+// can reach stays inside, and far less is filled than its box.
+TEST(QuadTrimTest, TurnedPicturesAreCutToTheirOwnRectangle) {
+  // A square turned by atan(1/3) in a 32 x 32 texture: the texels with
+  // 3x + y in [40, 80] and x - 3y in [-60, -20].
+  constexpr int kSize = 32;
+  std::vector<std::uint32_t> p(kSize * kSize, 0u);
+  std::vector<std::pair<int, int>> inside;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (3 * x + y >= 40 && 3 * x + y <= 80 && x - 3 * y >= -60 && x - 3 * y <= -20) {
+        p[static_cast<std::size_t>(y * kSize + x)] = 0xFF8080FFu;
+        inside.emplace_back(x, y);
+      }
+    }
+  }
+  const VisibleTexels v = FindVisibleTexels(p.data(), kSize, kSize);
+  ASSERT_TRUE(v.alphaOutline.usable);
+  const RenderStates blended = Blended(Blend::InvSrcAlpha);
+  ASSERT_EQ(OutlineThatShows(v, blended), &v.alphaOutline);
+  // Drawn at four pixels a texel.
+  const Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
+                          {0, 128, 0, 1, 0xFFFFFFFFu, 0, 1},
+                          {128, 0, 0, 1, 0xFFFFFFFFu, 1, 0},
+                          {128, 128, 0, 1, 0xFFFFFFFFu, 1, 1}};
+  Vertex out[kOutlineCorners];
+  ASSERT_EQ(OutlineQuad(quad, v.alphaOutline, kSize, kSize, blended, out), kOutlineCorners);
+  // The corners keep the mapping: four pixels a texel.
+  for (const Vertex& c : out) {
+    EXPECT_NEAR(c.u * 128, c.x, 1e-3);
+    EXPECT_NEAR(c.v * 128, c.y, 1e-3);
+    EXPECT_EQ(c.colour, 0xFFFFFFFFu);
+  }
+  // Turning as the strip's first triangle does (clockwise on the screen).
+  double twice = 0;
+  for (int k = 0; k < 4; ++k) twice += out[k].x * out[(k + 1) % 4].y - out[(k + 1) % 4].x * out[k].y;
+  EXPECT_LT(twice, 0);
+  // Every reach of every texel, [x - 1, x + 2] in texels, is inside.
+  auto within = [&](double px, double py) {
+    for (int k = 0; k < 4; ++k) {
+      const Vertex& a = out[k];
+      const Vertex& b = out[(k + 1) % 4];
+      if ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x) > 1e-3) return false;
+    }
+    return true;
+  };
+  for (const auto& [x, y] : inside) {
+    for (int cx : {x - 1, x + 2}) {
+      for (int cy : {y - 1, y + 2}) EXPECT_TRUE(within(4.0 * cx, 4.0 * cy)) << x << ", " << y;
+    }
+  }
+  // The square's own rectangle, with the margin: (40 - 4) .. (80 + 8) by
+  // (-60 - 7) .. (-20 + 5), over 10 (its directions are sqrt(10) long), in
+  // pixels of 4 x 4.
+  const double area = std::fabs(twice) / 2;
+  EXPECT_NEAR(area, 52.0 * 52.0 / 10.0 * 16.0, 0.1);
+  // Its box with the margin: 12 + 3 texels by 15 + 3 (as TrimQuad cuts).
+  EXPECT_LT(area, 0.75 * (v.alpha.x1 - v.alpha.x0 + 4) * (v.alpha.y1 - v.alpha.y0 + 4) * 16.0);
+
+  // No outline where a texel reaches an edge, or where the states let every
+  // texel show.
+  std::vector<std::uint32_t> edge(p);
+  edge[5] = 0xFF000000u;  // (5, 0)
+  EXPECT_FALSE(FindVisibleTexels(edge.data(), kSize, kSize).alphaOutline.usable);
+  RenderStates opaque = blended;
+  opaque.alphaBlendEnable = false;
+  EXPECT_EQ(OutlineThatShows(v, opaque), nullptr);
 }
 
 }  // namespace

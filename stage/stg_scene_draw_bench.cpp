@@ -14,6 +14,9 @@
 //                 upload and one draw with one texture and one blend;
 //   frame_x_ref   frame_ms / reference_ms (draw calls and state changes cost
 //                 what this has above 1);
+//   frame_cpu_ms, reference_cpu_ms  the processor time the two took over
+//                 all threads (the renderer's own among them): steadier than
+//                 the wall clock when other work shares the cores;
 //   filled_px     the pixels the frame filled: every drawn triangle's area
 //                 within the screen, each pass counted; screens is that over
 //                 the screen's 640 x 480 (what the renderer fills per frame,
@@ -63,11 +66,15 @@ constexpr int kRubble = 300;
 
 // Milliseconds on the monotonic clock. (<chrono> cannot be compiled with
 // the game's execution character set.)
-double NowMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+double NowMs() { return ClockMs(CLOCK_MONOTONIC); }
+// The processor time of every thread of the process, the renderer's too: on
+// a machine busy with other work it varies much less than the wall clock.
+double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 std::filesystem::path BuildFolder() {
   char self[4096] = {};
@@ -173,7 +180,8 @@ class HeaviestField {
 
   // One frame, its triangles kept in `drawn`; the times of the play step
   // and of the whole frame, until its picture is finished.
-  void Frame(std::vector<plat::Vertex>& drawn, double& updateMs, double& frameMs) {
+  void Frame(std::vector<plat::Vertex>& drawn, double& updateMs, double& frameMs, double& cpuMs) {
+    const double cpuStart = CpuMs();
     const double start = NowMs();
     RunPlayStep();
     updateMs = NowMs() - start;
@@ -187,11 +195,12 @@ class HeaviestField {
     d->Present();
     d->ReadBackBuffer(sink_);
     frameMs = NowMs() - start;
+    cpuMs = CpuMs() - cpuStart;
   }
 
   // The same triangles in one upload and one draw: one soft round sprite,
   // blended over the cleared screen. Its time until the picture is finished.
-  double Reference(const std::vector<plat::Vertex>& drawn) {
+  double Reference(const std::vector<plat::Vertex>& drawn, double& cpuMs) {
     plat::GraphicsDevice* d = context_.Get();
     const auto bytes = static_cast<std::uint32_t>(drawn.size() * sizeof(plat::Vertex));
     if (bytes == 0) return 0;
@@ -200,6 +209,7 @@ class HeaviestField {
       referenceBuffer_ = d->CreateVertexBuffer(bytes);
     }
     if (referenceSprite_ == nullptr) referenceSprite_ = SoftSprite(d);
+    const double cpuStart = CpuMs();
     const double start = NowMs();
     void* data = nullptr;
     referenceBuffer_->Lock(0, bytes, &data);
@@ -217,6 +227,7 @@ class HeaviestField {
     d->Present();
     d->ReadBackBuffer(sink_);
     const double ms = NowMs() - start;
+    cpuMs = CpuMs() - cpuStart;
     ApplyStates(d, frameStates);  // the next frame finds the states its last one left
     return ms;
   }
@@ -254,15 +265,17 @@ void BM_HeaviestFieldFrame(benchmark::State& state) {
   HeaviestField field;
   int enemies = 0, bullets = 0, rubble = 0;
   std::vector<plat::Vertex> drawn;
-  double update = 0, frame = 0, reference = 0, filled = 0, triangles = 0;
+  double update = 0, frame = 0, reference = 0, frameCpu = 0, referenceCpu = 0, filled = 0, triangles = 0;
   for (auto _ : state) {
     field.TopUp(static_cast<int>(state.range(0)));
     enemies = Count({g_EnemyTypeAList, g_EnemyTypeBList, g_EnemyTypeCList, g_EnemyTypeDList, g_EnemyTypeEList});
     bullets = Count({g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeDList, g_EBulletTypeEList});
     rubble = g_DebrisList->Count();
-    double u = 0, f = 0;
-    field.Frame(drawn, u, f);
-    const double r = field.Reference(drawn);
+    double u = 0, f = 0, fc = 0, rc = 0;
+    field.Frame(drawn, u, f, fc);
+    const double r = field.Reference(drawn, rc);
+    frameCpu += fc;
+    referenceCpu += rc;
     state.SetIterationTime(f / 1e3);
     update += u;
     frame += f;
@@ -279,6 +292,8 @@ void BM_HeaviestFieldFrame(benchmark::State& state) {
   state.counters["frame_ms"] = frame / n;
   state.counters["reference_ms"] = reference / n;
   state.counters["frame_x_ref"] = reference > 0 ? frame / reference : 0;
+  state.counters["frame_cpu_ms"] = frameCpu / n;
+  state.counters["reference_cpu_ms"] = referenceCpu / n;
   state.counters["filled_px"] = filled / n;
   state.counters["screens"] = filled / n / (plat::kScreenWidth * plat::kScreenHeight);
 }
