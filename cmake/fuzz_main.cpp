@@ -2,7 +2,8 @@
 // are declared in platform/fuzz_harness.h and kept beside their readers).
 //
 //   fuzz FORMAT [--runs N] [--minutes M] [--seed S] [--time-limit SECONDS]
-//               [--pack data.pak] [--keep FILE] [--corpus DIR] [seed files...]
+//               [--pack data.pak] [--keep FILE] [--corpus DIR] [--leak-check-every N]
+//               [seed files...]
 //   fuzz FORMAT --plain file...     reads the files as they are
 //   fuzz --list                     the formats
 //
@@ -15,7 +16,9 @@
 // is written to FILE (default fuzz-<format>-input in the starting folder)
 // before it is read, so a crash leaves it behind; one that takes longer
 // than the time limit (default 2 s of processor time) ends the run as a hang, and leaks are
-// reported by the leak checker at exit in the sanitizer build. The harnesses
+// reported by the leak checker at exit in the sanitizer build; there,
+// --leak-check-every N looks for leaks after every N inputs and ends the run
+// at the first look that finds one, the input last read kept. The harnesses
 // read and write ./system and ./Replay: the driver works in a fresh folder
 // under the temporary folder ($TMPDIR, else /tmp) and removes it afterwards.
 // Every input is written to a file at least once, and on a disk each
@@ -44,6 +47,8 @@
 #include "platform/message_box.h"
 #include "platform/pack.h"
 
+// Only the sanitizer build has the leak checker.
+extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
 extern "C" const char* __lsan_default_suppressions() { return kLsanSuppressions; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 // See test_main.cpp: the leak check at exit must not guess dynamic TLS sizes.
@@ -218,7 +223,7 @@ void DisarmTimeLimit() {
 int Usage() {
   std::fprintf(stderr,
                "usage: fuzz FORMAT [--runs N] [--minutes M] [--seed S] [--time-limit SECONDS] [--pack data.pak] "
-               "[--keep FILE] [--corpus DIR] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
+               "[--keep FILE] [--corpus DIR] [--leak-check-every N] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
   return 2;
 }
 
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
   bool plain = false;
   std::string packPath = "data.pak";
   std::string keep = std::string("fuzz-") + format->name + "-input";
+  long leakCheckEvery = 0;  // only at exit
   std::vector<std::string> given;
   std::string corpus;
   for (int i = 2; i < argc; ++i) {
@@ -317,6 +323,8 @@ int main(int argc, char** argv) {
       timeLimit = std::strtod(argv[++i], nullptr);
     } else if (arg == "--pack" && hasValue) {
       packPath = argv[++i];
+    } else if (arg == "--leak-check-every" && hasValue) {
+      leakCheckEvery = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--keep" && hasValue) {
       keep = argv[++i];
     } else if (arg == "--corpus" && hasValue) {
@@ -418,6 +426,16 @@ int main(int argc, char** argv) {
       // Now and then the seed as it is, or nothing at all.
       const unsigned kind = rng() % 64;
       runOne(kind == 0 ? from : kind == 1 ? FuzzBytes{} : Mutate(from, seeds, maxSize, rng));
+      if (leakCheckEvery > 0 && (run + 1) % leakCheckEvery == 0 && __lsan_do_recoverable_leak_check != nullptr &&
+          __lsan_do_recoverable_leak_check() != 0) {
+        // The leak came from one of the last inputs: with 1, from the one kept.
+        std::printf("%s: a leak after input %ld (seed %u), from input %ld on; the last one read is kept in %s\n",
+                    format->name, run + 1, seed, run + 2 - leakCheckEvery, keep.c_str());
+        std::fflush(stdout);
+        fs::current_path(start);
+        fs::remove_all(scratch, error);
+        return 1;
+      }
       if ((run + 1) % 100000 == 0) {
         std::printf("%s: %ld inputs, no crash\n", format->name, run + 1);
         std::fflush(stdout);
