@@ -34,16 +34,14 @@
 #include "stage/stage_textures.h"
 #include "world/task_pools.h"
 #include "tools/story_texts.h"
+#include "core/flow/story_pages_test_support.h"
 
 namespace {
 
-// What the player saw: the states in the order they came, and each page
-// shown with the state it was shown in.
-struct SeenPage {
-  int state;
-  int index;
-  std::string line;
-};
+using story_pages::AddScene;
+using story_pages::PageWatcher;
+using story_pages::ScriptLines;
+using story_pages::SeenPage;
 
 class StoryRoad : public frontend_test::ScreenTest {
  protected:
@@ -105,21 +103,6 @@ class StoryRoad : public frontend_test::ScreenTest {
   plat::test::ScratchFolder scratch_;
 };
 
-bool NovelState(int s) { return s == 4 || s == 7 || s == 9 || s == 30; }
-
-std::string FirstLine(const NovelPage& page) { return page.text[0]; }
-
-// Line 1 of each page of a generated script, as the game's parser reads it.
-std::vector<std::string> ScriptLines(packtool::SceneKind kind, int heroine, int stage) {
-  const std::string text = packtool::MakeNovelScript(kind, heroine, stage);
-  int32_t count = 0;
-  NovelPage* pages = ParseNovelScript(&count, text.data(), text.size());
-  std::vector<std::string> lines;
-  for (int p = 0; p < count; ++p) lines.push_back(FirstLine(pages[p]));
-  DeleteNovelPages(pages, count);
-  return lines;
-}
-
 TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
   ChangeState(GameState::DifficultySelect, 0, 1);
   g_SelectPhase = 7;  // the difficulty is chosen
@@ -129,21 +112,12 @@ TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
   g_KeyState[plat::key::Z] = 0x80;
 
   std::vector<int> states = {CurrentState()};
-  std::vector<SeenPage> pages;
-  const Letter* last = nullptr;
-  int lastIndex = -1;
+  PageWatcher watcher;
   for (int frame = 0; frame < 20000; ++frame) {
     Tick();
     const int s = CurrentState();
     if (states.back() != s) states.push_back(s);
-    if (NovelState(s) && LetterRunning()) {
-      const auto* letter = static_cast<const Letter*>(g_LetterList->First());
-      if (letter != last || letter->pageIndex != lastIndex) {
-        pages.push_back({s, letter->pageIndex, FirstLine(*letter->page)});
-        last = letter;
-        lastIndex = letter->pageIndex;
-      }
-    }
+    watcher.Look();
     // The heroine's hits, each form's life at once.
     if (s == static_cast<int>(GameState::BossBattle) && !g_BossList->Empty()) {
       auto* boss = static_cast<EnemyTask*>(g_BossList->First());
@@ -158,20 +132,17 @@ TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
 
   // Every page of every scene, in order, in the state that shows it.
   std::vector<SeenPage> expected;
-  auto scene = [&](int state, packtool::SceneKind kind, int stage, int count = -1) {
-    const std::vector<std::string> lines = ScriptLines(kind, 1, stage);
-    const int n = count >= 0 ? count : static_cast<int>(lines.size());
-    for (int i = 0; i < n; ++i) expected.push_back({state, i, lines[static_cast<std::size_t>(i)]});
-  };
-  scene(7, packtool::SceneKind::Interlude, 1);
-  scene(9, packtool::SceneKind::Stage, 1);
-  scene(4, packtool::SceneKind::BeforeBoss, 1);
-  scene(30, packtool::SceneKind::AfterBoss, 1);
-  scene(7, packtool::SceneKind::Interlude, 2, 1);
+  AddScene(expected, 7, packtool::SceneKind::Interlude, 1, 1);
+  AddScene(expected, 9, packtool::SceneKind::Stage, 1, 1);
+  AddScene(expected, 4, packtool::SceneKind::BeforeBoss, 1, 1);
+  AddScene(expected, 30, packtool::SceneKind::AfterBoss, 1, 1);
+  AddScene(expected, 7, packtool::SceneKind::Interlude, 1, 2, 1);
+  const std::vector<SeenPage>& pages = watcher.pages;
   ASSERT_EQ(pages.size(), expected.size());
   for (std::size_t i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(pages[i].state, expected[i].state);
+    EXPECT_EQ(pages[i].stage, expected[i].stage);
     EXPECT_EQ(pages[i].index, expected[i].index);
     EXPECT_EQ(pages[i].line, expected[i].line);
   }
@@ -190,22 +161,13 @@ TEST_F(StoryRoad, LastStageBossBeatenLeadsThroughTheEndingSceneToTheEnding) {
   g_KeyState[plat::key::Z] = 0x80;
 
   std::vector<int> states = {CurrentState()};
-  std::vector<SeenPage> endingPages;
-  const Letter* last = nullptr;
-  int lastIndex = -1;
+  PageWatcher watcher;
   bool rollStarted = false;
   for (int frame = 0; frame < 30000; ++frame) {
     Tick();
     const int s = CurrentState();
     if (states.back() != s) states.push_back(s);
-    if (s == 7 && g_Stage == 7 && LetterRunning()) {
-      const auto* letter = static_cast<const Letter*>(g_LetterList->First());
-      if (letter != last || letter->pageIndex != lastIndex) {
-        endingPages.push_back({s, letter->pageIndex, FirstLine(*letter->page)});
-        last = letter;
-        lastIndex = letter->pageIndex;
-      }
-    }
+    watcher.Look();
     if (s == static_cast<int>(GameState::Ending) && g_EndingPhase == 3 && g_StaffRollFrame == 1) {
       rollStarted = true;
     }
@@ -224,6 +186,10 @@ TEST_F(StoryRoad, LastStageBossBeatenLeadsThroughTheEndingSceneToTheEnding) {
   EXPECT_EQ(tail, (std::vector<int>{30, 21, 29, 7, 26, 28}));
   EXPECT_EQ(g_Stage, 7);
   EXPECT_TRUE(rollStarted);
+  std::vector<SeenPage> endingPages;
+  for (const SeenPage& page : watcher.pages) {
+    if (page.state == 7 && page.stage == 7) endingPages.push_back(page);
+  }
   const std::vector<std::string> lines = ScriptLines(packtool::SceneKind::Ending, 1, 7);
   ASSERT_EQ(endingPages.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(endingPages[i].line, lines[i]) << i;

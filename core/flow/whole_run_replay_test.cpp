@@ -26,6 +26,7 @@
 
 #include "core/asset_loader.h"
 #include "core/flow/draw_dispatch.h"
+#include "core/flow/story_pages_test_support.h"
 #include "frontend/screen_test_fixture.h"
 #include "novel/adv_loader.h"
 #include "novel/novel_scripts.h"
@@ -455,25 +456,36 @@ TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {
 
 // --- A story game.
 
+// What a story game showed besides its field: the pages of its scenes, the
+// frames that entered a scene, and for each stage whether its boss fell and
+// its result came.
+struct StoryLog {
+  story_pages::PageWatcher pages;
+  std::vector<std::size_t> sceneEntries;
+  std::array<bool, 8> bossBeaten{};
+  std::array<bool, 8> result{};
+  bool ending = false;
+};
 
 // A story game, played and recorded as the frame tick runs it: from the
-// difficulty choice through stage 1's scenes, the stage, the boss's scenes
-// and the result, the next stage's scenes and on into stage 2 for
-// `stage2Frames` frames. After each update `screens` steps the screens, the
+// difficulty choice through each stage's scenes, the stage, the boss's
+// scenes and the result, on to the next stage, and after the last one the
+// ending's scene and the ending. Each stage is played by the script of its
+// own seed. After each update the screens step without a device, the
 // loader threads read the scenes from the generated pack beside it, and the
 // shot key pages through the scenes. The fingerprints are those of the
 // frames that start on the field.
-RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::function<void()>& screens,
-                         std::vector<std::size_t>* sceneEntries) {
+RunTrace RecordStoryGame(const RunSpec& spec, StoryLog& log) {
   whole_run::ChooseGame(spec);
   g_NoNovelMode = 0;
   ChangeState(GameState::DifficultySelect, 0, 1);
   g_SelectPhase = 7;  // the difficulty is chosen
-  whole_run::KeyScript script(spec.scriptSeed, spec.specials, spec.specialAt, spec.careful);
+  int scriptStage = spec.stage;
+  whole_run::KeyScript script(whole_run::ScriptSeedFor(spec, scriptStage), spec.specials, spec.specialAt,
+                              spec.careful, spec.wary);
   RunTrace trace;
   int field = 0;
-  int inStage2 = 0;
-  for (int frame = 0; frame < spec.frameCap && inStage2 < stage2Frames &&
+  for (int frame = 0; frame < spec.frameCap &&
                       (g_GameState == GameState::DifficultySelect || whole_run::GameGoesOn());
        ++frame) {
     const bool onField = whole_run::InPlay();
@@ -485,6 +497,11 @@ RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::funct
       g_Replay.seed = static_cast<std::int32_t>(whole_run::kRecordingSeed);
     }
     if (onField) {
+      if (g_Stage != scriptStage) {
+        scriptStage = g_Stage;
+        script = whole_run::KeyScript(whole_run::ScriptSeedFor(spec, scriptStage), spec.specials, spec.specialAt,
+                                      spec.careful, spec.wary);
+      }
       script.Hold(field);
     } else {
       std::memset(g_KeyState, 0, sizeof g_KeyState);
@@ -493,8 +510,11 @@ RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::funct
     {
       std::lock_guard<decltype(g_UpdateLock)> hold(g_UpdateLock);
       UpdateFrame();
-      if (!whole_run::InPlay()) screens();
+      if (!whole_run::InPlay()) whole_run::DrawScreensWithoutDevice();
     }
+    log.pages.Look();
+    const auto stage = static_cast<std::size_t>(std::clamp(g_Stage, 0, 7));
+    if (g_GameState == GameState::StageResult) log.result[stage] = true;
     if (!onField) {
       // While a wipe waits for loading work, the loader threads take the
       // lock as the frame waits for its time.
@@ -502,61 +522,111 @@ RunTrace RecordStoryGame(const RunSpec& spec, int stage2Frames, const std::funct
       continue;
     }
     ++field;
-    if (g_Stage == 2) ++inStage2;
+    if (g_BossDefeated != 0) log.bossBeaten[stage] = true;
     // The frame that enters a scene ends in the scene's state, where the
     // replay's ends in the warning, or in the result with the stage's
     // bonus counted (a story game counts it when the scene is over).
     if (g_GameState == GameState::StageNovel || g_GameState == GameState::BossNovel) {
-      sceneEntries->push_back(trace.fingerprints.size());
+      log.sceneEntries.push_back(trace.fingerprints.size());
     }
     trace.fingerprints.push_back(whole_run::FrameFingerprint());
     if (g_PlayerAlive == 0) break;
   }
   std::memset(g_KeyState, 0, sizeof g_KeyState);
+  log.ending = g_GameState == GameState::Ending;
   whole_run::EndTrace(trace);
   return trace;
 }
 
 // The story game's replay is played without its scenes, as every replay
 // is: the same game, frame for frame on the field. The scenes come from the
-// generated pack; nothing is drawn (the screens step without a device).
-using WholeRunStoryTest = WholeRunDrawnTest;
-
-TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
-  // Nothing is drawn: no pictures are made of what the loaders read.
-  g_Device = nullptr;
-  const RunSpec spec{.heroine = 2, .variant = 1, .difficulty = 2, .controlType = 1, .frameCap = 60000,
-                     .careful = true, .scriptSeed = 9};
-  std::vector<int> states;
-  std::vector<std::size_t> sceneEntries;
-  const RunTrace recorded = RecordStoryGame(
-      spec, 300,
-      [&states] {
-        whole_run::DrawScreensWithoutDevice();
-        // The states in which a page was shown.
-        if (LetterRunning() && (states.empty() || states.back() != CurrentState())) states.push_back(CurrentState());
-      },
-      &sceneEntries);
-  ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
-  ASSERT_EQ(g_Stage, 2) << "the story game did not reach stage 2: state " << CurrentState() << " after " << recorded.fingerprints.size() << " alive " << g_PlayerAlive << " sf " << g_StageFrame;
-  ASSERT_NE(g_PlayerAlive, 0);
-  // The scenes' pages were shown: the interludes, the stages', the boss's
-  // before and after the battle.
-  for (GameState scene : {GameState::InterStageNovel, GameState::PreStageNovel, GameState::StageNovel,
-                          GameState::BossNovel}) {
-    EXPECT_NE(std::find(states.begin(), states.end(), static_cast<int>(scene)), states.end()) << static_cast<int>(scene);
+// generated pack, read by the loader threads; there is no device, so
+// nothing is drawn and no picture is made (the screens step without one).
+class WholeRunStoryTest : public WholeRunTest {
+ protected:
+  void SetUp() override {
+    oldRoot_ = PackRootName();
+    SetPackRootName((frontend_test::GeneratedPack().parent_path() / "data").string());
+    SetPackPassword("");  // the pack of the build
+    WholeRunTest::SetUp();
   }
+  void TearDown() override {
+    CancelLoaderThreads();
+    WaitForLoaderThreads();
+    ClearLetters();
+    DeleteAllNovelPages();
+    ReleaseAdvTextures();
+    WholeRunTest::TearDown();
+    g_Transition = Transition{};
+    SetPackRootName(oldRoot_);
+  }
+  std::string oldRoot_;
+};
+
+// A whole story game: stage 1 through stage 6, every scene the story shows
+// (the generated pack's pages, in order, each in its state and stage),
+// every boss beaten and every result, then the ending's scene and the
+// ending. Its replay, played from the list, skips the scenes and is the
+// same game on every frame of the field.
+TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
+  // The wary player's plan for each stage is one with which she lives (her
+  // life goes on from stage to stage) and beats the last stage's mid-boss.
+  const RunSpec spec{.heroine = 1, .variant = 1, .difficulty = 1, .controlType = 0, .frameCap = 1000000,
+                     .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 3, 26, 2}};
+  StoryLog log;
+  const RunTrace recorded = RecordStoryGame(spec, log);
+  ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
+  ASSERT_TRUE(log.ending) << "the story game stopped in stage " << g_Stage << ", state " << CurrentState()
+                          << ", after " << recorded.fingerprints.size() << " frames of play, alive " << g_PlayerAlive;
+  EXPECT_EQ(g_Stage, 7);
+  for (int stage = 1; stage <= 6; ++stage) {
+    EXPECT_TRUE(log.bossBeaten[static_cast<std::size_t>(stage)]) << "stage " << stage << "'s boss was not beaten";
+    EXPECT_TRUE(log.result[static_cast<std::size_t>(stage)]) << "no result after stage " << stage;
+  }
+  // Every page of every scene, in order: each stage's interlude, its own
+  // scene, the boss's before and after the battle (in the last stage the
+  // mid-boss's first); then the ending's.
+  std::vector<story_pages::SeenPage> expected;
+  for (int stage = 1; stage <= 6; ++stage) {
+    story_pages::AddScene(expected, 7, packtool::SceneKind::Interlude, spec.heroine, stage);
+    story_pages::AddScene(expected, 9, packtool::SceneKind::Stage, spec.heroine, stage);
+    if (stage == 6) {
+      story_pages::AddScene(expected, 4, packtool::SceneKind::BeforeMidBoss, spec.heroine, stage);
+      story_pages::AddScene(expected, 4, packtool::SceneKind::AfterMidBoss, spec.heroine, stage);
+    }
+    story_pages::AddScene(expected, 4, packtool::SceneKind::BeforeBoss, spec.heroine, stage);
+    story_pages::AddScene(expected, 30, packtool::SceneKind::AfterBoss, spec.heroine, stage);
+  }
+  story_pages::AddScene(expected, 7, packtool::SceneKind::Ending, spec.heroine, 7);
+  const std::vector<story_pages::SeenPage>& pages = log.pages.pages;
+  for (std::size_t i = 0; i < std::min(pages.size(), expected.size()); ++i) {
+    ASSERT_EQ(pages[i], expected[i]) << "the " << i << "th page shown";
+  }
+  EXPECT_EQ(pages.size(), expected.size());
+
+  // The ending plays on, the shot key held, to the end-of-game menu, where
+  // the game is saved.
+  for (int f = 0; f < 30000 && g_GameState == GameState::Ending; ++f) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    g_KeyState[plat::key::Z] = 0x80;
+    UpdateFrame();
+    whole_run::DrawScreensWithoutDevice();
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  EXPECT_EQ(g_GameState, GameState::AfterGameMenu);
   SaveAs("STO");
-  whole_run::LeaveGame();
   std::vector<std::uint64_t> played;
   const RunTrace replayed = whole_run::PlayBack(1, recorded.fingerprints.size(), &played, {}, "STO");
   EXPECT_EQ(replayed.score, recorded.score);
+  EXPECT_EQ(replayed.scoreBillions, recorded.scoreBillions);
   EXPECT_EQ(replayed.life, recorded.life);
-  // Every frame but those that enter a scene (the boss's, before and after).
-  EXPECT_EQ(sceneEntries.size(), 2u);
+  EXPECT_TRUE(g_Replay.frames.empty()) << g_Replay.frames.size() << " recorded frames were not played";
+  // Every frame but those that enter a scene (each boss's, before and
+  // after, and the last stage's mid-boss's).
+  EXPECT_EQ(log.sceneEntries.size(), 14u);
   std::vector<std::uint64_t> story = recorded.fingerprints;
   ASSERT_EQ(played.size(), story.size());
-  for (auto f = sceneEntries.rbegin(); f != sceneEntries.rend(); ++f) {
+  for (auto f = log.sceneEntries.rbegin(); f != log.sceneEntries.rend(); ++f) {
     story.erase(story.begin() + static_cast<long>(*f));
     played.erase(played.begin() + static_cast<long>(*f));
   }

@@ -436,6 +436,14 @@ inline void EndTrace(RunTrace& trace) {
   trace.endState = CurrentState();
 }
 
+// The script's seed for stage `stage` of a game: the stage's own plan, else
+// the game's seed, else one from the heroine and the first stage.
+inline std::uint32_t ScriptSeedFor(const RunSpec& spec, int stage) {
+  const std::uint32_t planned = stage >= 1 && stage <= 6 ? spec.stageSeeds[static_cast<std::size_t>(stage - 1)] : 0;
+  if (planned != 0) return planned;
+  return spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
+}
+
 // A game played and recorded: the script plays until the frame cap, the
 // end of play, or a while after the heroine is downed (at most until the
 // menu after her fall opens); the game stays as it
@@ -450,11 +458,7 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
   g_EnemyRandom.Seed(kRecordingSeed);
   g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
   ChangeState(GameState::StagePlay, 0, 1);
-  auto seedFor = [&spec](int stage) {
-    const std::uint32_t planned = stage >= 1 && stage <= 6 ? spec.stageSeeds[static_cast<std::size_t>(stage - 1)] : 0;
-    if (planned != 0) return planned;
-    return spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
-  };
+  auto seedFor = [&spec](int stage) { return ScriptSeedFor(spec, stage); };
   KeyScript script(seedFor(spec.stage), spec.specials, spec.specialAt, spec.careful, spec.wary);
   int scriptStage = spec.stage;
   int downedFor = 0;
