@@ -393,6 +393,16 @@ TEST_F(WholeRunTest, TheQualityLevelAndTheCollectionDoNotChangeTheGame) {
 
 // --- The drawing.
 
+// The loader threads stopped, and the story's pages and pictures given
+// back, as the program does when it ends.
+void EndStoryScenes() {
+  CancelLoaderThreads();
+  WaitForLoaderThreads();
+  ClearLetters();
+  DeleteAllNovelPages();
+  ReleaseAdvTextures();
+}
+
 // With a device, the generated pack and the stage's pictures, a replay
 // played back with every frame drawn is the game recorded undrawn: the
 // update never depends on the draw. Drawing is dear without a graphics
@@ -407,11 +417,7 @@ class WholeRunDrawnTest : public frontend_test::ScreenTest {
     whole_run::StartProgram();
   }
   void TearDown() override {
-    CancelLoaderThreads();
-    WaitForLoaderThreads();
-    ClearLetters();
-    DeleteAllNovelPages();
-    ReleaseAdvTextures();
+    EndStoryScenes();
     whole_run::EndProgram();
     ReleaseStgTextureSets();
     RestartReplayRecorder(0);
@@ -551,11 +557,7 @@ class WholeRunStoryTest : public WholeRunTest {
     WholeRunTest::SetUp();
   }
   void TearDown() override {
-    CancelLoaderThreads();
-    WaitForLoaderThreads();
-    ClearLetters();
-    DeleteAllNovelPages();
-    ReleaseAdvTextures();
+    EndStoryScenes();
     WholeRunTest::TearDown();
     g_Transition = Transition{};
     SetPackRootName(oldRoot_);
