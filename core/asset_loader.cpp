@@ -59,6 +59,11 @@ void LoadNamedTexture(plat::PackFileManager* manager, const std::string& name,
   {
     StepLock hold;
     if (!hold.Held()) return;
+    // No device, no picture: the file is not read and decrypted in vain.
+    if (g_Device == nullptr) {
+      ReleaseTextureSlot(slot);
+      return;
+    }
     blob = ReadPackFile(manager, name.c_str());
   }
   {
@@ -362,10 +367,20 @@ int PrefetchReaders() {
 // the memory of the files read (freed on several threads) goes back to the
 // system.
 void ApplyPrefetched(const std::vector<LoadItem>& items) {
+  bool pictures = true;
   {
+    StepLock hold;
+    if (!hold.Held()) return;
+    pictures = g_Device != nullptr;
+  }
+  {
+    // With no device the pictures' files are not read (their slots are
+    // emptied all the same); the sounds' are.
     std::vector<AssetFile> files;
     files.reserve(items.size());
-    for (const LoadItem& item : items) files.push_back(item.file);
+    for (const LoadItem& item : items) {
+      files.push_back(pictures || item.kind != ItemKind::Texture ? item.file : AssetFile{});
+    }
     PackPrefetch prefetch(std::move(files), PrefetchReaders(), 64);
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (StopLoadingOnQuit::QuitWaiting()) break;
