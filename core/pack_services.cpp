@@ -1,6 +1,7 @@
 #include "core/pack_services.h"
 
 #include <mutex>
+#include <utility>
 
 #ifndef QUINTARA_PACK_PASSWORD
 #error "QUINTARA_PACK_PASSWORD must be set by the build"
@@ -64,9 +65,10 @@ PackBlob ReadPackFile(plat::PackFileManager* manager, const char* name) {
   if (file == nullptr) return blob;
   const uint32_t size = file->GetSize();
   if (size > 0) {
-    blob.bytes = std::make_unique<uint8_t[]>(size);
-    blob.size = file->Read(blob.bytes.get(), size);
-    if (blob.size == 0) blob.bytes.reset();
+    // The whole file, taken over rather than copied: nothing else reads it.
+    plat::ByteBuffer bytes = file->TakeBytes();
+    blob.bytes = std::move(bytes.data);
+    blob.size = blob.bytes != nullptr ? size : 0;
   }
   file->Release();
   return blob;

@@ -144,8 +144,7 @@ bool ReadExactly(zip_file_t* file, zip_uint64_t size, std::vector<uint8_t>& data
 // and so reports every such entry as damaged. Its stored bytes are taken as
 // they are, exactly their size and never past the end (where libzip would
 // check that CRC again, over the encrypted bytes of a stored entry).
-std::vector<uint8_t> ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st,
-                                  const std::string& password) {
+ByteBuffer ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st, const std::string& password) {
   constexpr zip_uint64_t kValid = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
   if ((st.valid & kValid) != kValid || st.comp_size > std::numeric_limits<uint32_t>::max()) return {};
   zip_file_t* file = zip_fopen_index(zip, index, ZIP_FL_COMPRESSED | ZIP_FL_ENCRYPTED);
@@ -153,7 +152,7 @@ std::vector<uint8_t> ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat
   std::vector<uint8_t> stored;
   const bool read = ReadExactly(file, st.comp_size, stored);
   zip_fclose(file);
-  std::vector<uint8_t> data;
+  ByteBuffer data;
   // libzip drops the CRC of small AE-2 entries: nothing to check then.
   const uint32_t crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
   if (!read || !DecodeAesEntry(password, stored, st.comp_method, st.size, crc, data)) return {};
@@ -161,7 +160,7 @@ std::vector<uint8_t> ReadAesEntry(zip_t* zip, zip_uint64_t index, const zip_stat
 }
 
 // Reads a whole entry; empty on any failure (wrong password, damaged data).
-std::vector<uint8_t> ReadEntryAt(zip_t* zip, zip_int64_t index, const std::string& password) {
+ByteBuffer ReadEntryAt(zip_t* zip, zip_int64_t index, const std::string& password) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0) return {};
@@ -190,10 +189,12 @@ std::vector<uint8_t> ReadEntryAt(zip_t* zip, zip_int64_t index, const std::strin
   }
   if (zip_fclose(file) != 0) ok = false;
   if (!ok) return {};
-  return data;
+  ByteBuffer whole{std::make_unique_for_overwrite<uint8_t[]>(data.size()), data.size()};
+  std::memcpy(whole.data.get(), data.data(), data.size());
+  return whole;
 }
 
-std::vector<uint8_t> ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
+ByteBuffer ReadEntry(zip_t* zip, const std::string& entry, const std::string& password) {
   zip_int64_t index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) index = zip_name_locate(zip, entry.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
   if (index < 0) return {};
@@ -208,7 +209,7 @@ bool FirstEntryReads(zip_t* zip, const std::string& password) {
     zip_stat_init(&st);
     if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) return false;
     if (!(st.valid & ZIP_STAT_SIZE) || st.size == 0) continue;
-    return !ReadEntryAt(zip, i, password).empty();
+    return ReadEntryAt(zip, i, password).size != 0;
   }
   return false;
 }
@@ -217,15 +218,17 @@ bool FirstEntryReads(zip_t* zip, const std::string& password) {
 
 // ---- PackFile ----
 
-PackFile::PackFile(std::vector<uint8_t> data) : data_(std::move(data)) {}
+PackFile::PackFile(ByteBuffer data) : data_(std::move(data)) {}
 
-uint32_t PackFile::GetSize() const { return static_cast<uint32_t>(data_.size()); }
+uint32_t PackFile::GetSize() const { return static_cast<uint32_t>(data_.size); }
 
 uint32_t PackFile::Read(void* buffer, uint32_t bytes) const {
   const uint32_t n = std::min<uint32_t>(bytes, GetSize());
-  if (n > 0 && buffer) std::memcpy(buffer, data_.data(), n);
+  if (n > 0 && buffer) std::memcpy(buffer, data_.data.get(), n);
   return buffer ? n : 0;
 }
+
+ByteBuffer PackFile::TakeBytes() { return std::exchange(data_, ByteBuffer{}); }
 
 void PackFile::AddRef() { refs_.fetch_add(1); }
 
@@ -264,7 +267,7 @@ void PackFileManager::SetCurrentPath(const char* folder) {
 
 PackFile* PackFileManager::OpenFile(const char* name) {
   std::lock_guard lock(impl_->mutex);
-  std::vector<uint8_t> data;
+  ByteBuffer data;
   if (!impl_->archivePath.empty() && name && *name) {
     ArchiveHandle h = Pool().Borrow(impl_->archivePath);
     if (h.zip) {

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/zip_aes.h"
+
 namespace plat {
 
 class PackFile {
@@ -37,14 +39,18 @@ class PackFile {
   // Copies min(size, bytes) bytes of the file into `buffer`; returns the
   // count copied.
   uint32_t Read(void* buffer, uint32_t bytes) const;
+  // Hands the whole file over instead of copying it, for a reader that
+  // would copy all of it and release the file at once; the file is empty
+  // (size 0) afterwards.
+  ByteBuffer TakeBytes();
   void AddRef();
   void Release();
 
-  explicit PackFile(std::vector<uint8_t> data);
+  explicit PackFile(ByteBuffer data);
 
  private:
   ~PackFile() = default;
-  std::vector<uint8_t> data_;
+  ByteBuffer data_;
   std::atomic<int> refs_{1};
 };
 

@@ -75,37 +75,102 @@ bool Compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   return rc == Z_STREAM_END;
 }
 
-// Raw inflate of a whole entry that must give exactly `size` bytes. The
-// output grows with what actually comes out, never past `size` + 1, so a
-// damaged directory claiming a huge size allocates nothing up front.
-bool Inflate(const std::vector<uint8_t>& in, size_t size, std::vector<uint8_t>& out) {
-  z_stream z{};
-  if (inflateInit2(&z, -15) != Z_OK) return false;
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  constexpr size_t kChunk = size_t{1} << 16;
-  int rc = Z_OK;
-  while (rc == Z_OK && out.size() <= size) {
-    const size_t at = out.size();
-    out.resize(at + std::min(kChunk, size + 1 - at));
-    z.next_out = out.data() + at;
-    z.avail_out = static_cast<uInt>(out.size() - at);
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.resize(out.size() - z.avail_out);
-  }
-  inflateEnd(&z);
-  return rc == Z_STREAM_END && out.size() == size;
+bool Hmac(const EVP_MD* md, const void* key, size_t keyBytes, const uint8_t* data, size_t dataBytes,
+          uint8_t* digest) {
+  unsigned int length = 0;
+  return HMAC(md, key, static_cast<int>(keyBytes), data, dataBytes, digest, &length) != nullptr;
 }
 
 bool Hmac(const EVP_MD* md, const void* key, size_t keyBytes, const std::vector<uint8_t>& data,
           uint8_t* digest) {
-  unsigned int length = 0;
-  return HMAC(md, key, static_cast<int>(keyBytes), data.data(), data.size(), digest, &length) != nullptr;
+  return Hmac(md, key, keyBytes, data.data(), data.size(), digest);
 }
 
 struct CipherCtxFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
+
+// AES-256 in counter mode, the counter a little-endian block number from 1.
+// The keystream is made a few kilobytes at a time, so decrypting an entry
+// needs no buffer of its size. Every call but the last must cover whole
+// blocks, so the next one goes on with the next counter.
+class CtrStream {
+ public:
+  bool Init(const uint8_t key[32]) {
+    ctx_.reset(EVP_CIPHER_CTX_new());
+    if (!ctx_ || EVP_EncryptInit_ex(ctx_.get(), EVP_aes_256_ecb(), nullptr, key, nullptr) != 1) return false;
+    EVP_CIPHER_CTX_set_padding(ctx_.get(), 0);
+    return true;
+  }
+
+  // out = in XOR keystream; `out` may be `in`.
+  bool Apply(const uint8_t* in, uint8_t* out, size_t bytes) {
+    uint8_t stream[4096];
+    while (bytes > 0) {
+      const size_t n = std::min(bytes, sizeof stream);
+      const size_t blocks = (n + 15) / 16;
+      for (size_t b = 0; b < blocks; ++b) {
+        for (int i = 0; i < 16 && ++counter_[i] == 0; ++i) {
+        }
+        std::memcpy(stream + b * 16, counter_, 16);
+      }
+      int produced = 0;
+      if (EVP_EncryptUpdate(ctx_.get(), stream, &produced, stream, static_cast<int>(blocks * 16)) != 1) {
+        OPENSSL_cleanse(stream, sizeof stream);
+        return false;
+      }
+      for (size_t i = 0; i < n; ++i) out[i] = in[i] ^ stream[i];
+      in += n;
+      out += n;
+      bytes -= n;
+    }
+    OPENSSL_cleanse(stream, sizeof stream);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx_;
+  uint8_t counter_[16] = {};
+};
+
+// Deflate makes at most 1032 bytes of each byte of its stream (a 258-byte
+// match in two bits): a larger claimed size cannot be the entry's.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Decrypts and inflates an encrypted raw deflate stream straight into `out`,
+// which holds exactly `size` bytes; the stream must end there. One byte of
+// room past the end tells a longer stream from one that ends exactly.
+bool InflateSealed(CtrStream& ctr, const uint8_t* in, size_t inBytes, uint8_t* out, size_t size) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  uint8_t chunk[16 * 1024];
+  uint8_t spare = 0;
+  bool onSpare = size == 0;
+  z.next_out = onSpare ? &spare : out;
+  z.avail_out = onSpare ? 1 : static_cast<uInt>(size);
+  size_t at = 0;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    if (z.avail_out == 0) {
+      if (onSpare) break;  // more than `size` bytes
+      z.next_out = &spare;
+      z.avail_out = 1;
+      onSpare = true;
+    }
+    if (z.avail_in == 0 && at < inBytes) {
+      const size_t n = std::min(sizeof chunk, inBytes - at);
+      if (!ctr.Apply(in + at, chunk, n)) break;
+      at += n;
+      z.next_in = chunk;
+      z.avail_in = static_cast<uInt>(n);
+    }
+    rc = inflate(&z, Z_NO_FLUSH);
+  }
+  const bool ok = rc == Z_STREAM_END && z.total_out == size;
+  inflateEnd(&z);
+  OPENSSL_cleanse(chunk, sizeof chunk);
+  return ok;
+}
 
 }  // namespace
 
@@ -174,57 +239,44 @@ bool DeriveAesKeys(const std::string& password, const uint8_t salt[16], AesKeys&
 
 bool AesCtrCrypt(const uint8_t key[32], std::vector<uint8_t>& data) {
   if (data.empty()) return true;
-  std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, key, nullptr) != 1) return false;
-  EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-  // The counter blocks for the whole entry, encrypted in one call.
-  const size_t blocks = (data.size() + 15) / 16;
-  std::vector<uint8_t> stream(blocks * 16, 0);
-  uint8_t counter[16] = {};
-  for (size_t b = 0; b < blocks; ++b) {
-    for (int i = 0; i < 16 && ++counter[i] == 0; ++i) {
-    }
-    std::memcpy(&stream[b * 16], counter, 16);
-  }
-  int produced = 0;
-  if (EVP_EncryptUpdate(ctx.get(), stream.data(), &produced, stream.data(), static_cast<int>(stream.size())) != 1) {
-    return false;
-  }
-  for (size_t i = 0; i < data.size(); ++i) data[i] ^= stream[i];
-  return true;
+  CtrStream ctr;
+  return ctr.Init(key) && ctr.Apply(data.data(), data.data(), data.size());
 }
 
 bool DecodeAesEntry(const std::string& password, const std::vector<uint8_t>& stored, uint16_t method,
-                    uint64_t size, uint32_t crc, std::vector<uint8_t>& out) {
-  out.clear();
+                    uint64_t size, uint32_t crc, ByteBuffer& out) {
+  out = ByteBuffer{};
   if (stored.size() < kSaltBytes + 2 + kAuthBytes || (method != kMethodStore && method != kMethodDeflate) ||
-      size > std::numeric_limits<uInt>::max()) {
+      size > std::numeric_limits<uInt>::max() || stored.size() > std::numeric_limits<uInt>::max()) {
     return false;
   }
   const uint8_t* salt = stored.data();
   const uint8_t* verifier = salt + kSaltBytes;
-  std::vector<uint8_t> body(verifier + 2, stored.data() + stored.size() - kAuthBytes);
-  const uint8_t* storedAuth = stored.data() + stored.size() - kAuthBytes;
+  const uint8_t* body = verifier + 2;
+  const size_t bodyBytes = stored.size() - kSaltBytes - 2 - kAuthBytes;
+  const uint8_t* storedAuth = body + bodyBytes;
+  // A size the data cannot give is refused before anything is made for it.
+  if (method == kMethodStore ? size != bodyBytes : size / kMaxDeflateRatio > bodyBytes) return false;
 
   AesKeys keys{};
   uint8_t auth[EVP_MAX_MD_SIZE];
+  CtrStream ctr;
   const bool ok = DeriveAesKeys(password, salt, keys) && CRYPTO_memcmp(keys.verifier, verifier, 2) == 0 &&
-                  Hmac(EVP_sha1(), keys.authentication, sizeof keys.authentication, body, auth) &&
-                  CRYPTO_memcmp(auth, storedAuth, kAuthBytes) == 0 && AesCtrCrypt(keys.encryption, body);
+                  Hmac(EVP_sha1(), keys.authentication, sizeof keys.authentication, body, bodyBytes, auth) &&
+                  CRYPTO_memcmp(auth, storedAuth, kAuthBytes) == 0 && ctr.Init(keys.encryption);
   OPENSSL_cleanse(&keys, sizeof keys);
   if (!ok) return false;
 
-  if (method == kMethodStore) {
-    out = std::move(body);
-  } else if (!Inflate(body, static_cast<size_t>(size), out)) {
-    out.clear();
+  // Made at its size and written once, never cleared first.
+  ByteBuffer result{std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size)), static_cast<size_t>(size)};
+  const bool decoded = method == kMethodStore
+                           ? ctr.Apply(body, result.data.get(), bodyBytes)
+                           : InflateSealed(ctr, body, bodyBytes, result.data.get(), result.size);
+  if (!decoded ||
+      (crc != 0 && crc32(crc32(0, nullptr, 0), result.data.get(), static_cast<uInt>(result.size)) != crc)) {
     return false;
   }
-  if (out.size() != size ||
-      (crc != 0 && crc32(crc32(0, nullptr, 0), out.data(), static_cast<uInt>(out.size())) != crc)) {
-    out.clear();
-    return false;
-  }
+  out = std::move(result);
   return true;
 }
 

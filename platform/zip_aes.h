@@ -9,7 +9,9 @@
 // different entries still never share a salt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,13 @@ namespace plat {
 struct ZipEntry {
   std::string name;
   std::vector<uint8_t> bytes;
+};
+
+// Bytes made at their exact size and left unset until written: a decoded
+// entry is written once, never cleared first.
+struct ByteBuffer {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
 };
 
 // Encodes the archive in memory. Entries keep their order. Returns false
@@ -33,9 +42,11 @@ bool EncodeAesZip(const std::vector<ZipEntry>& entries, const std::string& passw
 // `method` (the compression inside the encryption) is deflate (8); 0 is
 // stored. The result must be `size` bytes. `crc` is checked unless it is 0:
 // AE-2 entries keep 0 there and rely on the authentication code alone.
-// False (and `out` empty) for a wrong password, damaged data or a mismatch.
+// False (and `out` empty) for a wrong password, damaged data or a mismatch;
+// a size the stored bytes cannot give is refused before anything is
+// allocated for it.
 bool DecodeAesEntry(const std::string& password, const std::vector<uint8_t>& stored, uint16_t method,
-                    uint64_t size, uint32_t crc, std::vector<uint8_t>& out);
+                    uint64_t size, uint32_t crc, ByteBuffer& out);
 
 // The pieces of one encrypted entry, exposed for tests.
 struct AesKeys {

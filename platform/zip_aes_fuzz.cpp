@@ -143,9 +143,9 @@ void FuzzPackEntry(const std::uint8_t* data, std::size_t size) {
     stored.insert(stored.end(), body.begin(), body.end());
     stored.insert(stored.end(), auth, auth + 10);
   }
-  std::vector<std::uint8_t> out;
+  plat::ByteBuffer out;
   if (plat::DecodeAesEntry(QUINTARA_PACK_PASSWORD, stored, method, plainSize, ae2 ? 0 : crc, out) &&
-      out.size() != plainSize) {
+      out.size != plainSize) {
     std::abort();  // decoded to another size than the entry says
   }
 }

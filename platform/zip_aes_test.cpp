@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace plat {
@@ -97,6 +98,80 @@ TEST(ZipAesWriter, CounterModeStartsAtOneAndIsItsOwnInverse) {
   // Blocks 1, 2 and 3 of the counter differ, so no keystream block repeats.
   EXPECT_NE(std::vector<uint8_t>(keystream.begin(), keystream.begin() + 16),
             std::vector<uint8_t>(keystream.begin() + 16, keystream.begin() + 32));
+}
+
+// The stored bytes, compression method, size and CRC of the archive's first
+// entry, read from its local header.
+struct StoredEntry {
+  std::vector<uint8_t> stored;
+  uint16_t method = 0;
+  uint32_t crc = 0;
+  uint32_t size = 0;
+};
+
+StoredEntry FirstEntry(const std::vector<uint8_t>& archive) {
+  const auto u16 = [&](size_t at) { return static_cast<uint32_t>(archive[at] | (archive[at + 1] << 8)); };
+  const auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+  StoredEntry e;
+  e.crc = u32(14);
+  e.size = u32(22);
+  const size_t nameBytes = u16(26);
+  const size_t extraBytes = u16(28);
+  e.method = static_cast<uint16_t>(u16(30 + nameBytes + 9));  // the AES field's inner method
+  const size_t at = 30 + nameBytes + extraBytes;
+  e.stored.assign(archive.begin() + static_cast<std::ptrdiff_t>(at),
+                  archive.begin() + static_cast<std::ptrdiff_t>(at + u32(18)));
+  return e;
+}
+
+// An entry decodes only at exactly its own size: a stream that goes on
+// past the size it is given, or ends before it, is damage. Entries larger
+// than one decryption chunk keep their counter running across chunks, the
+// most compressible data still fits the bound on deflate's ratio, and a
+// size no stored bytes could give is refused.
+TEST(ZipAesReader, AnEntryDecodesOnlyAtItsOwnSize) {
+  std::vector<uint8_t> noise(100000);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(x >> 24);
+  }
+  const std::vector<uint8_t> zeros(4 << 20, 0);
+  const std::vector<uint8_t>* plains[] = {&noise, &zeros};
+  for (const std::vector<uint8_t>* plain : plains) {
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(EncodeAesZip({{"a.bin", *plain}}, "pw", archive));
+    const StoredEntry e = FirstEntry(archive);
+    ASSERT_EQ(e.method, 8);
+    ASSERT_EQ(e.size, plain->size());
+    const struct {
+      const char* what;
+      uint64_t size;
+      uint32_t crc;
+      bool reads;
+    } cases[] = {
+        {"its size and CRC", e.size, e.crc, true},
+        {"no CRC, as AE-2 keeps it", e.size, 0, true},
+        {"a wrong CRC", e.size, e.crc ^ 1, false},
+        {"one byte short", e.size - 1, 0, false},
+        {"one byte more", e.size + 1, 0, false},
+        {"more than deflate can make of it", uint64_t{1033} * e.stored.size(), 0, false},
+    };
+    for (const auto& c : cases) {
+      ByteBuffer out;
+      const bool read = DecodeAesEntry("pw", e.stored, e.method, c.size, c.crc, out);
+      EXPECT_EQ(read, c.reads) << plain->size() << ": " << c.what;
+      if (read) {
+        ASSERT_EQ(out.size, plain->size());
+        EXPECT_EQ(std::memcmp(out.data.get(), plain->data(), out.size), 0) << plain->size() << ": " << c.what;
+      } else {
+        EXPECT_EQ(out.data, nullptr) << c.what;
+        EXPECT_EQ(out.size, 0u) << c.what;
+      }
+    }
+    ByteBuffer out;
+    EXPECT_FALSE(DecodeAesEntry("Pw", e.stored, e.method, e.size, e.crc, out));
+  }
 }
 
 std::string Hex(const uint8_t* p, size_t n) {
