@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -41,6 +43,10 @@ struct DeviceShared {
 
 class TextureImpl;
 
+struct FreeBlock {
+  void operator()(void* p) const { std::free(p); }
+};
+
 class SurfaceImpl final : public Surface {
  public:
   // A render target's surface keeps its texture alive; the back buffer's has none.
@@ -59,7 +65,12 @@ class TextureImpl final : public Texture {
  public:
   TextureImpl(std::shared_ptr<DeviceShared> shared, int w, int h, Usage usage)
       : Texture(w, h, usage), shared_(std::move(shared)) {
-    if (usage != Usage::RenderTarget) pixels_.assign(static_cast<std::size_t>(w) * h, 0u);
+    // calloc: memory fresh from the system is known to be zero and is not
+    // cleared again, so the part of a picture's texture that its rows never
+    // reach costs nothing.
+    if (usage != Usage::RenderTarget) {
+      pixels_.reset(static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(w) * h, sizeof(std::uint32_t))));
+    }
     if (usage != Usage::Managed) {
       std::lock_guard<std::mutex> guard(shared_->mutex);
       ++shared_->liveDeviceResources;
@@ -69,9 +80,9 @@ class TextureImpl final : public Texture {
 
   bool Lock(LockedRect& out) {
     if (usage_ == Usage::RenderTarget || locked_) return false;
-    if (pixels_.empty() && !ReadBack()) return false;
+    if (pixels_ == nullptr && !ReadBack()) return false;
     locked_ = true;
-    out.bits = pixels_.data();
+    out.bits = pixels_.get();
     out.pitch = width_ * 4;
     return true;
   }
@@ -86,22 +97,22 @@ class TextureImpl final : public Texture {
   // goes, and a later lock reads them back.
   GLuint Name() {
     if (Dirty()) {
-      known_ = !pixels_.empty();
-      if (known_) visible_ = FindVisibleTexels(pixels_.data(), width_, height_);
+      known_ = pixels_ != nullptr;
+      if (known_) visible_ = FindVisibleTexels(pixels_.get(), width_, height_);
     }
     if (name_ == 0) {
       glGenTextures(1, &name_);
       glBindTexture(GL_TEXTURE_2D, name_);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                   pixels_.empty() ? nullptr : pixels_.data());
+                   pixels_.get());
       dirty_.store(false);
     } else if (dirty_.exchange(false)) {
       glBindTexture(GL_TEXTURE_2D, name_);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                      pixels_.data());
+                      pixels_.get());
     }
-    if (!locked_) std::vector<std::uint32_t>().swap(pixels_);
+    if (!locked_) pixels_.reset();
     return name_;
   }
   bool Dirty() const { return name_ == 0 || dirty_.load(); }
@@ -128,14 +139,15 @@ class TextureImpl final : public Texture {
       std::lock_guard<std::mutex> guard(shared_->mutex);
       if (shared_->device == nullptr || name_ == 0 || SDL_GL_GetCurrentContext() != shared_->context) return false;
     }
-    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+    pixels_.reset(static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(width_) * height_ * sizeof(std::uint32_t))));
+    if (pixels_ == nullptr) return false;
     glBindTexture(GL_TEXTURE_2D, name_);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels_.get());
     return true;
   }
 
   std::shared_ptr<DeviceShared> shared_;
-  std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<std::uint32_t[], FreeBlock> pixels_;
   bool locked_ = false;
   std::atomic<bool> dirty_{true};
   bool known_ = false;
