@@ -79,6 +79,10 @@ class ArchivePool {
 
   // A handle holds the archive's whole directory (most of a megabyte for
   // the game's pack): a few are kept for the next reads, the rest closed.
+  // As many are kept as a load reads with at once (up to four reader
+  // threads and the thread that makes the textures): with fewer, readers
+  // that return theirs together close some, and the next reads parse the
+  // directory again.
   void Return(const std::string& path, ArchiveHandle h) {
     if (!h.zip) return;
     {
@@ -101,7 +105,7 @@ class ArchivePool {
   }
 
  private:
-  static constexpr std::size_t kIdleHandles = 2;
+  static constexpr std::size_t kIdleHandles = 5;
   std::mutex mutex_;
   std::unordered_map<std::string, std::vector<ArchiveHandle>> idle_;
 };
