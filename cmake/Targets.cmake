@@ -30,6 +30,21 @@ if(QUINTARA_TESTS)
   target_link_libraries(quintara_test_main PUBLIC GTest::gtest)
 endif()
 
+# A test program's files are compiled in batches (one translation unit per
+# batch): most of a test file's compile time goes to gtest's and the game's
+# headers, read once per batch instead of once per file. A helper of a test
+# file therefore needs a name of its own among its folder's tests.
+set(QUINTARA_TEST_BATCH 8 CACHE STRING "Test files compiled together (0: a folder's tests at once; 1: one by one)")
+function(quintara_test_batches target)
+  if(QUINTARA_TEST_BATCH EQUAL 1)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUINTARA_TEST_BATCH})
+  # A test file is included by its batch's file, so GCC takes it for a
+  # header and warns of fixtures in its anonymous namespace.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # One test program per folder, named <folder>_tests.
 function(quintara_folder_tests dir)
   if(NOT QUINTARA_TESTS)
@@ -43,6 +58,7 @@ function(quintara_folder_tests dir)
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  quintara_test_batches(${name}_tests)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
-constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
-
 class CentipedeTest : public StageEnemyTest {
  protected:
   void SetUp() override {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint8_t kNone = 2;  // a shape with no motion
+constexpr std::uint8_t kShapeStill = 2;  // a shape with no motion
 
 // A straight bullet at (100, 100) along `angle` degrees.
 BulletSpec Straight(float angle, float speed) {
@@ -18,7 +18,7 @@ BulletSpec Straight(float angle, float speed) {
   s.originX = 100.0f;
   s.originY = 100.0f;
   s.speed = speed;
-  s.moveShape = {kShapeMeander, kNone};
+  s.moveShape = {kShapeMeander, kShapeStill};
   s.moveTarget = kTargetAngle;
   s.targetX = angle;
   s.size = 1.0f;
@@ -79,7 +79,7 @@ TEST_F(EnemyBulletTest, PathsFollowTheirClosedForms) {
   }
   {
     BulletSpec s = Straight(45.0f, 900.0f);
-    s.moveShape = {kShapeCurve, kNone};
+    s.moveShape = {kShapeCurve, kShapeStill};
     s.longRadius[0] = 20.0f;
     s.shortRadius[0] = 20.0f;
     s.counterClockwise[0] = 1;

@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr auto kCurve = static_cast<std::int8_t>(MoveShape::Curve);
-constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
-constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
-constexpr auto kZigzag = static_cast<std::int8_t>(MoveShape::Zigzag);
-
 constexpr float kX0 = 200.0f;
 constexpr float kY0 = 240.0f;
 

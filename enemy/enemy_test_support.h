@@ -29,6 +29,12 @@ class ProbeEnemy : public EnemyTask {
   using EnemyTask::RestartPath;
 };
 
+// The move shapes as a record stores them.
+inline constexpr auto kCurve = static_cast<std::int8_t>(MoveShape::Curve);
+inline constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
+inline constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
+inline constexpr auto kZigzag = static_cast<std::int8_t>(MoveShape::Zigzag);
+
 // A record in run units: action 0 enabled, standing at (x, y) with no
 // motion, no change condition that can hold and a far-off heroine.
 inline Enemy StillRecord(float x, float y) {

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr auto kMeander = static_cast<std::int8_t>(MoveShape::Meander);
-constexpr auto kNone = static_cast<std::int8_t>(MoveShape::None);
-
 class KnightTest : public StageEnemyTest {
  protected:
   void SetUp() override {

@@ -18,7 +18,7 @@ namespace {
 
 // A 32 x 32 picture: a ring of the colour (`bar` a bar fading to its long
 // edges instead), with a notch on its right so that mirroring shows.
-plat::Texture* MakePicture(plat::GraphicsDevice* device, std::uint32_t rgb, bool bar) {
+plat::Texture* MakeRingPicture(plat::GraphicsDevice* device, std::uint32_t rgb, bool bar) {
   plat::Texture* tex = device->CreateTexture(32, 32, plat::Usage::Managed);
   plat::LockedRect rect;
   if (!tex || !tex->LockRect(rect)) return tex;
@@ -57,7 +57,7 @@ class StageEnemiesDrawTest : public StageEnemyTest {
     for (const SeriesName& s : Series()) {
       for (int k = 0; k < s.count; ++k) {
         const bool bar = s.slots == &g_GeneralLaserTexture || s.slots == &g_AttackIconTexture;
-        s.slots[k] = MakePicture(context_.Get(), colours[k % 14], bar);
+        s.slots[k] = MakeRingPicture(context_.Get(), colours[k % 14], bar);
         made_.push_back(s.slots[k]);
       }
     }

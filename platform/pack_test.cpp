@@ -13,14 +13,18 @@
 #include <vector>
 
 #include "platform/golden_frame.h"
+#include "platform/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using plat::test::ReadFileBytes;
+using plat::test::WriteFileBytes;
+
 constexpr char kPassword[] = "test-pack-password-0123456789abcdefghij";
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> BytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::vector<uint8_t> Pattern(size_t n, uint32_t seed) {
   std::vector<uint8_t> v(n);
@@ -30,16 +34,6 @@ std::vector<uint8_t> Pattern(size_t n, uint32_t seed) {
     b = static_cast<uint8_t>(x >> 24);
   }
   return v;
-}
-
-std::vector<uint8_t> ReadFileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Reads one file the way the game's read sites do; empty when size is 0.
@@ -76,14 +70,14 @@ class PackTest : public ::testing::Test {
 
   void WriteStandardPack(const char* password = kPassword) {
     plat::PackWriter writer(root_ + ".pak", password);
-    writer.Add("gadget/stg/32_STG_POINT1.dds", Bytes("point one"));
+    writer.Add("gadget/stg/32_STG_POINT1.dds", BytesOf("point one"));
     writer.Add("other/Logo.dds", big_);
-    writer.Add("one/same.bin", Bytes("from folder one"));
-    writer.Add("two/same.bin", Bytes("from folder two"));
-    writer.Add("case/Name.txt", Bytes("upper"));
-    writer.Add("case/name.txt", Bytes("lower"));
-    writer.Add("top.txt", Bytes("at the top"));
-    writer.Add("sound/VOICE/siora/siora_1.ogg", Bytes("voice"));
+    writer.Add("one/same.bin", BytesOf("from folder one"));
+    writer.Add("two/same.bin", BytesOf("from folder two"));
+    writer.Add("case/Name.txt", BytesOf("upper"));
+    writer.Add("case/name.txt", BytesOf("lower"));
+    writer.Add("top.txt", BytesOf("at the top"));
+    writer.Add("sound/VOICE/siora/siora_1.ogg", BytesOf("voice"));
     ASSERT_TRUE(writer.Finish());
   }
 
@@ -94,11 +88,11 @@ class PackTest : public ::testing::Test {
 
 TEST_F(PackTest, RoundTripThroughTheEngineSteps) {
   WriteStandardPack();
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "gadget/stg", "32_STG_POINT1.dds"), Bytes("point one"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "gadget/stg", "32_STG_POINT1.dds"), BytesOf("point one"));
   EXPECT_EQ(ReadFromPack(root_, kPassword, "other", "Logo.dds"), big_);
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "sound/VOICE/siora", "siora_1.ogg"), Bytes("voice"));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "top.txt"), Bytes("at the top"));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "/", "top.txt"), Bytes("at the top"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "sound/VOICE/siora", "siora_1.ogg"), BytesOf("voice"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "top.txt"), BytesOf("at the top"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "/", "top.txt"), BytesOf("at the top"));
 }
 
 TEST_F(PackTest, OneManagerFollowsItsCurrentFolder) {
@@ -122,9 +116,9 @@ TEST_F(PackTest, OneManagerFollowsItsCurrentFolder) {
 
 TEST_F(PackTest, ExactNameFirstThenAnyCase) {
   WriteStandardPack();
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "case", "Name.txt"), Bytes("upper"));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "case", "name.txt"), Bytes("lower"));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "GADGET/Stg", "32_stg_point1.DDS"), Bytes("point one"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "case", "Name.txt"), BytesOf("upper"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "case", "name.txt"), BytesOf("lower"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "GADGET/Stg", "32_stg_point1.DDS"), BytesOf("point one"));
 }
 
 TEST_F(PackTest, MissingThingsGiveSizeZeroAndReadNothing) {
@@ -216,7 +210,7 @@ TEST_F(PackTest, TamperedEntryFailsItsCheckAndOthersStillRead) {
   }
   WriteFileBytes(pak, bytes);
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "other", "Logo.dds").empty());
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "gadget/stg", "32_STG_POINT1.dds"), Bytes("point one"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "gadget/stg", "32_STG_POINT1.dds"), BytesOf("point one"));
 }
 
 // Where an entry's stored bytes start and how many there are, found by
@@ -251,9 +245,9 @@ TEST_F(PackTest, StandardZipToolEntriesInTheAe2FormRead) {
   WriteFileBytes(root_ + ".pak", zip);
   std::string words;
   for (int i = 0; i < 200; ++i) words += "the quick brown fox jumps over the lazy dog\n";
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "hello.txt"), Bytes("Hello from a standard zip tool.\n"));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "words.txt"), Bytes(words));
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), Bytes("tiny"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "hello.txt"), BytesOf("Hello from a standard zip tool.\n"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "folder", "words.txt"), BytesOf(words));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), BytesOf("tiny"));
   EXPECT_TRUE(ReadFromPack(root_, "not-the-password", "folder", "words.txt").empty());
 }
 
@@ -294,7 +288,7 @@ TEST_F(PackTest, EntryOfAnUnknownEncryptionReadsAsNothing) {
   WriteFileBytes(root_ + ".pak", zip);
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "folder", "hello.txt").empty());
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "FOLDER", "HELLO.TXT").empty());
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), Bytes("tiny"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "", "tiny.txt"), BytesOf("tiny"));
   plat::PackFileManager* manager = new plat::PackFileManager();
   manager->SetRootPath(0, root_.c_str(), kPassword);
   EXPECT_FALSE(manager->RootReadable());  // the first entry is the one refused
@@ -318,7 +312,7 @@ TEST_F(PackTest, Ae1EntryWithAWrongCrcReadsAsNothing) {
   }
   WriteFileBytes(root_ + ".pak", bytes);
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "", "top.txt").empty());
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), Bytes("from folder one"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), BytesOf("from folder one"));
 }
 
 // Start-up's check: the archive opens and an entry reads with the password.
@@ -387,29 +381,29 @@ TEST_F(PackTest, WriterStoresEncryptedEntriesWithFixedTimes) {
 
 TEST_F(PackTest, WriterReplacesAnEntryAddedTwice) {
   plat::PackWriter writer(root_ + ".pak", kPassword);
-  writer.Add("other/a.txt", Bytes("first"));
-  writer.Add("other/a.txt", Bytes("second"));
+  writer.Add("other/a.txt", BytesOf("first"));
+  writer.Add("other/a.txt", BytesOf("second"));
   writer.Add("other/empty.txt", {});
   ASSERT_TRUE(writer.Finish());
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "other", "a.txt"), Bytes("second"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "other", "a.txt"), BytesOf("second"));
   EXPECT_TRUE(ReadFromPack(root_, kPassword, "other", "empty.txt").empty());
 }
 
 TEST_F(PackTest, WriterFailsOnAnUnwritablePath) {
   plat::PackWriter writer((dir_ / "no-such-dir" / "data.pak").string(), kPassword);
-  writer.Add("a", Bytes("x"));
+  writer.Add("a", BytesOf("x"));
   EXPECT_FALSE(writer.Finish());
 }
 
 TEST_F(PackTest, ARewrittenPackIsReadAfresh) {
   WriteStandardPack();
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), Bytes("from folder one"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), BytesOf("from folder one"));
   {
     plat::PackWriter writer(root_ + ".pak", kPassword);
-    writer.Add("one/same.bin", Bytes("rewritten"));
+    writer.Add("one/same.bin", BytesOf("rewritten"));
     ASSERT_TRUE(writer.Finish());
   }
-  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), Bytes("rewritten"));
+  EXPECT_EQ(ReadFromPack(root_, kPassword, "one", "same.bin"), BytesOf("rewritten"));
 }
 
 TEST_F(PackTest, PartialReadCopiesOnlyWhatFits) {

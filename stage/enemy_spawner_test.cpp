@@ -54,7 +54,7 @@ Task* RecordEnemy(Enemy& e) {
   return nullptr;  // as if the pool were full: the record still counts as spawned
 }
 
-SpawnerOutput Recorder() {
+SpawnerOutput RecordingOutput() {
   SpawnerOutput out;
   out.enemy = RecordEnemy;
   out.centipede = [](Enemy& e, int s) {
@@ -100,7 +100,7 @@ class SpawnerTest : public ::testing::Test {
     ResetGlobalsToInitialValues();
     BuildTrigTables();
     g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
-    g_SpawnerOutput = Recorder();
+    g_SpawnerOutput = RecordingOutput();
     g_Log.clear();
     g_NextSpawnIndex = 0;
     g_StageFrame = 0;

@@ -26,8 +26,8 @@
 
 namespace {
 
-struct Dummy : Move {
-  Dummy(TaskList* list, float px, float py) : Move(list, px, py) {}
+struct StillMover : Move {
+  StillMover(TaskList* list, float px, float py) : Move(list, px, py) {}
 };
 
 class TimelineTest : public ::testing::Test {
@@ -61,7 +61,7 @@ class TimelineTest : public ::testing::Test {
   // Gives a list slots of a plain object, so tests can put things in it.
   static TaskList* Pool(TaskList*& list) {
     delete list;
-    list = new TaskList(static_cast<int>(sizeof(Dummy)), 8);
+    list = new TaskList(static_cast<int>(sizeof(StillMover)), 8);
     return list;
   }
 };
@@ -172,7 +172,7 @@ TEST_F(TimelineTest, StageSixNovelsStopThePlayUnlessNovelsAreOff) {
   EXPECT_EQ(g_GameState, GameState::StagePlay);
 
   // The mid-boss beaten after the scenery stopped: on to 7779.
-  Dummy* boss = new (Pool(g_BossList)->Take()) Dummy(g_BossList, 0, 0);
+  StillMover* boss = new (Pool(g_BossList)->Take()) StillMover(g_BossList, 0, 0);
   (void)boss;
   g_MidBossKills = 1;
   At(6000);
@@ -198,7 +198,7 @@ TEST_F(TimelineTest, StageSixNovelWithoutAPageIsOverAtOnce) {
 TEST_F(TimelineTest, StageSixEndsItsScenicStretchWhenNoEnemyIsLeft) {
   g_Stage = 6;
   Pool(g_EnemyTypeAList);
-  new (g_EnemyTypeAList->Take()) Dummy(g_EnemyTypeAList, 0, 0);
+  new (g_EnemyTypeAList->Take()) StillMover(g_EnemyTypeAList, 0, 0);
   At(13500);
   EXPECT_EQ(g_StageExitPhase, 0);
   g_EnemyTypeAList->Clear();
@@ -211,7 +211,7 @@ TEST_F(TimelineTest, TheMirrorsBreakAtFrame8900) {
   Pool(g_MirrorThorezList);
   for (int quality : {0, 2}) {
     g_QualityLevel = quality;
-    new (g_MirrorThorezList->Take()) Dummy(g_MirrorThorezList, 100, 100);
+    new (g_MirrorThorezList->Take()) StillMover(g_MirrorThorezList, 100, 100);
     g_Random.Seed(7);
     At(8900);
     EXPECT_TRUE(g_MirrorThorezList->Empty());

@@ -66,14 +66,14 @@ Trace Updates(std::initializer_list<const char*> names, const char* step = "upda
   return t;
 }
 
-Trace Join(std::initializer_list<Trace> parts) {
+Trace Joined(std::initializer_list<Trace> parts) {
   Trace t;
   for (const Trace& p : parts) t.insert(t.end(), p.begin(), p.end());
   return t;
 }
 
 TEST_F(WorldUpdateTest, StageOneWithTheFirstHeroineRunsEveryStepInOrder) {
-  const Trace expected = Join({
+  const Trace expected = Joined({
       Updates({"PlayerTask", "PlayerShot", "PSSCircleSiora", "PSSSiora"}),
       Updates({"EnemyTypeB", "EnemyTypeC", "EnemyTypeE", "EnemyTypeD", "EnemyTypeA"}),
       {"move:Boss", "update:LMD"},
@@ -95,27 +95,27 @@ TEST_F(WorldUpdateTest, StageOneWithTheFirstHeroineRunsEveryStepInOrder) {
 // The enemy lists of each stage, between the heroine's lists and the bullets.
 TEST_F(WorldUpdateTest, EachStageWalksItsEnemyListsInItsOrder) {
   const Trace expected[6] = {
-      Join({Updates({"EnemyTypeB", "EnemyTypeC", "EnemyTypeE", "EnemyTypeD", "EnemyTypeA"}), {"move:Boss", "update:LMD"}}),
-      Join({{"update:Jewel", "move:Jewel"},
+      Joined({Updates({"EnemyTypeB", "EnemyTypeC", "EnemyTypeE", "EnemyTypeD", "EnemyTypeA"}), {"move:Boss", "update:LMD"}}),
+      Joined({{"update:Jewel", "move:Jewel"},
             Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "SecondBoss"}),
             {"move:SecondBoss", "update:ButterflyBullet", "move:RocketPunch", "update:LaserTypeA"}}),
-      Join({Updates({"EnemyTypeE", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeA", "ThirdBoss"}),
+      Joined({Updates({"EnemyTypeE", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeA", "ThirdBoss"}),
             {"move:ThirdBoss", "move:EBulletTypeE", "update:Anchor", "move:Anchor", "update:WarpAnime"}}),
-      Join({Updates({"EnemyTypeD", "EnemyTypeE", "EnemyTypeF", "EnemyTypeA", "EnemyTypeB", "EnemyTypeC",
+      Joined({Updates({"EnemyTypeD", "EnemyTypeE", "EnemyTypeF", "EnemyTypeA", "EnemyTypeB", "EnemyTypeC",
                      "MirrorThorez", "FourthBoss"}),
             {"move:FourthBoss", "contacts:EnemyTypeE"}}),
-      Join({Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD"}),
+      Joined({Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD"}),
             {"move:Centipede", "update:Partition", "update:EnemyTypeF", "update:FifthBoss", "move:FifthBoss",
              "move:Bit"},
             Updates({"Water", "LaserTypeA", "MissileTarget", "Missile"})}),
-      Join({Updates({"EnemyTypeD", "EnemyTypeC", "EnemyTypeA", "EnemyTypeB", "EnemyTypeE"}),
+      Joined({Updates({"EnemyTypeD", "EnemyTypeC", "EnemyTypeA", "EnemyTypeB", "EnemyTypeE"}),
             {"move:Knight", "update:WarpAnime", "move:Boss", "move:SixthBoss", "update:SixthBoss",
              "update:LMD", "update:Lance", "move:Lance", "update:Feather"}}),
   };
   for (int stage = 1; stage <= 6; ++stage) {
     SCOPED_TRACE(stage);
     EXPECT_EQ(Between(Run(stage), "update:PSSSiora", "update:EBulletTypeA"),
-              Join({{"update:PSSSiora"}, expected[stage - 1]}));
+              Joined({{"update:PSSSiora"}, expected[stage - 1]}));
   }
   // Stage 6 walks the black holes before everything else while in play.
   EXPECT_EQ(Run(6).front(), "update:BlackHole");
@@ -124,18 +124,18 @@ TEST_F(WorldUpdateTest, EachStageWalksItsEnemyListsInItsOrder) {
 TEST_F(WorldUpdateTest, EachStageResolvesDestructionAndRunsItsFormHandlers) {
   const auto destroy = [](std::initializer_list<const char*> names) { return Updates(names, "destroy"); };
   const Trace expected[6] = {
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
             {"call:BossFormStage1"}}),
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
             {"call:BossFormStage2", "destroy:Jewel"}}),
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF",
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF",
                      "Anchor"}),
             {"call:BossFormStage3"}}),
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "EnemyTypeF"}),
             {"call:BossFormStage4"}}),
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD"}), {"call:BossFormStage5"},
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD"}), {"call:BossFormStage5"},
             destroy({"Centipede", "Partition", "EnemyTypeF", "Water", "Bit"})}),
-      Join({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "Knight"}),
+      Joined({destroy({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "Knight"}),
             {"call:MidBossStage6", "call:BossFormStage6", "update:Debris"}}),
   };
   for (int stage = 1; stage <= 6; ++stage) {
@@ -155,23 +155,23 @@ TEST_F(WorldUpdateTest, TheSpecialsHitSetOfEachStageRunsWhileItRuns) {
   const char* boss = "arsmagna boss";
   const Trace tail = hit(b, {"EBulletTypeB", "EBulletTypeC", "EBulletTypeD", "EBulletTypeE"});
   const Trace expected[6] = {
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}), hit(boss, {"Boss"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}), hit(boss, {"Boss"}),
             hit(b, {"EBulletTypeA"})}),
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
             hit(boss, {"SecondBoss"}), hit(e, {"Jewel"}), hit(b, {"ButterflyBullet", "EBulletTypeA"})}),
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
             hit(boss, {"ThirdBoss"}), hit(e, {"Anchor"}), hit(b, {"EBulletTypeA"})}),
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE"}),
             hit(boss, {"FourthBoss"}), hit(b, {"EBulletTypeA"})}),
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeD", "EnemyTypeE", "Centipede"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeD", "EnemyTypeE", "Centipede"}),
             hit(boss, {"FifthBoss"}), hit(b, {"Missile"}), hit(e, {"Bit"}), hit(b, {"EBulletTypeA"})}),
-      Join({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "Knight"}),
+      Joined({hit(e, {"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE", "Knight"}),
             hit(b, {"Lance", "Feather"}), hit(boss, {"Boss", "SixthBoss"}), hit(b, {"EBulletTypeA"})}),
   };
   for (int stage = 1; stage <= 6; ++stage) {
     SCOPED_TRACE(stage);
     EXPECT_EQ(Between(Run(stage), "update:DamageEffect", "call:HandlePlayerHit"),
-              Join({{"update:DamageEffect"}, expected[stage - 1], tail}));
+              Joined({{"update:DamageEffect"}, expected[stage - 1], tail}));
   }
   g_GameState = GameState::BossBattle;
   const Trace t = Run(4);
@@ -182,7 +182,7 @@ TEST_F(WorldUpdateTest, TheSpecialsHitSetOfEachStageRunsWhileItRuns) {
 // bullet erasing and the hit on the heroine still run. The power-up's hit
 // set does not wait for the request.
 TEST_F(WorldUpdateTest, ACutInRequestOrTitleCardHoldsTheFieldStill) {
-  const Trace held = Join({Updates({"EBulletTypeB", "EBulletTypeC", "EBulletTypeD", "EBulletTypeE"}, "arsmagna bullets"),
+  const Trace held = Joined({Updates({"EBulletTypeB", "EBulletTypeC", "EBulletTypeD", "EBulletTypeE"}, "arsmagna bullets"),
                            {"call:HandlePlayerHit"},
                            Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE",
                                     "EnemyTypeF"},
@@ -220,7 +220,7 @@ TEST_F(WorldUpdateTest, TheOtherHeroinesWalkTheirOwnLists) {
   EXPECT_EQ(Trace(t.begin(), t.begin() + 5),
             Updates({"PlayerTask", "PlayerShot", "PSSCircleLapis", "SpilitBullet", "ArsMagnaSpilit"}));
   EXPECT_EQ(Between(t, "post:PlayerTask", "bounce:EBulletTypeA"),
-            Join({Updates({"PlayerTask", "PlayerShot", "PSSCircleLapis", "SpilitBullet"}, "post")}));
+            Joined({Updates({"PlayerTask", "PlayerShot", "PSSCircleLapis", "SpilitBullet"}, "post")}));
   SelectedHeroine() = 3;
   t = Run(1);
   EXPECT_EQ(Trace(t.begin(), t.begin() + 4), Updates({"PlayerTask", "PlayerShot", "PSSCircleThorez", "PSSThorez"}));
@@ -229,7 +229,7 @@ TEST_F(WorldUpdateTest, TheOtherHeroinesWalkTheirOwnLists) {
 }
 
 TEST_F(WorldUpdateTest, WallsOfStagesFourAndFiveOnlyWhileTimeMoves) {
-  const Trace walls4 = Join({Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE",
+  const Trace walls4 = Joined({Updates({"EnemyTypeA", "EnemyTypeB", "EnemyTypeC", "EnemyTypeD", "EnemyTypeE",
                                       "EBulletTypeA", "EBulletTypeB", "EBulletTypeC", "EBulletTypeD",
                                       "EBulletTypeE"},
                                      "walls")});
@@ -248,23 +248,23 @@ TEST_F(WorldUpdateTest, WallsOfStagesFourAndFiveOnlyWhileTimeMoves) {
 
 // The per-class loops delete an object whose routine returns 0 and go on
 // with the next; the pair passes delete the second object on 0.
-struct Dummy : Move {
-  Dummy(TaskList* list, int i) : Move(list, 0, 0), id(i) {}
+struct NumberedMover : Move {
+  NumberedMover(TaskList* list, int i) : Move(list, 0, 0), id(i) {}
   int id;
 };
 
 TEST(WorldLoops, MoveEachAndPairPassDeleteOnZero) {
-  TaskList a(static_cast<int>(sizeof(Dummy)), 8);
-  TaskList b(static_cast<int>(sizeof(Dummy)), 8);
-  for (int i = 0; i < 4; ++i) new (a.Take()) Dummy(&a, i);
-  for (int i = 0; i < 3; ++i) new (b.Take()) Dummy(&b, 10 + i);
-  MoveEach(&a, [](Task* t) { return static_cast<Dummy*>(t)->id % 2; });
+  TaskList a(static_cast<int>(sizeof(NumberedMover)), 8);
+  TaskList b(static_cast<int>(sizeof(NumberedMover)), 8);
+  for (int i = 0; i < 4; ++i) new (a.Take()) NumberedMover(&a, i);
+  for (int i = 0; i < 3; ++i) new (b.Take()) NumberedMover(&b, 10 + i);
+  MoveEach(&a, [](Task* t) { return static_cast<NumberedMover*>(t)->id % 2; });
   EXPECT_EQ(a.Count(), 2);
   static std::vector<std::pair<int, int>> pairs;
   pairs.clear();
   PairPass(&a, &b, [](Task* other, Task* wall) {
-    pairs.emplace_back(static_cast<Dummy*>(wall)->id, static_cast<Dummy*>(other)->id);
-    return static_cast<Dummy*>(other)->id == 11 ? 0 : 1;
+    pairs.emplace_back(static_cast<NumberedMover*>(wall)->id, static_cast<NumberedMover*>(other)->id);
+    return static_cast<NumberedMover*>(other)->id == 11 ? 0 : 1;
   });
   EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 10}, {1, 11}, {1, 12}, {3, 10}, {3, 12}}));
   EXPECT_EQ(b.Count(), 2);

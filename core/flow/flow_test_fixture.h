@@ -50,6 +50,9 @@ inline void ResetFlow() {
   g_BgmOff = 1;
 }
 
+// The flow's state as a number.
+inline int State() { return static_cast<int>(g_GameState); }
+
 // Runs the flow in a scratch folder: quitting writes ./system/system.bin.
 class FlowTest : public ::testing::Test {
  protected:

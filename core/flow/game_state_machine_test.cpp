@@ -32,8 +32,7 @@ namespace {
 
 using flow_test::FlowTest;
 using flow_test::ResetFlow;
-
-int State() { return static_cast<int>(g_GameState); }
+using flow_test::State;
 
 // At quality 3 a stage reads its loose enemy table itself: a table of ten
 // tail records for stage 1 on "page".

@@ -22,8 +22,7 @@
 namespace {
 
 using flow_test::FlowTest;
-
-int State() { return static_cast<int>(g_GameState); }
+using flow_test::State;
 
 class PlayMenusTest : public FlowTest {
  protected:
