@@ -556,18 +556,21 @@ inline void EndProgram() {
 }
 
 // --- Single runs from a clean slate, for the fuzzers and the soak: each
-// input starts as a fresh program would, whatever the last one left.
+// input starts as a fresh program would, whatever the last one left. The
+// pools are the exception: the program makes them once and every game
+// after the first meets them as the last game left them, emptied, so a run
+// does the same (making and freeing them took most of a short run's time).
 
 // The general generator's state at the start of such a run.
 inline constexpr std::uint32_t kGeneralSeed = 77;
 
-// Everything a run starts from, as a fresh program gives it: pools, tables,
-// the heroine's parameters, no cards, silence, and the stage's table read
-// from `table` (a table file's bytes).
+// Everything a run starts from, as a fresh program gives it: pools (made
+// once), tables, the heroine's parameters, no cards, silence, and the
+// stage's table read from `table` (a table file's bytes).
 inline void PrepareGameWithTable(const RunSpec& spec, std::vector<std::uint8_t> table) {
   ResetGlobalsToInitialValues();
   BuildTrigTables();
-  CreateGamePools();
+  if (*kGamePools[0].list == nullptr) CreateGamePools();
   g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
   // Tile 1 everywhere until a stage file says otherwise, as at start-up.
   for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) layout->fill(1);
@@ -607,11 +610,11 @@ inline void BeginPlay() {
 }
 
 
-// Everything the run made, given back.
+// Everything the run made, given back, but the emptied pools, which the
+// next run takes over as a next game would.
 inline void EndRun() {
   ResetStageTasks();
   g_ReplayPlaying = 0;
-  DestroyAllPools();
   FreeTrigTables();
   g_ChildEnemyRecords.clear();
   g_StageEnemyTable.clear();
