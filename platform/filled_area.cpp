@@ -32,11 +32,15 @@ int ClipAgainst(const Point* in, int n, Point* out, Side side) {
 }  // namespace
 
 double FilledArea(const std::vector<Vertex>& triangles, int width, int height) {
+  return FilledArea(triangles.data(), triangles.size(), width, height);
+}
+
+double FilledArea(const Vertex* triangles, std::size_t count, int width, int height) {
   // Pixel i covers [i - 0.5, i + 0.5) around its centre.
   const double left = -0.5, top = -0.5;
   const double right = width - 0.5, bottom = height - 0.5;
   double total = 0;
-  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+  for (std::size_t t = 0; t + 2 < count; t += 3) {
     // A triangle cut by four edges has at most seven corners.
     Point a[8], b[8];
     for (int k = 0; k < 3; ++k) a[k] = Point{triangles[t + k].x, triangles[t + k].y};

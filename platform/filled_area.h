@@ -3,6 +3,7 @@
 // renderer, for benchmarks that weigh a frame by its pixels.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/graphics_device.h"
@@ -13,5 +14,7 @@ namespace plat {
 // within the target's width x height, summed. Culling is not applied:
 // every triangle counts.
 double FilledArea(const std::vector<Vertex>& triangles, int width, int height);
+// The same for `count` vertices from `first` (a part of a frame's list).
+double FilledArea(const Vertex* first, std::size_t count, int width, int height);
 
 }  // namespace plat

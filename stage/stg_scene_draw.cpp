@@ -27,6 +27,7 @@
 #include "world/warp_anime.h"
 
 HitMarkerAnimation g_HitMarker;
+FieldStepWatcher* g_FieldStepWatcher = nullptr;
 
 void DrawSceneryAroundBoss(DeviceContext& device, RenderResources& resources, float x, float y, float zoom) {
   for (TaskList* list : {g_FarBackGroundList, g_MiddleBackGroundList}) {
@@ -258,14 +259,24 @@ void DrawGameOverAndPrompt(DeviceContext& device, RenderResources& resources) {
 class DeviceSink final : public FieldDrawSink {
  public:
   DeviceSink(DeviceContext& device, RenderResources& resources) : device_(device), resources_(resources) {}
-  void List(const char*, TaskList* list) override {
+  void List(const char* name, TaskList* list) override {
     if (list != nullptr) list->DrawAll(device_, resources_);
+    Drawn(name);
   }
-  void Pass(const char*, TaskList* list, ListPass pass) override { pass(list, device_, resources_); }
+  void Pass(const char* name, TaskList* list, ListPass pass) override {
+    pass(list, device_, resources_);
+    Drawn(name);
+  }
   void Additive(bool on) override { device_.Get()->SetDestBlend(on ? plat::Blend::One : plat::Blend::InvSrcAlpha); }
-  void Call(const char*, FieldCall call) override { call(device_, resources_); }
+  void Call(const char* name, FieldCall call) override {
+    call(device_, resources_);
+    Drawn(name);
+  }
 
  private:
+  static void Drawn(const char* name) {
+    if (g_FieldStepWatcher != nullptr) g_FieldStepWatcher->Drawn(name);
+  }
   DeviceContext& device_;
   RenderResources& resources_;
 };

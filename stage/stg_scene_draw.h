@@ -37,6 +37,15 @@ class FieldDrawSink {
 // overlay states.
 void WalkStgScene(FieldDrawSink& sink);
 
+// Told by DrawStgScene, while set, each step's name once the step is drawn:
+// a benchmark weighs the steps by the pixels they fill. Unset in a game.
+class FieldStepWatcher {
+ public:
+  virtual ~FieldStepWatcher() = default;
+  virtual void Drawn(const char* step) = 0;
+};
+extern FieldStepWatcher* g_FieldStepWatcher;
+
 // --- The hit marker's animation: the counter ping-pongs between 0 and 104
 // and shows picture counter / 15 (kept for the whole run).
 struct HitMarkerAnimation {

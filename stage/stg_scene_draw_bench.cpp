@@ -22,9 +22,6 @@
 //                 the screen's 640 x 480 (what the renderer fills per frame,
 //                 in whole screens).
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +42,7 @@
 #include "core/ui_texts.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "records/save_data.h"
+#include "platform/bench_clock.h"
 #include "platform/filled_area.h"
 #include "platform/golden_frame.h"
 #include "platform/window.h"
@@ -64,24 +62,9 @@ constexpr int kEnemies = 60;
 constexpr int kBullets = 2000;
 constexpr int kRubble = 300;
 
-// Milliseconds on the monotonic clock. (<chrono> cannot be compiled with
-// the game's execution character set.)
-double ClockMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-double NowMs() { return ClockMs(CLOCK_MONOTONIC); }
-// The processor time of every thread of the process, the renderer's too: on
-// a machine busy with other work it varies much less than the wall clock.
-double CpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
-
-std::filesystem::path BuildFolder() {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  return n > 0 ? std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path()
-               : std::filesystem::path(".");
-}
+using plat::bench::ProgramFolder;
+double NowMs() { return plat::bench::WallMs(); }
+double CpuMs() { return plat::bench::ProcessCpuMs(); }
 
 int Count(std::initializer_list<TaskList*> lists) {
   int n = 0;
@@ -100,7 +83,7 @@ class HeaviestField {
     RenderResources::Create(resources_, context_.Get());
     SetDefaultRenderStates(context_.Get());
     g_Device = context_.Get();
-    SetPackRootName((BuildFolder() / "data").string());
+    SetPackRootName((ProgramFolder() / "data").string());
     SetPackPassword("");
     g_ColourDepth = 32;
     InstallUiFont();

@@ -40,30 +40,8 @@ namespace {
 using whole_run::RunSpec;
 using whole_run::RunTrace;
 
-// The runs: each heroine through stage 1, and one heroine through each
-// later stage, each with her own special, difficulty and control type,
-// played by a careful player (the script's seed is one with which she
-// lives) through the boss's defeat, or its forms' timeouts, to the result.
-struct RunCase {
-  int stage;
-  int heroine;
-  int difficulty;
-  std::uint32_t scriptSeed;
-};
-
-RunSpec SpecOf(const RunCase& c) {
-  RunSpec spec;
-  spec.stage = c.stage;
-  spec.heroine = c.heroine;
-  spec.variant = (c.stage + c.heroine) % 2;
-  spec.difficulty = c.difficulty;
-  spec.controlType = c.heroine - 1;
-  spec.careful = true;
-  spec.scriptSeed = c.scriptSeed;
-  // The boss's arrival and every form's whole time, and more.
-  spec.frameCap = packtool::BossSpawnFrame(c.stage) + 40000;
-  return spec;
-}
+using whole_run::RunCase;
+using whole_run::SpecOf;
 
 std::string RunName(const RunSpec& spec) {
   return "stage" + std::to_string(spec.stage) + "-heroine" + std::to_string(spec.heroine);
@@ -176,9 +154,7 @@ TEST_P(WholeRunReplayTest, PlaybackIsTheRunAgainFrameForFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WholeRunReplayTest,
-                         ::testing::Values(RunCase{1, 1, 1, 1}, RunCase{1, 2, 2, 9}, RunCase{1, 3, 3, 9},
-                                           RunCase{2, 2, 3, 6}, RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5},
-                                           RunCase{5, 2, 2, 8}, RunCase{6, 3, 4, 43}),
+                         ::testing::ValuesIn(whole_run::kStageRuns),
                          [](const ::testing::TestParamInfo<RunCase>& run) {
                            return "Stage" + std::to_string(run.param.stage) + "Heroine" +
                                   std::to_string(run.param.heroine);

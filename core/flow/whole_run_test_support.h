@@ -76,6 +76,36 @@ struct RunSpec {
   std::array<std::uint32_t, 6> stageSeeds{};
 };
 
+// The stage runs: each heroine through stage 1, and one heroine through
+// each later stage, each with her own special, difficulty and control type,
+// played by a careful player (the script's seed is one with which she
+// lives) through the boss's defeat, or its forms' timeouts, to the result.
+// The replay tests play them, and the drawn playback's benchmark times them.
+struct RunCase {
+  int stage;
+  int heroine;
+  int difficulty;
+  std::uint32_t scriptSeed;
+};
+
+inline constexpr std::array<RunCase, 8> kStageRuns = {
+    RunCase{1, 1, 1, 1}, RunCase{1, 2, 2, 9}, RunCase{1, 3, 3, 9}, RunCase{2, 2, 3, 6},
+    RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5}, RunCase{5, 2, 2, 8}, RunCase{6, 3, 4, 43}};
+
+inline RunSpec SpecOf(const RunCase& c) {
+  RunSpec spec;
+  spec.stage = c.stage;
+  spec.heroine = c.heroine;
+  spec.variant = (c.stage + c.heroine) % 2;
+  spec.difficulty = c.difficulty;
+  spec.controlType = c.heroine - 1;
+  spec.careful = true;
+  spec.scriptSeed = c.scriptSeed;
+  // The boss's arrival and every form's whole time, and more.
+  spec.frameCap = packtool::BossSpawnFrame(c.stage) + 40000;
+  return spec;
+}
+
 // The seed a fresh recording would have drawn from the clock, fixed so that
 // every build plays the same run.
 inline constexpr std::uint32_t kRecordingSeed = 4321;
