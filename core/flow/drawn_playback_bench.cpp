@@ -8,8 +8,9 @@
 // SDL_AUDIODRIVER=dummy, pinned with taskset to compare with the frame
 // budget (taskset -c 0,1 for two cores). The argument is the stage.
 //
-//   frames                      the frames timed (all but the first, which
-//                               also loads the stage's pictures)
+//   frames                      the frames timed: those that start on the
+//                               field, but the first, which also loads the
+//                               stage's pictures
 //   median_ms p95_ms p99_ms max_ms   frame times on the wall clock
 //   cpu_ms                      processor time per frame, all threads
 //   over_16_7ms                 frames slower than a 60th of a second
@@ -211,6 +212,7 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
   for (auto _ : state) {
     log = FrameLog{};
     bool loaded = false;
+    bool field = true;  // the frame started on the field (the playback starts there)
     double wallStart = 0;
     double cpuStart = 0;
     g_FieldStepWatcher = &marks;
@@ -230,8 +232,9 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
       d->ReadBackBuffer(picture);
       const double wall = plat::bench::WallMs() - wallStart;
       const double cpu = plat::bench::ProcessCpuMs() - cpuStart;
-      if (loaded) log.Add(wall, cpu, drawn, marks, picture);
+      if (loaded && field) log.Add(wall, cpu, drawn, marks, picture);
       loaded = true;
+      field = whole_run::InPlay();
       cpuStart = plat::bench::ProcessCpuMs();
       wallStart = plat::bench::WallMs();
     });
