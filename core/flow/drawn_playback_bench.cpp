@@ -8,9 +8,11 @@
 // SDL_AUDIODRIVER=dummy, pinned with taskset to compare with the frame
 // budget (taskset -c 0,1 for two cores). The argument is the stage.
 //
-//   frames                      the frames timed: those that start on the
-//                               field, but the first, which also loads the
-//                               stage's pictures
+//   frames                      the frames timed: those that start and end
+//                               on the field (not the one that leaves it for
+//                               the result or, downed, the replay list), but
+//                               the first, which also loads the stage's
+//                               pictures
 //   median_ms p95_ms p99_ms max_ms   frame times on the wall clock
 //   cpu_ms                      processor time per frame, all threads
 //   over_16_7ms                 frames slower than a 60th of a second
@@ -20,6 +22,11 @@
 //                               it filled (every triangle's area within the
 //                               screen, each pass counted) in whole screens
 //   max_screens                 the most any frame filled
+//   as_recorded                 the frames, from the first, in which the
+//                               drawn playback is still the game recorded
+//                               undrawn (its fingerprint, taken after the
+//                               frame's time is counted); frames beyond it
+//                               are the drawn game's own
 //
 // The fill of the field's drawing steps is printed (standard error) for the
 // slowest frame and, per frame, over the frames slower than 16.7 ms. With
@@ -152,6 +159,7 @@ struct FrameLog {
   double slowestQuads = 0;
   double slowestPx = 0;
   double maxPx = 0;
+  std::size_t asRecorded = 0;
   StepFill slowestSteps;
   StepFill overSteps;  // summed over the frames over the budget
   plat::Image slowestPicture;
@@ -213,6 +221,8 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
     log = FrameLog{};
     bool loaded = false;
     bool field = true;  // the frame started on the field (the playback starts there)
+    std::size_t frame = 0;
+    bool same = true;
     double wallStart = 0;
     double cpuStart = 0;
     g_FieldStepWatcher = &marks;
@@ -232,9 +242,16 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
       d->ReadBackBuffer(picture);
       const double wall = plat::bench::WallMs() - wallStart;
       const double cpu = plat::bench::ProcessCpuMs() - cpuStart;
-      if (loaded && field) log.Add(wall, cpu, drawn, marks, picture);
+      const bool stays = whole_run::InPlay();
+      if (loaded && field && stays) log.Add(wall, cpu, drawn, marks, picture);
+      if (field && same && frame < recorded.fingerprints.size() &&
+          whole_run::FrameFingerprint() == recorded.fingerprints[frame]) {
+        log.asRecorded = ++frame;
+      } else {
+        same = false;
+      }
       loaded = true;
-      field = whole_run::InPlay();
+      field = stays;
       cpuStart = plat::bench::ProcessCpuMs();
       wallStart = plat::bench::WallMs();
     });
@@ -259,6 +276,7 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
   state.counters["slowest_quads"] = log.slowestQuads;
   state.counters["slowest_screens"] = log.slowestPx / kScreen;
   state.counters["max_screens"] = log.maxPx / kScreen;
+  state.counters["as_recorded"] = static_cast<double>(log.asRecorded);
   std::fprintf(stderr, "stage %d, slowest frame %zu (%.1f ms), screens by step: %s\n", stage, log.slowest + 1,
                sorted.empty() ? 0.0 : sorted.back(), Largest(log.slowestSteps, 1).c_str());
   if (log.over > 0) {
