@@ -26,9 +26,10 @@ class SixthBoss : public PendingBoss {
 
   // One frame of the class's own logic; always 1.
   int Move();
-  // Drawn by the stage's draw pass (the virtual draw stays empty). The draw
-  // also moves the pose on, which the form-3 logic waits for.
+  // Drawn by the stage's draw pass (the virtual draw stays empty).
   void DrawBoss(DeviceContext& device, RenderResources& resources);
+  // The pose's next counted frame (and, at its end, the next pose).
+  void StepPose();
   // Form 2's window in place of the sprite and overlays.
   void DrawWindow(DeviceContext& device, RenderResources& resources, plat::Texture* picture);
   // A pending charge start: the charge pose and its sounds.
@@ -114,6 +115,11 @@ int MoveSixthBoss(Task* boss);
 // waits for one in the final idle pose.
 void SetSixthBossGoOn(Task* boss);
 int SixthBossPhase(Task* boss);
+// Every object's pose one frame on, once a stepped frame after all that
+// reads the pose (the form-3 logic and the stage's timeline) has run. The
+// form-3 logic waits for poses, so they are part of the game and move on
+// whether or not the frame is drawn.
+void StepSixthBossPoses();
 
 // The draw pass of g_SixthBossList, head to tail.
 void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources);

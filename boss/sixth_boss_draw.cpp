@@ -92,6 +92,22 @@ void SixthBoss::StartChargeLook() {
   PostBossEffect(kChannelChargeOther);
 }
 
+void SixthBoss::StepPose() {
+  if (pose < 0 || pose > kTransform || g_TimeStep == 0) return;
+  animCounter += 1;
+  if (animCounter >= SixthBossPoseLength(pose)) {
+    animCounter = 0;
+    pose = LookOf(pose).next;
+  }
+}
+
+void StepSixthBossPoses() {
+  if (g_SixthBossList == nullptr) return;
+  for (Task* t = g_SixthBossList->First(); t != g_SixthBossList->ActiveSentinel(); t = t->next) {
+    static_cast<SixthBoss*>(t)->StepPose();
+  }
+}
+
 void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {
   if (pose < 0 || pose > kTransform) return;
   plat::GraphicsDevice* d = device.Get();
@@ -106,14 +122,6 @@ void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {
       DrawQuad(d, quad, picture, trailQuads[static_cast<std::size_t>(i)], colour, facingLeft);
     }
   }
-  if (g_TimeStep != 0) {
-    animCounter += 1;
-    if (animCounter >= SixthBossPoseLength(pose)) {
-      animCounter = 0;
-      pose = LookOf(pose).next;
-    }
-  }
-
   if (windowDraw == 1) {
     DrawWindow(device, resources, picture);
     return;

@@ -74,7 +74,9 @@ class SixthBossDrawTest : public FieldScreenTest {
     }
   }
   // The battle's layers in the field's order, without the HUD.
+  // The poses' step of a played frame, then its draw.
   void Frame() {
+    StepSixthBossPoses();
     plat::GraphicsDevice* d = context_.Get();
     ASSERT_EQ(d->BeginScene(), plat::Result::Ok);
     d->Clear(0xFF000000u);

@@ -46,9 +46,11 @@ class SixthBossTest : public BossTest {
     return b;
   }
   // One frame as the stage runs it: the class's step, the engine's, the draw.
+  // A frame as the game steps it: the boss, its pose, then the draw.
   void Frame(SixthBoss& b) {
     b.Move();
     b.Update();
+    b.StepPose();
     b.DrawBoss(context_, resources_);
   }
   // Puts the boss into action a on its first frame.
@@ -492,17 +494,21 @@ TEST_F(SixthBossTest, PosesPlayTheirLengthAndPassOn) {
                         Case{0, 32, 0}, Case{7, 32, 7}}) {
     b->pose = c.pose;
     b->animCounter = 0;
-    for (int f = 1; f < c.frames; ++f) b->DrawBoss(context_, resources_);
+    for (int f = 1; f < c.frames; ++f) b->StepPose();
     EXPECT_EQ(b->pose, c.pose) << c.pose;
-    b->DrawBoss(context_, resources_);
+    b->StepPose();
     EXPECT_EQ(b->pose, c.next) << c.pose;
     EXPECT_EQ(b->animCounter, 0);
   }
-  // With the game standing still nothing moves on.
-  g_TimeStep = 0;
+  // Drawing moves nothing on: a frame not drawn is the same game.
   b->pose = 9;
   b->animCounter = 47;
-  b->DrawBoss(context_, resources_);
+  for (int f = 0; f < 3; ++f) b->DrawBoss(context_, resources_);
+  EXPECT_EQ(b->pose, 9);
+  EXPECT_EQ(b->animCounter, 47);
+  // With the game standing still nothing moves on.
+  g_TimeStep = 0;
+  b->StepPose();
   EXPECT_EQ(b->pose, 9);
   EXPECT_EQ(b->animCounter, 47);
   EXPECT_EQ(SixthBossPicture(12, 151), g_FinalBossChangeTextures[10]);

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/stage_end.h"
 #include "world/player_date.h"
+#include "boss/sixth_boss.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
 #include "world/pending_stage_calls.h"
@@ -73,6 +74,7 @@ void RunPlayStep() {
     StepScreenShake(g_GameState == GameState::BossBattle);
     if (g_GameState == GameState::StagePlay) RunStageTimeline();
     AdvanceStageClock();
+    StepSixthBossPoses();
   } else if (g_Paused == 0 && g_PlayerAlive == 0) {
     // Out of the field the world stands, but her fall goes on: the
     // continue menu waits for her at y 800.

@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "boss/sixth_boss.h"
 #include "novel/novel_scripts.h"
 #include "world/player_date.h"
 #include "world/pending_stage_calls.h"
@@ -358,6 +359,29 @@ TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {
   RunPlayStep();
   EXPECT_EQ(g_StageClock, 42);
   g_PlayerDate.position[1] = 240.0f;
+}
+
+// The last boss's poses are part of the game (its final form waits for
+// them): they move on with the play step, drawn or not, and stand while the
+// play is paused.
+TEST_F(TimelineTest, TheLastBossesPosesMoveOnWithThePlayStepAlone) {
+  g_Stage = 6;
+  g_GameState = GameState::BossBattle;
+  Enemy record{};
+  SixthBoss* b = NewSixthBoss(record, 10);
+  ASSERT_NE(b, nullptr);
+  b->pose = 6;  // 32 frames, then pose 7
+  b->animCounter = 0;
+  for (int f = 1; f < 32; ++f) RunPlayStep();
+  EXPECT_EQ(b->pose, 6);
+  EXPECT_EQ(b->animCounter, 31);
+  g_Paused = 1;
+  RunPlayStep();
+  EXPECT_EQ(b->animCounter, 31);
+  g_Paused = 0;
+  RunPlayStep();
+  EXPECT_EQ(b->pose, 7);
+  EXPECT_EQ(b->animCounter, 0);
 }
 
 // The scenery change before the stage-6 boss: the heroine flies off, the
