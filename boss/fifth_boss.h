@@ -31,6 +31,9 @@ class FifthBoss : public PendingBoss {
   // The whole picture of one boss (the stage's pass calls it, not the
   // virtual draw). The lens is made in the 128 x 128 target of `resources`.
   void DrawBoss(DeviceContext& device, RenderResources& resources);
+  // One stepped frame of the cloak while the lens is on: the lens, then the
+  // boss's fade (out while cloaked, back in after).
+  void StepCloak();
 
   // The steps of Move.
   void BeginBattle();
@@ -90,6 +93,11 @@ class FifthBoss : public PendingBoss {
   // normal draw back once it is out.
   void StepLens();
 };
+
+// Every boss's cloak one frame on, once a stepped frame after the world's
+// update: the fade decides whether shots can hit the boss, so it is part of
+// the game and moves on whether or not the frame is drawn.
+void StepFifthBossCloaks();
 
 // The grid point g (0..8) of the last form's moves.
 Point2f FifthBossGridPoint(int g);

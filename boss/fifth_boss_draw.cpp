@@ -110,7 +110,6 @@ void FifthBoss::DrawWarp(DeviceContext& device, RenderResources& resources, plat
     d->SetSrcBlend(plat::Blend::DestAlpha);
     d->SetDestBlend(plat::Blend::Zero);
     d->SetColourOp(plat::TextureOp::Modulate);
-    StepLens();
     DrawNearLayerOffset(device, resources, x, y, warpZoom);
     d->SetColourOp(plat::TextureOp::Modulate);
     d->SetColourArg1(plat::TextureArg::Texture);
@@ -124,20 +123,29 @@ void FifthBoss::DrawWarp(DeviceContext& device, RenderResources& resources, plat
     d->SetAlphaFunc(plat::Compare::Greater);
     DrawQuad(d, quad, lens, spriteCorners, kWhite, 1);
     d->SetAlphaTestEnable(false);
-  } else {
-    // No device (a test of the logic): the lens still zooms.
-    StepLens();
   }
 
+  const auto colour = static_cast<std::uint32_t>(definition->colour);
+  if (ChannelOf(colour, 24) > 0.0f) DrawQuad(d, quad, pose, spriteCorners, colour, facingLeft);
+}
+
+void FifthBoss::StepCloak() {
+  if (drawMode != 1) return;
+  StepLens();
+  if (g_TimeStep == 0) return;
   // The boss fades out while cloaked and back in after.
   auto colour = static_cast<std::uint32_t>(definition->colour);
   float alpha = ChannelOf(colour, 24);
-  if (g_TimeStep != 0) {
-    alpha = cloaked == 0 ? std::min(alpha + 1.0f / 110.0f, 1.0f) : std::max(alpha - 1.0f / 55.0f, 0.0f);
-    colour = PackArgb(ChannelOf(colour, 16), ChannelOf(colour, 8), ChannelOf(colour, 0), alpha);
-    definition->colour = static_cast<std::int32_t>(colour);
+  alpha = cloaked == 0 ? std::min(alpha + 1.0f / 110.0f, 1.0f) : std::max(alpha - 1.0f / 55.0f, 0.0f);
+  colour = PackArgb(ChannelOf(colour, 16), ChannelOf(colour, 8), ChannelOf(colour, 0), alpha);
+  definition->colour = static_cast<std::int32_t>(colour);
+}
+
+void StepFifthBossCloaks() {
+  if (g_FifthBossList == nullptr) return;
+  for (Task* t = g_FifthBossList->First(); t != g_FifthBossList->ActiveSentinel(); t = t->next) {
+    static_cast<FifthBoss*>(t)->StepCloak();
   }
-  if (alpha > 0.0f) DrawQuad(d, quad, pose, spriteCorners, colour, facingLeft);
 }
 
 void DrawFifthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources) {

@@ -85,7 +85,10 @@ TEST_F(FifthBossDrawTest, TheCloakingLensShowsTheSceneryThroughTheBoss) {
   boss_->drawMode = 1;
   boss_->cloaked = 1;
   boss_->warpZoom = 15.0f;
-  DrawBoss(45);
+  Frames(45, [this] {
+    StepFifthBossCloaks();
+    boss_->DrawBoss(context_, resources_);
+  });
   EXPECT_EQ(static_cast<std::uint32_t>(record_.colour) >> 24, 30u);
   EXPECT_NEAR(boss_->warpZoom, 10.5f, 0.01f);
   Expect("fifth_boss_lens");

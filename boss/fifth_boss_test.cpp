@@ -732,39 +732,49 @@ TEST_F(FifthBossTest, TheCloakFadesTheBossAndZoomsTheLens) {
   b->warpZoom = 15.0f;
   b->cloaked = 1;
   b->drawMode = 1;
+  // Drawing moves nothing of it: a frame not drawn is the same game.
+  for (int i = 0; i < 5; ++i) b->DrawBoss(context_, resources_);
+  EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour), 0xFFFFFFFFu);
+  EXPECT_EQ(b->warpZoom, 15.0f);
+  // A frame as the game steps it: the cloak, then the draw.
+  auto frame = [this, b] {
+    StepFifthBossCloaks();
+    b->DrawBoss(context_, resources_);
+  };
   int frames = 0;
   while ((static_cast<std::uint32_t>(Tail(14).colour) >> 24) != 0 && frames < 200) {
-    b->DrawBoss(context_, resources_);
+    frame();
     ++frames;
   }
   EXPECT_EQ(frames, 51);
-  for (int i = frames; i < 110; ++i) b->DrawBoss(context_, resources_);
+  for (int i = frames; i < 110; ++i) frame();
   EXPECT_NEAR(b->warpZoom, 4.0f, 0.05f);
   g_TimeStep = 0;
   const float zoom = b->warpZoom;
-  b->DrawBoss(context_, resources_);
+  frame();
   EXPECT_EQ(b->warpZoom, zoom);
   g_TimeStep = 1;
   b->cloaked = 0;
   int back = 0;
   while (b->drawMode == 1 && back < 300) {
-    b->DrawBoss(context_, resources_);
+    frame();
     ++back;
   }
   EXPECT_EQ(back, 110);
   EXPECT_GE(b->warpZoom, 15.0f);
   EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour) >> 24, 220u);
   EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour) & 0xFFFFFFu, 0xFFFFFFu);
-  // While the lens is on, the pose stands still.
-  EXPECT_EQ(b->animCounter, 0);
-  b->DrawBoss(context_, resources_);
+  // While the lens is on, the pose stands still; the frame whose step ended
+  // it already draws the normal pose.
   EXPECT_EQ(b->animCounter, 1);
+  frame();
+  EXPECT_EQ(b->animCounter, 2);
   // Uncloaked before the lens has closed at all: the normal draw is back at
   // the next frame, not never.
   b->drawMode = 1;
   b->cloaked = 0;
   b->warpZoom = 15.0f;
-  b->DrawBoss(context_, resources_);
+  frame();
   EXPECT_EQ(b->drawMode, 0);
 }
 

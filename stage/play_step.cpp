@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/stage_end.h"
 #include "world/player_date.h"
+#include "boss/fifth_boss.h"
 #include "boss/sixth_boss.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
@@ -75,6 +76,7 @@ void RunPlayStep() {
     if (g_GameState == GameState::StagePlay) RunStageTimeline();
     AdvanceStageClock();
     StepSixthBossPoses();
+    StepFifthBossCloaks();
   } else if (g_Paused == 0 && g_PlayerAlive == 0) {
     // Out of the field the world stands, but her fall goes on: the
     // continue menu waits for her at y 800.

@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
+#include "boss/fifth_boss.h"
 #include "boss/sixth_boss.h"
 #include "novel/novel_scripts.h"
 #include "world/player_date.h"
@@ -37,6 +38,9 @@ class TimelineTest : public ::testing::Test {
     ResetGlobalsToInitialValues();
     BuildTrigTables();  // the particles of the bursts fly by the tables
     CreateGamePools();
+    // The heroine where a stage starts her (the record lives for the run, so
+    // a test before this one left her wherever it ended).
+    g_PlayerDate.Start();
     g_GameState = GameState::StagePlay;
     g_StageClock = g_StageFrame = 0;
     g_BeatHold = g_MidBossKills = g_MidBossWindow1 = g_MidBossWindow2 = 0;
@@ -382,6 +386,42 @@ TEST_F(TimelineTest, TheLastBossesPosesMoveOnWithThePlayStepAlone) {
   RunPlayStep();
   EXPECT_EQ(b->pose, 7);
   EXPECT_EQ(b->animCounter, 0);
+}
+
+// The stage-5 boss's cloak decides whether shots can hit it, so its lens
+// and fade move on with the play step, drawn or not, and stand in a pause.
+TEST_F(TimelineTest, TheFifthBossesCloakMovesOnWithThePlayStepAlone) {
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  Enemy record{};
+  record.colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  record.durability = 1000.0f;  // not downed by the world's update
+  FifthBoss* b = NewFifthBoss(record, 0);
+  ASSERT_NE(b, nullptr);
+  // Cloaked, as its moves cloak it.
+  b->warpZoom = 15.0f;
+  b->cloaked = 1;
+  b->drawMode = 1;
+  const auto alpha = [&record] { return static_cast<std::uint32_t>(record.colour) >> 24; };
+  // Each step draws the lens in and fades the boss.
+  for (int f = 0; f < 10; ++f) {
+    const std::uint32_t before = alpha();
+    RunPlayStep();
+    EXPECT_LT(alpha(), before) << "step " << f;
+  }
+  EXPECT_EQ(b->drawMode, 1);
+  EXPECT_NEAR(b->warpZoom, 14.0f, 1e-4f);
+  const std::uint32_t faded = alpha();
+  g_Paused = 1;
+  RunPlayStep();
+  EXPECT_NEAR(b->warpZoom, 14.0f, 1e-4f);
+  EXPECT_EQ(alpha(), faded);
+  g_Paused = 0;
+  // Uncloaked, the lens opens back to its full size and ends.
+  b->cloaked = 0;
+  for (int f = 0; f < 12 && b->drawMode == 1; ++f) RunPlayStep();
+  EXPECT_EQ(b->drawMode, 0);
+  EXPECT_GT(alpha(), faded);
 }
 
 // The scenery change before the stage-6 boss: the heroine flies off, the

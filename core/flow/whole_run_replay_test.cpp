@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "boss/fifth_boss.h"
 #include "core/asset_loader.h"
 #include "core/flow/draw_dispatch.h"
 #include "core/flow/story_pages_test_support.h"
@@ -550,7 +551,7 @@ TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
   // The wary player's plan for each stage is one with which she lives (her
   // life goes on from stage to stage) and beats the last stage's mid-boss.
   const RunSpec spec{.heroine = 1, .variant = 1, .difficulty = 1, .controlType = 0, .frameCap = 1000000,
-                     .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 3, 26, 2}};
+                     .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 3, 26, 124}};
   StoryLog log;
   const RunTrace recorded = RecordStoryGame(spec, log);
   ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";
@@ -639,6 +640,34 @@ TEST_F(WholeRunDrawnTest, ABossFoughtDrawnIsTheFightRecordedUndrawn) {
   // level does not change the game).
   g_QualityLevel = 2;
   PlayBackDrawn(spec.stage, recorded, "BOS");
+}
+
+// The stage-5 boss cloaks itself in a lens and fades, and while it fades
+// shots pass through it: the fade is the game's, not the picture's. Its
+// fight from the approach through its first cloak, to the lens's end and
+// on while the heroine's shots find it again, recorded undrawn and played
+// back drawn.
+TEST_F(WholeRunDrawnTest, ACloakedBossFoughtDrawnIsTheFightRecordedUndrawn) {
+  const RunSpec spec{.stage = 5, .heroine = 2, .variant = 1, .difficulty = 1, .controlType = 1, .frameCap = 1500,
+                     .startAtBoss = 1, .careful = true, .scriptSeed = 2};
+  int frame = 0;
+  int cloaked = -1;
+  int uncloaked = -1;
+  const RunTrace recorded = whole_run::RecordRun(spec, [&frame, &cloaked, &uncloaked] {
+    ++frame;
+    if (g_FifthBossList == nullptr) return;
+    for (Task* t = g_FifthBossList->First(); t != g_FifthBossList->ActiveSentinel(); t = t->next) {
+      const bool lens = static_cast<FifthBoss*>(t)->drawMode == 1;
+      if (lens && cloaked < 0) cloaked = frame;
+      if (!lens && cloaked >= 0 && uncloaked < 0) uncloaked = frame;
+    }
+  });
+  ASSERT_GE(cloaked, 0) << "the boss did not cloak";
+  ASSERT_GE(uncloaked, 0) << "the boss's lens did not end";
+  EXPECT_LT(uncloaked + 50, frame) << "the fight ends too soon after the lens";
+  SaveAs("CLO");
+  whole_run::LeaveGame();
+  PlayBackDrawn(spec.stage, recorded, "CLO");
 }
 #endif
 

@@ -90,7 +90,7 @@ struct RunCase {
 
 inline constexpr std::array<RunCase, 8> kStageRuns = {
     RunCase{1, 1, 1, 1}, RunCase{1, 2, 2, 9}, RunCase{1, 3, 3, 9}, RunCase{2, 2, 3, 6},
-    RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5}, RunCase{5, 2, 2, 8}, RunCase{6, 3, 4, 43}};
+    RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5}, RunCase{5, 2, 2, 24}, RunCase{6, 3, 4, 43}};
 
 inline RunSpec SpecOf(const RunCase& c) {
   RunSpec spec;
