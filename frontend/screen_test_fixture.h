@@ -13,12 +13,11 @@
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
 #include "core/globals.h"
-#include "core/glyph_texture.h"
+#include "core/headless_screen.h"
 #include "core/pack_services.h"
 #include "core/flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
-#include "core/ui_texts.h"
 #include "records/arcana_collection.h"
 #include "platform/golden_frame.h"
 
@@ -90,36 +89,19 @@ class ScreenTest : public ::testing::Test {
     ResetGlobalsToInitialValues();
     ClearCards();
     BuildTrigTables();
-    headless_ = plat::MakeHeadlessDevice();
-    ASSERT_TRUE(headless_) << "no headless device";
-    context_.window = headless_.window.get();
-    context_.device = std::move(headless_.device);
-    ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
-    // As in a running game, where an earlier screen has set them.
-    SetDefaultRenderStates(context_.Get());
-    g_Device = context_.Get();
     const std::filesystem::path pak = GeneratedPack();
     ASSERT_TRUE(std::filesystem::exists(pak)) << "build the data_pak target first: " << pak;
     oldRoot_ = PackRootName();
-    SetPackRootName((pak.parent_path() / "data").string());
-    SetPackPassword("");  // the pack of the build
+    ASSERT_TRUE(screen_.Open(pak.parent_path() / "data")) << "no headless device, or no UI font";
     g_SoundEffectsOff = 1;  // no sound device in these tests
-    g_ColourDepth = 32;
-    ASSERT_TRUE(InstallUiFont());
-    BuildUiTextTextures(context_.Get());
     LoadFrontEndAssets();
   }
 
   void TearDown() override {
     ReleaseFrontEndTextures();
     ReleaseStageTitleTextures();
-    ReleaseUiTextTextures();
     FreeSoundBlobs();
-    RemoveUiFont();
-    RenderResources::Release(resources_);
-    g_Device = nullptr;
-    context_.device.reset();
-    headless_.window.reset();
+    screen_.Close();
     SetPackRootName(oldRoot_);
     FreeTrigTables();
     ClearCards();
@@ -142,9 +124,9 @@ class ScreenTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << r.message;
   }
 
-  plat::HeadlessDevice headless_;
-  DeviceContext context_;
-  RenderResources resources_;
+  HeadlessScreen screen_;
+  DeviceContext& context_ = screen_.context;
+  RenderResources& resources_ = screen_.resources;
   std::string oldRoot_;
 };
 

@@ -32,14 +32,13 @@
 #include "core/asset_test_device.h"
 #include "core/flow/draw_dispatch.h"
 #include "core/game_state.h"
-#include "core/glyph_texture.h"
 #include "core/globals.h"
+#include "core/headless_screen.h"
 #include "core/heroine_choice.h"
 #include "core/pack_services.h"
 #include "core/random.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
-#include "core/ui_texts.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "records/save_data.h"
 #include "platform/bench_clock.h"
@@ -77,17 +76,7 @@ class HeaviestField {
   HeaviestField() {
     ResetGlobalsToInitialValues();
     g_SoundEffectsOff = g_VoiceOff = g_BgmOff = 1;
-    headless_ = plat::MakeHeadlessDevice();
-    context_.window = headless_.window.get();
-    context_.device = std::move(headless_.device);
-    RenderResources::Create(resources_, context_.Get());
-    SetDefaultRenderStates(context_.Get());
-    g_Device = context_.Get();
-    SetPackRootName((ProgramFolder() / "data").string());
-    SetPackPassword("");
-    g_ColourDepth = 32;
-    InstallUiFont();
-    BuildUiTextTextures(context_.Get());
+    screen_.Open(ProgramFolder() / "data");
     BuildTrigTables();
     CreateGamePools();
     g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});
@@ -116,15 +105,12 @@ class HeaviestField {
     ResetStageTasks();
     ReleaseStgTextureSets();
     FreeSoundBlobs();
-    ReleaseUiTextTextures();
-    RemoveUiFont();
     DestroyAllPools();
     FreeGameTables();
     FreeTrigTables();
     if (referenceBuffer_ != nullptr) referenceBuffer_->Release();
     if (referenceSprite_ != nullptr) referenceSprite_->Release();
-    RenderResources::Release(resources_);
-    g_Device = nullptr;
+    screen_.Close();
   }
 
   // Enemies, bullets and rubble back to their numbers where the frame
@@ -232,9 +218,9 @@ class HeaviestField {
     return t;
   }
 
-  plat::HeadlessDevice headless_;
-  DeviceContext context_;
-  RenderResources resources_;
+  HeadlessScreen screen_;
+  DeviceContext& context_ = screen_.context;
+  RenderResources& resources_ = screen_.resources;
   std::vector<Enemy> records_;
   plat::Image sink_;
   plat::VertexBuffer* referenceBuffer_ = nullptr;

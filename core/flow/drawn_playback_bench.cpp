@@ -46,10 +46,9 @@
 
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
-#include "core/glyph_texture.h"
+#include "core/headless_screen.h"
 #include "core/pack_services.h"
 #include "core/renderer.h"
-#include "core/ui_texts.h"
 #include "core/flow/whole_run_test_support.h"
 #include "platform/bench_clock.h"
 #include "platform/filled_area.h"
@@ -70,42 +69,25 @@ class DrawnGame {
   DrawnGame() {
     ResetGlobalsToInitialValues();
     BuildTrigTables();
-    headless_ = plat::MakeHeadlessDevice();
-    context.window = headless_.window.get();
-    context.device = std::move(headless_.device);
-    RenderResources::Create(resources, context.Get());
-    SetDefaultRenderStates(context.Get());
-    g_Device = context.Get();
-    SetPackRootName((plat::bench::ProgramFolder() / "data").string());
-    SetPackPassword("");
+    screen.Open(plat::bench::ProgramFolder() / "data");
     g_SoundEffectsOff = 1;
-    g_ColourDepth = 32;
-    InstallUiFont();
-    BuildUiTextTextures(context.Get());
     LoadFrontEndAssets();
   }
   ~DrawnGame() {
     ReleaseStgTextureSets();
     ReleaseFrontEndTextures();
     ReleaseStageTitleTextures();
-    ReleaseUiTextTextures();
     FreeSoundBlobs();
-    RemoveUiFont();
-    RenderResources::Release(resources);
-    g_Device = nullptr;
-    context.device.reset();
-    headless_.window.reset();
+    screen.Close();
     FreeTrigTables();
     ResetGlobalsToInitialValues();
   }
   DrawnGame(const DrawnGame&) = delete;
   DrawnGame& operator=(const DrawnGame&) = delete;
 
-  DeviceContext context;
-  RenderResources resources;
-
- private:
-  plat::HeadlessDevice headless_;
+  HeadlessScreen screen;
+  DeviceContext& context = screen.context;
+  RenderResources& resources = screen.resources;
 };
 
 // Where each step of the field's drawing ends in the frame's triangles.
