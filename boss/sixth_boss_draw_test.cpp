@@ -73,8 +73,8 @@ class SixthBossDrawTest : public FieldScreenTest {
       b.trailQuads[i] = q;
     }
   }
-  // The battle's layers in the field's order, without the HUD.
-  // The poses' step of a played frame, then its draw.
+  // A played frame: the poses' step, then the battle's layers in the
+  // field's order, without the HUD.
   void Frame() {
     StepSixthBossPoses();
     plat::GraphicsDevice* d = context_.Get();

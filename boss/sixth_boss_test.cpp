@@ -45,8 +45,8 @@ class SixthBossTest : public BossTest {
     if (b != nullptr) b->UpdatePlacement();
     return b;
   }
-  // One frame as the stage runs it: the class's step, the engine's, the draw.
-  // A frame as the game steps it: the boss, its pose, then the draw.
+  // One frame as the stage runs it: the class's step, the engine's, the
+  // pose's, then the draw.
   void Frame(SixthBoss& b) {
     b.Move();
     b.Update();

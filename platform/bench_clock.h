@@ -1,12 +1,7 @@
-// Benchmark support: milliseconds on the clocks the benchmarks read, and
-// the folder of the running program (the build's, where its pack lies).
+// Benchmark support: milliseconds on the clocks the benchmarks read.
 #pragma once
 
 #include <time.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 namespace plat::bench {
 
@@ -20,12 +15,5 @@ inline double WallMs() { return ClockMs(CLOCK_MONOTONIC); }
 // The processor time of every thread of the process, the renderer's too: on
 // a machine busy with other work it varies much less than the wall clock.
 inline double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
-
-inline std::filesystem::path ProgramFolder() {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  return n > 0 ? std::filesystem::path(std::string(self, static_cast<std::size_t>(n))).parent_path()
-               : std::filesystem::path(".");
-}
 
 }  // namespace plat::bench

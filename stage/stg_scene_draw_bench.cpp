@@ -42,6 +42,7 @@
 #include "enemy/enemy_bullet_classes.h"
 #include "records/save_data.h"
 #include "platform/bench_clock.h"
+#include "platform/dialog_host.h"
 #include "platform/filled_area.h"
 #include "platform/golden_frame.h"
 #include "platform/window.h"
@@ -61,7 +62,6 @@ constexpr int kEnemies = 60;
 constexpr int kBullets = 2000;
 constexpr int kRubble = 300;
 
-using plat::bench::ProgramFolder;
 double NowMs() { return plat::bench::WallMs(); }
 double CpuMs() { return plat::bench::ProcessCpuMs(); }
 
@@ -76,7 +76,7 @@ class HeaviestField {
   HeaviestField() {
     ResetGlobalsToInitialValues();
     g_SoundEffectsOff = g_VoiceOff = g_BgmOff = 1;
-    screen_.Open(ProgramFolder() / "data");
+    screen_.Open(plat::PathBesideProgram("data"));
     BuildTrigTables();
     CreateGamePools();
     g_ChildEnemyRecords.assign(kChildEnemyRecordCount, Enemy{});

@@ -51,6 +51,7 @@
 #include "core/renderer.h"
 #include "core/flow/whole_run_test_support.h"
 #include "platform/bench_clock.h"
+#include "platform/dialog_host.h"
 #include "platform/filled_area.h"
 #include "platform/golden_frame.h"
 #include "platform/image.h"
@@ -69,7 +70,7 @@ class DrawnGame {
   DrawnGame() {
     ResetGlobalsToInitialValues();
     BuildTrigTables();
-    screen.Open(plat::bench::ProgramFolder() / "data");
+    screen.Open(plat::PathBesideProgram("data"));
     g_SoundEffectsOff = 1;
     LoadFrontEndAssets();
   }
