@@ -391,7 +391,8 @@ const std::vector<Row>& HeroineColumn() {
       {5, Clamp(1, 99, 1, 1).Type(2, 1, 99), PARAM(3), false},
       {6, Clamp(1, 99, 1, 1).Type(2, 1, 99), PARAM(4), false},
       {7, Clamp(1, 999, 1, 1).Type(3, 0, 999), PARAM(5), false},
-      {8, Clamp(0, 1800, 0, 0).Type(4, 0, 9999), PARAM(6), false},
+      // Not an angle: the second and third heroines' 400 is 4000 here.
+      {8, Clamp(0, 9999, 0, 0).Type(4, 0, 9999), PARAM(6), false},
       {9, Clamp(1, 999, 1, 1).Type(4, 0, 9999), PARAM(7), false},
       {10, Clamp(1, 999, 1, 1).Type(3, 0, 999), PARAM(8), false},
       {11, Clamp(1, 999, 1, 1).Type(3, 0, 999), PARAM(9), false},
@@ -614,8 +615,11 @@ void Apply(Op op, int argument) {
     return;
   }
   // The link chain: the same change on the next (link > 0) or previous
-  // records, never leaving the half of the page it started in (the
-  // ordinary records 0..199 or the special ones 200..219).
+  // records. It stops on stepping onto record 200 from either side (so a
+  // chain running down from the special records leaves 200 itself alone),
+  // on running off the page, and, for a chain started among the special
+  // records, on stepping onto 199: the ordinary and the special records
+  // never share a chain.
   const int times = std::abs(g_EditorLink) + 1;
   const int direction = g_EditorLink > 0 ? 1 : -1;
   const bool special = first >= kEditPageOrdinary;
@@ -625,7 +629,8 @@ void Apply(Op op, int argument) {
     if (record == nullptr) break;
     ApplyOnce(*row, record, sel, op, argument);
     index += direction;
-    if (index == -1 || index == kEditPageSize || (index >= kEditPageOrdinary) != special) break;
+    if (index == -1 || index == kEditPageSize || index == kEditPageOrdinary) break;
+    if (special && index == kEditPageOrdinary - 1) break;
   }
 }
 

@@ -279,15 +279,44 @@ TEST_F(FieldEditingTest, LayoutRowsStepTheirLayoutByteOnHundreds) {
 
 // Which records one step changes over the link chain, and the record the
 // page shows afterwards.
+// The heroines' own parameters, in editor units, lie within their rows'
+// ranges: the first nudge of the second heroine's SS範囲 (400, shown
+// 400.0) moves it by one unit instead of snapping it to 180.0.
+TEST_F(FieldEditingTest, StoredSsRangeStepsFromItsOwnValue) {
+  SaveData stored;
+  stored.ApplyDefaultHeroineParams();
+  ParamsToEditUnits(stored.heroineParams);
+  g_GameState = GameState::EditorRegister;
+  g_EditorRegisterView = 1;
+  g_MenuColumn = 1;
+  g_MenuCursor = 8;  // ＳＳ範囲
+  struct Nudge {
+    int heroine;
+    int step;
+    float expected;
+  };
+  for (const Nudge& n : {Nudge{1, 1, 151.0f}, Nudge{2, 1, 4001.0f}, Nudge{3, -10, 3990.0f}, Nudge{2, 100, 4101.0f}}) {
+    SelectedHeroine() = n.heroine;
+    const float before = g_ParamEditTable.GetFloat(6, n.heroine);
+    EditorAdjustField(n.step);
+    EXPECT_EQ(g_ParamEditTable.GetFloat(6, n.heroine), n.expected) << "heroine " << n.heroine << " from " << before;
+  }
+  SelectedHeroine() = 1;
+}
+
 TEST_F(FieldEditingTest, LinkChainRunsOverNeighboursWithinTheirHalfOfThePage) {
   struct Chain {
     int record;
     int link;
     std::vector<int> changed;
   };
+  // A chain stops on stepping onto 200 from either side, so one running
+  // down from the special records leaves 200 alone; one started at 200
+  // never reaches 199.
   const std::vector<Chain> chains = {
-      {5, 3, {5, 6, 7, 8}},    {1, -3, {0, 1}}, {198, 3, {198, 199}},
-      {200, -2, {200}}, {203, -9, {200, 201, 202, 203}}, {218, 5, {218, 219}}, {7, 0, {7}},
+      {5, 3, {5, 6, 7, 8}},    {1, -3, {0, 1}},          {198, 3, {198, 199}},     {199, 5, {199}},
+      {200, -2, {200}},        {203, -9, {201, 202, 203}}, {201, -1, {201}},      {200, 2, {200, 201, 202}},
+      {218, 5, {218, 219}},    {7, 0, {7}},
   };
   g_MenuColumn = 1;
   g_MenuCursor = 1;  // spawn time
