@@ -10,6 +10,7 @@
 #include "editor/field_editing.h"
 #include "editor/page_operations.h"
 #include "stage/game_setup.h"
+#include "stage/live_enemies.h"
 #include "stage/stage_start.h"
 
 namespace {
@@ -141,10 +142,23 @@ void EditorEditPageColumn(int step) {
 
 void EditorRegisterPageRow(int step) {
   const int last = g_MenuColumn == 2 ? 10 : 21;
-  AddClampedInt(&g_MenuCursor, static_cast<float>(step > 0 ? 1 : -1), static_cast<float>(last), 1.0f, 1);
+  AddClampedInt(&g_MenuCursor, static_cast<float>(step > 0 ? 1 : -1), static_cast<float>(last), 0.0f, 1);
 }
 
 void EditorRegisterPageColumn(int step) {
-  AddClampedInt(&g_MenuColumn, static_cast<float>(step > 0 ? 1 : -1), 2.0f, 1.0f, 1);
-  g_MenuCursor = std::clamp(g_MenuCursor, 1, g_MenuColumn == 2 ? 10 : 21);
+  const float by = static_cast<float>(step > 0 ? 1 : -1);
+  if (g_EditorRegisterView != 0) {
+    // The heroine's parameters and the menu: left and right change column.
+    AddClampedInt(&g_MenuColumn, by, 2.0f, 1.0f, 1);
+    if (g_MenuColumn == 2) g_MenuCursor = std::min(g_MenuCursor, 10);
+    return;
+  }
+  // The live enemies' list: left and right scroll it by one enemy, over as
+  // many positions as there are live enemies.
+  const int live = LiveEnemyCount();
+  if (live < 1) {
+    g_EditorListOffset = 0;
+    return;
+  }
+  AddClampedInt(&g_EditorListOffset, by, static_cast<float>(live - 1), 0.0f, 1);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/command_input.h"
@@ -83,20 +86,56 @@ TEST_F(EditorCommandsTest, ColumnsWrapOntoARowTheyShow) {
   EXPECT_EQ(g_MenuColumn, 1);
 }
 
+// With the heroine's parameters on show, left and right change column;
+// rows run 0..21 in column 1 and 0..10 in the menu.
 TEST_F(EditorCommandsTest, RegistrationPageRowsAndColumns) {
   g_GameState = GameState::EditorRegister;
+  g_EditorRegisterView = 1;
   g_MenuColumn = 1;
   g_MenuCursor = 21;
   OnCommandDown();
-  EXPECT_EQ(g_MenuCursor, 1);
+  EXPECT_EQ(g_MenuCursor, 0);
   OnCommandUp();
   EXPECT_EQ(g_MenuCursor, 21);
   OnCommandRight();
   EXPECT_EQ(g_MenuColumn, 2);
   EXPECT_EQ(g_MenuCursor, 10);
   OnCommandDown();
-  EXPECT_EQ(g_MenuCursor, 1);
+  EXPECT_EQ(g_MenuCursor, 0);
+  OnCommandUp();
+  EXPECT_EQ(g_MenuCursor, 10);
   OnCommandLeft();
+  EXPECT_EQ(g_MenuColumn, 1);
+  EXPECT_EQ(g_MenuCursor, 10);
+  EXPECT_EQ(g_EditorListOffset, 0);
+}
+
+// With the live enemies on show, left and right scroll their list by one,
+// over as many positions as there are live enemies; the column stays.
+TEST_F(EditorCommandsTest, RegistrationListScrollsOverTheLiveEnemies) {
+  g_GameState = GameState::EditorRegister;
+  g_EditorRegisterView = 0;
+  g_MenuColumn = 2;
+  g_MenuCursor = 2;
+  OnCommandRight();
+  EXPECT_EQ(g_EditorListOffset, 0);  // nothing to scroll
+  for (int i = 0; i < 30; ++i) {
+    Slot(i).spawnTime = 10 * (i + 1);
+    MakeLiveEnemy(Slot(i));
+  }
+  const std::vector<std::pair<void (*)(), int>> moves = {
+      {&OnCommandRight, 1}, {&OnCommandRight, 2}, {&OnCommandLeft, 1}, {&OnCommandLeft, 0}, {&OnCommandLeft, 29},
+      {&OnCommandRight, 0},
+  };
+  for (const auto& [move, offset] : moves) {
+    move();
+    EXPECT_EQ(g_EditorListOffset, offset);
+    EXPECT_EQ(g_MenuColumn, 2);
+    EXPECT_EQ(g_MenuCursor, 2);
+  }
+  g_MenuColumn = 1;
+  for (int i = 0; i < 10; ++i) OnCommandRight();
+  EXPECT_EQ(g_EditorListOffset, 10);
   EXPECT_EQ(g_MenuColumn, 1);
 }
 
@@ -209,6 +248,21 @@ TEST_F(EditorCommandsTest, ButtonPageSwapsTheAssignment) {
   EXPECT_EQ(g_EditorButtonMap[4], 3);
   EXPECT_EQ(g_EditorButtonMap[2], 5);
   for (int i = 0; i < 16; ++i) g_EditorButtonMap[i] = static_cast<std::uint8_t>(i + 1);
+}
+
+// A key's code is no entry of the map: on the command rows it leaves the
+// map as it is (it used to give the row's button the key's code, so two
+// buttons sent one command and the row showed none).
+TEST_F(EditorCommandsTest, ButtonPageIgnoresKeysOnTheCommandRows) {
+  g_GameState = GameState::EditorButtonPage;
+  std::uint8_t identity[16];
+  for (int i = 0; i < 16; ++i) g_EditorButtonMap[i] = identity[i] = static_cast<std::uint8_t>(i + 1);
+  for (int row = 1; row <= 10; ++row) {
+    g_MenuCursor = row;
+    for (int code : {1, 2, 9, 10, 26}) Code(code);
+  }
+  EXPECT_TRUE(std::equal(std::begin(identity), std::end(identity), std::begin(g_EditorButtonMap)));
+  EXPECT_EQ(g_GameState, GameState::EditorButtonPage);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/heroine_choice.h"
+#include "core/state_commands.h"
 #include "core/input_devices.h"
 #include "editor/edit_page.h"
 #include "editor/editor_state.h"
@@ -179,6 +180,26 @@ TEST_F(EditorPagesTest, RegistrationPageList) {
   g_ScreenPhase = 4;
   RenderPage();
   ExpectPage("register_page_list");
+}
+
+// 25 live enemies scrolled by ten with the right key: rows 011 to 025,
+// the cursor on the menu's delete row.
+TEST_F(EditorPagesTest, RegistrationPageListScrolled) {
+  for (int i = 0; i < 25; ++i) {
+    Enemy& e = g_RegisteredEnemies[static_cast<std::size_t>(i)];
+    e.kind = static_cast<std::int8_t>(i % 6);
+    e.spawnTime = 100 + 10 * i;
+    e.startX = 640.0f;
+    e.startY = static_cast<float>(8 * i);
+    MakeLiveEnemy(e);
+  }
+  g_Stage = 2;
+  g_EditorDeleteIndex = 12;
+  ChangeState(GameState::EditorRegister, 2, 2);
+  for (int i = 0; i < 10; ++i) OnCommandRight();
+  ASSERT_EQ(g_MenuColumn, 2);
+  RenderPage();
+  ExpectPage("register_page_list_scrolled");
 }
 
 // The second heroine's parameters with her second special; the cursor on
