@@ -1,6 +1,8 @@
 #include "core/command_input.h"
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "core/game_state.h"
 #include "core/globals.h"
@@ -230,6 +232,11 @@ void AssignJoystickButton(uint8_t* entry) {
 }
 
 void SwapButtonAssignment(uint8_t* entry) {
+  // A key sends its code from a byte of its own: it has no entry to take
+  // the row's command, and giving its code to the row's button would leave
+  // the row without one.
+  const std::less<const uint8_t*> before;
+  if (before(entry, std::begin(g_EditorButtonMap)) || !before(entry, std::end(g_EditorButtonMap))) return;
   const uint8_t code = static_cast<uint8_t>(g_MenuCursor);
   const uint8_t old = *entry;
   for (int i = 0; i < 16; ++i) {

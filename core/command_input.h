@@ -56,7 +56,8 @@ void MapMenuKeys();
 // Config screen: swaps the code of the selected row into the pressed
 // button's map entry.
 void AssignJoystickButton(uint8_t* entry);
-// Editor number pad: assigns g_MenuCursor to the pressed button.
+// Editor number pad: assigns g_MenuCursor to the pressed button (`entry`
+// is its byte of g_EditorButtonMap; any other byte, a key's, changes nothing).
 void SwapButtonAssignment(uint8_t* entry);
 
 // The config row's command code by control type, or -1 when the row has none.
