@@ -3,8 +3,11 @@
 // menu's QUIT brings the editor back with its live enemies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/flow/play_menus.h"
 #include "core/game_state.h"
@@ -14,11 +17,13 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "editor/page_operations.h"
+#include "frontend/screen_test_fixture.h"
 #include "platform/test_files.h"
 #include "world/player_date.h"
 #include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/live_enemies.h"
+#include "stage/stage_textures.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 
@@ -59,6 +64,25 @@ class TestPlayTest : public ::testing::Test {
     ResetGlobalsToInitialValues();
   }
   static Enemy& Page(int r) { return g_EditPage[static_cast<std::size_t>(r)]; }
+  // The registration page's 開始.
+  static void Start() {
+    g_GameState = GameState::EditorRegister;
+    g_MenuColumn = 2;
+    g_MenuCursor = 1;
+    EditorMenuCommand();
+  }
+  // The pause menu's QUIT.
+  static void Quit() {
+    g_Paused = 1;
+    g_PlayerAlive = 1;
+    g_MenuCursor = 2;
+    ActionFlags decide{};
+    decide.flags[0] = 1;
+    ActionFlags* old = g_ActionFlags;
+    g_ActionFlags = &decide;
+    UpdatePauseMenu();
+    g_ActionFlags = old;
+  }
   plat::test::ScratchFolder scratch_;
 };
 
@@ -80,9 +104,7 @@ TEST_F(TestPlayTest, StartsOnTheLiveEnemiesInPlayUnitsAndQuitReturnsToTheEditor)
   ASSERT_EQ(LiveEnemyCount(), 3);
   g_EditorStartFrame = 90;
 
-  g_MenuColumn = 2;
-  g_MenuCursor = 1;  // 開始
-  EditorMenuCommand();
+  Start();
   EXPECT_EQ(g_GameState, GameState::StagePlay);
   EXPECT_EQ(g_NoNovelMode, 1);
   EXPECT_EQ(g_StageFrame, 90);
@@ -99,16 +121,7 @@ TEST_F(TestPlayTest, StartsOnTheLiveEnemiesInPlayUnitsAndQuitReturnsToTheEditor)
   // The page keeps its editing units.
   EXPECT_EQ(Page(200).size, 20.0f);
 
-  // The pause menu's QUIT.
-  g_Paused = 1;
-  g_PlayerAlive = 1;
-  g_MenuCursor = 2;
-  ActionFlags decide{};
-  decide.flags[0] = 1;
-  ActionFlags* old = g_ActionFlags;
-  g_ActionFlags = &decide;
-  UpdatePauseMenu();
-  g_ActionFlags = old;
+  Quit();
   EXPECT_EQ(g_GameState, GameState::EditorEdit);
   EXPECT_EQ(LiveEnemyCount(), 3);
   std::vector<int> live;
@@ -116,6 +129,66 @@ TEST_F(TestPlayTest, StartsOnTheLiveEnemiesInPlayUnitsAndQuitReturnsToTheEditor)
   EXPECT_EQ(live, (std::vector<int>{100, 200, 300}));
   // The table's enemy records are back to blank for the next start.
   EXPECT_EQ(g_StageEnemyTable[0].spawnTime, 1);
+}
+
+// The same with the headless device and the build's pack, so that the
+// pictures are made.
+class TestPlayPicturesTest : public TestPlayTest {
+ protected:
+  void SetUp() override {
+    TestPlayTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::filesystem::path pak = frontend_test::GeneratedPack();
+    ASSERT_TRUE(std::filesystem::exists(pak)) << "build the data_pak target first: " << pak;
+    oldRoot_ = PackRootName();
+    ASSERT_TRUE(screen_.Open(pak.parent_path() / "data")) << "no headless device, or no UI font";
+    opened_ = true;
+  }
+  void TearDown() override {
+    if (opened_) {
+      ReleaseStageTextures();
+      FreeSoundBlobs();
+      screen_.Close();
+      SetPackRootName(oldRoot_);
+    }
+    TestPlayTest::TearDown();
+  }
+  HeadlessScreen screen_;
+  std::string oldRoot_;
+  bool opened_ = false;
+};
+
+// A test play after choosing another heroine or special swaps the
+// heroine's set alone: hers is there, the one before is gone.
+TEST_F(TestPlayPicturesTest, AnotherHeroineOrSpecialPlaysWithHerPictures) {
+  g_Stage = 3;
+  SelectedHeroine() = 1;
+  SelectedArsMagnaVariant() = 1;
+  Start();
+  ASSERT_EQ(g_GameState, GameState::StagePlay);
+  EXPECT_NE(g_HeroineNormalTextures[8], nullptr);
+  EXPECT_NE(g_ArsMagnaBigCircleTextures[0], nullptr);
+  Quit();
+  ASSERT_EQ(g_GameState, GameState::EditorEdit);
+
+  SelectedHeroine() = 2;
+  Start();
+  ASSERT_EQ(g_GameState, GameState::StagePlay);
+  for (int i = 0; i < 8; ++i) EXPECT_NE(g_HeroineNormalTextures[i], nullptr) << i;
+  EXPECT_NE(g_TargetLockTexture, nullptr);
+  EXPECT_NE(g_ArsMagnaMeteorTextures[2], nullptr);
+  // The first heroine's own pictures went with her set.
+  EXPECT_EQ(g_HeroineNormalTextures[8], nullptr);
+  EXPECT_EQ(g_ArsMagnaBigCircleTextures[0], nullptr);
+  Quit();
+  ASSERT_EQ(g_GameState, GameState::EditorEdit);
+
+  SelectedArsMagnaVariant() = 0;
+  Start();
+  ASSERT_EQ(g_GameState, GameState::StagePlay);
+  EXPECT_NE(g_HeroineNormalTextures[0], nullptr);
+  EXPECT_NE(g_HeroineCutInTextures[3], nullptr);
+  EXPECT_EQ(g_ArsMagnaMeteorTextures[0], nullptr);
 }
 
 }  // namespace

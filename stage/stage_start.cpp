@@ -162,7 +162,9 @@ void EditorTextures(int heroine, int variant) {
     if (g_TexturesStage != 0) ReleaseStageTextures();
     LoadStgTextures();
   } else if (heroine != g_TexturesHeroine || variant != g_TexturesVariant) {
-    ReleaseHeroineTextures();
+    // The set that is loaded goes, not the one chosen now: each heroine and
+    // special fills slots of her own.
+    ReleaseHeroineTextures(g_TexturesHeroine, g_TexturesVariant);
     LoadHeroineTexturesFromPack();
   }
   g_TexturesStage = g_Stage;

@@ -5,6 +5,7 @@
 #include "core/asset_loader.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
+#include "core/pack_services.h"
 #include "sound/sound_blobs.h"
 #include "sound/sound_manager.h"
 
@@ -17,10 +18,17 @@ void FreeBlobs(SoundBlob* blobs, int count) {
 
 }  // namespace
 
-void ReleaseHeroineTextures() {
-  ReleaseStgPlan(PlanHeroineTextures(SelectedHeroine(), SelectedArsMagnaVariant()));
+void ReleaseHeroineTextures() { ReleaseHeroineTextures(SelectedHeroine(), SelectedArsMagnaVariant()); }
+
+void ReleaseHeroineTextures(int heroine, int firstSpecial) {
+  ReleaseStgPlan(PlanHeroineTextures(heroine, firstSpecial));
   g_SoundManager.StopAll();
   FreeBlobs(g_HeroineVoiceBlobs, kHeroineVoiceCount);
+}
+
+void LoadHeroineTexturesFromPack() {
+  PackSession session;
+  LoadHeroineTextures(session.Manager());
 }
 
 void ReleaseStageTextures() {

@@ -2,5 +2,3 @@
 // stage run until its owner brings the real thing.
 #include "world/pending_stage_calls.h"
 
-
-void LoadHeroineTexturesFromPack() {}

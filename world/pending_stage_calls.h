@@ -20,5 +20,3 @@ class EnemyTask;
 class Task;
 class TaskList;
 
-// --- Stage pictures (editor branch of the stage start).
-void LoadHeroineTexturesFromPack();
