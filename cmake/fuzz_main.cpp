@@ -72,6 +72,7 @@ const Format kFormats[] = {
     {"arcana", FuzzArcanaFile, ArcanaFileSeeds},
     {"environment", FuzzEnvironmentFile, EnvironmentFileSeeds},
     {"enemy-table", FuzzEnemyTable, EnemyTableSeeds},
+    {"editor-files", FuzzEditorFiles, EditorFileSeeds},
     {"dds", FuzzDds, DdsSeeds},
     {"ogg", FuzzOgg, OggSeeds},
     {"card-texts", FuzzCardTexts, CardTextSeeds},

@@ -85,6 +85,7 @@ Found ReadWhole(const std::string& path, long expectedSize, Bytes& image) {
   if (status == plat::SaveFileStatus::Missing) return Found::Missing;
   if (file == nullptr) return Found::Refused;
   image.clear();
+  image.reserve(static_cast<std::size_t>(expectedSize));
   std::uint8_t chunk[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -93,6 +94,21 @@ Found ReadWhole(const std::string& path, long expectedSize, Bytes& image) {
   }
   std::fclose(file);
   return static_cast<long>(image.size()) == expectedSize ? Found::Whole : Found::Refused;
+}
+
+// Of an existing file of the right length, only the `length` bytes from
+// `offset` (a page or a block: the loads need no more of it).
+Found ReadPart(const std::string& path, long expectedSize, long offset, long length, Bytes& part) {
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* file = plat::OpenSaveFileForReading(path.c_str(), &status);
+  if (status == plat::SaveFileStatus::Missing) return Found::Missing;
+  if (file == nullptr) return Found::Refused;
+  const bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == expectedSize;
+  part.assign(static_cast<std::size_t>(whole ? length : 0), 0);
+  const bool read = whole && std::fseek(file, offset, SEEK_SET) == 0 &&
+                    std::fread(part.data(), 1, part.size(), file) == part.size();
+  std::fclose(file);
+  return read ? Found::Whole : Found::Refused;
 }
 
 // Writes the image beside the file and renames it over the old one.
@@ -188,8 +204,9 @@ void SaveEditPage() {
 void LoadEditPage() {
   const int page = g_EditorLoadSlot;
   if (!SlotInRange(page)) return;
+  const long start = (page - 1) * kEditFilePageBytes;
   Bytes image;
-  switch (ReadWhole(EditPageFilePath(g_Stage, g_Difficulty), kEditFileBytes, image)) {
+  switch (ReadPart(EditPageFilePath(g_Stage, g_Difficulty), kEditFileBytes, start, kEditFilePageBytes, image)) {
     case Found::Missing:
       Say("エディットデータファイルが存在していません");
       return;
@@ -199,9 +216,9 @@ void LoadEditPage() {
     case Found::Whole:
       break;
   }
-  g_EnemyFileOffset = (page - 1) * kEditFilePageBytes;
+  g_EnemyFileOffset = start;
   for (int r = 0; r < kEditPageSize && r < static_cast<int>(g_EditPage.size()); ++r) {
-    UnpackFrom(image, g_EnemyFileOffset, g_EditPage[static_cast<std::size_t>(r)]);
+    UnpackFrom(image, g_EnemyFileOffset - start, g_EditPage[static_cast<std::size_t>(r)]);
     g_EnemyFileOffset += kPackedEnemyRecordSize;
   }
 }
@@ -242,8 +259,9 @@ void SaveRegisteredEnemies() {
 void LoadRegisteredEnemies() {
   const int block = g_EditorLoadSlot;
   if (!SlotInRange(block)) return;
+  const long start = (block - 1) * kRegisterBlockBytes;
   Bytes image;
-  switch (ReadWhole(RegisteredEnemyFilePath(), kRegisterFileBytes, image)) {
+  switch (ReadPart(RegisteredEnemyFilePath(), kRegisterFileBytes, start, kRegisterBlockBytes, image)) {
     case Found::Missing:
       Say("登録データファイルが存在していません");
       return;
@@ -253,9 +271,9 @@ void LoadRegisteredEnemies() {
     case Found::Whole:
       break;
   }
-  g_EnemyFileOffset = (block - 1) * kRegisterBlockBytes;
+  g_EnemyFileOffset = start;
   // A count the block cannot hold is held to the block.
-  const std::int32_t count = std::clamp(Int32At(image, g_EnemyFileOffset), 0, kBlockRecords);
+  const std::int32_t count = std::clamp(Int32At(image, g_EnemyFileOffset - start), 0, kBlockRecords);
   g_EnemyFileOffset += 4;
   g_StageEnemyCount = count;
   const int live = std::max(count - TailCount(), 0);
@@ -269,7 +287,7 @@ void LoadRegisteredEnemies() {
   for (int s = 0; s < slots; ++s) g_RegisteredEnemies[static_cast<std::size_t>(s)].Reset();
   for (int i = 0; i < live && i < slots; ++i) {
     Enemy& record = g_RegisteredEnemies[static_cast<std::size_t>(i)];
-    UnpackFrom(image, g_EnemyFileOffset, record);
+    UnpackFrom(image, g_EnemyFileOffset - start, record);
     MakeLiveEnemy(record);
     record.inUse = 1;
     g_EnemyFileOffset += kPackedEnemyRecordSize;
@@ -277,7 +295,7 @@ void LoadRegisteredEnemies() {
   for (int i = 0; i < count - live; ++i) {
     const auto at = static_cast<std::size_t>(kEditPageOrdinary + i);
     if (at >= g_EditPage.size()) break;
-    UnpackFrom(image, g_EnemyFileOffset, g_EditPage[at]);
+    UnpackFrom(image, g_EnemyFileOffset - start, g_EditPage[at]);
     g_EnemyFileOffset += kPackedEnemyRecordSize;
   }
 }

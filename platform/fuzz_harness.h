@@ -59,6 +59,8 @@ void FuzzEnvironmentFile(const std::uint8_t* data, std::size_t size);  // system
 FuzzSeeds EnvironmentFileSeeds(const FuzzPack& pack);
 void FuzzEnemyTable(const std::uint8_t* data, std::size_t size);  // enemydata/stage<n>_<difficulty>.txt
 FuzzSeeds EnemyTableSeeds(const FuzzPack& pack);
+void FuzzEditorFiles(const std::uint8_t* data, std::size_t size);  // the edit pages, text/RegisterEnemy.txt
+FuzzSeeds EditorFileSeeds(const FuzzPack& pack);
 void FuzzDds(const std::uint8_t* data, std::size_t size);  // every picture
 FuzzSeeds DdsSeeds(const FuzzPack& pack);
 void FuzzOgg(const std::uint8_t* data, std::size_t size);  // every sound
