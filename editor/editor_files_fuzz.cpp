@@ -185,8 +185,10 @@ void FuzzEditorFiles(const std::uint8_t* data, std::size_t size) {
   }
   EditorCollectLiveEnemies();
   ExportStageEnemyFile();
-  // The export read back as the game reads a table (the loose reader's own
-  // damage is the enemy-table format's).
+  // The export read back as a game (not the editor) reads a table; the
+  // loose reader's own damage is the enemy-table format's.
+  g_EditorMode = 0;
+  g_StageEnemyTable.clear();
   PrepareEnemyTableFromImage(ReadFuzzFile(ExportedTablePath(g_Stage, 1)));
   for (int frame = 0; frame < 1000 && g_EnemyTableLoaded == 0; ++frame) SpawnNextEnemyRecord();
   LeaveEditor();
