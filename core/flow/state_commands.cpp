@@ -172,8 +172,8 @@ void HeroineSelectVoice(int heroine) {
 }
 
 int DifficultyMax() {
-  if (ArcanaCardComplete(9) || ArcanaCardComplete(19) || ArcanaCardComplete(35)) return 3;
-  if (ArcanaCardComplete(2) || ArcanaCardComplete(17) || ArcanaCardComplete(32)) return 2;
+  if (KingOffered()) return 3;
+  if (QueenOffered()) return 2;
   return 1;
 }
 
@@ -355,7 +355,7 @@ bool SubMenuReady() { return g_StateCounter < 100 && g_MenuFade > 45.0f; }
 
 void StageSelectButton(int code) {
   if (code == 3) {
-    if (ArcanaCardComplete(38)) g_StartAtBoss = g_StartAtBoss ? 0 : 1;
+    if (ArcanaCardComplete(kCardBossStart)) g_StartAtBoss = g_StartAtBoss ? 0 : 1;
     return;
   }
   if (!SubMenuReady()) return;
