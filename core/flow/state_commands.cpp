@@ -84,6 +84,14 @@ void PauseMenuStep(int step) {
   RequestMenuSound(38);
 }
 
+// The menu after the fall takes input once it shows: the continue menu
+// once she has fallen to 800, the game-over menu once it has faded in.
+bool FallMenuTakesInput() {
+  const float y = g_PlayerDate.position[1];
+  if (g_ContinuesLeft > 0) return y >= 800.0f;
+  return y >= 500.0f && g_GameOverCounter == 1;
+}
+
 void PlayVertical(int step) {
   if (g_Paused) {
     PauseMenuStep(step);
@@ -93,7 +101,7 @@ void PlayVertical(int step) {
     } else {
       g_DirectionFlags->down = 1;
     }
-  } else {
+  } else if (FallMenuTakesInput()) {
     ContinueMenuStep(step);
   }
 }
