@@ -21,21 +21,6 @@ void Add(int pieces, int card) { AddArcanaProgress(pieces, card, g_ArcanaCards.d
 
 bool Complete(int card) { return g_ArcanaCards[static_cast<std::size_t>(card)].complete != 0; }
 
-// By difficulty 1..4: the heroine cards [heroine 1..3], the set card, the
-// no-continue card and the no-hit card.
-struct ClearCards {
-  int heroine[3];
-  int set;
-  int noContinue;
-  int noHit;
-};
-constexpr ClearCards kClearCards[4] = {
-    {{0, 15, 29}, 43, 45, 46},
-    {{2, 17, 32}, 11, 13, 40},
-    {{9, 19, 35}, 27, 54, 12},
-    {{10, 20, 36}, 39, 25, 55},
-};
-
 }  // namespace
 
 int FormArcanaPieces(int difficulty, bool specialUsed, bool hitTaken) {

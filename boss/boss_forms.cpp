@@ -137,7 +137,7 @@ void ConvertAToE() {
 
 // The card step: form 0 earns nothing and starts the per-form flags over;
 // a later form earns its card.
-void GrantForm(int form, const int (&cards)[3]) {
+void GrantForm(int form, const int* cards) {
   if (form <= 0) {
     g_SpecialInBoss = 0;
     g_HitInBoss = 0;
@@ -179,7 +179,7 @@ struct FormRules {
   void (*convert)();
   void (*cleanUp)();  // the stage's clean-up inside the walk, or null
   const char* order;  // the steps after the conversion: 6 clean-up, 7 card, 8 time, 9 explosion
-  int cards[3];
+  const int* cards;   // kBossFormCards of the stage
   int lastForm;
   int nextFromEnd;    // the next form's record for form f: count - nextFromEnd + f
   int nextEditor;     // in editor mode: nextEditor + f
@@ -254,15 +254,12 @@ void ConvertStage5() {
   Convert({g_EBulletTypeAList, g_EBulletTypeBList, g_EBulletTypeCList, g_EBulletTypeEList, g_MissileList});
 }
 
-constexpr FormRules kStage1{1, &g_BossList, ConvertAToE, DeleteAllStrikes, "687", {14, 52, 0}, 2, 4, 506};
-constexpr FormRules kStage2{2, &g_SecondBossList, ConvertStage2, ZeroJewels, "7689", {18, 37, 0}, 2, 4, 506};
-constexpr FormRules kStage3{3, &g_ThirdBossList, ConvertStage3, nullptr, "789", {48, 16, 0}, 2, 4, 506};
-constexpr FormRules kStage5{5, &g_FifthBossList, ConvertStage5, FadeMarkersAndLasers, "7896", {24, 5, 3}, 3, 14, 506};
+constexpr FormRules kStage1{1, &g_BossList, ConvertAToE, DeleteAllStrikes, "687", kBossFormCards[0], kBossLastForm[0], 4, 506};
+constexpr FormRules kStage2{2, &g_SecondBossList, ConvertStage2, ZeroJewels, "7689", kBossFormCards[1], kBossLastForm[1], 4, 506};
+constexpr FormRules kStage3{3, &g_ThirdBossList, ConvertStage3, nullptr, "789", kBossFormCards[2], kBossLastForm[2], 4, 506};
+constexpr FormRules kStage5{5, &g_FifthBossList, ConvertStage5, FadeMarkersAndLasers, "7896", kBossFormCards[4], kBossLastForm[4], 14, 506};
 
 // --- Stage 6.
-
-constexpr int kStage6Cards[3] = {1, 7, 31};
-constexpr int kStage4Cards[3] = {34, 22, 8};
 
 void EndSixthBossForm(SixthBoss& b, TaskIter& it) {
   const int form = b.form;
@@ -278,7 +275,7 @@ void EndSixthBossForm(SixthBoss& b, TaskIter& it) {
     ParticleBurst(follower->x, follower->y, 50, 10);
     DeleteTask(follower);
   }
-  GrantForm(form, kStage6Cards);
+  GrantForm(form, kBossFormCards[5]);
   if (form == 3) Svc().stageClear();
   BankTime(form);
   Svc().explosion(b.spriteCorners, ExplosionChain(), 0);
@@ -309,7 +306,7 @@ void EndFourthBossForm(FourthBoss& body1, FourthBoss* body2) {
   const int form = body1.form;
   if (Beaten(body1)) Svc().dropItems(body1);
   ConvertAToE();
-  GrantForm(form, kStage4Cards);
+  GrantForm(form, kBossFormCards[3]);
   BankTime(form);
   Svc().explosion(body1.spriteCorners, ExplosionChain(), 0);
   if (body2 != nullptr) Svc().explosion(body2->spriteCorners, ExplosionChain(), 0);
@@ -406,7 +403,7 @@ void MidBossStage6() {
     if (!Beaten(b) && !TimeUp(b)) continue;
     if (Beaten(b)) Svc().dropItems(b);
     ConvertAToE();
-    Svc().grant(4);
+    Svc().grant(kMidBossCard);
     PostBossVoice(8, 3);
     Svc().explosion(b.spriteCorners, ExplosionChain(), 0);
     Svc().explosion(b.spriteCorners, ExplosionChain(), 0);

@@ -202,8 +202,7 @@ int Centipede::Move() {
     onField = onField || OnWidenedField(f.spriteCorners);
     leader = &f;
   }
-  // A head whose body is all gone leaves by its own quad, not at once.
-  if (followers == 0) onField = OnWidenedField(spriteCorners);
+  // A head whose body is all gone leaves with it.
   if (onField) return 1;
 
   for (TaskIter it(list); it.HasNext();) {

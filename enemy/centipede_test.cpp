@@ -268,14 +268,19 @@ TEST_F(CentipedeTest, AChainLeavesOnceEveryFollowerIsPastTheWidenedField) {
   EXPECT_EQ(RecordsInUse(), 0);
 }
 
-TEST_F(CentipedeTest, AHeadWithoutABodyLeavesByItsOwnQuad) {
+// A head whose followers were all shot down leaves with them, in the
+// middle of the field: no follower is left on the widened field.
+TEST_F(CentipedeTest, AHeadWithoutFollowersLeavesAtOnce) {
   const auto c = Chain(Record(300.0f, 240.0f, 0.0f, 2.0f));
-  for (std::size_t i = 1; i < c.size(); ++i) DeleteTask(c[i]);
-  Frame();
-  EXPECT_EQ(g_CentipedeList->Count(), 1);
-  c[0]->x = c[0]->definition->startX = 1100.0f;
+  for (std::size_t i = 1; i < c.size(); ++i) {
+    c[i]->definition->inUse = 0;
+    DeleteTask(c[i]);
+  }
+  ASSERT_EQ(g_CentipedeList->Count(), 1);
+  ASSERT_EQ(RecordsInUse(), 1);
   Frame();
   EXPECT_TRUE(g_CentipedeList->Empty());
+  EXPECT_EQ(RecordsInUse(), 0);
 }
 
 // A segment that gets no slot hands its record back and ends the chain; a

@@ -117,10 +117,14 @@ void DrawStep(const OverlayScreen& s, const OverlayDraw& d) {
   }
 }
 
+bool AnyComplete(const int (&cards)[3]) {
+  return CardComplete(cards[0]) || CardComplete(cards[1]) || CardComplete(cards[2]);
+}
+
 }  // namespace
 
-bool QueenOffered() { return CardComplete(2) || CardComplete(17) || CardComplete(32); }
-bool KingOffered() { return CardComplete(9) || CardComplete(19) || CardComplete(35); }
+bool QueenOffered() { return AnyComplete(kQueenCards); }
+bool KingOffered() { return AnyComplete(kKingCards); }
 
 bool DifficultyRowOffered(int row) {
   if (row == 2) return QueenOffered();

@@ -24,8 +24,10 @@ enum OverlayStep : int {
   kOverlayDone = 7,
 };
 
-// Rows offered: Page and Knight always; Queen with card 2, 17 or 32; King
-// with card 9, 19 or 35 complete.
+// Rows offered: Page and Knight always; Queen (difficulty 3) with one of
+// its cards complete; King (difficulty 4) likewise.
+inline constexpr int kQueenCards[3] = {2, 17, 32};
+inline constexpr int kKingCards[3] = {9, 19, 35};
 bool QueenOffered();
 bool KingOffered();
 bool DifficultyRowOffered(int row);

@@ -43,7 +43,7 @@ void NormaliseCard(ArcanaCard& card, int position) {
 }
 
 void ApplyCardBonus(int card) {
-  if (card == kCardContinuesA || card == kCardContinuesB) g_ContinueAllowance += 2;
+  if (card == kCardContinuesA || card == kCardContinuesB) g_ContinueAllowance += kCardContinueBonus;
   if (card == kCardStageSelect) g_StageSelectUnlocked = 1;
 }
 

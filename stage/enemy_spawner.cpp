@@ -144,8 +144,9 @@ void WalkTable(int stage) {
 bool ComesNow(const Enemy* record) { return record != nullptr && record->spawnTime == g_StageFrame; }
 
 // A boss whose frame lies before the boss approach would never come in a
-// stage started at the boss (stage 5's boss enters mid-stage and stays into
-// the battle): it comes on the stage's first frame instead.
+// stage started at the boss (stage 4's comes just before it, stage 5's
+// enters mid-stage and stays into the battle): it comes on the stage's
+// first frame instead.
 bool BossComesNow(const Enemy* record) {
   if (ComesNow(record)) return true;
   const int approach = BossApproachFrame(g_Stage);
@@ -263,7 +264,7 @@ void SpawnEnemiesStage4() {
   if (g_StageFrame > 1) WalkChildRecords(true);
   Enemy* body = TailRecord(15, 505);
   Enemy* second = TailRecord(14, 506);
-  if (ComesNow(body)) {
+  if (BossComesNow(body)) {
     g_SpawnerOutput.fourthBoss(*body, 0, 8, 0);
     if (second != nullptr) g_SpawnerOutput.fourthBoss(*second, 0, 9, 0);
   }

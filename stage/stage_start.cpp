@@ -359,6 +359,8 @@ void StartStage() {
     if (g_EditorMode) ParamsFromEditUnits(g_ParamEditTable, g_SaveData.heroineParams);
     g_PlayerDate.SetHeroine(heroine);
     g_PlayerDate.ApplyParamColumn(g_SaveData.heroineParams, heroine - 1);
+    // A new game has no spirits, whatever way the last one was left.
+    g_PlayerDate.spiritCount = 0;
     // Fresh values hold no power-up bonus to take back.
     g_PowerUpBonusGiven = 0;
     if (g_EditorMode) g_SaveData.WriteSystemBlock();

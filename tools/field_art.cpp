@@ -179,6 +179,10 @@ void Sky(Canvas& c, const Piece& p) {
     return;
   }
   if (p.layer == "MIDDLE") {
+    // Pictures 6 and 7 (the keep) come after the far layer has gone at
+    // frame 9000, which comes back behind the keep only and does not keep
+    // pace with it: their clouds lie over a sky of their own.
+    if (p.picture >= 6) c.VerticalGradient(Colour{0.18f, 0.38f, 0.80f, 1}, Colour{0.70f, 0.86f, 1.0f, 1});
     const Colour tint{1, 1, 1, 0.92f};
     for (int j = 0; j < 4; ++j) {
       const float x = 320.0f * static_cast<float>(j) + 160.0f;

@@ -17,6 +17,7 @@ using Layout = std::array<std::uint8_t, kLayoutSize>;
 // arrives at 12600; stage 2: counted from row 40, where its second fight
 // leaves the middle layer).
 constexpr int kStage1End = 12;
+constexpr int kStage2Reset = 40;
 constexpr int kStage2End = 44;
 constexpr int kStage3End = 12;
 constexpr int kStage4End = 9;
@@ -52,8 +53,10 @@ StageLayouts Stage(int stage) {
       Cycle(s.farLayer, 0, 1, 2);
       // The second mid-boss fight puts the middle layer back to row 40;
       // the end picture follows once the far layer has gone at frame 9000,
-      // and brings it back with it.
-      Cycle(s.middleLayer, 0, 1, 6);
+      // and brings it back with it. From row 40 the clouds have a sky of
+      // their own, which stands in for the far layer.
+      Cycle(s.middleLayer, 0, 1, 5);
+      FillFrom(s.middleLayer, kStage2Reset, 6);
       FillFrom(s.middleLayer, kStage2End, 7);
       break;
     case 3:

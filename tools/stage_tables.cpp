@@ -772,6 +772,8 @@ void Butterflies(Enemy& e, int a, int c, int fan, int count, float fanDegrees, i
   e.bulletColour[a][c] = 0;
 }
 
+constexpr int kFistInterval = 150;
+
 Enemy SecondBossForm(int difficulty, int form) {
   Enemy e;
   e.Reset();
@@ -830,11 +832,13 @@ Enemy SecondBossForm(int difficulty, int form) {
       AimedShots(e, 2, difficulty, 30, 4 + difficulty, 35, 6);
       Change(e, 2, ActionChange::Elapsed, 300.0f, 3);
       // The fists: each leaves to the left, turns to the heroine after 60
-      // frames and bursts into butterflies where she was.
+      // frames and bursts into butterflies where she was. Each comes longer
+      // after the last than the boss's 120-frame launch pose, so every fist
+      // has its pose.
       e.bulletKind[3][8] = kFist;
       e.fireTime[3][8] = 150;
       e.bulletCount[3][8] = static_cast<std::int16_t>(1 + (difficulty + 1) / 2);
-      e.burstInterval[3][8] = 110;
+      e.burstInterval[3][8] = kFistInterval;
       e.fireX[3][8] = -60.0f;
       e.fireY[3][8] = 20.0f;
       e.bulletSpeed[3][8] = Speed(3.0f);
@@ -849,7 +853,8 @@ Enemy SecondBossForm(int difficulty, int form) {
       e.bulletMoveTarget[3][9] = static_cast<std::int8_t>(MoveTarget::Angle);
       e.bulletTargetX[3][9] = 0.0f;
       e.bulletColour[3][9] = 0;
-      Change(e, 3, ActionChange::Elapsed, 150.0f + 110.0f * static_cast<float>(e.bulletCount[3][8]) + 90.0f, 1);
+      Change(e, 3, ActionChange::Elapsed,
+             150.0f + static_cast<float>(kFistInterval) * static_cast<float>(e.bulletCount[3][8]) + 90.0f, 1);
       break;
     default:
       // A short volley while it comes back, then a ring of beam jewels

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "tools/asset_table.h"
+#include "tools/card_rules.h"
 #include "tools/text_painter.h"
 
 namespace packtool {
-namespace {
 
-const char* const kNames[3] = {"シオラ", "ラピス", "トレーズ"};
+const char* const kHeroineNames[3] = {"シオラ", "ラピス", "トレーズ"};
 
 std::string FullWidthNumber(int n) {
   static const char* const kDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -19,6 +19,8 @@ std::string FullWidthNumber(int n) {
   for (char c : digits) out += kDigits[c - '0'];
   return out;
 }
+
+namespace {
 
 std::string EncodeUtf8(char32_t c) {
   std::string s;
@@ -178,7 +180,7 @@ std::string Stage(int stage) { return FullWidthNumber(stage); }
 // number, so that each can be seen in play.
 std::vector<Page> ScenePages(SceneKind kind, int h, int stage) {
   const std::string st = Stage(stage);
-  const std::string name = h >= 1 && h <= 3 ? kNames[h - 1] : "";
+  const std::string name = h >= 1 && h <= 3 ? kHeroineNames[h - 1] : "";
   const Guest host = HostOf(stage);
   const Guest companion = CompanionOf(stage);
   std::vector<Page> pages;
@@ -413,8 +415,9 @@ std::string MakeCardTexts() {
     const int suit = card / 14;
     const int rank = card % 14;
     text += std::string(kSuits[suit]) + "の" + kRanks[rank] + "\r\n";
-    text += "特殊効果：なし\r\n";
-    text += "条件：ボスを倒して集める\r\n";
+    const CardRule& rule = CardRules()[static_cast<std::size_t>(card)];
+    text += CardEffectText(rule) + "\r\n";
+    text += CardConditionText(rule) + "\r\n";
     text += std::string("小アルカナ　第") + FullWidthNumber(card + 1) + "番\r\n";
   }
   std::string cp932;

@@ -12,6 +12,11 @@ namespace packtool {
 // cp932 form.
 bool ToCp932(const std::string& utf8, std::string& out);
 
+// n in full-width digits.
+std::string FullWidthNumber(int n);
+// The heroines' names, 1 to 3.
+extern const char* const kHeroineNames[3];
+
 // Text line and ruby line from a marked-up line: "[漢字|かんじ]" puts the
 // reading over its characters (two ruby characters stand over one text
 // character); everything is full-width.

@@ -1,7 +1,8 @@
 // The game's own frames, drawn: each stage's scripted run through its boss
 // (the whole-run replay tests' run of that stage: recorded undrawn, saved,
 // chosen from the replay list) played back with every frame drawn on the
-// headless device with the build's own pack. Each frame's update, drawing
+// headless device with the build's own pack, in a folder that holds the
+// stage layouts a new game folder gets. Each frame's update, drawing
 // and Present, until its picture is finished (read back), is timed on the
 // wall clock and in processor time over all threads (the renderer's among
 // them). Run from the release build with SDL_VIDEODRIVER=offscreen
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -57,6 +59,7 @@
 #include "platform/image.h"
 #include "platform/test_files.h"
 #include "stage/stg_scene_draw.h"
+#include "tools/stage_layouts.h"
 
 namespace {
 
@@ -188,6 +191,11 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
   const std::string pictureFolder = pictures != nullptr ? std::filesystem::absolute(pictures).string() : "";
   DrawnGame game;
   plat::test::ScratchFolder scratch;  // the program's save files and the replay
+  // The scenery a new game folder lays out for every stage.
+  std::filesystem::create_directories("system");
+  const std::vector<std::uint8_t> layouts = packtool::MakeStageLayoutFile();
+  std::ofstream("system/stage.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(layouts.data()), static_cast<std::streamsize>(layouts.size()));
   whole_run::StartProgram();
   const whole_run::RunSpec spec = whole_run::SpecOf(*run);
   const whole_run::RunTrace recorded = whole_run::RecordRun(spec);

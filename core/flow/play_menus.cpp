@@ -187,9 +187,9 @@ void Continue() {
   g_RunContinues = 0;
   g_ScoreMilestone = 1;
   g_BeatMilestone = 0;
-  if (g_ContinueCount >= 100) {
+  if (g_ContinueCount >= kContinuesForCardB) {
     AddArcanaProgress(kArcanaFullPieces, kCardContinuesB, g_ArcanaCards.data());
-  } else if (g_ContinueCount >= 50) {
+  } else if (g_ContinueCount >= kContinuesForCardA) {
     AddArcanaProgress(kArcanaFullPieces, kCardContinuesA, g_ArcanaCards.data());
   }
   HoldTime(1);

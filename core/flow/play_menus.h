@@ -3,6 +3,10 @@
 // and game-over menus (UpdateStageEnd, core/stage_end.h).
 #pragma once
 
+// The continues in all that earn the continues cards 6 and 23.
+inline constexpr int kContinuesForCardA = 50;
+inline constexpr int kContinuesForCardB = 100;
+
 // Both once per frame in stage play and the boss battle, before the
 // replay input.
 void TogglePause();

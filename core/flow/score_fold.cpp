@@ -16,49 +16,9 @@
 
 namespace {
 
-constexpr std::uint64_t kBillion = 1000000000;
+constexpr std::uint64_t kBillion = kScoreBillion;
 constexpr int kMilestoneChannel = 16;
-constexpr int kRandomClip = -1;
-constexpr int kCardLongPlay = 38;  // five hours of play
-
-struct ScoreMilestone {
-  int billions;  // reached with at least this many billions ...
-  int score;     // ... or this score (0: by the billions alone)
-  int card;      // -1: none
-  std::uint64_t bonus;
-  int voice;     // a clip, or kRandomClip: 24, 25 or 26
-  bool anyFrame; // the voice also early in the stage
-};
-
-constexpr std::array<ScoreMilestone, 10> kScoreMilestones = {{
-    {1, 10000000, -1, 1000000, kRandomClip, false},
-    {1, 50000000, -1, 5000000, kRandomClip, false},
-    {1, 100000000, -1, 10000000, kRandomClip, false},
-    {1, 0, -1, 100000000, kRandomClip, false},
-    {10, 0, 30, 1 * kBillion, kRandomClip, false},
-    {50, 0, 51, 5 * kBillion, kRandomClip, false},
-    {100, 0, 47, 10 * kBillion, kRandomClip, false},
-    {500, 0, 50, 50 * kBillion, 27, false},
-    {1000, 0, 42, 100 * kBillion, 28, true},
-    {2000, 0, 26, 200 * kBillion, 29, true},
-}};
-
-struct BeatMilestone {
-  int count;
-  int card;   // -1: none
-  int voice;  // a clip, or kRandomClip: 30, 31 or 32
-};
-
-constexpr std::array<BeatMilestone, 8> kBeatMilestones = {{
-    {50, -1, kRandomClip},
-    {100, 28, kRandomClip},
-    {200, 21, kRandomClip},
-    {300, 49, kRandomClip},
-    {400, -1, kRandomClip},
-    {500, 44, kRandomClip},
-    {700, -1, kRandomClip},
-    {777, 41, 33},
-}};
+constexpr int kRandomClip = kMilestoneRandomClip;
 
 bool Reached(const ScoreMilestone& m, const PlayerDate& p) {
   return p.scoreBillions >= m.billions || (m.score != 0 && p.score >= m.score);
@@ -107,10 +67,10 @@ void PayBeatMilestone(PlayerDate& p, int beatCount) {
 }
 
 void GrantPlayTimeCards() {
-  if (g_PlaySeconds >= 3600 && !CardComplete(kCardReplaySave)) {
+  if (g_PlaySeconds >= kReplaySaveSeconds && !CardComplete(kCardReplaySave)) {
     AddArcanaProgress(kArcanaFullPieces, kCardReplaySave, g_ArcanaCards.data());
-  } else if (g_PlaySeconds >= 18000 && !CardComplete(kCardLongPlay)) {
-    AddArcanaProgress(kArcanaFullPieces, kCardLongPlay, g_ArcanaCards.data());
+  } else if (g_PlaySeconds >= kBossStartSeconds && !CardComplete(kCardBossStart)) {
+    AddArcanaProgress(kArcanaFullPieces, kCardBossStart, g_ArcanaCards.data());
   }
 }
 

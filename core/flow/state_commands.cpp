@@ -84,6 +84,14 @@ void PauseMenuStep(int step) {
   RequestMenuSound(38);
 }
 
+// The menu after the fall takes input once it shows: the continue menu
+// once she has fallen to 800, the game-over menu once it has faded in.
+bool FallMenuTakesInput() {
+  const float y = g_PlayerDate.position[1];
+  if (g_ContinuesLeft > 0) return y >= 800.0f;
+  return y >= 500.0f && g_GameOverCounter == 1;
+}
+
 void PlayVertical(int step) {
   if (g_Paused) {
     PauseMenuStep(step);
@@ -93,7 +101,7 @@ void PlayVertical(int step) {
     } else {
       g_DirectionFlags->down = 1;
     }
-  } else {
+  } else if (FallMenuTakesInput()) {
     ContinueMenuStep(step);
   }
 }
@@ -172,8 +180,8 @@ void HeroineSelectVoice(int heroine) {
 }
 
 int DifficultyMax() {
-  if (ArcanaCardComplete(9) || ArcanaCardComplete(19) || ArcanaCardComplete(35)) return 3;
-  if (ArcanaCardComplete(2) || ArcanaCardComplete(17) || ArcanaCardComplete(32)) return 2;
+  if (KingOffered()) return 3;
+  if (QueenOffered()) return 2;
   return 1;
 }
 
@@ -355,7 +363,7 @@ bool SubMenuReady() { return g_StateCounter < 100 && g_MenuFade > 45.0f; }
 
 void StageSelectButton(int code) {
   if (code == 3) {
-    if (ArcanaCardComplete(38)) g_StartAtBoss = g_StartAtBoss ? 0 : 1;
+    if (ArcanaCardComplete(kCardBossStart)) g_StartAtBoss = g_StartAtBoss ? 0 : 1;
     return;
   }
   if (!SubMenuReady()) return;

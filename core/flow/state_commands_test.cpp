@@ -16,6 +16,7 @@
 #include "records/replay.h"
 #include "records/save_data.h"
 #include "sound/sound_manager.h"
+#include "world/player_date.h"
 
 namespace {
 
@@ -166,12 +167,32 @@ TEST_F(StateCommandsTest, PauseCursorSkipsEntryOneDuringAReplay) {
 TEST_F(StateCommandsTest, ContinueMenuSkipsTheReplayRowUnlessSavingIsOffered) {
   Enter(GameState::BossBattle, 0);
   g_PlayerAlive = 0;
+  g_PlayerDate.position[1] = 800.0f;  // fallen: the continue menu shows
   g_ContinuesLeft = 2;
   EXPECT_EQ(Walk(+1, 4), (std::vector<int>{1, 3, 0, 1}));
   EXPECT_EQ(Walk(-1, 2), (std::vector<int>{0, 3}));
   g_ContinuesLeft = 0;
+  g_GameOverCounter = 1;  // the game-over menu has faded in
   Enter(GameState::BossBattle, 0);
   EXPECT_EQ(Walk(+1, 3), (std::vector<int>{1, 2, 0}));
+}
+
+// Before the menu after the fall shows, up and down move nothing: the
+// continue menu while she falls, the game-over menu while it fades in.
+TEST_F(StateCommandsTest, TheMenuAfterTheFallTakesNoStepBeforeItShows) {
+  struct Case {
+    int continues;
+    float y;
+    int counter;
+  } const cases[] = {{2, 799.0f, 0}, {2, 300.0f, 0}, {0, 499.0f, 1}, {0, 600.0f, 0}, {0, 600.0f, 200}, {0, 600.0f, 2}};
+  for (const Case& c : cases) {
+    Enter(GameState::StagePlay, 0);
+    g_PlayerAlive = 0;
+    g_ContinuesLeft = c.continues;
+    g_PlayerDate.position[1] = c.y;
+    g_GameOverCounter = c.counter;
+    EXPECT_EQ(Walk(+1, 2), (std::vector<int>{0, 0})) << c.continues << " " << c.y << " " << c.counter;
+  }
 }
 
 TEST_F(StateCommandsTest, DifficultyRangeGrowsWithTheCards) {

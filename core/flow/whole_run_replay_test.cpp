@@ -9,7 +9,7 @@
 // The fingerprints are also written under the build folder
 // (replay-fingerprints/), where scripts/test compares the release build's
 // with the sanitizer build's: both builds must play the same game.
-#include "core/flow/whole_run_test_support.h"
+#include "core/flow/whole_run_test_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -84,18 +84,8 @@ void SaveAs(const char* name) {
   ASSERT_TRUE(SaveReplay(g_Replay));
 }
 
-class WholeRunTest : public ::testing::Test {
+class WholeRunTest : public whole_run::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scratch_.Entered());
-    whole_run::StartProgram();
-  }
-  void TearDown() override {
-    whole_run::EndProgram();
-    RestartReplayRecorder(0);
-    ResetGlobalsToInitialValues();
-  }
-
   // Records `spec`, saves it as `name`, leaves the game and plays the
   // replay back (each frame followed by `afterFrame`): the playback must
   // be the game again.
@@ -117,7 +107,6 @@ class WholeRunTest : public ::testing::Test {
     return recorded;
   }
 
-  plat::test::ScratchFolder scratch_;
 };
 
 class WholeRunReplayTest : public WholeRunTest, public ::testing::WithParamInterface<RunCase> {};

@@ -64,6 +64,7 @@ struct RunSpec {
   int frameCap = 12000;
   int quality = 0;
   int startAtBoss = 0;   // from the boss's approach, as the title menu's stage entry offers
+  bool practice = false;  // one stage from the stage select, ended by the end-of-game menu
   bool specials = true;  // the script presses the special now and then
   int specialAt = 0;     // and, when set, once every this many frames
   bool wholeGame = false;  // on through the next stages until the game ends
@@ -314,7 +315,7 @@ inline void ChooseGame(const RunSpec& spec) {
   g_Difficulty = spec.difficulty;
   g_Stage = spec.stage;
   g_NoNovelMode = 1;
-  g_PracticeMode = 0;
+  g_PracticeMode = spec.practice ? 1 : 0;
   g_StartAtBoss = spec.startAtBoss;
 }
 

@@ -4,6 +4,7 @@
 // mid-bosses fall.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/asset_tables.h"
@@ -18,6 +19,8 @@
 #include "world/player_date.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
+#include "tools/pack_builder.h"
+#include "tools/placeholder_art.h"
 #include "tools/stage_layouts.h"
 
 namespace {
@@ -109,8 +112,56 @@ const StageCase kStages[] = {
     {4, kMiddle, 6, 6900, 12600},  {5, kMiddle, -1, 0, 12700},   {6, kMiddle, -1, 0, 13434},
 };
 
+// The pictures of the stage's middle layer that the pack paints opaque
+// everywhere: they hide whatever lies behind them.
+std::vector<bool> OpaqueMiddlePictures(int stage) {
+  std::vector<std::uint8_t> font;
+  EXPECT_TRUE(packtool::ReadWholeFile(packtool::kDefaultFontPath, font));
+  packtool::TextPainter text(font);
+  const int count = BackgroundSetSizeOf(stage).middle;
+  std::vector<bool> opaque(static_cast<std::size_t>(count + 1), false);
+  const std::string prefix = "32_STG_BACKGROUND_STAGE" + std::to_string(stage) + "_MIDDLE_";
+  for (const packtool::AssetFile& f : packtool::ExpandAssetTable(packtool::AssetTable())) {
+    if (f.name.rfind(prefix, 0) != 0) continue;
+    const int picture = std::stoi(f.name.substr(prefix.size()));
+    if (picture < 1 || picture > count) continue;
+    const packtool::Canvas c = packtool::PaintPicture(f, text);
+    bool whole = true;
+    for (int y = 0; y < c.Height() && whole; ++y) {
+      for (int x = 0; x < c.Width() && whole; ++x) whole = c.Pixel(x, y)[3] >= 0.999f;
+    }
+    // A picture is opaque when every one of its pieces is.
+    const bool firstPiece = f.name.substr(prefix.size()).find("_1.") != std::string::npos;
+    opaque[static_cast<std::size_t>(picture)] = (firstPiece || opaque[static_cast<std::size_t>(picture)]) && whole;
+  }
+  return opaque;
+}
+
+// Every point of a grid over the field lies on a far tile or on a middle
+// tile whose picture is opaque: the sky shows no bare screen.
+bool SkyCovered(const std::vector<bool>& opaqueMiddle) {
+  std::vector<TileView> cover = Tiles(kFar);
+  for (const TileView& t : Tiles(kMiddle)) {
+    if (t.byte >= 1 && t.byte < static_cast<int>(opaqueMiddle.size()) && opaqueMiddle[static_cast<std::size_t>(t.byte)]) {
+      cover.push_back(t);
+    }
+  }
+  for (float y = 0.5f; y < 480.0f; y += 16.0f) {
+    for (float x = 0.5f; x < 640.0f; x += 16.0f) {
+      bool covered = false;
+      for (const TileView& t : cover) {
+        covered = covered || (x >= t.box.corner[0].x && x <= t.box.corner[2].x && y >= t.box.corner[0].y &&
+                              y <= t.box.corner[2].y);
+      }
+      if (!covered) return false;
+    }
+  }
+  return true;
+}
+
 struct Scenery {
   int standFrame = -1;                        // the end picture holds the layers from here
+  int bareSky = -1;                           // the first frame the sky left the screen bare
   int firstGap[kLayerCount] = {-1, -1, -1};  // a layer first left part of the field bare
   int lastGap[kLayerCount] = {-1, -1, -1};
 };
@@ -135,7 +186,7 @@ class StageLayoutsPlay : public ::testing::TestWithParam<int> {
   // Plays the stage's scenery up to its boss, as the stage start lays it
   // out and the play step moves it; each mid-boss falls `killAfter` frames
   // into its fight (never when negative).
-  static Scenery Play(const StageCase& c, int killAfter) {
+  static Scenery Play(const StageCase& c, int killAfter, const std::vector<bool>* opaqueMiddle = nullptr) {
     Scenery run;
     g_Stage = c.stage;
     LoadSlot(c.stage);
@@ -168,6 +219,7 @@ class StageLayoutsPlay : public ::testing::TestWithParam<int> {
       if (run.standFrame < 0 && c.endByte > 0 && stands && ShowsOnly(static_cast<Layer>(c.endLayer), c.endByte)) {
         run.standFrame = f;
       }
+      if (opaqueMiddle != nullptr && run.bareSky < 0 && !SkyCovered(*opaqueMiddle)) run.bareSky = f;
       for (int layer = 0; layer < kLayerCount; ++layer) {
         // Stage 3's island stands by itself; stage 5's middle layer ends
         // at its row 12 by design, the near layer then shows its picture.
@@ -207,6 +259,18 @@ TEST_P(StageLayoutsPlay, EveryLayerCoversTheFieldAndTheEndPictureStandsForTheBos
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageLayoutsPlay, ::testing::Range(1, 7));
+
+// Stage 2's far layer goes at frame 9000 and comes back with the end
+// picture: meanwhile the middle layer's own sky covers the screen, so no
+// frame shows it bare behind the clouds, whenever the mid-bosses fall.
+TEST_F(StageLayoutsPlay, StageTwosSkyNeverLeavesTheScreenBare) {
+  const std::vector<bool> opaque = OpaqueMiddlePictures(2);
+  for (int killAfter : {-1, 1, 600}) {
+    SCOPED_TRACE(testing::Message() << "mid-bosses fall after " << killAfter);
+    const Scenery run = Play(kStages[1], killAfter, &opaque);
+    EXPECT_EQ(run.bareSky, -1);
+  }
+}
 
 TEST(StageLayoutFile, SevenSlotsOfNearMiddleAndFarWithEveryByteAPicture) {
   const std::vector<std::uint8_t> file = packtool::MakeStageLayoutFile();
