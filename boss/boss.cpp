@@ -278,7 +278,7 @@ void Boss::SwordAction() {
     animCounter = 0;
   }
   RunAction();
-  // The draw turns the finished swing into the stop pose.
+  // The pose's step turns the finished swing into the stop pose.
   if (e.bulletCount[3][8] == 0 && pose == kStop) BackToAction0();
 }
 
@@ -405,7 +405,7 @@ void Boss::DropBeams() {
   }
 }
 
-void Boss::Draw(DeviceContext& device, RenderResources& resources) {
+void Boss::StepPose() {
   if (drawnAction != static_cast<std::uint8_t>(action)) {
     drawnAction = static_cast<std::uint8_t>(action);
     animCounter = 0;
@@ -421,6 +421,16 @@ void Boss::Draw(DeviceContext& device, RenderResources& resources) {
       animCounter = 0;
     }
   }
+}
+
+void StepBossPoses() {
+  if (g_BossList == nullptr) return;
+  for (Task* t = g_BossList->First(); t != g_BossList->ActiveSentinel(); t = t->next) {
+    static_cast<Boss*>(t)->StepPose();
+  }
+}
+
+void Boss::Draw(DeviceContext& device, RenderResources& resources) {
   int f = std::min(animCounter / 8, 2);
   if (pose == kSword && animCounter >= 24) f = 2;
 

@@ -28,7 +28,12 @@ class Boss : public EnemyTask {
   // One frame; the stage's boss loop calls it (not the engine's update).
   // Always 1: the form handlers and the defeat sequence delete the boss.
   int Move();
+  // The picture of the pose; it only reads the pose.
   void Draw(DeviceContext& device, RenderResources& resources) override;
+  // The pose's next counted frame: a new action starts its pictures over,
+  // and a finished swing turns into the stop pose, which the sword action
+  // waits for.
+  void StepPose();
 
   // Poses, each a picture set of three frames.
   enum Pose : std::uint8_t { kNormal = 0, kStop = 1, kCharge = 2, kSword = 3 };
@@ -82,6 +87,10 @@ Boss* NewBoss(Enemy& record, int form);
 void MakeBoss(Enemy& record, int form);
 // The stage loop's call of Boss::Move.
 int MoveBoss(Task* boss);
+// Every boss's pose one frame on, once a stepped frame after the world's
+// update: the sword action waits for the pose, so it is part of the game
+// and moves on whether or not the frame is drawn.
+void StepBossPoses();
 // The first boss of g_BossList; null when none.
 Boss* FirstBossOfList();
 // The form of a boss of any boss list.

@@ -29,6 +29,13 @@ class BossDrawTest : public boss_test::BossGoldenTest {
   void Draw(int frames) {
     Frames(frames, [this] { boss_->Draw(context_, resources_); });
   }
+  // Frames as the game steps them: the pose, then the draw.
+  void Play(int frames) {
+    Frames(frames, [this] {
+      StepBossPoses();
+      boss_->Draw(context_, resources_);
+    });
+  }
   Enemy record_;
   Boss* boss_ = nullptr;
 };
@@ -65,9 +72,14 @@ TEST_F(BossDrawTest, TheSwordPoseHoldsItsLastFrameAndTurnsToTheStopPose) {
   boss_->drawnAction = 3;
   boss_->pose = Boss::kSword;
   boss_->animCounter = 0;
-  Draw(49);
+  // Drawing moves nothing of it: the sword action waits for the stop pose,
+  // so a frame not drawn is the same game.
+  Draw(60);
   EXPECT_EQ(boss_->pose, Boss::kSword);
-  Draw(1);
+  EXPECT_EQ(boss_->animCounter, 0);
+  Play(49);
+  EXPECT_EQ(boss_->pose, Boss::kSword);
+  Play(1);
   EXPECT_EQ(boss_->pose, Boss::kStop);
   EXPECT_EQ(boss_->animCounter, 0);
 }

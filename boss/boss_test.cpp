@@ -31,7 +31,9 @@ class BossCycleTest : public BossTest {
     int pose = b.pose;
     for (int f = 1; f <= frames; ++f) {
       b.Move();
-      // The draw turns the finished swing into the stop pose.
+      // The play step turns the finished swing into the stop pose; the
+      // draw only shows it.
+      StepBossPoses();
       b.Draw(context_, resources_);
       if (b.action != action || b.pose != pose) {
         action = b.action;
@@ -41,7 +43,7 @@ class BossCycleTest : public BossTest {
     }
     return changes;
   }
-  DeviceContext context_;  // no device: the draw only steps its counters
+  DeviceContext context_;  // no device: the draw only steps its looks
   RenderResources resources_;
 };
 

@@ -80,6 +80,8 @@ FifthBoss::FifthBoss(Enemy& record, int formIn) : PendingBoss(g_FifthBossList, r
       mirroredAngles[static_cast<std::size_t>(i)] = savedAngles[static_cast<std::size_t>(i)] - 180.0f;
     }
     battleReady = 1;
+    // Form 0's battle is its crossing: its body touches from the start.
+    active = 1;
   } else {
     action = 0;
     drawMode = 0;
@@ -142,11 +144,20 @@ void FifthBoss::BeginBattle() {
   if (battleReady != 0) return;
   StartBossForm(*definition, savedDefence, form);
   battleReady = 1;
+  active = 1;
+}
+
+void FifthBoss::ArmCounter() {
+  // A charge can be countered from its action's start until the counter
+  // takes it (the counter clears the action's charge) or the action ends.
+  const auto a = static_cast<std::size_t>(action);
+  counterReady = action >= 0 && action < kEnemyActions && definition->charge[a] != 0 ? 1 : 0;
 }
 
 int FifthBoss::Move() {
   for (std::size_t i = afterimages.size() - 1; i > 0; --i) afterimages[i] = afterimages[i - 1];
   afterimages[0] = spriteCorners;
+  ArmCounter();
 
   switch (form) {
     case 0: Form0(); break;

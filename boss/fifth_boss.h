@@ -37,6 +37,8 @@ class FifthBoss : public PendingBoss {
 
   // The steps of Move.
   void BeginBattle();
+  // counterReady from the running action: set while its charge runs.
+  void ArmCounter();
   void ChooseNextAction();
   void PlaceMissileTargets();
   void LaunchMissiles();

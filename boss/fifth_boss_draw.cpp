@@ -137,6 +137,9 @@ void FifthBoss::StepCloak() {
   auto colour = static_cast<std::uint32_t>(definition->colour);
   float alpha = ChannelOf(colour, 24);
   alpha = cloaked == 0 ? std::min(alpha + 1.0f / 110.0f, 1.0f) : std::max(alpha - 1.0f / 55.0f, 0.0f);
+  // The fade in ends with the lens, at full alpha: stored as bytes, its
+  // steps alone stop short of it, and the specials strike only an opaque boss.
+  if (drawMode == 0) alpha = 1.0f;
   colour = PackArgb(ChannelOf(colour, 16), ChannelOf(colour, 8), ChannelOf(colour, 0), alpha);
   definition->colour = static_cast<std::int32_t>(colour);
 }

@@ -11,6 +11,7 @@
 #include "boss/fifth_boss_missile.h"
 #include "core/renderer.h"
 #include "enemy/laser_type_a.h"
+#include "world/stage_calls.h"
 #include "world/record_stores.h"
 
 namespace {
@@ -762,8 +763,9 @@ TEST_F(FifthBossTest, TheCloakFadesTheBossAndZoomsTheLens) {
   }
   EXPECT_EQ(back, 110);
   EXPECT_GE(b->warpZoom, 15.0f);
-  EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour) >> 24, 220u);
-  EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour) & 0xFFFFFFu, 0xFFFFFFu);
+  // Back in over the 110 frames, whole: the specials strike it again.
+  EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour), 0xFFFFFFFFu);
+  EXPECT_TRUE(OpaqueBoss(*b));
   // While the lens is on, the pose stands still; the frame whose step ended
   // it already draws the normal pose.
   EXPECT_EQ(b->animCounter, 1);
@@ -776,6 +778,21 @@ TEST_F(FifthBossTest, TheCloakFadesTheBossAndZoomsTheLens) {
   b->warpZoom = 15.0f;
   frame();
   EXPECT_EQ(b->drawMode, 0);
+  // A short cloak (form 1's dash uncloaks it far from its corner): the lens
+  // is back before the fade, and the boss is whole with it.
+  Tail(14).colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  b->drawMode = 1;
+  b->cloaked = 1;
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_LT(static_cast<std::uint32_t>(Tail(14).colour) >> 24, 0x80u);
+  b->cloaked = 0;
+  back = 0;
+  while (b->drawMode == 1 && back < 300) {
+    frame();
+    ++back;
+  }
+  EXPECT_EQ(back, 30);
+  EXPECT_EQ(static_cast<std::uint32_t>(Tail(14).colour), 0xFFFFFFFFu);
 }
 
 // Form 1's dash to a corner turns the next streams away from it.

@@ -30,6 +30,12 @@ class SixthBoss : public PendingBoss {
   void DrawBoss(DeviceContext& device, RenderResources& resources);
   // The pose's next counted frame (and, at its end, the next pose).
   void StepPose();
+  // One stepped frame of what the draw shows and the game reads: the pose,
+  // a pending charge start, and while it is open form 2's window.
+  void StepLook();
+  // Form 2's window one frame on: its zoom (shut once back at 10) and the
+  // boss's fade (out while it opens, back while it shuts).
+  void StepWindow();
   // Form 2's window in place of the sprite and overlays.
   void DrawWindow(DeviceContext& device, RenderResources& resources, plat::Texture* picture);
   // A pending charge start: the charge pose and its sounds.
@@ -115,10 +121,11 @@ int MoveSixthBoss(Task* boss);
 // waits for one in the final idle pose.
 void SetSixthBossGoOn(Task* boss);
 int SixthBossPhase(Task* boss);
-// Every object's pose one frame on, once a stepped frame after all that
-// reads the pose (the form-3 logic and the stage's timeline) has run. The
-// form-3 logic waits for poses, so they are part of the game and move on
-// whether or not the frame is drawn.
+// Every object's look one frame on (StepLook), once a stepped frame after
+// all that reads it (the form-3 logic, the stage's timeline, the heroine's
+// counter) has run. The form-3 logic waits for poses and the cross-range
+// attack reads the window, so they are part of the game and move on whether
+// or not the frame is drawn.
 void StepSixthBossPoses();
 
 // The draw pass of g_SixthBossList, head to tail.

@@ -1,5 +1,6 @@
 // The stage-6 boss and the final boss on the field: its pose animation
-// (which the boss's own logic waits on), blue afterimages while it charges,
+// (which the boss's own logic waits on, so the play step moves it, with
+// the charge-start pose and form 2's window), blue afterimages while it charges,
 // the sprite and the lit overlays; and in form 2 the window through which
 // the scenery is seen inside its silhouette while it fades away.
 #include <algorithm>
@@ -101,10 +102,39 @@ void SixthBoss::StepPose() {
   }
 }
 
+void SixthBoss::StepWindow() {
+  if (g_TimeStep == 0) return;
+  if (windowZoomIn != 0) {
+    if (windowZoom > 2.0f) windowZoom -= 0.1f;
+  } else {
+    if (windowZoom < 10.0f) windowZoom += 0.1f;
+    // The window shuts after this frame. Back from 2 in steps of 0.1 the
+    // zoom lands on 10 itself, so reaching 10 shuts it too.
+    if (windowZoom >= 10.0f) windowDraw = 0;
+  }
+  // The boss itself fades out while the window opens and back as it shuts.
+  auto colour = static_cast<std::uint32_t>(definition->colour);
+  float a = static_cast<float>(colour >> 24) / 255.0f;
+  if (windowZoomIn != 0) {
+    if (a > 0.0f) a = std::max(0.0f, a - 0.025f);
+  } else if (a < 1.0f) {
+    a = std::min(1.0f, a + 0.0125f);
+  }
+  colour = (colour & 0x00FFFFFFu) | static_cast<std::uint32_t>(ChannelByte(a)) << 24;
+  definition->colour = static_cast<std::int32_t>(colour);
+}
+
+void SixthBoss::StepLook() {
+  if (pose < 0 || pose > kTransform) return;
+  StepPose();
+  StartChargeLook();
+  if (windowDraw == 1) StepWindow();
+}
+
 void StepSixthBossPoses() {
   if (g_SixthBossList == nullptr) return;
   for (Task* t = g_SixthBossList->First(); t != g_SixthBossList->ActiveSentinel(); t = t->next) {
-    static_cast<SixthBoss*>(t)->StepPose();
+    static_cast<SixthBoss*>(t)->StepLook();
   }
 }
 
@@ -142,7 +172,6 @@ void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {
     if (blink == 10) blink = -10;
   }
 
-  StartChargeLook();
   chargeAnimFrame += g_TimeStep;
   float half = 0.0f;
   std::uint32_t letterColour = 0;
@@ -174,17 +203,6 @@ void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {
 }
 
 void SixthBoss::DrawWindow(DeviceContext& device, RenderResources& resources, plat::Texture* picture) {
-  StartChargeLook();
-  if (g_TimeStep != 0) {
-    if (windowZoomIn != 0) {
-      if (windowZoom > 2.0f) windowZoom -= 0.1f;
-    } else {
-      if (windowZoom < 10.0f) windowZoom += 0.1f;
-      // The effect ends after this frame. Back from 2 in steps of 0.1 the
-      // zoom lands on 10 itself, so reaching 10 ends it too.
-      if (windowZoom >= 10.0f) windowDraw = 0;
-    }
-  }
 
   plat::GraphicsDevice* d = device.Get();
   plat::VertexBuffer* quad = resources.sharedQuad;
@@ -223,19 +241,9 @@ void SixthBoss::DrawWindow(DeviceContext& device, RenderResources& resources, pl
     d->SetAlphaTestEnable(false);
   }
 
-  // The boss itself fades out while the window opens and back as it shuts.
-  auto colour = static_cast<std::uint32_t>(definition->colour);
-  float a = static_cast<float>(colour >> 24) / 255.0f;
-  if (g_TimeStep != 0) {
-    if (windowZoomIn != 0) {
-      if (a > 0.0f) a = std::max(0.0f, a - 0.025f);
-    } else if (a < 1.0f) {
-      a = std::min(1.0f, a + 0.0125f);
-    }
-  }
-  colour = (colour & 0x00FFFFFFu) | static_cast<std::uint32_t>(ChannelByte(a)) << 24;
-  definition->colour = static_cast<std::int32_t>(colour);
-  if (a > 0.0f) DrawQuad(d, quad, picture, spriteCorners, colour, facingLeft);
+  // The boss itself, faded while the window is open.
+  const auto colour = static_cast<std::uint32_t>(definition->colour);
+  if ((colour >> 24) != 0) DrawQuad(d, quad, picture, spriteCorners, colour, facingLeft);
 }
 
 void DrawSixthBossPass(TaskList* list, DeviceContext& device, RenderResources& resources) {

@@ -550,20 +550,35 @@ TEST_F(SixthBossTest, FormTwosWindowOpensAndShutsInEightyFramesEach) {
   EXPECT_EQ(b->windowDraw, 1);
   EXPECT_EQ(b->windowZoomIn, 1);
   EXPECT_EQ(g_SoundRequest[29], 1);
-  for (int f = 0; f < 80; ++f) b->DrawBoss(context_, resources_);
+  // Drawing moves nothing of it: the cross-range attack reads the window,
+  // so a frame not drawn is the same game.
+  const float zoom = b->windowZoom;
+  const std::int32_t colour = b->definition->colour;
+  for (int f = 0; f < 5; ++f) b->DrawBoss(context_, resources_);
+  EXPECT_EQ(b->windowZoom, zoom);
+  EXPECT_EQ(b->definition->colour, colour);
+  // A frame as the game steps it: the look, then the draw.
+  auto frame = [this, b] {
+    StepSixthBossPoses();
+    b->DrawBoss(context_, resources_);
+  };
+  for (int f = 0; f < 80; ++f) frame();
   EXPECT_NEAR(b->windowZoom, 2.0f, 1e-4);
-  b->DrawBoss(context_, resources_);
+  EXPECT_EQ(static_cast<std::uint32_t>(b->definition->colour) >> 24, 0u);
+  frame();
   EXPECT_NEAR(b->windowZoom, 2.0f, 1e-4);  // held at 2
   Enter(*b, 4);
   b->Move();
   EXPECT_EQ(b->windowZoomIn, 0);
   int frames = 0;
   while (b->windowDraw == 1 && frames < 500) {
-    b->DrawBoss(context_, resources_);
+    frame();
     ++frames;
   }
   EXPECT_EQ(frames, 80);
   EXPECT_EQ(b->windowZoom, 10.0f);
+  // Back in at 1/80 a frame in bytes: all but the last few steps' worth.
+  EXPECT_GE(static_cast<std::uint32_t>(b->definition->colour) >> 24, 0xF0u);
 }
 
 TEST_F(SixthBossTest, FormTwoCanComeWhileTwoCompanionsFillTheList) {

@@ -149,6 +149,25 @@ int Lance::MoveLance() {
   return 1;
 }
 
+void Lance::StepEmergence() {
+  if (lanceState != kEmerging) return;
+  const int n = ColumnsOut();
+  // The part out so far; its columns stay on the strip.
+  outlinePoints = {{StripTop(0), StripTop(StripColumn(n)), StripBottom(StripColumn(n + 1)), StripBottom(1)}};
+  if (n >= kColumns) {
+    portalState = kClosing;
+    portalFrame = 0;
+    lanceState = kOut;
+  }
+}
+
+void StepLanceEmergences() {
+  if (g_LanceList == nullptr) return;
+  for (Task* t = g_LanceList->First(); t != g_LanceList->ActiveSentinel(); t = t->next) {
+    static_cast<Lance*>(t)->StepEmergence();
+  }
+}
+
 int Lance::ColumnsOut() const {
   if (!(travelled > 0.0f) || segmentLength <= 0.0f) return 0;
   const float n = travelled / segmentLength;
@@ -223,13 +242,6 @@ void Lance::DrawTrail(DeviceContext& device, RenderResources& resources) {
       d->SetFVF(kScreenVertexFormat);
       d->SetIndices(resources.smallRibbonIndices);
       d->DrawIndexedPrimitive(plat::PrimitiveType::TriangleList, 0, 0, 2 * kColumns, 0, 2 * (kColumns - 1));
-    }
-    // The part out so far; its columns stay on the strip.
-    outlinePoints = {{StripTop(0), StripTop(shown), StripBottom(StripColumn(n + 1)), StripBottom(1)}};
-    if (n >= kColumns) {
-      portalState = kClosing;
-      portalFrame = 0;
-      lanceState = kOut;
     }
     return;
   }

@@ -23,6 +23,9 @@ class Lance : public EnemyBullet {
   // The spear's shapes and the circle, called after the list's update;
   // 0 once the free spear is far off the screen.
   int MoveLance();
+  // While emerging: the outline of the part out so far, and once all of it
+  // is out, the circle closes and the spear is out.
+  void StepEmergence();
   // The circle, then the strip while emerging or the whole spear.
   void DrawTrail(DeviceContext& device, RenderResources& resources);
 
@@ -74,4 +77,9 @@ class Lance : public EnemyBullet {
 // A spear on a free slot of g_LanceList; nothing when the pool is full.
 Lance* MakeLance(float px, float py, const BulletSpec (&cells)[2], float emitterAngle);
 int MoveLance(Task* lance);
+// Every spear's emergence one frame on, once a stepped frame after the
+// world's update: the heroine is hurt by the outline and the spear flies
+// free once the circle has closed, so it moves on whether or not the frame
+// is drawn.
+void StepLanceEmergences();
 void DrawLanceTrailPass(TaskList* list, DeviceContext& device, RenderResources& resources);

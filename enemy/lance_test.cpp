@@ -34,13 +34,15 @@ class LanceTest : public BulletPoolsTest {
     cells[0].originY = 200.0f;
     return MakeLance(100.0f, 200.0f, cells, 0.0f);
   }
-  // One frame as stage 6 runs it: the list update, the move, the draw.
+  // One frame as stage 6 runs it: the list update, the move, the play
+  // step's emergence, the draw.
   void Frame(Lance& l) {
     l.Update();
     l.MoveLance();
+    StepLanceEmergences();
     l.DrawTrail(context_, resources_);
   }
-  DeviceContext context_;  // no device: the draw only keeps the outline
+  DeviceContext context_;  // no device: the draw reads only
   RenderResources resources_;
   std::unique_ptr<TaskList> lances_;
 };
@@ -102,7 +104,12 @@ TEST_F(LanceTest, TheStripGrowsColumnByColumnAndTheOutlineStaysOnIt) {
   l->travelled = 20.5f * segment;
   l->lanceState = Lance::kEmerging;
   l->portalState = Lance::kOpen;
+  // The draw moves nothing of it: the heroine is hurt by the outline, so a
+  // frame not drawn is the same game.
+  const QuadCorners outline = l->outlinePoints;
   l->DrawTrail(context_, resources_);
+  EXPECT_EQ(l->outlinePoints.corner[2].x, outline.corner[2].x);
+  l->StepEmergence();
   EXPECT_EQ(l->outlinePoints.corner[2].x, l->StripBottom(20).x);
   EXPECT_EQ(l->outlinePoints.corner[1].x, l->StripTop(20).x);
 }

@@ -286,6 +286,41 @@ TEST_F(MeleeTest, TheFifthBossIsCounteredOnlyWhenReady) {
   EXPECT_EQ(g_PlayerDate.meleeGauge, 95.0f);
 }
 
+// The stage-5 boss can be countered while the running action charges: from
+// the action's start until the counter takes the charge, or the action ends.
+TEST_F(MeleeTest, TheFifthBossIsReadyForACounterWhileItsActionCharges) {
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  MakeRoom<FifthBoss>(&g_FifthBossList, 2);
+  MakeRoom<MissileTarget>(&g_MissileTargetList, 2);
+  FifthBoss* boss = Before<FifthBoss>(g_FifthBossList, 0);
+  Enemy& e = *boss->definition;
+  e.charge[4] = 1;
+  // Actions 4 to 6 of form 0 only stand: what the boss's step adds is the flag.
+  auto enter = [boss](int action) {
+    boss->action = action;
+    boss->frame = 1;
+    boss->Move();
+  };
+  enter(5);
+  EXPECT_EQ(boss->counterReady, 0);
+  enter(4);
+  EXPECT_EQ(boss->counterReady, 1);
+  boss->Move();
+  EXPECT_EQ(boss->counterReady, 1);
+  // Its end: the next action has no charge.
+  enter(5);
+  EXPECT_EQ(boss->counterReady, 0);
+  // Countered: the flag and the charge go, and the boss's next step leaves
+  // it clear.
+  enter(4);
+  RunCrossRangeHits(*task_);
+  EXPECT_EQ(boss->counterRequest, 1);
+  EXPECT_EQ(boss->counterReady, 0);
+  boss->Move();
+  EXPECT_EQ(boss->counterReady, 0);
+}
+
 // A counter on the sixth boss shakes off its detached parts, each in a
 // burst of particles.
 TEST_F(MeleeTest, ACounterOnTheSixthBossShakesOffItsParts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boss/fifth_boss.h"
 #include "boss/fifth_boss_missile.h"
 #include "enemy/laser_type_a.h"
 #include "player/player_test_fixture.h"
@@ -254,6 +255,37 @@ TEST_F(CollisionTest, TwoBossBodiesCanHurtInOneFrameUnlessTheFirstIsIntangible) 
   first.nearDefence = 9999;
   task_->CollisionPass();
   EXPECT_EQ(g_PlayerDate.life, 100.0f);
+}
+
+// The stage-5 boss's body hurts her in every form once the form's battle
+// has begun: form 0 from its arrival, the later forms from their start
+// (until then they glide in, their defences held).
+TEST_F(CollisionTest, TheStageFiveBossTouchesHerInEveryFormOnceItsBattleHasBegun) {
+  MakeRoom<FifthBoss>(&g_FifthBossList, 2);
+  g_Stage = 5;
+  g_GameState = GameState::BossBattle;
+  for (int form = 0; form < 4; ++form) {
+    SCOPED_TRACE(form);
+    Enemy record{};
+    record.attack = 80;  // 30 past her defence
+    record.startX = 300.0f;
+    record.startY = 240.0f;
+    FifthBoss* b = NewFifthBoss(record, form);
+    ASSERT_NE(b, nullptr);
+    b->UpdatePlacement();
+    g_PlayerDate.life = 100.0f;
+    g_PlayerDate.wasHit = 0;
+    task_->CollisionPass();
+    if (form != 0) {
+      EXPECT_EQ(g_PlayerDate.life, 100.0f) << "touched before its battle";
+      b->BeginBattle();
+      g_BossTitleCardState = 0;
+      g_PlayerDate.wasHit = 0;
+      task_->CollisionPass();
+    }
+    EXPECT_EQ(g_PlayerDate.life, 70.0f);
+    g_FifthBossList->Clear();
+  }
 }
 
 TEST_F(CollisionTest, AGrowingLanceHurtsOnlyWhereItHasGrown) {

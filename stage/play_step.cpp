@@ -9,8 +9,10 @@
 #include "core/random.h"
 #include "core/stage_end.h"
 #include "world/player_date.h"
+#include "boss/boss.h"
 #include "boss/fifth_boss.h"
 #include "boss/sixth_boss.h"
+#include "enemy/lance.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
 #include "world/pending_stage_calls.h"
@@ -75,7 +77,11 @@ void RunPlayStep() {
     StepScreenShake(g_GameState == GameState::BossBattle);
     if (g_GameState == GameState::StagePlay) RunStageTimeline();
     AdvanceStageClock();
+    // What the draws show and the game reads moves on here, in the order
+    // the field is drawn.
+    StepBossPoses();
     StepSixthBossPoses();
+    StepLanceEmergences();
     StepFifthBossCloaks();
   } else if (g_Paused == 0 && g_PlayerAlive == 0) {
     // Out of the field the world stands, but her fall goes on: the

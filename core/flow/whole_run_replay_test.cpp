@@ -288,7 +288,7 @@ TEST_F(WholeRunTest, AGameWithAContinueIsTheGameOfAFreshProgram) {
 // title. The wary player's plan for each stage is one with which she lives.
 RunSpec WholeGameSpec() {
   return RunSpec{.heroine = 1, .variant = 1, .difficulty = 1, .frameCap = 400000, .quality = 3, .wholeGame = true,
-                 .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 8, 7, 29}};
+                 .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 8, 7, 57}};
 }
 
 TEST_F(WholeRunTest, AWholeGameFromTheFirstStageToTheEnding) {

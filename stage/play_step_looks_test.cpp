@@ -1,0 +1,135 @@
+// The looks the game reads move on with the play step, drawn or not: the
+// first boss's swing (its sword action waits for the stop pose), the last
+// boss's charge-start pose and form 2's window (the cross-range attack
+// reads it), and the lance's emergence (the heroine is hurt by the part
+// out). A pause holds them.
+#include <gtest/gtest.h>
+
+#include "boss/boss.h"
+#include "boss/sixth_boss.h"
+#include "core/game_state.h"
+#include "core/globals.h"
+#include "core/heroine_choice.h"
+#include "core/task_list.h"
+#include "core/trig_table.h"
+#include "enemy/lance.h"
+#include "stage/play_step.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
+
+namespace {
+
+class PlayStepLooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobalsToInitialValues();
+    BuildTrigTables();
+    CreateGamePools();
+    // The heroine in play, where a stage starts her: a downed one would
+    // sink out of the field and the world would stand.
+    g_PlayerDate.SetHeroine(1);
+    g_PlayerDate.Start();
+    g_PlayerAlive = 1;
+    g_GameState = GameState::BossBattle;
+    g_TimeStep = 1;
+    // A heroine whose special does not slow the time.
+    SelectedHeroine() = 1;
+    SelectedArsMagnaVariant() = 0;
+  }
+  void TearDown() override {
+    DestroyAllPools();
+    FreeTrigTables();
+    SelectedHeroine() = 1;
+    SelectedArsMagnaVariant() = 0;
+    ResetGlobalsToInitialValues();
+  }
+  // Steps while paused, then goes on: nothing may have moved.
+  template <class Read>
+  static void PauseHolds(Read read) {
+    const auto before = read();
+    g_Paused = 1;
+    for (int f = 0; f < 5; ++f) RunPlayStep();
+    EXPECT_EQ(read(), before);
+    g_Paused = 0;
+  }
+};
+
+TEST_F(PlayStepLooksTest, TheFirstBossesSwingTurnsIntoTheStopPoseWithThePlayStepAlone) {
+  g_Stage = 1;
+  Enemy record{};
+  record.durability = 1000.0f;
+  Boss* b = NewBoss(record, 0);
+  ASSERT_NE(b, nullptr);
+  b->action = 3;
+  b->drawnAction = 3;
+  b->pose = Boss::kSword;
+  b->animCounter = 0;
+  // The boss's own step does not touch a swing in action 3 before its
+  // fire time; only the pose's step moves it.
+  b->definition->fireTime[3][8] = -1;
+  for (int f = 0; f < 30; ++f) StepBossPoses();
+  EXPECT_EQ(b->animCounter, 30);
+  PauseHolds([b] { return b->animCounter; });
+  for (int f = 30; f < 49; ++f) StepBossPoses();
+  EXPECT_EQ(b->pose, Boss::kSword);
+  RunPlayStep();
+  EXPECT_EQ(b->pose, Boss::kStop);
+}
+
+TEST_F(PlayStepLooksTest, TheLastBossesChargeStartAndWindowMoveOnWithThePlayStepAlone) {
+  g_Stage = 6;
+  Enemy record{};
+  SixthBoss* b = NewSixthBoss(record, 10);
+  ASSERT_NE(b, nullptr);
+  b->pose = SixthBoss::kIdle;
+  b->chargePending = 1;
+  RunPlayStep();
+  EXPECT_EQ(b->pose, SixthBoss::kCharge);
+  EXPECT_EQ(b->animCounter, 0);
+  EXPECT_EQ(b->chargePending, 0);
+  // The window opens to 2 in 80 steps while the boss fades out, and shuts.
+  record.colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  b->windowDraw = 1;
+  b->windowZoomIn = 1;
+  b->windowZoom = 10.0f;
+  for (int f = 0; f < 40; ++f) RunPlayStep();
+  EXPECT_NEAR(b->windowZoom, 6.0f, 1e-3f);
+  PauseHolds([b] { return b->windowZoom; });
+  for (int f = 40; f < 80; ++f) RunPlayStep();
+  EXPECT_NEAR(b->windowZoom, 2.0f, 1e-3f);
+  EXPECT_EQ(static_cast<std::uint32_t>(record.colour) >> 24, 0u);
+  b->windowZoomIn = 0;
+  int frames = 0;
+  for (; frames < 200 && b->windowDraw == 1; ++frames) RunPlayStep();
+  EXPECT_EQ(frames, 80);
+}
+
+TEST_F(PlayStepLooksTest, ALanceComesOutOfItsCircleWithThePlayStepAlone) {
+  g_Stage = 6;
+  BulletSpec cells[2];
+  cells[0].size = 1.0f;
+  cells[0].speed = 4.0f;
+  cells[0].moveShape = {kShapeMeander, 2};  // straight on
+  cells[0].moveTarget = kTargetAngle;
+  cells[0].originX = 320.0f;
+  cells[0].originY = 240.0f;
+  Lance* l = MakeLance(320.0f, 240.0f, cells, 0.0f);
+  ASSERT_NE(l, nullptr);
+  // 96 frames of the opening circle, then 256 pixels at 4 a frame.
+  int out = -1;
+  bool grown = false;
+  for (int f = 1; f <= 200 && out < 0; ++f) {
+    RunPlayStep();
+    if (l->lanceState == Lance::kEmerging && l->outlinePoints.corner[1].x != l->outlinePoints.corner[0].x) {
+      grown = true;
+    }
+    if (l->lanceState != Lance::kEmerging) out = f;
+  }
+  EXPECT_TRUE(grown) << "the outline never grew";
+  EXPECT_GE(out, 96 + 60);
+  EXPECT_LE(out, 96 + 66);
+  EXPECT_EQ(l->portalState, Lance::kClosing);
+}
+
+}  // namespace
