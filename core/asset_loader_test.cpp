@@ -19,7 +19,7 @@
 #include "core/ui_texts.h"
 #include "records/arcana_collection.h"
 #include "core/globals.h"
-#include "core/flow/game_app.h"
+#include "flow/game_app.h"
 #include "core/heroine_choice.h"
 #include "core/renderer.h"
 #include "platform/golden_frame.h"

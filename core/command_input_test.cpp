@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/flow/game_state_machine.h"
+#include "flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "core/flow/pending_updates.h"
+#include "flow/pending_updates.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "core/flow/frame_loop.h"
+#include "flow/frame_loop.h"
 #include "core/globals.h"
-#include "core/flow/draw_dispatch.h"
+#include "flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "platform/clock.h"
 #include "platform/golden_frame.h"

@@ -1,6 +1,6 @@
 // The game state: one global number from 0 to 32, and what the subsystems
 // may ask of the game flow above them: change the state, start a
-// transition, read the flow's values. The flow (core/flow/) defines these.
+// transition, read the flow's values. The flow (flow/) defines these.
 #pragma once
 
 #include <cstdint>

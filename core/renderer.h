@@ -1,6 +1,6 @@
 // The renderer: the device, the shared buffers and render targets every
 // draw uses, the FPS meter and the default render states. The frame itself,
-// drawn by game state, is the flow's (core/flow/draw_dispatch.h).
+// drawn by game state, is the flow's (flow/draw_dispatch.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The last step of every play frame: the continue and game-over menus once
-// the downed heroine has fallen out of the field. The flow (core/flow/)
+// the downed heroine has fallen out of the field. The flow (flow/)
 // defines it.
 #pragma once
 

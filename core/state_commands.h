@@ -1,6 +1,6 @@
 // The command handlers: what a button code or a direction does in the
 // current game state (play input, menus, selects, config, editor pages).
-// The input mappers call them; the game flow (core/flow/) answers them.
+// The input mappers call them; the game flow (flow/) answers them.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 
 #include "core/asset_loader.h"
 #include "core/command_input.h"
-#include "core/flow/play_menus.h"
+#include "flow/play_menus.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/asset_loader.h"
-#include "core/flow/game_state_machine.h"
+#include "flow/game_state_machine.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/state_commands.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/flow/game_state_machine.h"
+#include "flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "frontend/screen_test_fixture.h"

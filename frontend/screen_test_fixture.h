@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "core/headless_screen.h"
 #include "core/pack_services.h"
-#include "core/flow/draw_dispatch.h"
+#include "flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "records/arcana_collection.h"

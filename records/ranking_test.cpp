@@ -1,4 +1,4 @@
-#include "core/flow/ranking_flow.h"
+#include "flow/ranking_flow.h"
 #include "records/ranking.h"
 
 #include <gtest/gtest.h>

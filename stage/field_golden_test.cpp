@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "core/flow/draw_dispatch.h"
+#include "flow/draw_dispatch.h"
 #include "core/globals.h"
 #include "player/player_task.h"
 #include "world/debris.h"

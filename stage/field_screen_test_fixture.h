@@ -11,7 +11,7 @@
 
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
-#include "core/flow/draw_dispatch.h"
+#include "flow/draw_dispatch.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "records/save_data.h"

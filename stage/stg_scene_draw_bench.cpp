@@ -30,7 +30,7 @@
 
 #include "core/asset_loader.h"
 #include "core/asset_test_device.h"
-#include "core/flow/draw_dispatch.h"
+#include "flow/draw_dispatch.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/headless_screen.h"

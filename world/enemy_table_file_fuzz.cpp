@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/flow/whole_run_test_support.h"
+#include "flow/whole_run_test_support.h"
 #include "core/globals.h"
 #include "platform/fuzz_harness.h"
 #include "world/enemy_table_file.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "boss/arcana_grants.h"
-#include "core/flow/play_menus.h"
-#include "core/flow/score_fold.h"
+#include "flow/play_menus.h"
+#include "flow/score_fold.h"
 #include "frontend/difficulty_select.h"
 #include "records/arcana_collection.h"
 #include "tools/card_rules.h"

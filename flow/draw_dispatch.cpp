@@ -1,0 +1,198 @@
+#include "flow/draw_dispatch.h"
+
+#include "core/asset_loader.h"
+#include "core/draw_primitives.h"
+#include "core/globals.h"
+#include "core/ui_texts.h"
+#include "flow/pending_draws.h"
+#include "flow/transition.h"
+#include "records/arcana_collection.h"
+#include "stage/stg_scene_draw.h"
+
+namespace {
+
+// Glyph textures live in the device's memory: they go before a reset and
+// are rebuilt after it. (The card texts' glyphs have no release yet.)
+void ReleaseUiGlyphTextures() {
+  ReleaseUiTextTextures();
+  ReleaseNovelPageGlyphs();
+  ReleaseLoadingCaptionTextures();
+}
+
+void RebuildUiGlyphTextures(plat::GraphicsDevice* device) {
+  BuildUiTextTextures(device);
+  BuildArcanaPageGlyphs();
+  BuildLoadingCaptionTextures();
+  RebuildNovelPageGlyphs();
+  RecreateLetter();
+}
+
+// --- Draw dispatch.
+
+void DrawEditorEditPageWhileNoCards(DeviceContext& d, RenderResources& r) {
+  if (g_ArcanaCardsLoaded == 0) DrawEditorEditPage(d, r);
+}
+
+void DrawAfterGameBackdrop(DeviceContext& d, RenderResources& r) {
+  if (g_NoNovelMode == 0) {
+    UpdateDrawEnding(d, r);
+  } else {
+    DrawStageResult(d, r);
+  }
+}
+
+void DrawTransitionFrame(DeviceContext& d, RenderResources& r);
+
+const StateDraws kEmpty = {{}, {}, {}};
+
+StateDraws MakeSame(StateDraw a, StateDraw b = nullptr, StateDraw c = nullptr) {
+  return StateDraws{{a, b, c, nullptr}, {a, b, c, nullptr}, {a, b, c, nullptr}};
+}
+
+struct DrawTable {
+  StateDraws rows[kGameStateCount];
+  DrawTable() {
+    for (auto& row : rows) row = kEmpty;
+    rows[0] = MakeSame(&DrawEditorEditPageWhileNoCards);
+    rows[1] = MakeSame(&DrawEditorRegisterPage);
+    rows[2] = MakeSame(&DrawEditorButtonPage);
+    for (int s : {3, 5, 6}) {
+      rows[s] = StateDraws{{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
+                           {&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
+                           {&DrawStgScene, &DrawStageTitleOverlay, nullptr, nullptr}};
+    }
+    for (int s : {4, 30}) {
+      rows[s] = StateDraws{{&DrawStgScene, &DrawArcanaPopups, &DrawStgBackLayer, nullptr},
+                           {&DrawStgScene, &DrawStgBackLayer, &DrawArcanaPopups, nullptr},
+                           {&DrawStgScene, &DrawStgBackLayer, nullptr, nullptr}};
+    }
+    rows[7] = rows[9] = MakeSame(&DrawStgBackLayer);
+    rows[11] = MakeSame(&DrawOpeningLogo);
+    rows[12] = StateDraws{{&DrawTitleScreen, &DrawArcanaPopups}, {&DrawTitleScreen, &DrawArcanaPopups},
+                          {&DrawTitleScreen}};
+    rows[13] = rows[14] = rows[15] = MakeSame(&DrawTitleMenu);
+    rows[16] = MakeSame(&DrawConfigScreen);
+    rows[17] = rows[18] = MakeSame(&DrawCharacterSelect);
+    rows[19] = MakeSame(&DrawCharacterSelect, &DrawDifficultySelect);
+    rows[20] = MakeSame(&DrawStageTitle);
+    rows[21] = StateDraws{{&DrawStageResult, &DrawArcanaPopups}, {&DrawStageResult, &DrawArcanaPopups},
+                          {&DrawStageResult}};
+    rows[22] = rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
+                                     {&DrawRanking}};
+    rows[24] = StateDraws{{&DrawArcanaGallery, &DrawArcanaPopups}, {&DrawArcanaGallery, &DrawArcanaPopups},
+                          {&DrawArcanaGallery}};
+    rows[25] = StateDraws{{&DrawReplaySelect, &DrawArcanaPopups}, {&DrawReplaySelect, &DrawArcanaPopups},
+                          {&DrawReplaySelect}};
+    rows[26] = StateDraws{{&UpdateDrawEnding}, {&UpdateDrawEnding}, {}};
+    rows[28] = StateDraws{{&DrawAfterGameBackdrop, &DrawGameOverMenu, &DrawReplaySavePrompt},
+                          {&DrawGameOverMenu, &DrawReplaySavePrompt},
+                          {&DrawGameOverMenu, &DrawReplaySavePrompt}};
+    // Below quality 3 the transition is drawn before the state's column.
+    rows[29] = StateDraws{{}, {&DrawTransitionFrame}, {}};
+  }
+};
+
+const DrawTable& Table() {
+  static const DrawTable table;
+  return table;
+}
+
+void RunDraws(const StateDraw (&draws)[4], DeviceContext& d, RenderResources& r) {
+  for (StateDraw draw : draws) {
+    if (draw) draw(d, r);
+  }
+}
+
+void DrawTransitionFrame(DeviceContext&, RenderResources&) { DrawTransition(&g_Transition); }
+
+// The target screen of a fading transition, drawn into the capture target
+// and laid over the frame in the transition's fade colour.
+void DrawFadingTarget(DeviceContext& d, RenderResources& r) {
+  plat::GraphicsDevice* device = d.Get();
+  if (!r.captureSurface || !r.capture) return;
+  device->SetRenderTarget(r.captureSurface);
+  device->Clear(0xFF000000u);
+  RunDraws(DrawTableFor(g_Transition.targetState).capture, d, r);
+  device->SetRenderTarget(r.backBuffer);
+  device->SetColourOp(plat::TextureOp::Modulate);
+  device->SetAlphaOp(plat::TextureOp::Modulate);
+  device->SetAlphaBlendEnable(true);
+  const float* c = g_Transition.fadeColour;
+  DrawFullScreenQuad(device, r.sharedQuad, r.capture, PackArgb(c[0], c[1], c[2], c[3]));
+}
+
+}  // namespace
+
+void RenderFrame(RenderResources* resources, DeviceContext* context) {
+  if (!resources || !context || !context->Get()) return;
+  plat::GraphicsDevice* device = context->Get();
+  if (context->lost) {
+    if (device->TestCooperativeLevel() != plat::Result::DeviceNotReset) return;
+    if (device->Reset() != plat::Result::Ok) return;
+    context->lost = 0;
+    RenderResources::Create(*resources, device);
+    HandOverTransitionResources(*context, *resources);
+    RestoreAfterReset(device);
+    g_ResetRenderStates = 1;
+  }
+  if (device->BeginScene() != plat::Result::Ok) return;
+  DrawGameState(*context, *resources);
+  device->EndScene();
+  if (device->Present() != plat::Result::Ok) {
+    ReleaseDeviceTextures(*resources);
+    context->lost = 1;
+  }
+}
+
+std::uint32_t ClearColourFor(int state, int stateCounter) {
+  const bool white = state == StateIndex(GameState::OpeningLogo) || state == StateIndex(GameState::Title) ||
+                     (state == StateIndex(GameState::StageTitle) && stateCounter < 50);
+  return white ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+void DrawGameState(DeviceContext& context, RenderResources& resources) {
+  plat::GraphicsDevice* device = context.Get();
+  if (!device || !resources.fullScreenQuad || g_UpdateEnabled == 0) return;
+  device->Clear(ClearColourFor(StateIndex(g_GameState), g_StateCounter));
+  if (g_QualityLevel < 3) {
+    if (g_GameState == GameState::Transition) {
+      DrawTransitionFrame(context, resources);
+      if (g_Transition.phase == kPhaseFade) DrawFadingTarget(context, resources);
+    }
+    // The transition may have ended into its target: that screen is drawn.
+    RunDraws(DrawTableFor(StateIndex(g_GameState)).main, context, resources);
+  } else {
+    RunDraws(DrawTableFor(StateIndex(g_GameState)).quality3, context, resources);
+  }
+  if (g_ShowFps && g_GameState != GameState::OpeningLogo) {
+    DrawFpsMeter(device, resources.sharedQuad, static_cast<int>(g_FpsValue * 100.0f), 14.0f, 620.0f, 465.0f);
+  }
+}
+
+const StateDraws& DrawTableFor(int state) {
+  if (state < 0 || state >= kGameStateCount) return kEmpty;
+  return Table().rows[state];
+}
+
+void HandOverTransitionResources(DeviceContext& context, RenderResources& resources) {
+  TransitionResources t;
+  t.context = &context;
+  t.resources = &resources;
+  t.device = context.Get();
+  t.meshVertices = resources.meshVertices;
+  t.meshIndices = resources.meshIndices;
+  t.capture = resources.capture;
+  t.captureSurface = resources.captureSurface;
+  t.backBuffer = resources.backBuffer;
+  t.quad = resources.sharedQuad;
+  SetTransitionResources(t);
+}
+
+void ReleaseDeviceTextures(RenderResources& resources) {
+  ReleaseUiGlyphTextures();
+  RenderResources::Release(resources);
+  SetTransitionResources(TransitionResources{});  // nothing to draw with until the reset
+}
+
+void RestoreAfterReset(plat::GraphicsDevice* device) { RebuildUiGlyphTextures(device); }
+

@@ -1,0 +1,181 @@
+#include "flow/draw_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/device_test_fixture.h"
+#include "core/draw_primitives.h"
+#include "core/globals.h"
+#include "core/ui_texts.h"
+#include "flow/pending_draws.h"
+#include "stage/stg_scene_draw.h"
+#include "flow/transition.h"
+#include "platform/golden_frame.h"
+
+namespace {
+
+TEST(RendererTest, TheClearColourIsWhiteOnlyForTheLogoTitleAndEarlyStageTitle) {
+  for (int s = 0; s < kGameStateCount; ++s) {
+    const bool white = s == 11 || s == 12 || s == 20;
+    EXPECT_EQ(ClearColourFor(s, 0), white ? 0xFFFFFFFFu : 0xFF000000u) << s;
+  }
+  EXPECT_EQ(ClearColourFor(20, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(ClearColourFor(20, 49), 0xFFFFFFFFu);
+  EXPECT_EQ(ClearColourFor(20, 50), 0xFF000000u);
+}
+
+std::vector<StateDraw> Row(const StateDraw (&draws)[4]) {
+  std::vector<StateDraw> out;
+  for (StateDraw d : draws) {
+    if (d) out.push_back(d);
+  }
+  return out;
+}
+
+TEST(RendererTest, TheDispatchTableByStateAndQuality) {
+  using V = std::vector<StateDraw>;
+  const StateDraws& play = DrawTableFor(3);
+  EXPECT_EQ(Row(play.main), (V{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups}));
+  EXPECT_EQ(Row(play.capture), (V{&DrawStgScene, &DrawStageTitleOverlay}));
+  EXPECT_EQ(Row(DrawTableFor(6).quality3), Row(play.main));
+  const StateDraws& novel = DrawTableFor(30);
+  EXPECT_EQ(Row(novel.main), (V{&DrawStgScene, &DrawArcanaPopups, &DrawStgBackLayer}));
+  EXPECT_EQ(Row(novel.quality3), (V{&DrawStgScene, &DrawStgBackLayer, &DrawArcanaPopups}));
+  EXPECT_EQ(Row(novel.capture), (V{&DrawStgScene, &DrawStgBackLayer}));
+  EXPECT_EQ(Row(DrawTableFor(9).main), (V{&DrawStgBackLayer}));
+  EXPECT_TRUE(Row(DrawTableFor(10).main).empty());
+  EXPECT_TRUE(Row(DrawTableFor(10).quality3).empty());
+  EXPECT_EQ(Row(DrawTableFor(12).main), (V{&DrawTitleScreen, &DrawArcanaPopups}));
+  EXPECT_EQ(Row(DrawTableFor(12).capture), (V{&DrawTitleScreen}));
+  EXPECT_EQ(Row(DrawTableFor(19).capture), (V{&DrawCharacterSelect, &DrawDifficultySelect}));
+  EXPECT_EQ(Row(DrawTableFor(26).main), (V{&UpdateDrawEnding}));
+  EXPECT_TRUE(Row(DrawTableFor(26).capture).empty());
+  EXPECT_EQ(Row(DrawTableFor(28).quality3), (V{&DrawGameOverMenu, &DrawReplaySavePrompt}));
+  EXPECT_EQ(Row(DrawTableFor(28).main).size(), 3u);  // the backdrop first
+  EXPECT_TRUE(Row(DrawTableFor(29).main).empty());
+  EXPECT_EQ(Row(DrawTableFor(29).quality3).size(), 1u);
+  EXPECT_TRUE(Row(DrawTableFor(27).main).empty());
+  EXPECT_TRUE(Row(DrawTableFor(8).main).empty());
+  EXPECT_TRUE(Row(DrawTableFor(-1).main).empty());
+  EXPECT_TRUE(Row(DrawTableFor(33).main).empty());
+}
+
+class DeviceTest : public SharedDeviceTest {
+ protected:
+  void TearDown() override {
+    SetTransitionResources(TransitionResources{});  // a reset handed ours over
+    SharedDeviceTest::TearDown();
+  }
+};
+
+TEST_F(DeviceTest, ALostDeviceSkipsFramesUntilItResetsAndThenRebuilds) {
+  ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
+  g_GameState = GameState::OpeningLogo;
+  g_ResetRenderStates = 0;
+  RenderFrame(&resources_, &context_);
+  EXPECT_EQ(context_.lost, 0);
+
+  context_.Get()->SimulateDeviceLoss(2);
+  RenderFrame(&resources_, &context_);  // the Present fails
+  EXPECT_EQ(context_.lost, 1);
+  EXPECT_EQ(resources_.fullScreenQuad, nullptr);
+  EXPECT_EQ(context_.Get()->LiveDeviceResources(), 0);
+
+  RenderFrame(&resources_, &context_);  // still lost: skipped
+  RenderFrame(&resources_, &context_);
+  EXPECT_EQ(context_.lost, 1);
+  EXPECT_EQ(resources_.fullScreenQuad, nullptr);
+
+  g_GameState = GameState::StageLoading;  // draws nothing but its black clear
+  RenderFrame(&resources_, &context_);    // can be reset now
+  EXPECT_EQ(context_.lost, 0);
+  EXPECT_NE(resources_.fullScreenQuad, nullptr);
+  EXPECT_NE(resources_.captureSurface, nullptr);
+  EXPECT_EQ(g_ResetRenderStates, 1);
+  plat::Image image;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(320, 240), 0xFF000000u);  // the frame after the reset was drawn
+}
+
+TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {
+  RenderFrame(nullptr, &context_);
+  RenderFrame(&resources_, nullptr);
+  DeviceContext empty;
+  RenderFrame(&resources_, &empty);
+  SUCCEED();
+}
+
+TEST_F(DeviceTest, FramesAreClearedByStateAndBackgroundFramesStayUndrawn) {
+  ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
+  plat::GraphicsDevice* device = context_.Get();
+  plat::Image image;
+  g_GameState = GameState::Title;
+  device->BeginScene();
+  DrawGameState(context_, resources_);
+  device->EndScene();
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(5, 5), 0xFFFFFFFFu);
+
+  g_GameState = GameState::TitleMenu;
+  g_UpdateEnabled = 0;
+  device->BeginScene();
+  DrawGameState(context_, resources_);  // nothing drawn: the white stays
+  device->EndScene();
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(5, 5), 0xFFFFFFFFu);
+
+  g_UpdateEnabled = 1;
+  device->BeginScene();
+  DrawGameState(context_, resources_);
+  device->EndScene();
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(5, 5), 0xFF000000u);
+}
+
+TEST_F(DeviceTest, FpsMeterGolden) {
+  ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
+  plat::GraphicsDevice* device = context_.Get();
+  // Plain white glyphs: the picture shows where the five quads go.
+  plat::Texture* white = device->CreateTexture(4, 4, plat::Usage::Managed);
+  ASSERT_NE(white, nullptr);
+  plat::LockedRect rect;
+  ASSERT_TRUE(white->LockRect(rect));
+  for (int y = 0; y < 4; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rect.bits) + y * rect.pitch);
+    for (int x = 0; x < 4; ++x) row[x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
+  }
+  white->UnlockRect();
+  std::vector<Sprite*> touched;
+  for (Sprite& s : g_WideDigitGlyphs.glyphs) {
+    s.texture = white;
+    touched.push_back(&s);
+  }
+  if (g_NumberMarkGlyphs.glyphs.size() > 2) {
+    g_NumberMarkGlyphs.glyphs[2].texture = white;
+    touched.push_back(&g_NumberMarkGlyphs.glyphs[2]);
+  }
+  g_GameState = GameState::TitleMenu;
+  g_ShowFps = 1;
+  g_FpsValue = 59.94f;
+  device->BeginScene();
+  SetDefaultRenderStates(device);
+  DrawGameState(context_, resources_);
+  device->EndScene();
+  plat::Image image;
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  for (Sprite* s : touched) s->texture = nullptr;
+  white->Release();
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // colour only
+  const plat::GoldenResult r = plat::CompareWithGolden(image, plat::SourcePath("core/testdata/golden_fps_meter.png"));
+  EXPECT_TRUE(r.ok) << r.message;
+  // The logo never shows it.
+  g_GameState = GameState::OpeningLogo;
+  device->BeginScene();
+  DrawGameState(context_, resources_);
+  device->EndScene();
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(600, 470), 0xFFFFFFFFu);
+}
+
+}  // namespace

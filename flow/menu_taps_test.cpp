@@ -1,0 +1,154 @@
+// Key taps in the menus over the field, as long as a player's: 60, 110 and
+// 140 ms at 60 frames a second (4, 7 and 8 frames). A held direction acts
+// once and then every 8 frames, so each of these taps is one step; the
+// continue menu takes no step before it shows.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "flow/score_fold.h"
+#include "flow/whole_run_test_fixture.h"
+#include "stage/stg_scene_draw.h"
+
+namespace {
+
+constexpr std::array<int, 3> kTapFrames = {4, 7, 8};
+
+class MenuTapsTest : public whole_run::ProgramTest {
+ protected:
+
+  // One frame with `key` held (or none), then the field's draw steps the
+  // replay prompt as it does in a drawn frame.
+  static void TapFrame(int key) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    if (key >= 0) g_KeyState[key] = 0x80;
+    whole_run::GameFrame();
+    static DeviceContext context;
+    static RenderResources resources;
+    if (whole_run::InPlay()) DrawReplaySavePrompt(context, resources);
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+  }
+  // `key` held for `frames` frames, then let go for a while.
+  static void Tap(int key, int frames) {
+    for (int f = 0; f < frames; ++f) TapFrame(key);
+    for (int f = 0; f < 12; ++f) TapFrame(-1);
+  }
+
+  // A game begun as the stage title begins it; the script plays it until
+  // the heroine is downed (or for `frames` frames when `untilDowned` is
+  // false).
+  static void Play(const whole_run::RunSpec& spec, int frames, bool untilDowned) {
+    whole_run::ChooseGame(spec);
+    whole_run::ReadStageTable(spec.stage, spec.difficulty);
+    StartStage();
+    g_EnemyRandom.Seed(whole_run::kRecordingSeed);
+    ChangeState(GameState::StagePlay, 0, 1);
+    whole_run::KeyScript script(spec.scriptSeed, false);
+    for (int f = 0; f < frames && (!untilDowned || g_PlayerAlive != 0); ++f) {
+      script.Hold(f);
+      whole_run::GameFrame();
+    }
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+  }
+
+  static whole_run::RunSpec DownedSoon() {
+    whole_run::RunSpec spec;
+    spec.stage = 4;
+    spec.heroine = 3;
+    spec.variant = 0;
+    spec.difficulty = 4;
+    spec.controlType = 2;
+    spec.scriptSeed = 7;
+    return spec;
+  }
+
+};
+
+// The pause menu right after it opens: each tap moves the cursor one row,
+// and two quick taps two rows.
+TEST_F(MenuTapsTest, ThePauseMenuJustOpenedTakesEachTapOnce) {
+  whole_run::RunSpec spec;
+  spec.scriptSeed = 3;
+  Play(spec, 200, false);
+  ASSERT_NE(g_PlayerAlive, 0);
+  for (int frames : kTapFrames) {
+    SCOPED_TRACE(frames);
+    for (int f = 0; f < 4; ++f) TapFrame(plat::key::F);
+    ASSERT_NE(g_Paused, 0);
+    ASSERT_EQ(g_MenuCursor, 0);
+    Tap(plat::key::Down, frames);
+    EXPECT_EQ(g_MenuCursor, 1);
+    Tap(plat::key::Down, frames);
+    EXPECT_EQ(g_MenuCursor, 2);
+    Tap(plat::key::Up, frames);
+    EXPECT_EQ(g_MenuCursor, 1);
+    Tap(plat::key::Up, frames);
+    EXPECT_EQ(g_MenuCursor, 0);
+    // Back to the game once the pause's fade is over.
+    for (int f = 0; f < 30; ++f) TapFrame(-1);
+    Tap(plat::key::F, 4);
+    ASSERT_EQ(g_Paused, 0);
+    for (int f = 0; f < 40; ++f) TapFrame(-1);
+  }
+}
+
+// The continue menu: a tap while the heroine falls (before the menu shows)
+// moves nothing; in the menu each tap moves one row.
+TEST_F(MenuTapsTest, TheContinueMenuTakesTapsOnlyOnceItShows) {
+  for (int frames : kTapFrames) {
+    SCOPED_TRACE(frames);
+    Play(DownedSoon(), 8000, true);
+    ASSERT_EQ(g_PlayerAlive, 0);
+    ASSERT_GT(g_ContinuesLeft, 0);
+    const int before = g_MenuCursor;
+    ASSERT_EQ(before, 0);
+    ASSERT_LT(g_PlayerDate.position[1], 800.0f);
+    Tap(plat::key::Down, frames);
+    ASSERT_LT(g_PlayerDate.position[1], 800.0f) << "the fall took less than the tap";
+    EXPECT_EQ(g_MenuCursor, before) << "a tap during the fall moved the cursor";
+    for (int f = 0; f < 600 && g_PlayerDate.position[1] < 800.0f; ++f) TapFrame(-1);
+    ASSERT_GE(g_PlayerDate.position[1], 800.0f);
+    Tap(plat::key::Down, frames);
+    EXPECT_EQ(g_MenuCursor, 1);
+    Tap(plat::key::Down, frames);
+    EXPECT_EQ(g_MenuCursor, 3);  // the replay row is not offered
+    Tap(plat::key::Up, frames);
+    EXPECT_EQ(g_MenuCursor, 1);
+    ASSERT_TRUE(whole_run::InPlay()) << "a tap decided the menu";
+    whole_run::LeaveGame();
+  }
+}
+
+// The name of a replay saved from the continue menu: each tap steps the
+// letter once, or the column once.
+TEST_F(MenuTapsTest, TheReplayNameTakesEachTapOnce) {
+  g_PlaySeconds = kReplaySaveSeconds;  // the replay-saving card comes with the first frame
+  for (int frames : kTapFrames) {
+    SCOPED_TRACE(frames);
+    Play(DownedSoon(), 8000, true);
+    ASSERT_EQ(g_PlayerAlive, 0);
+    ASSERT_NE(g_ArcanaCards[kCardReplaySave].complete, 0);
+    for (int f = 0; f < 600 && g_PlayerDate.position[1] < 800.0f; ++f) TapFrame(-1);
+    ASSERT_EQ(g_MenuCursor, 0);
+    Tap(plat::key::Down, 4);
+    Tap(plat::key::Down, 4);
+    ASSERT_EQ(g_MenuCursor, 2) << "the replay row is offered";
+    Tap(plat::key::Z, 2);
+    for (int f = 0; f < 200 && g_Replay.promptMode != 2; ++f) TapFrame(-1);
+    ASSERT_EQ(g_Replay.promptMode, 2);
+    const int letter = g_Replay.letter;
+    const int column = g_MenuColumn;
+    Tap(plat::key::Down, frames);
+    EXPECT_EQ(g_Replay.letter, (letter + 1) % 26);
+    Tap(plat::key::Up, frames);
+    EXPECT_EQ(g_Replay.letter, letter);
+    Tap(plat::key::Right, frames);
+    EXPECT_EQ(g_MenuColumn, column + 1);
+    Tap(plat::key::Left, frames);
+    EXPECT_EQ(g_MenuColumn, column);
+    whole_run::LeaveGame();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+#include "flow/play_menus.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/command_input.h"
+#include "core/globals.h"
+#include "core/stage_end.h"
+#include "flow/flow_test_fixture.h"
+#include "flow/game_state_machine.h"
+#include "flow/pending_updates.h"
+#include "flow/transition.h"
+#include "records/arcana_collection.h"
+#include "frontend/field_menus.h"
+#include "records/ranking.h"
+#include "records/replay.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
+#include "sound/sound_manager.h"
+#include "world/stage_state.h"
+
+namespace {
+
+using flow_test::FlowTest;
+using flow_test::State;
+
+class PlayMenusTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    g_GameState = GameState::StagePlay;
+    g_NoNovelMode = 1;
+    g_Stage = 3;
+    g_PlayerAlive = 1;
+    g_PlayerDate.position[0] = 320.0f;
+    g_PlayerDate.position[1] = 240.0f;
+    g_SoundEffectsOff = 0;
+    for (int c = 0; c < kSoundChannelCount; ++c) g_SoundRequest[c] = 0;
+    for (ArcanaCard& card : g_ArcanaCards) card = ArcanaCard{card.index, 0, 0, 0};
+    g_ContinueCount = 0;
+  }
+  void TearDown() override {
+    g_Replay.promptMode = 0;
+    FlowTest::TearDown();
+  }
+  static void Decide() { g_ActionFlags->flags[0] = 1; }
+  // One frame of the step, its input then cleared as at the frame's end.
+  static void StageEnd() {
+    UpdateStageEnd();
+    ClearActionFlags();
+  }
+  static void PauseMenu() {
+    UpdatePauseMenu();
+    ClearActionFlags();
+  }
+  // The downed heroine has fallen to y.
+  static void Downed(float y, int continues) {
+    g_PlayerAlive = 0;
+    g_PlayerDate.position[1] = y;
+    g_ContinuesLeft = continues;
+  }
+  // Runs the wipe (no device: its steps only) until it hands over.
+  static void FinishTransition() {
+    for (int f = 0; f < 1000 && State() == 29; ++f) {
+      UpdateFrame();
+      if (g_Transition.loading && g_ArcanaCardsLoaded == 0) g_StgLoaded = 1;  // the loader is done
+      StepTransition(g_Transition);
+    }
+  }
+  static void ExpectTransition(int from, int target, int loading) {
+    EXPECT_EQ(State(), 29);
+    EXPECT_EQ(g_Transition.fromState, from);
+    EXPECT_EQ(g_Transition.targetState, target);
+    EXPECT_EQ(g_Transition.loading, loading);
+  }
+};
+
+TEST_F(PlayMenusTest, ThePauseCommandPausesAndResumesOnceItsFadeIsOver) {
+  g_ActionFlags->flags[6] = 1;
+  g_ActionFlags->flags[0] = 1;
+  TogglePause();
+  EXPECT_EQ(g_Paused, 1);
+  EXPECT_EQ(g_PauseFade, 30);
+  EXPECT_EQ(g_TimeStep, 0);
+  EXPECT_EQ(g_PlayerTimeStep, 0);
+  EXPECT_EQ(g_PauseDecideLatch, 1);
+  EXPECT_EQ(g_SoundRequest[35], 1);
+  // No toggle while the fade runs.
+  TogglePause();
+  EXPECT_EQ(g_Paused, 1);
+  g_PauseFade = 0;
+  g_MenuCursor = 2;
+  TogglePause();
+  EXPECT_EQ(g_Paused, 0);
+  EXPECT_EQ(g_PauseFade, -30);
+  EXPECT_EQ(g_MenuCursor, 0);
+  EXPECT_EQ(g_TimeStep, 1);
+  EXPECT_EQ(g_PlayerTimeStep, 1);
+  // A downed heroine cannot pause.
+  g_PauseFade = 0;
+  g_PlayerAlive = 0;
+  TogglePause();
+  EXPECT_EQ(g_Paused, 0);
+}
+
+// The decide button held when the menu opened does not pick RETURN; the
+// first press after a frame without it does. The heroine stands out of the
+// field, so the world does not run in these frames.
+TEST_F(PlayMenusTest, ReturnIsRefusedUntilTheDecideButtonWasLetGo) {
+  g_PlayerDate.position[1] = 600.0f;
+  g_ActionFlags->flags[6] = 1;
+  Decide();
+  UpdateFrame();
+  ASSERT_EQ(g_Paused, 1);
+  for (int f = 0; f < 40; ++f) {
+    Decide();
+    UpdateFrame();
+    ASSERT_EQ(g_Paused, 1) << f;
+  }
+  UpdateFrame();  // let go
+  EXPECT_EQ(g_PauseDecideLatch, 0);
+  Decide();
+  UpdateFrame();
+  EXPECT_EQ(g_Paused, 0);
+  EXPECT_EQ(g_TimeStep, 1);
+}
+
+TEST_F(PlayMenusTest, WhilePausedTheShakeAndTimeStand) {
+  g_Paused = 1;
+  g_ShakeFrames = 10;
+  g_ShakeOffsetX = 4;
+  g_TimeStep = 1;
+  PauseMenu();
+  EXPECT_EQ(g_ShakeFrames, 0);
+  EXPECT_EQ(g_ShakeOffsetX, 0);
+  EXPECT_EQ(g_TimeStep, 0);
+}
+
+TEST_F(PlayMenusTest, PauseRetryRestartsTheRunFromStageOneBehindAWipe) {
+  g_Paused = 1;
+  g_MenuCursor = 1;
+  g_RunContinues = 1;
+  g_SceneryFlash = 1;
+  g_SceneryFlashCounter = 40;
+  Decide();
+  PauseMenu();
+  ExpectTransition(3, 3, 1);
+  EXPECT_EQ(g_Stage, 1);
+  EXPECT_EQ(g_RunContinues, 0);
+  EXPECT_EQ(g_SceneryFlash, 0);
+  EXPECT_EQ(g_SceneryFlashCounter, 0);
+  EXPECT_EQ(g_AdvLoaded, 1);  // no novels: straight to the stage's pictures
+  // The wipe loads the stage and hands over to a fresh stage 1.
+  FinishTransition();
+  EXPECT_EQ(State(), 3);
+  EXPECT_EQ(g_Paused, 0);
+  EXPECT_EQ(g_StageFrame, 0);
+  EXPECT_EQ(g_PlayerAlive, 1);
+}
+
+TEST_F(PlayMenusTest, PauseRetryInPracticeLoadsTheSameStageAgain) {
+  g_PracticeMode = 1;
+  g_Paused = 1;
+  g_MenuCursor = 1;
+  Decide();
+  PauseMenu();
+  ExpectTransition(3, 3, 1);
+  EXPECT_EQ(g_Stage, 3);
+  EXPECT_EQ(g_StgLoaded, 1);
+  EXPECT_EQ(g_AdvLoaded, 0);
+}
+
+TEST_F(PlayMenusTest, PauseQuitGoesToTheTitleMenu) {
+  g_Paused = 1;
+  g_MenuCursor = 2;
+  Decide();
+  PauseMenu();
+  ExpectTransition(3, 13, 0);
+  FinishTransition();
+  EXPECT_EQ(State(), 13);
+  // At quality 3 without a wipe.
+  g_GameState = GameState::StagePlay;
+  g_QualityLevel = 3;
+  g_Paused = 1;
+  g_MenuCursor = 2;
+  Decide();
+  PauseMenu();
+  EXPECT_EQ(State(), 13);
+}
+
+TEST_F(PlayMenusTest, ContinueWaitsForTheFallAndRevivesTheHeroine) {
+  Downed(799.0f, 3);
+  g_TimeStep = 1;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(g_ContinuesLeft, 3);
+  EXPECT_EQ(g_TimeStep, 1);
+
+  Downed(800.0f, 3);
+  g_ShakeFrames = 5;
+  StageEnd();  // the menu stands: no decision yet
+  EXPECT_EQ(g_TimeStep, 0);
+  EXPECT_EQ(g_ShakeFrames, 0);
+  EXPECT_EQ(g_ContinuesLeft, 3);
+
+  g_LifeCeiling = 137.5f;
+  g_PlayerDate.score = 5000;
+  g_ScoreMilestone = 6;
+  g_BeatMilestone = 4;
+  g_MenuCursor = 0;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(g_ContinuesLeft, 2);
+  EXPECT_EQ(g_ContinueCount, 1);
+  EXPECT_EQ(g_PlayerAlive, 1);
+  EXPECT_EQ(g_TimeStep, 1);
+  EXPECT_EQ(g_PlayerTimeStep, 1);
+  EXPECT_EQ(g_LifeCeiling, 100.0f);
+  EXPECT_EQ(g_ScoreMilestone, 1);
+  EXPECT_EQ(g_BeatMilestone, 0);
+  EXPECT_EQ(g_RunContinues, 1);  // the run goes on to the next stage
+  EXPECT_EQ(g_PlayerDate.life, 100.0f);
+  EXPECT_EQ(g_PlayerDate.position[0], -60.0f);  // flies in again
+  EXPECT_EQ(g_PlayerDate.score, 0);             // and starts her score over
+  EXPECT_EQ(State(), 3);
+}
+
+TEST_F(PlayMenusTest, TheFiftiethAndHundredthContinuesGrantTheirCards) {
+  const struct {
+    int usedBefore;
+    int card;
+  } cases[] = {{49, kCardContinuesA}, {99, kCardContinuesB}};
+  for (const auto& c : cases) {
+    for (ArcanaCard& card : g_ArcanaCards) card = ArcanaCard{card.index, 0, 0, 0};
+    g_ContinueCount = c.usedBefore;
+    Downed(800.0f, 1);
+    g_MenuCursor = 0;
+    Decide();
+    StageEnd();
+    EXPECT_EQ(g_ArcanaCards[static_cast<size_t>(c.card)].complete, 1) << c.usedBefore;
+  }
+}
+
+TEST_F(PlayMenusTest, ContinueMenuRows) {
+  // RETRY: a new run behind a wipe; in practice the same stage.
+  Downed(800.0f, 2);
+  g_MenuCursor = 1;
+  Decide();
+  StageEnd();
+  ExpectTransition(3, 3, 1);
+  EXPECT_EQ(g_Stage, 1);
+
+  g_GameState = GameState::StagePlay;
+  Downed(800.0f, 2);
+  g_PracticeMode = 1;
+  g_Stage = 4;
+  g_MenuCursor = 1;
+  Decide();
+  StageEnd();
+  ExpectTransition(3, 3, 1);
+  EXPECT_EQ(g_Stage, 4);
+  EXPECT_EQ(g_StgLoaded, 1);
+  g_PracticeMode = 0;
+
+  // REPLAY opens the save prompt with its sound, then saves once confirmed.
+  g_GameState = GameState::StagePlay;
+  Downed(800.0f, 2);
+  g_MenuCursor = 2;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(g_Replay.promptMode, 1);
+  EXPECT_EQ(g_SoundRequest[36], 1);
+  ReplayPromptSetMode(2, g_Replay);
+  Decide();
+  StageEnd();
+  EXPECT_EQ(g_Replay.promptMode, 3);
+  EXPECT_EQ(g_Replay.savable, 0);  // saved under ./Replay
+  EXPECT_EQ(AnyReplayExists(), 1);
+  EXPECT_EQ(State(), 3);
+
+  // QUIT: the title menu.
+  g_MenuCursor = 3;
+  Decide();
+  StageEnd();
+  ExpectTransition(3, 13, 0);
+  FinishTransition();
+  EXPECT_EQ(State(), 13);
+}
+
+// A replay whose heroine has fallen ends its playback at once, at the
+// continue menu and at the game-over menu alike: no menu takes its input,
+// and the wipe goes back to the replay list.
+TEST_F(PlayMenusTest, AFallenReplayEndsWithoutAMenu) {
+  const struct {
+    const char* name;
+    float y;
+    int continues;
+  } cases[] = {{"continue", 800.0f, 2}, {"game over", 500.0f, 0}};
+  for (const auto& c : cases) {
+    g_GameState = GameState::StagePlay;
+    g_ReplayPlaying = 1;
+    g_RunContinues = 1;
+    g_ArcanaCardsLoaded = 1;
+    g_GameOverCounter = 0;
+    Downed(c.y, c.continues);
+    g_MenuCursor = 0;
+    Decide();
+    StageEnd();
+    EXPECT_EQ(g_RunContinues, 0) << c.name;
+    EXPECT_EQ(g_ArcanaCardsLoaded, 0) << c.name;
+    EXPECT_EQ(g_ContinuesLeft, c.continues) << c.name;
+    EXPECT_EQ(g_PlayerAlive, 0) << c.name;
+    EXPECT_EQ(g_GameOverCounter, 0) << c.name;
+    ExpectTransition(3, 25, 0);
+  }
+  g_ReplayPlaying = 0;
+}
+
+TEST_F(PlayMenusTest, GameOverIgnoresInputWhileItFadesIn) {
+  Downed(499.0f, 0);
+  StageEnd();
+  EXPECT_EQ(g_GameOverCounter, 0);
+  Downed(500.0f, 0);
+  StageEnd();
+  EXPECT_EQ(g_GameOverCounter, 200);
+  g_MenuCursor = 1;
+  int frames = 0;
+  while (g_GameOverCounter > 1) {
+    Decide();
+    StageEnd();
+    ASSERT_EQ(State(), 3);
+    StepGameOverFade(g_GameOverFade);  // the menu's draw counts down
+    ++frames;
+  }
+  EXPECT_EQ(frames, 199);
+  Decide();
+  StageEnd();
+  ExpectTransition(3, 13, 0);
+  FinishTransition();
+  EXPECT_EQ(State(), 13);
+}
+
+TEST_F(PlayMenusTest, GameOverRetryAndEnd) {
+  // RETRY: a new run; in practice too, keeping the stage.
+  g_PracticeMode = 1;
+  g_Stage = 5;
+  Downed(500.0f, 0);
+  g_GameOverCounter = 1;
+  g_MenuCursor = 0;
+  Decide();
+  StageEnd();
+  ExpectTransition(3, 3, 1);
+  EXPECT_EQ(g_Stage, 5);
+  EXPECT_EQ(g_AdvLoaded, 1);
+  EXPECT_EQ(g_StgLoaded, 0);
+
+  // END: the system file is written and the game quits.
+  g_GameState = GameState::StagePlay;
+  g_PracticeMode = 0;
+  g_GameOverCounter = 1;
+  g_MenuCursor = 2;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(State(), 31);
+  EXPECT_EQ(g_RankingNextState, 31);
+  EXPECT_EQ(access("./system/system.bin", F_OK), 0);
+}
+
+}  // namespace
