@@ -4,13 +4,13 @@
 #include <cmath>
 #include <new>
 
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/renderer.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/lmd.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
@@ -485,14 +485,14 @@ int BossForm(const EnemyTask* boss) {
   if (boss == nullptr) return 0;
   if (boss->list == g_BossList) return static_cast<const Boss*>(boss)->form;
   if (boss->list == g_SecondBossList) return static_cast<const SecondBoss*>(boss)->form;
-  return static_cast<const PendingBoss*>(boss)->form;
+  return static_cast<const LaterStageBoss*>(boss)->form;
 }
 
 int BossStarted(Task* boss) {
   if (boss == nullptr) return 0;
   if (boss->list == g_BossList) return static_cast<Boss*>(boss)->battleReady;
   if (boss->list == g_SecondBossList) return static_cast<SecondBoss*>(boss)->battleReady;
-  return static_cast<PendingBoss*>(boss)->battleReady;
+  return static_cast<LaterStageBoss*>(boss)->battleReady;
 }
 
 int BossDefeatCountdown(Task* boss) { return boss != nullptr ? static_cast<Boss*>(boss)->defeatCountdown : 0; }
@@ -509,7 +509,7 @@ bool BossLifeOf(Task* boss, BossLife& life) {
     life.maxDurability = static_cast<float>(b->startLife);
     life.form = b->form;
   } else {
-    const auto* b = static_cast<const PendingBoss*>(boss);
+    const auto* b = static_cast<const LaterStageBoss*>(boss);
     life.maxDurability = static_cast<float>(b->startLife);
     life.form = b->form;
   }

@@ -14,28 +14,27 @@
 #include "boss/boss_defeat.h"
 #include "boss/boss_forms.h"
 #include "boss/boss_title_card.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
+#include "core/asset_loader.h"
+#include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "world/enemy_record.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
-#include "sound/sound_manager.h"
-#include "world/enemy_table_file.h"
-#include "world/record_stores.h"
-#include "world/stage_state.h"
-#include "world/task_pools.h"
-#include "core/asset_loader.h"
-#include "core/asset_tables.h"
 #include "frontend/screen_test_fixture.h"
+#include "sound/sound_manager.h"
 #include "stage/enemy_spawner.h"
 #include "stage/world_update.h"
 #include "tools/stage_tables.h"
+#include "world/enemy_record.h"
 #include "world/enemy_record_io.h"
+#include "world/enemy_table_file.h"
+#include "world/player_date.h"
+#include "world/record_stores.h"
+#include "world/stage_state.h"
+#include "world/task_pools.h"
 
 namespace boss_test {
 
@@ -201,8 +200,7 @@ class BossTest : public ::testing::Test {
   // The tail record `fromEnd` from the table's end.
   static Enemy& Tail(int fromEnd) { return g_StageEnemyTable[static_cast<std::size_t>(g_StageEnemyCount - fromEnd)]; }
 
-  // Gives a list slots of class T (the pools of classes still to come
-  // have none).
+  // Makes a list again with room for `capacity` objects of class T.
   template <class T>
   static void GiveSlots(TaskList*& list, int capacity) {
     list->Clear();

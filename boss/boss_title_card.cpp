@@ -4,7 +4,7 @@
 
 #include "boss/boss.h"
 #include "boss/fifth_boss.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"

@@ -62,7 +62,7 @@ Point2f FifthBossGridPoint(int g) {
 
 int LaserCellCount(std::int8_t warpCount) { return warpCount < 1 ? 1 : warpCount; }
 
-FifthBoss::FifthBoss(Enemy& record, int formIn) : PendingBoss(g_FifthBossList, record, 0.0f) {
+FifthBoss::FifthBoss(Enemy& record, int formIn) : LaterStageBoss(g_FifthBossList, record, 0.0f) {
   bitSide = 1;
   halfWidth = halfHeight = kSpriteHalf;
   hitHalfWidth = kHitHalfWidth;

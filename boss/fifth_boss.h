@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "boss/boss_frame.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "core/draw_primitives.h"
 #include "world/enemy_record.h"
 #include "world/task_pools.h"
@@ -19,7 +19,7 @@
 struct DeviceContext;
 struct RenderResources;
 
-class FifthBoss : public PendingBoss {
+class FifthBoss : public LaterStageBoss {
  public:
   TASK_POOL_HELPERS(g_FifthBossList)
   // On a slot of g_FifthBossList; the record's start point is where it appears.

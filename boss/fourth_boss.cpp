@@ -49,7 +49,7 @@ bool WhiteBullet(const EnemyBullet& bullet) { return bullet.steps[0].colour == k
 bool OwnBullet(const EnemyBullet& bullet, const EnemyTask& body) { return bullet.steps[0].ownerSerial == body.serial; }
 
 FourthBoss::FourthBoss(Enemy& record, int formIn, int kind, int clone)
-    : PendingBoss(g_FourthBossList, record, 0.0f) {
+    : LaterStageBoss(g_FourthBossList, record, 0.0f) {
   halfWidth = halfHeight = kSpriteHalf;
   hitHalfWidth = hitHalfHeight = kHitHalf;
   boxHitTest = 1;

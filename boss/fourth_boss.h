@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "boss/boss_frame.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "core/task_list.h"
 #include "world/task_pools.h"
 
@@ -24,7 +24,7 @@ extern float g_FourthBossSwirl;
 // erases one of the boss's bullets then clears it (and with it the rest).
 extern int g_FourthBossActionFlag;
 
-class FourthBoss : public PendingBoss {
+class FourthBoss : public LaterStageBoss {
  public:
   TASK_POOL_HELPERS(g_FourthBossList)
   static constexpr std::int8_t kMainKind = 8;

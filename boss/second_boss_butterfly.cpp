@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/renderer.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_task.h"
 
 namespace {

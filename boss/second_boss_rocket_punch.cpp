@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/renderer.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/effects.h"

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/black_hole.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_task.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
@@ -49,7 +49,7 @@ Point2f SixthBossReentryPoint(float px, float py, float w, float h) {
   return px >= py ? top : left;
 }
 
-SixthBoss::SixthBoss(Enemy& record, int formIn) : PendingBoss(g_SixthBossList, record, 0.0f) {
+SixthBoss::SixthBoss(Enemy& record, int formIn) : LaterStageBoss(g_SixthBossList, record, 0.0f) {
   halfWidth = halfHeight = kSpriteHalf;
   boxHitTest = 0;
   form = formIn;

@@ -12,12 +12,12 @@
 #include <cstdint>
 
 #include "boss/boss_frame.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "world/task_pools.h"
 
-class SixthBoss : public PendingBoss {
+class SixthBoss : public LaterStageBoss {
  public:
   TASK_POOL_HELPERS(g_SixthBossList)
   // On a slot of g_SixthBossList; the record's start point is where it

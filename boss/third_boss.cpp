@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "enemy/anchor.h"
+#include "enemy/boss_calls.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 
@@ -34,7 +35,7 @@ float OnFacingSide(float x, int facingLeft) {
 
 }  // namespace
 
-ThirdBoss::ThirdBoss(Enemy& record, int formIn) : PendingBoss(g_ThirdBossList, record, 0.0f) {
+ThirdBoss::ThirdBoss(Enemy& record, int formIn) : LaterStageBoss(g_ThirdBossList, record, 0.0f) {
   halfWidth = halfHeight = kSpriteHalf;
   hitHalfWidth = hitHalfHeight = kHitHalf;
   boxHitTest = 1;
@@ -148,3 +149,8 @@ ThirdBoss* NewThirdBoss(Enemy& record, int form) {
 void MakeThirdBoss(Enemy& record, int form) { NewThirdBoss(record, form); }
 
 int MoveThirdBoss(Task* boss) { return static_cast<ThirdBoss*>(boss)->Move(); }
+
+EnemyTask* FirstThirdBoss() {
+  if (g_ThirdBossList == nullptr || g_ThirdBossList->Empty()) return nullptr;
+  return static_cast<EnemyTask*>(g_ThirdBossList->First());
+}

@@ -10,12 +10,12 @@
 #include <cstdint>
 
 #include "boss/boss_frame.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "core/draw_primitives.h"
 #include "core/task_list.h"
 #include "world/task_pools.h"
 
-class ThirdBoss : public PendingBoss {
+class ThirdBoss : public LaterStageBoss {
  public:
   TASK_POOL_HELPERS(g_ThirdBossList)
   enum Pose : std::int32_t { kNormal = 0, kSummon = 1, kWait = 2, kAttack = 3 };

@@ -78,13 +78,8 @@ function(quintara_folder_benchmarks dir)
   target_include_directories(${name}_bench PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# A folder whose code has not come yet still gives a library to link.
+# A static library of the given sources, seen from the source folder.
 function(quintara_add_library name)
-  set(srcs ${ARGN})
-  if(NOT srcs)
-    file(WRITE ${CMAKE_BINARY_DIR}/empty_${name}.cpp "// ${name} has no code yet\n")
-    set(srcs ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
-  endif()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "flow/game_state_machine.h"
 #include "core/globals.h"
 #include "core/input_devices.h"
-#include "flow/pending_updates.h"
+#include "editor/editor_state.h"
+#include "flow/game_state_machine.h"
 
 namespace {
 

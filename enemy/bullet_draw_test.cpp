@@ -1,5 +1,5 @@
-// Golden frames of the bullet, laser and strike draws, headless, with
-// stand-in pictures: a soft disc per bullet class, a bar for the beams.
+// Golden frames of the bullet, laser and strike draws, headless, with test
+// pictures: a soft disc per bullet class, a bar for the beams.
 #include <gtest/gtest.h>
 
 #include <cmath>

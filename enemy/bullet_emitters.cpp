@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/trig_table.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "world/enemy_record.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/enemy_bullet_classes.h"

@@ -10,7 +10,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"

@@ -5,9 +5,10 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/trig_table.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_task.h"
 #include "world/effects.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 namespace {
@@ -25,6 +26,8 @@ float WrapTurn(float a) {
 bool InField() { return g_Stage >= 1 && g_Stage <= 6; }
 
 }  // namespace
+
+Point2f HeroineAimPoint() { return HeroinePosition(); }
 
 float BulletHeadingDegrees(float ux, float uy) {
   const float h = std::acos(ux) * kDegreesPerRadian;

@@ -10,7 +10,7 @@
 #include "core/renderer.h"
 #include "core/trig_table.h"
 #include "enemy/anchor.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "world/enemy_record.h"
 #include "enemy/sound_posts.h"
 

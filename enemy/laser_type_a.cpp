@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_bullet.h"
 #include "enemy/sound_posts.h"
 

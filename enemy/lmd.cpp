@@ -5,7 +5,7 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/renderer.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "enemy/enemy_task.h"
 #include "world/enemy_record.h"
 #include "enemy/sound_posts.h"

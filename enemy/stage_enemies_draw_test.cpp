@@ -1,4 +1,4 @@
-// Golden frames of the stage enemies' looks, headless, with stand-in
+// Golden frames of the stage enemies' looks, headless, with test
 // pictures: a ring per picture, its colour by series and frame.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Test support for the stage enemy classes: their pools, the child
-// records, and stand-in pictures that a test can tell apart (never drawn:
+// records, and test pictures that a test can tell apart (never drawn:
 // each slot points at its own byte of one array).
 #pragma once
 

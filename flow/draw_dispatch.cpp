@@ -4,8 +4,23 @@
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/ui_texts.h"
-#include "flow/pending_draws.h"
+#include "editor/edit_page.h"
 #include "flow/transition.h"
+#include "frontend/arcana_gallery.h"
+#include "frontend/arcana_popups.h"
+#include "frontend/character_select.h"
+#include "frontend/config_screen.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/ending.h"
+#include "frontend/field_menus.h"
+#include "frontend/opening_logo.h"
+#include "frontend/ranking_screen.h"
+#include "frontend/replay_screens.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_title.h"
+#include "frontend/title_menu.h"
+#include "frontend/title_screen.h"
+#include "novel/story_scenes.h"
 #include "records/arcana_collection.h"
 #include "stage/stg_scene_draw.h"
 
@@ -195,4 +210,3 @@ void ReleaseDeviceTextures(RenderResources& resources) {
 }
 
 void RestoreAfterReset(plat::GraphicsDevice* device) { RebuildUiGlyphTextures(device); }
-

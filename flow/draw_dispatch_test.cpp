@@ -8,10 +8,15 @@
 #include "core/draw_primitives.h"
 #include "core/globals.h"
 #include "core/ui_texts.h"
-#include "flow/pending_draws.h"
-#include "stage/stg_scene_draw.h"
 #include "flow/transition.h"
+#include "frontend/arcana_popups.h"
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/ending.h"
+#include "frontend/field_menus.h"
+#include "frontend/title_screen.h"
 #include "platform/golden_frame.h"
+#include "stage/stg_scene_draw.h"
 
 namespace {
 

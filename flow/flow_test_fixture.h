@@ -12,12 +12,12 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "core/trig_table.h"
-#include "flow/pending_updates.h"
 #include "flow/transition.h"
-#include "records/replay.h"
 #include "platform/test_files.h"
+#include "records/replay.h"
 #include "sound/sound_manager.h"
 #include "world/enemy_table_file.h"
+#include "world/stage_state.h"
 #include "world/task_pools.h"
 
 namespace flow_test {

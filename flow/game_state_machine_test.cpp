@@ -19,13 +19,13 @@
 #include "core/input_devices.h"
 #include "core/trig_table.h"
 #include "flow/flow_test_fixture.h"
-#include "flow/pending_updates.h"
+#include "flow/transition.h"
+#include "frontend/ending.h"
 #include "records/replay.h"
 #include "records/save_data.h"
-#include "flow/transition.h"
 #include "sound/sound_manager.h"
-#include "world/enemy_table_file.h"
 #include "world/enemy_record_io.h"
+#include "world/enemy_table_file.h"
 #include "world/task_pools.h"
 
 namespace {

@@ -8,15 +8,14 @@
 #include "core/stage_end.h"
 #include "flow/flow_test_fixture.h"
 #include "flow/game_state_machine.h"
-#include "flow/pending_updates.h"
 #include "flow/transition.h"
-#include "records/arcana_collection.h"
 #include "frontend/field_menus.h"
+#include "records/arcana_collection.h"
 #include "records/ranking.h"
 #include "records/replay.h"
 #include "records/save_data.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 namespace {

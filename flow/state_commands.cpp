@@ -3,25 +3,32 @@
 #include <algorithm>
 
 #include "core/command_input.h"
-#include "flow/game_state_machine.h"
 #include "core/globals.h"
+#include "core/heroine_choice.h"
 #include "core/input_devices.h"
-#include "flow/pending_updates.h"
+#include "core/random.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_files.h"
+#include "editor/editor_state.h"
+#include "editor/field_editing.h"
+#include "editor/page_operations.h"
+#include "flow/game_state_machine.h"
 #include "flow/ranking_flow.h"
 #include "flow/replay_flow.h"
-#include "core/random.h"
 #include "flow/transition.h"
-#include "records/arcana_collection.h"
+#include "frontend/arcana_gallery.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
+#include "frontend/ending.h"
 #include "frontend/field_menus.h"
+#include "frontend/title_menu.h"
+#include "platform/clock.h"
+#include "records/arcana_collection.h"
 #include "records/ranking.h"
 #include "records/replay.h"
 #include "records/save_data.h"
-#include "frontend/title_menu.h"
-#include "world/player_date.h"
-#include "platform/clock.h"
 #include "sound/sound_manager.h"
+#include "world/player_date.h"
 
 namespace {
 
@@ -38,7 +45,6 @@ void StepWrap(int& value, int step, int minimum, int maximum) {
 }
 
 bool StageSelectLocked() { return g_HighestStage == 0 || g_StageSelectUnlocked == 0; }
-
 
 void StepReplayLetter(int step) {
   int& letter = g_Replay.letter;

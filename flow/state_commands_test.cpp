@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/command_input.h"
-#include "flow/game_state_machine.h"
 #include "core/globals.h"
-#include "platform/test_files.h"
-#include "flow/pending_updates.h"
+#include "flow/game_state_machine.h"
 #include "flow/transition.h"
+#include "frontend/difficulty_select.h"
+#include "frontend/title_menu.h"
+#include "platform/test_files.h"
 #include "records/arcana_collection.h"
 #include "records/ranking.h"
 #include "records/replay.h"

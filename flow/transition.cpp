@@ -6,14 +6,14 @@
 
 #include "core/asset_loader.h"
 #include "core/draw_primitives.h"
-#include "flow/game_state_machine.h"
 #include "core/glyph_texture.h"
+#include "core/heroine_choice.h"
 #include "core/pack_services.h"
-#include "flow/pending_draws.h"
-#include "flow/pending_updates.h"
-#include "flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "flow/draw_dispatch.h"
+#include "flow/game_state_machine.h"
+#include "frontend/ending.h"
 #include "sound/sound_manager.h"
 
 Transition g_Transition;
@@ -139,7 +139,6 @@ TransitionFrame StepTransition(Transition& t) {
   t.counter += 1;
   return out;
 }
-
 
 // --- Drawing.
 plat::Texture* g_LoadingBgTextures[2] = {nullptr, nullptr};

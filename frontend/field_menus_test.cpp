@@ -7,15 +7,14 @@
 #include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "core/globals.h"
-#include "records/arcana_collection.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
-#include "records/replay.h"
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
 #include "frontend/stage_result.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
+#include "records/arcana_collection.h"
+#include "records/replay.h"
 #include "world/pending_stage_calls.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 namespace {
@@ -102,7 +101,7 @@ class FieldMenuFrame : public frontend_test::ScreenTest {
     ReleaseTexturePlan(plan_);
     frontend_test::ScreenTest::TearDown();
   }
-  // The menu over a lit field stand-in: a grey-blue backdrop.
+  // The menu over a grey-blue backdrop in place of the lit field.
   void DrawOverField(void (*menu)(DeviceContext&, RenderResources&)) {
     plat::GraphicsDevice* d = context_.Get();
     ASSERT_EQ(d->BeginScene(), plat::Result::Ok);

@@ -5,9 +5,8 @@
 #include "core/globals.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
 #include "frontend/screen_style.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
 #include "world/beat.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 float g_TotalBlink = 0.0f;

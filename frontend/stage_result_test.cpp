@@ -11,7 +11,6 @@
 #include "core/globals.h"
 #include "frontend/difficulty_select.h"  // g_ScreenStepFrame
 #include "frontend/screen_test_fixture.h"
-#include "player/pending_classes.h"
 #include "world/player_date.h"
 
 namespace {

@@ -27,7 +27,7 @@ bool Headless() {
 
 // GTK draws the text with the desktop's own fonts. SDL's box draws with X
 // core fonts, which few desktops have for Japanese: every message would
-// come out as ASCII stand-ins. GTK belongs to the program's main thread
+// come out as ASCII substitutes. GTK belongs to the program's main thread
 // (the settings dialog runs there too), so a box asked for elsewhere, or
 // without GTK, falls back to SDL's.
 bool ShowGtkBox(const MessageBoxRecord& record) {

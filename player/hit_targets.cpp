@@ -3,13 +3,14 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "boss/sixth_boss.h"
 #include "core/game_state.h"
 #include "core/globals.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_task.h"
 #include "enemy/stage_enemies.h"
 #include "player/hit_geometry.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
 #include "world/effects.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"

@@ -35,7 +35,7 @@ bool BossGroupOpen();
 
 // The lists the second heroine's circle and the third heroine's cone strike
 // in stage 1..6, in order, the boss group last; the count (0 in any other
-// stage). Lists whose class is not in the game are empty and cost nothing.
+// stage).
 int CircleTargetLists(int stage, TargetLists& out);
 // The lists the first heroine's ribbon strikes (its own table: stage 5
 // passes class C and tests the bits twice in the boss battle, stage 6 tests

@@ -1,7 +1,6 @@
 // The heroine collects the items that reach her hit box and draws in
 // those that come within 32 px of it.
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
 #include "world/items.h"

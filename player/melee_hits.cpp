@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boss/fifth_boss.h"
+#include "boss/fifth_boss_missile.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss_rocket_punch.h"
+#include "boss/sixth_boss.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_bullet_classes.h"
+#include "enemy/feather.h"
+#include "enemy/lance.h"
+#include "enemy/stage_enemies.h"
 #include "player/hit_geometry.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
 #include "world/beat.h"

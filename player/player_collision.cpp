@@ -2,17 +2,23 @@
 // her, the wall push, her cross-range hits and her item pickup.
 #include <algorithm>
 
+#include "boss/fifth_boss_missile.h"
 #include "boss/second_boss.h"
+#include "boss/sixth_boss.h"
 #include "core/command_input.h"
 #include "core/globals.h"
+#include "enemy/feather.h"
+#include "enemy/knight.h"
+#include "enemy/lance.h"
 #include "enemy/laser_type_a.h"
 #include "enemy/lmd.h"
+#include "enemy/stage_enemies.h"
 #include "player/hit_geometry.h"
 #include "player/list_walk.h"
 #include "player/melee_hits.h"
-#include "player/pending_classes.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
+#include "world/stage_state.h"
 
 namespace {
 
@@ -140,7 +146,7 @@ void PlayerTask::HitByBoss(TaskList* list) {
     if (stage == 1 && e.definition->nearDefence == 9999) return true;
     // The stage-2 boss's body is out of reach until its form has started.
     if (stage == 2 && static_cast<SecondBoss&>(e).timerRunning == 0) return true;
-    if (stage >= 3 && stage <= 6 && static_cast<PendingBoss&>(e).active == 0) return true;
+    if (stage >= 3 && stage <= 6 && static_cast<LaterStageBoss&>(e).active == 0) return true;
     if (TouchesEnemy(e)) ApplyBodyHit(ContactAttack(e), 16);
     return false;
   });

@@ -3,20 +3,24 @@
 #include <cmath>
 #include <cstdint>
 
+#include "boss/boss.h"
+#include "boss/sixth_boss.h"
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "enemy/centipede.h"
+#include "enemy/stage_enemies.h"
 #include "player/hit_geometry.h"
 #include "player/hit_targets.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
 #include "player/player_task.h"
 #include "sound/sound_manager.h"
 #include "world/effects.h"
+#include "world/player_date.h"
 #include "world/stage_calls.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A golden frame of the three heroines' main shots in flight, headless,
-// with a stand-in shot picture that is bright at its front end, so that
+// with a test shot picture that is bright at its front end, so that
 // the mirrored draw of a shot fired to the left shows.
 #include <gtest/gtest.h>
 

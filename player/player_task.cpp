@@ -6,18 +6,20 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/trig_table.h"
+#include "enemy/feather.h"
 #include "enemy/laser_type_a.h"
+#include "enemy/stage_enemies.h"
 #include "player/ars_magna_spilit.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
 #include "player/player_shot.h"
 #include "player/pss_circle_lapis.h"
 #include "player/pss_circle_siora.h"
 #include "player/pss_circle_thorez.h"
 #include "sound/sound_manager.h"
 #include "world/effects.h"
-#include "world/stage_calls.h"
 #include "world/items.h"
+#include "world/stage_calls.h"
+#include "world/stage_state.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 PSSCircleLapis::PSSCircleLapis(const float* ax, const float* ay, float subPower, float subSpan, float subRate)

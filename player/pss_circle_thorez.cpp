@@ -10,12 +10,12 @@
 #include "core/random.h"
 #include "core/renderer.h"
 #include "core/trig_table.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/effects.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 PSSCircleThorez::PSSCircleThorez(const float* ax, const float* ay, float subPower, float subSpan, float subRate)

@@ -5,12 +5,12 @@
 #include "core/asset_tables.h"
 #include "core/globals.h"
 #include "core/renderer.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_task.h"
 #include "player/list_walk.h"
-#include "player/pending_classes.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/effects.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 PSSSiora::PSSSiora(float px, float py, float ribbonDamage, std::int32_t circleSide)

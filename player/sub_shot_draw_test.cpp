@@ -1,4 +1,4 @@
-// Golden frames of the three heroines' sub-shots, headless, with stand-in
+// Golden frames of the three heroines' sub-shots, headless, with test
 // pictures that show which way each one is turned or runs: a ring with a
 // bright notch for the circles, a streak bright at its far end for the
 // ribbon and the beams, a bracket square for the target mark.

@@ -12,10 +12,9 @@
 
 #include "core/globals.h"
 #include "core/heroine_choice.h"
-#include "records/save_data.h"
 #include "platform/message_box.h"
 #include "platform/test_files.h"
-#include "player/pending_classes.h"
+#include "records/save_data.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 

@@ -1,5 +1,5 @@
-// A golden frame of the field's rewards and effects, headless, with
-// stand-in pictures: the Beat meter sliding in after a counter, with its
+// A golden frame of the field's rewards and effects, headless, with test
+// pictures: the Beat meter sliding in after a counter, with its
 // flames, the items of each kind, explosions, hit sparks of each kind, a
 // damage number, glares and particles.
 #include <gtest/gtest.h>

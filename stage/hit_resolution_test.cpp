@@ -10,14 +10,14 @@
 #include "boss/boss.h"
 #include "boss/fourth_boss.h"
 #include "core/game_state.h"
+#include "enemy/centipede.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/partition_water_mirror.h"
 #include "enemy/stage_enemies.h"
 #include "player/ars_magna_control.h"
-#include "player/pending_classes.h"
+#include "stage/field_effects_fixture.h"
 #include "world/beat.h"
 #include "world/effects.h"
-#include "stage/field_effects_fixture.h"
 #include "world/items.h"
 #include "world/task_pools.h"
 
@@ -409,7 +409,7 @@ TEST_F(HitResolutionTest, SprayedBulletsAndTheirOwnersPoints) {
   EXPECT_EQ(static_cast<const Item*>(g_ItemPointList->ActiveSentinel()->previous)->homing, 0);
 }
 
-// Room for `capacity` objects of T in a pool whose class has not come yet.
+// Makes a pool again with room for `capacity` objects of T.
 template <class T>
 void MakeRoom(TaskList** list, int capacity) {
   if (*list != nullptr) {

@@ -45,11 +45,6 @@
 #include "world/magic_circle.h"
 #include "world/warp_anime.h"
 
-namespace {
-// Slot size of a class that has not come yet: its pool gets no slots.
-constexpr int kNotBuilt = 0;
-}  // namespace
-
 // Capacities: how many objects of the class can exist at once.
 const std::array<PoolSpec, kGamePoolCount> kGamePools = {{
     {"EnemyTypeA", &g_EnemyTypeAList, 500, static_cast<int>(sizeof(EnemyTypeA))},

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "boss/boss.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "boss/sixth_boss.h"
 #include "core/command_input.h"
 #include "core/game_state.h"
@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-#include "enemy/bullet_neighbours.h"
+#include "enemy/boss_calls.h"
 #include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "stage/background_tiles.h"

@@ -5,7 +5,7 @@
 #include "boss/boss_forms.h"
 #include "boss/fifth_boss.h"
 #include "boss/fifth_boss_bit.h"
-#include "boss/pending_bosses.h"
+#include "boss/later_stage_boss.h"
 #include "boss/fourth_boss.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_jewel.h"

@@ -77,7 +77,6 @@ TaskList* g_PSSThorezList = nullptr;
 namespace {
 
 TaskList* MakePool(const PoolSpec& spec) {
-  if (spec.slotSize == 0) return new TaskList(static_cast<int>(sizeof(Move)), 0);
   return new TaskList(spec.slotSize, spec.capacity);
 }
 

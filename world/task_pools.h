@@ -4,11 +4,6 @@
 // The 62 game pools are made once by InitGame and live until shutdown; the
 // eight heroine pools are made by StartStage for the heroine of the run and
 // destroyed by ResetStageTasks (null while they do not exist).
-//
-// A class that is not in the game yet has slot size 0 in the table: its pool
-// is still made, with no slots, so its list exists, walks as an empty list
-// and every take from it returns no slot. The class's own change puts
-// sizeof(Class) into its row.
 #pragma once
 
 #include <array>
@@ -95,7 +90,7 @@ struct PoolSpec {
   const char* className;
   TaskList** list;
   int capacity;
-  int slotSize;  // sizeof the class; 0 while the class is not in the game
+  int slotSize;  // sizeof the class
 };
 
 inline constexpr int kGamePoolCount = 62;

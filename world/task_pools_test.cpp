@@ -16,18 +16,15 @@ class TaskPoolsTest : public ::testing::Test {
   void TearDown() override { DestroyAllPools(); }
 };
 
-TEST_F(TaskPoolsTest, EveryGamePoolExistsAndAClassNotInTheGameGivesNoSlot) {
+TEST_F(TaskPoolsTest, EveryGamePoolExistsWithItsClassAndCapacity) {
   CreateGamePools();
   std::set<TaskList**> seen;
   for (const PoolSpec& spec : kGamePools) {
     ASSERT_NE(*spec.list, nullptr) << spec.className;
     EXPECT_TRUE(seen.insert(spec.list).second) << spec.className << " twice";
     EXPECT_TRUE((*spec.list)->Empty()) << spec.className;
-    if (spec.slotSize == 0) {
-      EXPECT_EQ((*spec.list)->Take(), nullptr) << spec.className;
-    } else {
-      EXPECT_EQ((*spec.list)->Capacity(), spec.capacity) << spec.className;
-    }
+    EXPECT_GT(spec.slotSize, 0) << spec.className;
+    EXPECT_EQ((*spec.list)->Capacity(), spec.capacity) << spec.className;
     // A walk over a list without objects does nothing.
     UpdateList(*spec.list);
   }

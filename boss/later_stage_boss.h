@@ -1,7 +1,7 @@
 // ===========================================================================
-// The members every boss class of stages 3 to 6 declares, read by the
+// What the bosses of stages 3 to 6 share: the battle members that the
 // heroine's code, the form handlers, the defeat sequences and the title card
-// through this one base.
+// read of any of them, through this one base.
 // ===========================================================================
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "world/enemy_record.h"
 #include "enemy/enemy_task.h"
 
-class PendingBoss : public EnemyTask {
+class LaterStageBoss : public EnemyTask {
  public:
   using EnemyTask::EnemyTask;
   std::int32_t form = 0;

@@ -1,23 +1,18 @@
-// What the bullets and beams need of the effects and the bosses, which
-// come with their own subsystems. Until each lands, its entry here has the
-// least body that keeps the game running (no effects; no boss on the
-// field); each is replaced by the real one when its owner lands.
+// What the bullets and beams ask of the bosses, which stand a floor above
+// them: the boss floor defines each of these.
 #pragma once
-
-#include "core/draw_primitives.h"
 
 class Enemy;
 struct BulletSpec;
 class EnemyTask;
 
 // Bullets of the stage-2 boss's classes made from a step (split children
-// and step changes): a butterfly from step 0, a rocket fist. Defined with
-// the boss.
+// and step changes): a butterfly from step 0, a rocket fist.
 void FireButterflyFromStep(BulletSpec* steps, int index);
 void FireRocketPunchFromStep(BulletSpec* steps, int index);
 
 // The first boss of the boss list; null when none. The form of a boss of
-// any boss list. (Both defined with the bosses.)
+// any boss list.
 EnemyTask* FirstBoss();
 int BossForm(const EnemyTask* boss);
 // The first stage-3 boss; null when none is active.
