@@ -5,7 +5,6 @@
 #include "records/arcana_collection.h"
 #include "records/replay.h"
 #include "world/player_date.h"
-#include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 
 namespace {

@@ -8,11 +8,10 @@
 
 #include "core/game_state.h"
 #include "core/globals.h"
+#include "platform/test_files.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
-#include "platform/test_files.h"
 #include "world/player_date.h"
-#include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 
 namespace {

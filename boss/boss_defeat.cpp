@@ -3,30 +3,26 @@
 #include <algorithm>
 
 #include "boss/boss.h"
-#include "boss/fifth_boss.h"
 #include "boss/boss_forms.h"
-#include "boss/later_stage_boss.h"
+#include "boss/fifth_boss.h"
 #include "boss/fourth_boss.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
 #include "boss/third_boss.h"
 #include "core/draw_primitives.h"
-#include "world/beat.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
 #include "enemy/enemy_task.h"
-#include "boss/later_stage_boss.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/beat.h"
 #include "world/enemy_table_file.h"
-#include "world/pending_stage_calls.h"
+#include "world/player_date.h"
 #include "world/stage_calls.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
-
 
 namespace {
 

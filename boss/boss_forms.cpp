@@ -6,8 +6,8 @@
 #include "boss/boss.h"
 #include "boss/fifth_boss.h"
 #include "boss/fifth_boss_missile.h"
-#include "boss/later_stage_boss.h"
 #include "boss/fourth_boss.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
 #include "boss/third_boss.h"
@@ -17,19 +17,13 @@
 #include "enemy/boss_calls.h"
 #include "enemy/enemy_task.h"
 #include "enemy/laser_type_a.h"
-#include "boss/later_stage_boss.h"
 #include "world/debris.h"
 #include "world/effects.h"
-#include "boss/boss.h"
 #include "world/enemy_table_file.h"
-#include "world/warp_anime.h"
 #include "world/stage_calls.h"
-#include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
-#include "world/effects.h"
 #include "world/task_pools.h"
 #include "world/warp_anime.h"
-
 
 void MakeStageBoss(int stage, Enemy& record, int form, int kind) {
   switch (stage) {

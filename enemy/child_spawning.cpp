@@ -14,7 +14,6 @@
 #include "world/enemy_record_io.h"   // EnemyTableTailLength
 #include "world/enemy_table_file.h"  // g_StageEnemyTable
 #include "world/record_stores.h"        // g_ChildEnemyRecords
-#include "world/pending_stage_calls.h"
 #include "world/warp_anime.h"
 
 namespace {

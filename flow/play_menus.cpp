@@ -27,7 +27,6 @@
 #include "stage/stage_textures.h"
 #include "stage/stage_timeline.h"
 #include "world/enemy_table_file.h"
-#include "world/pending_stage_calls.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"

@@ -18,7 +18,6 @@
 #include "records/save_data.h"
 #include "stage/stage_start.h"
 #include "stage/stage_textures.h"
-#include "world/pending_stage_calls.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 

@@ -8,10 +8,9 @@
 #include "records/arcana_collection.h"
 #include "records/replay.h"
 #include "records/save_data.h"
-#include "world/player_date.h"
 #include "sound/sound_manager.h"
 #include "world/beat.h"
-#include "world/pending_stage_calls.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 namespace {

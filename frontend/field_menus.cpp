@@ -4,10 +4,9 @@
 
 #include "core/asset_tables.h"
 #include "core/globals.h"
+#include "frontend/screen_style.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
-#include "frontend/screen_style.h"
-#include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 
 int& g_GameOverFade = g_GameOverCounter;

@@ -13,7 +13,6 @@
 #include "frontend/stage_result.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
-#include "world/pending_stage_calls.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 

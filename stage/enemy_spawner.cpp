@@ -9,12 +9,11 @@
 #include "core/trig_table.h"
 #include "enemy/stage_enemies.h"
 #include "stage/background_tiles.h"
-#include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/stage_start.h"
-#include "world/pending_stage_calls.h"
-#include "world/stage_state.h"
 #include "stage/stage_timeline.h"
+#include "world/enemy_table_file.h"
+#include "world/stage_state.h"
 #include "world/task_pools.h"
 
 SpawnerOutput g_SpawnerOutput;

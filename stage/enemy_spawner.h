@@ -6,16 +6,15 @@
 
 #include "boss/boss.h"
 #include "boss/fifth_boss.h"
-#include "boss/later_stage_boss.h"
 #include "boss/fourth_boss.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
 #include "boss/third_boss.h"
 #include "enemy/centipede.h"
 #include "enemy/knight.h"
-#include "world/enemy_record.h"
 #include "enemy/partition_water_mirror.h"  // MakeWater, MakeMirrorThorez
+#include "world/enemy_record.h"
 #include "world/magic_circle.h"
-#include "world/pending_stage_calls.h"
 #include "world/warp_anime.h"
 
 class Task;

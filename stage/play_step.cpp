@@ -2,23 +2,22 @@
 
 #include <algorithm>
 
+#include "boss/boss.h"
+#include "boss/fifth_boss.h"
+#include "boss/sixth_boss.h"
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/stage_end.h"
-#include "world/player_date.h"
-#include "boss/boss.h"
-#include "boss/fifth_boss.h"
-#include "boss/sixth_boss.h"
 #include "enemy/lance.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
-#include "world/pending_stage_calls.h"
-#include "world/stage_state.h"
 #include "stage/stage_timeline.h"
 #include "stage/world_update.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 
 namespace {
 

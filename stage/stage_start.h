@@ -6,7 +6,6 @@
 #include "world/stage_calls.h"  // ResetStageTasks
 
 #include "stage/background_tiles.h"
-#include "world/pending_stage_calls.h"
 
 class TaskList;
 

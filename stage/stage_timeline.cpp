@@ -10,19 +10,18 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/task_list.h"
-#include "enemy/enemy_task.h"
 #include "enemy/boss_calls.h"
-#include "world/player_date.h"
+#include "enemy/enemy_task.h"
 #include "sound/sound_manager.h"
 #include "stage/background_tiles.h"
-#include "world/beat.h"
-#include "world/effects.h"
 #include "stage/enemy_spawner.h"
 #include "stage/hit_resolution.h"
-#include "world/magic_circle.h"
-#include "world/pending_stage_calls.h"
-#include "world/stage_calls.h"
+#include "world/beat.h"
+#include "world/effects.h"
 #include "world/enemy_table_file.h"
+#include "world/magic_circle.h"
+#include "world/player_date.h"
+#include "world/stage_calls.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 
@@ -314,7 +313,6 @@ void Stage6(int f) {
 }
 
 }  // namespace
-
 
 int NextStage6ScrollChange(int frame) {
   for (int change : kStage6ScrollChanges) {

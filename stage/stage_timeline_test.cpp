@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+#include "boss/fifth_boss.h"
+#include "boss/sixth_boss.h"
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
@@ -17,12 +19,9 @@
 #include "core/random.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
-#include "boss/fifth_boss.h"
-#include "boss/sixth_boss.h"
 #include "novel/novel_scripts.h"
-#include "world/player_date.h"
-#include "world/pending_stage_calls.h"
 #include "stage/play_step.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 

@@ -14,15 +14,14 @@
 #include "core/task_list.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/lance.h"
-#include "records/replay.h"  // g_ReplayPlaying
-#include "world/player_date.h"
 #include "player/pss_siora.h"
+#include "records/replay.h"  // g_ReplayPlaying
 #include "stage/ars_magna_cut_in.h"
 #include "stage/background_tiles.h"
-#include "world/debris.h"
-#include "world/pending_stage_calls.h"
-#include "world/stage_state.h"
 #include "stage/stg_hud.h"
+#include "world/debris.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
 #include "world/task_pools.h"
 #include "world/warp_anime.h"
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "records/replay.h"
-#include "world/player_date.h"
 #include "stage/field_test_fixture.h"
-#include "world/pending_stage_calls.h"
+#include "world/player_date.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "boss/boss_forms.h"
 #include "boss/fifth_boss.h"
 #include "boss/fifth_boss_bit.h"
-#include "boss/later_stage_boss.h"
 #include "boss/fourth_boss.h"
+#include "boss/later_stage_boss.h"
 #include "boss/second_boss.h"
 #include "boss/second_boss_jewel.h"
 #include "boss/second_boss_rocket_punch.h"
@@ -27,7 +27,6 @@
 #include "player/ars_magna_control.h"
 #include "player/player_task.h"
 #include "stage/hit_resolution.h"
-#include "world/pending_stage_calls.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
 
