@@ -150,6 +150,9 @@ void RenderFrame(RenderResources* resources, DeviceContext* context) {
     RestoreAfterReset(device);
     g_ResetRenderStates = 1;
   }
+  // Pictures the loaders made since the last frame (a loading screen's
+  // frames take a stage's set in turn) are made ready before they are needed.
+  device->PrepareTextures();
   if (device->BeginScene() != plat::Result::Ok) return;
   DrawGameState(*context, *resources);
   device->EndScene();

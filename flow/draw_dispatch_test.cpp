@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/device_test_fixture.h"
@@ -16,6 +17,7 @@
 #include "frontend/field_menus.h"
 #include "frontend/title_screen.h"
 #include "platform/golden_frame.h"
+#include "platform/threads.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {
@@ -101,6 +103,48 @@ TEST_F(DeviceTest, ALostDeviceSkipsFramesUntilItResetsAndThenRebuilds) {
   plat::Image image;
   ASSERT_TRUE(context_.Get()->ReadBackBuffer(image));
   EXPECT_EQ(image.ArgbAt(320, 240), 0xFF000000u);  // the frame after the reset was drawn
+}
+
+// A loader thread's picture is made ready by the next frame drawn (the
+// loading screen's): only the device holds it then, and it still draws
+// after the device is lost and reset.
+TEST_F(DeviceTest, LoadedPicturesAreReadyAfterTheNextFrameAndOutliveAReset) {
+  ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
+  plat::GraphicsDevice* device = context_.Get();
+  plat::Texture* picture = nullptr;
+  plat::StartThread([&] {
+    picture = device->CreateTexture(4, 4, plat::Usage::Managed);
+    plat::LockedRect rect;
+    if (picture != nullptr && picture->LockRect(rect)) {
+      std::fill_n(static_cast<std::uint32_t*>(rect.bits), 16, 0xFF3060C0u);
+      picture->UnlockRect();
+    }
+  }).Join();
+  ASSERT_NE(picture, nullptr);
+  g_GameState = GameState::StageLoading;
+  RenderFrame(&resources_, &context_);
+  bool lockedElsewhere = true;
+  plat::StartThread([&] {
+    plat::LockedRect rect;
+    lockedElsewhere = picture->LockRect(rect);
+    if (lockedElsewhere) picture->UnlockRect();
+  }).Join();
+  EXPECT_FALSE(lockedElsewhere);  // the memory copy is gone
+
+  device->SimulateDeviceLoss();
+  RenderFrame(&resources_, &context_);  // the Present fails
+  ASSERT_EQ(context_.lost, 1);
+  RenderFrame(&resources_, &context_);  // reset
+  ASSERT_EQ(context_.lost, 0);
+  device->SetAlphaBlendEnable(false);
+  device->SetCullMode(plat::Cull::None);
+  device->BeginScene();
+  DrawFullScreenQuad(device, resources_.sharedQuad, picture, 0xFFFFFFFFu);
+  device->EndScene();
+  plat::Image image;
+  ASSERT_TRUE(device->ReadBackBuffer(image));
+  EXPECT_EQ(image.ArgbAt(320, 240), 0xFF3060C0u);
+  picture->Release();
 }
 
 TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {

@@ -23,6 +23,10 @@
 //                               it filled (every triangle's area within the
 //                               screen, each pass counted) in whole screens
 //   max_screens                 the most any frame filled
+//   load_ms                     the stage's pictures loaded (as its loader
+//                               thread does) and made ready to draw (as the
+//                               loading screen's frames do), on the wall
+//                               clock: what the loading screen waits for
 //   as_recorded                 the frames, from the first, in which the
 //                               drawn playback is still the game recorded
 //                               undrawn (its fingerprint, taken after the
@@ -216,12 +220,18 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
     bool same = true;
     double wallStart = 0;
     double cpuStart = 0;
+    double loadMs = 0;
     g_FieldStepWatcher = &marks;
     // The frame's update has run when this is called: its time began where
     // the last frame's bookkeeping ended.
     whole_run::PlayBack(stage, recorded.fingerprints.size(), nullptr, [&] {
-      // The stage loader's pictures, there by the first drawn frame.
-      if (!loaded) LoadStgTextures();
+      // The stage loader's pictures, there and ready by the first drawn frame.
+      if (!loaded) {
+        const double loadStart = plat::bench::WallMs();
+        LoadStgTextures();
+        d->PrepareTextures();
+        loadMs = plat::bench::WallMs() - loadStart;
+      }
       drawn.clear();
       marks.ends.clear();
       d->RecordTriangles(&drawn);
@@ -248,6 +258,7 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
     });
     g_FieldStepWatcher = nullptr;
     whole_run::LeavePlayBack();
+    state.counters["load_ms"] = loadMs;
   }
   whole_run::EndProgram();
 

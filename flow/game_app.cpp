@@ -57,6 +57,8 @@ int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
   ParseArcanaPageText();  // the card texts (built on g_Device)
   if (StopLoadingOnQuit::QuitWaiting()) return 1;
   LoadFrontEndAssets();
+  // Every screen's pictures ready to draw before the first of them shows.
+  if (device != nullptr) device->PrepareTextures();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/driver_pin.h"
@@ -25,9 +26,18 @@ void Resource::Release() {
   if (refs_.fetch_sub(1) == 1) delete this;
 }
 
+bool Resource::AddRefIfAlive() {
+  int refs = refs_.load();
+  while (refs > 0) {
+    if (refs_.compare_exchange_weak(refs, refs + 1)) return true;
+  }
+  return false;
+}
+
 namespace {
 
 class GlDevice;
+class TextureImpl;
 
 // What resources share with their device. Resources may die on any thread,
 // but OpenGL names may only be deleted on the device's thread: they wait in
@@ -39,9 +49,9 @@ struct DeviceShared {
   std::vector<GLuint> deadTextures;
   std::vector<GLuint> deadFramebuffers;
   int liveDeviceResources = 0;
+  // Managed textures made and not prepared yet (a dying one takes itself out).
+  std::unordered_set<TextureImpl*> unprepared;
 };
-
-class TextureImpl;
 
 struct FreeBlock {
   void operator()(void* p) const { std::free(p); }
@@ -90,6 +100,9 @@ class TextureImpl final : public Texture {
     if (!locked_) return;
     locked_ = false;
     dirty_.store(true);
+    // A new picture filled on the device's thread goes to OpenGL at once:
+    // loading a set there never holds its pixels twice.
+    if (usage_ == Usage::Managed && name_ == 0 && OnDeviceThread()) Name();
   }
 
   // Device thread only: the OpenGL texture, made or refreshed from the
@@ -116,6 +129,7 @@ class TextureImpl final : public Texture {
     return name_;
   }
   bool Dirty() const { return name_ == 0 || dirty_.load(); }
+  bool TakeReference() { return AddRefIfAlive(); }
   // What of the pixels can show, as of the last upload; null for pictures
   // drawn by the device itself (render targets).
   const VisibleTexels* Visible() const { return known_ ? &visible_ : nullptr; }
@@ -134,11 +148,12 @@ class TextureImpl final : public Texture {
  private:
   // The pixels OpenGL holds, back in memory for a lock: only on the device's
   // thread (its context current), as OpenGL is not reachable elsewhere.
+  bool OnDeviceThread() const {
+    std::lock_guard<std::mutex> guard(shared_->mutex);
+    return shared_->device != nullptr && SDL_GL_GetCurrentContext() == shared_->context;
+  }
   bool ReadBack() {
-    {
-      std::lock_guard<std::mutex> guard(shared_->mutex);
-      if (shared_->device == nullptr || name_ == 0 || SDL_GL_GetCurrentContext() != shared_->context) return false;
-    }
+    if (name_ == 0 || !OnDeviceThread()) return false;
     pixels_.reset(static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(width_) * height_ * sizeof(std::uint32_t))));
     if (pixels_ == nullptr) return false;
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -291,6 +306,7 @@ class GlDevice final : public GraphicsDevice {
     {
       std::lock_guard<std::mutex> guard(shared_->mutex);
       shared_->device = nullptr;
+      shared_->unprepared.clear();
     }
     // Another device's context may be the current one (tests keep one
     // device for a whole run while others come and go): it is made current
@@ -305,6 +321,8 @@ class GlDevice final : public GraphicsDevice {
     DeleteDead();
     glDeleteFramebuffers(1, &backBufferFramebuffer_);
     glDeleteTextures(1, &backBufferTexture_);
+    glDeleteFramebuffers(1, &offScreenFramebuffer_);
+    glDeleteTextures(1, &offScreenTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteSamplers(1, &sampler_);
@@ -442,6 +460,10 @@ class GlDevice final : public GraphicsDevice {
   Texture* CreateTexture(int width, int height, Usage usage) override {
     if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) return nullptr;
     auto* texture = new TextureImpl(shared_, width, height, usage);
+    if (usage == Usage::Managed) {
+      std::lock_guard<std::mutex> guard(shared_->mutex);
+      shared_->unprepared.insert(texture);
+    }
     if (usage == Usage::RenderTarget) {
       // Made at once on the device thread, cleared to transparent black.
       Flush();
@@ -609,9 +631,43 @@ class GlDevice final : public GraphicsDevice {
 
   void RecordTriangles(std::vector<Vertex>* sink) override { recording_ = sink; }
 
+  int PrepareTextures() override {
+    std::vector<TextureImpl*> waiting;
+    {
+      std::lock_guard<std::mutex> guard(shared_->mutex);
+      if (shared_->unprepared.empty()) return 0;
+      // Held while they are prepared, whichever thread lets them go meanwhile.
+      for (TextureImpl* texture : shared_->unprepared) {
+        if (texture->TakeReference()) waiting.push_back(texture);
+      }
+      shared_->unprepared.clear();
+    }
+    Flush();  // draws already gathered keep the pixels they were given
+    // The pictures let go since the last frame (a set being replaced) go
+    // before their successors are added to the driver's memory.
+    DeleteDead();
+    std::vector<GLuint> names;
+    names.reserve(waiting.size());
+    for (TextureImpl* texture : waiting) names.push_back(texture->Name());
+    DrawOnceOffScreen(names);
+    for (TextureImpl* texture : waiting) texture->Release();
+    return static_cast<int>(names.size());
+  }
+
   // Called by a dying texture (any thread, shared mutex held).
   void Forget(const TextureImpl* texture) {
     if (texture_ == texture) texture_ = nullptr;
+  }
+  // The same: on the device's thread, a texture no gathered draw still uses
+  // goes at once, so that the driver's memory is free for the next set
+  // before it is loaded. False when it must wait for the frame boundary.
+  bool DeleteUnusedTexture(GLuint name) {
+    if (SDL_GL_GetCurrentContext() != context_) return false;
+    for (const Run& run : runs_) {
+      if (run.texture == name) return false;
+    }
+    glDeleteTextures(1, &name);
+    return true;
   }
 
  private:
@@ -881,6 +937,43 @@ class GlDevice final : public GraphicsDevice {
     BindTarget();
   }
 
+  // Each texture drawn once over a target of one pixel of its own: a driver
+  // that defers an upload or the setting up of a sampler until the picture is
+  // first used does it here rather than in a frame.
+  void DrawOnceOffScreen(const std::vector<GLuint>& names) {
+    if (names.empty()) return;
+    if (offScreenFramebuffer_ == 0) {
+      glGenTextures(1, &offScreenTexture_);
+      glBindTexture(GL_TEXTURE_2D, offScreenTexture_);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+      glGenFramebuffers(1, &offScreenFramebuffer_);
+      glBindFramebuffer(GL_FRAMEBUFFER, offScreenFramebuffer_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offScreenTexture_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, offScreenFramebuffer_);
+    glViewport(0, 0, 1, 1);
+    RenderStates plain;
+    plain.cullMode = Cull::None;
+    if (UseProgram(ProgramKey(plain, true)) != nullptr) {
+      ApplyDrawStates(plain);
+      // The program maps the current target's pixels: a quad over all of
+      // them covers the one pixel.
+      const float w = static_cast<float>(target_->Width()) - 0.5f;
+      const float h = static_cast<float>(target_->Height()) - 0.5f;
+      const Vertex quad[6] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0}, {w, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                              {-0.5f, h, 0, 1, 0xFFFFFFFFu, 0, 1},     {w, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                              {w, h, 0, 1, 0xFFFFFFFFu, 1, 1},         {-0.5f, h, 0, 1, 0xFFFFFFFFu, 0, 1}};
+      glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+      glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+      for (GLuint name : names) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+      }
+    }
+    BindTarget();
+  }
+
   void BindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
     glViewport(0, 0, target_->Width(), target_->Height());
@@ -910,6 +1003,8 @@ class GlDevice final : public GraphicsDevice {
   GLuint sampler_ = 0;
   GLuint backBufferTexture_ = 0;
   GLuint backBufferFramebuffer_ = 0;
+  GLuint offScreenTexture_ = 0;
+  GLuint offScreenFramebuffer_ = 0;
   SurfaceImpl* backBufferSurface_ = nullptr;
   SurfaceImpl* target_ = nullptr;
 
@@ -956,10 +1051,13 @@ SurfaceImpl::~SurfaceImpl() {
 TextureImpl::~TextureImpl() {
   std::lock_guard<std::mutex> guard(shared_->mutex);
   if (usage_ != Usage::Managed) --shared_->liveDeviceResources;
+  shared_->unprepared.erase(this);
   if (shared_->device == nullptr) return;  // the context and its names are gone
   shared_->device->Forget(this);
   if (framebuffer_ != 0) shared_->deadFramebuffers.push_back(framebuffer_);
-  if (name_ != 0) shared_->deadTextures.push_back(name_);
+  if (name_ != 0 && (framebuffer_ != 0 || !shared_->device->DeleteUnusedTexture(name_))) {
+    shared_->deadTextures.push_back(name_);
+  }
 }
 
 }  // namespace

@@ -16,9 +16,10 @@
 // reference, Release() gives it back (the object goes at zero). Managed and
 // dynamic textures, vertex and index buffers may be created, locked and
 // released on any thread (the caller keeps threads apart with its own lock).
-// A texture's pixels are held in memory until it is first drawn, then only
-// by OpenGL: locking it after that reads them back, on the device's thread
-// only (elsewhere the lock fails). Render targets and every draw belong to
+// A texture's pixels are held in memory until it is first drawn or prepared
+// (PrepareTextures; a new managed texture filled on the device's thread: until
+// it is unlocked), then only by OpenGL: locking it after that reads them back,
+// on the device's thread only (elsewhere the lock fails). Render targets and every draw belong to
 // the thread that created the device. Bound vertex and index buffers and the current
 // render target are held by the device until replaced; a released texture
 // that is still bound is unbound. Draws are gathered and sent to OpenGL in
@@ -105,6 +106,9 @@ class Resource {
   Resource() = default;
   virtual ~Resource() = default;
   int RefCount() const { return refs_.load(); }
+  // A new reference, unless the last one is already gone (the object is
+  // being destroyed on another thread).
+  bool AddRefIfAlive();
 
  private:
   std::atomic<int> refs_{1};
@@ -241,6 +245,13 @@ class GraphicsDevice {
   virtual Result DrawIndexedPrimitive(PrimitiveType type, int baseVertexIndex,
                                       std::uint32_t minIndex, std::uint32_t numVertices,
                                       std::uint32_t startIndex, std::uint32_t primitiveCount) = 0;
+
+  // Device thread: every managed texture made since the last call (on any
+  // thread) and not drawn yet is sent to OpenGL now, its memory copy let go,
+  // and drawn once off screen, so that its first sight in a frame costs no
+  // more than any later one. Returns how many were prepared. Cheap when
+  // nothing is waiting: the game calls it every frame.
+  virtual int PrepareTextures() = 0;
 
   // Read-back of what a target holds now (pending draws are finished first).
   virtual bool ReadBackBuffer(Image& out) = 0;

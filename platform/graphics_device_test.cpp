@@ -84,6 +84,33 @@ class GraphicsDeviceTest : public ::testing::Test {
     return texture;
   }
 
+  // Whether a lock of `texture` on another thread than the device's works
+  // (it does while the texture keeps its pixels in memory).
+  static bool LocksElsewhere(Texture* texture) {
+    bool locked = false;
+    StartThread([&] {
+      LockedRect rect;
+      locked = texture->LockRect(rect);
+      if (locked) texture->UnlockRect();
+    }).Join();
+    return locked;
+  }
+
+  // A managed texture of one colour, made and filled on another thread, as
+  // the game's loaders do.
+  Texture* MakeElsewhere(int w, int h, std::uint32_t colour) {
+    Texture* texture = nullptr;
+    StartThread([&] {
+      texture = device_->CreateTexture(w, h, Usage::Managed);
+      LockedRect rect;
+      if (texture != nullptr && texture->LockRect(rect)) {
+        std::fill_n(static_cast<std::uint32_t*>(rect.bits), w * h, colour);
+        texture->UnlockRect();
+      }
+    }).Join();
+    return texture;
+  }
+
   Image Frame() {
     Image image;
     EXPECT_TRUE(device_->ReadBackBuffer(image));
@@ -475,6 +502,72 @@ TEST_F(GraphicsDeviceTest, DrawnTexturesAreReadBackForALock) {
     EXPECT_EQ(frame.ArgbAt(31, 7), 0xFF00001Fu);
     picture->Release();
   }
+}
+
+// Pictures a loader makes on its own thread wait, their pixels in memory,
+// until the device's thread prepares them: then OpenGL alone holds them (a
+// lock elsewhere fails), and the preparing leaves the frame and the states
+// as they were. One let go before that is not prepared.
+TEST_F(GraphicsDeviceTest, PicturesMadeElsewhereArePreparedAndTheirCopyLetGo) {
+  GameStates();
+  const RenderStates states = device_->States();
+  device_->BeginScene();
+  device_->Clear(0xFF102030u);
+  device_->EndScene();
+  Texture* made[2] = {MakeElsewhere(8, 8, 0xFF000040u), MakeElsewhere(8, 8, 0xFF000080u)};
+  ASSERT_NE(made[0], nullptr);
+  ASSERT_NE(made[1], nullptr);
+  MakeElsewhere(8, 8, kWhite)->Release();  // never seen
+  EXPECT_TRUE(LocksElsewhere(made[0]));
+
+  EXPECT_EQ(device_->PrepareTextures(), 2);
+  EXPECT_EQ(device_->PrepareTextures(), 0);
+  EXPECT_EQ(device_->States(), states);
+  EXPECT_EQ(Frame().ArgbAt(3, 3), 0xFF102030u);
+  EXPECT_FALSE(LocksElsewhere(made[1]));
+
+  device_->BeginScene();
+  DrawQuad(0, 0, 8, 8, kWhite, made[0]);
+  DrawQuad(8, 0, 16, 8, kWhite, made[1]);
+  device_->EndScene();
+  const Image frame = Frame();
+  EXPECT_TRUE(Near(frame.ArgbAt(4, 4), 0xFF000040u));
+  EXPECT_TRUE(Near(frame.ArgbAt(12, 4), 0xFF000080u));
+  EXPECT_EQ(frame.ArgbAt(20, 4), 0xFF102030u);
+  made[0]->Release();
+  made[1]->Release();
+}
+
+// Filled on the device's thread, a new picture goes to OpenGL as it is
+// unlocked: its memory copy is gone before it is drawn.
+TEST_F(GraphicsDeviceTest, PicturesFilledOnTheDeviceThreadAreSentAtOnce) {
+  Texture* picture = MakeTexture(4, 4, [](int, int) { return 0xFF00FF00u; });
+  EXPECT_FALSE(LocksElsewhere(picture));
+  GameStates();
+  device_->BeginScene();
+  DrawQuad(0, 0, 4, 4, kWhite, picture);
+  device_->EndScene();
+  EXPECT_EQ(Frame().ArgbAt(2, 2), 0xFF00FF00u);
+  picture->Release();
+}
+
+// A picture that only OpenGL holds comes back whole from a lost device's
+// reset.
+TEST_F(GraphicsDeviceTest, PreparedPicturesDrawAfterALostDeviceIsReset) {
+  Texture* picture = MakeElsewhere(4, 4, 0xFFC08040u);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(device_->PrepareTextures(), 1);
+  device_->SimulateDeviceLoss();
+  EXPECT_EQ(device_->Present(), Result::DeviceLost);
+  EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceNotReset);
+  ASSERT_EQ(device_->Reset(), Result::Ok);
+  GameStates();
+  device_->BeginScene();
+  DrawQuad(0, 0, 4, 4, kWhite, picture);
+  device_->EndScene();
+  EXPECT_EQ(device_->Present(), Result::Ok);
+  EXPECT_EQ(Frame().ArgbAt(2, 2), 0xFFC08040u);
+  picture->Release();
 }
 
 TEST_F(GraphicsDeviceTest, LostDeviceIsResetOnceDeviceResourcesAreGone) {
