@@ -20,6 +20,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
 #include "frontend/arcana_card_loader.h"
+#include "frontend/field_menus.h"
 #include "records/arcana_collection.h"
 #include "frontend/opening_logo.h"
 #include "records/ranking.h"
@@ -468,6 +469,9 @@ void UpdateFrame() {
   // Game logic always rounds to nearest, whatever the graphics library left.
   std::fesetround(FE_TONEAREST);
 
+  // The menus' fades step for the frame shown last, before this frame's
+  // input reads them; their draws show the value from before the step.
+  StepFieldMenuFades();
   UpdateCommandInput();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 
@@ -555,6 +559,8 @@ void UpdateFrame() {
     UpdateArsMagnaCutIn();
     UpdateBossTitleCard();
   }
+  // The replay prompt steps after the frame's update, as its draw shows it.
+  StepShownReplayPrompt();
 }
 
 // The registration page's 終了: as quitting, without writing the system file.
