@@ -20,6 +20,7 @@
 #include "flow/transition.h"
 #include "frontend/arcana_card_loader.h"
 #include "frontend/ending.h"
+#include "frontend/field_menus.h"
 #include "frontend/opening_logo.h"
 #include "novel/story_scenes.h"
 #include "platform/window.h"
@@ -472,6 +473,9 @@ void UpdateFrame() {
   // Game logic always rounds to nearest, whatever the graphics library left.
   std::fesetround(FE_TONEAREST);
 
+  // The menus' fades step for the frame shown last, before this frame's
+  // input reads them; their draws show the value from before the step.
+  StepFieldMenuFades();
   UpdateCommandInput();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 
@@ -559,6 +563,8 @@ void UpdateFrame() {
     UpdateArsMagnaCutIn();
     UpdateBossTitleCard();
   }
+  // The replay prompt steps after the frame's update, as its draw shows it.
+  StepShownReplayPrompt();
 }
 
 // The registration page's 終了: as quitting, without writing the system file.

@@ -21,6 +21,7 @@
 #include "flow/flow_test_fixture.h"
 #include "flow/transition.h"
 #include "frontend/ending.h"
+#include "frontend/field_menus.h"
 #include "records/replay.h"
 #include "records/save_data.h"
 #include "sound/sound_manager.h"
@@ -446,16 +447,59 @@ TEST_F(FlowTest, QuitDuringATransitionWithoutLoadingIsTakenAtOnce) {
   EXPECT_EQ(State(), 32);
 }
 
+// The end-of-game menu fades in and its replay prompt fades in by the
+// update alone: undrawn, and with every frame drawn twice, the menu takes
+// the replay choice on the same frame and the prompt takes a name on the
+// same frame; drawing moves none of it.
+TEST_F(FlowTest, EndOfGameMenuAndPromptStepTheSameDrawnOrNot) {
+  struct Run {
+    int chosen = 0;
+    int named = 0;
+  };
+  const auto play = [](int draws) {
+    static DeviceContext context;
+    static RenderResources resources;
+    ChangeState(GameState::AfterGameMenu, 2, 1);
+    Run run;
+    for (int f = 1; f <= 400 && run.named == 0; ++f) {
+      if (run.chosen == 0) g_ActionFlags->flags[0] = 1;
+      UpdateFrame();
+      if (run.chosen == 0 && g_Replay.promptMode == 1) run.chosen = f;
+      if (run.named == 0 && g_Replay.promptMode == 2) run.named = f;
+      const float fade = g_FadeInStep;
+      const int mode = g_Replay.promptMode;
+      const float alpha = g_Replay.promptColour[3];
+      for (int d = 0; d < draws; ++d) {
+        DrawGameOverMenu(context, resources);
+        DrawReplaySavePrompt(context, resources);
+      }
+      EXPECT_EQ(g_FadeInStep, fade) << "frame " << f;
+      EXPECT_EQ(g_Replay.promptMode, mode) << "frame " << f;
+      EXPECT_EQ(g_Replay.promptColour[3], alpha) << "frame " << f;
+    }
+    g_Replay.promptMode = 0;
+    return run;
+  };
+  g_NoNovelMode = 1;
+  const Run undrawn = play(0);
+  const Run drawn = play(2);
+  EXPECT_EQ(undrawn.chosen, 100);
+  EXPECT_EQ(drawn.chosen, undrawn.chosen);
+  EXPECT_GT(undrawn.named, undrawn.chosen + 90);
+  EXPECT_EQ(drawn.named, undrawn.named);
+}
+
 TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
   g_GameState = GameState::AfterGameMenu;
   g_MenuCursor = 2;
-  g_FadeInStep = 99;
+  g_FadeInStep = 98;  // the frame steps it to 99
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
+  EXPECT_EQ(g_FadeInStep, 99.0f);
   EXPECT_EQ(g_ActionFlags->flags[0], 0);
   EXPECT_EQ(g_Replay.promptMode, 0);
-  g_FadeInStep = 100;
-  UpdateFrame();  // nothing was kept for later
+  UpdateFrame();  // faded in now; nothing was kept for later
+  EXPECT_EQ(g_FadeInStep, 100.0f);
   EXPECT_EQ(g_Replay.promptMode, 0);
   // The replay choice opens the prompt first; once confirmed it saves.
   g_ActionFlags->flags[0] = 1;

@@ -9,6 +9,7 @@
 
 #include "flow/score_fold.h"
 #include "flow/whole_run_test_fixture.h"
+#include "frontend/field_menus.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr std::array<int, 3> kTapFrames = {4, 7, 8};
 class MenuTapsTest : public whole_run::ProgramTest {
  protected:
 
-  // One frame with `key` held (or none), then the field's draw steps the
-  // replay prompt as it does in a drawn frame.
+  // One frame with `key` held (or none), then the replay prompt drawn as
+  // in a drawn frame (its draw moves nothing).
   static void TapFrame(int key) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     if (key >= 0) g_KeyState[key] = 0x80;
@@ -118,6 +119,39 @@ TEST_F(MenuTapsTest, TheContinueMenuTakesTapsOnlyOnceItShows) {
     ASSERT_TRUE(whole_run::InPlay()) << "a tap decided the menu";
     whole_run::LeaveGame();
   }
+}
+
+// The game-over menu after her last fall fades in by the update alone:
+// undrawn, and with the field's menus drawn twice a frame, it takes its
+// first tap on the same frame; drawing moves nothing.
+TEST_F(MenuTapsTest, TheGameOverMenuFadesInDrawnOrNot) {
+  static DeviceContext context;
+  static RenderResources resources;
+  int shownAt[2] = {0, 0};
+  for (int draws : {0, 2}) {
+    SCOPED_TRACE(draws);
+    Play(DownedSoon(), 8000, true);
+    ASSERT_EQ(g_PlayerAlive, 0);
+    g_ContinuesLeft = 0;  // her last life
+    int& shown = shownAt[draws == 0 ? 0 : 1];
+    for (int f = 1; f <= 800 && shown == 0; ++f) {
+      whole_run::GameFrame();
+      ASSERT_TRUE(whole_run::InPlay());
+      const int fade = g_GameOverFade;
+      for (int d = 0; d < draws && g_PlayerDate.position[1] >= 500.0f; ++d) {
+        DrawGameOverMenu(context, resources);
+        DrawReplaySavePrompt(context, resources);
+      }
+      EXPECT_EQ(g_GameOverFade, fade) << "frame " << f;
+      if (g_GameOverFade == 1) shown = f;
+    }
+    ASSERT_NE(shown, 0) << "the game-over menu never faded in";
+    Tap(plat::key::Down, 4);
+    EXPECT_EQ(g_MenuCursor, 1);
+    ASSERT_TRUE(whole_run::InPlay()) << "a tap decided the menu";
+    whole_run::LeaveGame();
+  }
+  EXPECT_EQ(shownAt[1], shownAt[0]);
 }
 
 // The name of a replay saved from the continue menu: each tap steps the

@@ -328,7 +328,7 @@ TEST_F(PlayMenusTest, GameOverIgnoresInputWhileItFadesIn) {
     Decide();
     StageEnd();
     ASSERT_EQ(State(), 3);
-    StepGameOverFade(g_GameOverFade);  // the menu's draw counts down
+    StepGameOverFade(g_GameOverFade);  // the next frame's update counts down
     ++frames;
   }
   EXPECT_EQ(frames, 199);

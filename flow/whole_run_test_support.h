@@ -371,8 +371,8 @@ inline bool GameGoesOn() {
 
 // The screens' part of a frame with no device: off the field, the state's
 // draw routines run as the frame's drawing runs them, so the counters they
-// step (the result's tally, the wipes, the menus' fades) move as in a drawn
-// game, and nothing is drawn. The field's drawing steps nothing of the game.
+// step (the result's tally, the wipes) move as in a drawn game, and nothing
+// is drawn. The field's drawing steps nothing of the game.
 inline void DrawScreensWithoutDevice() {
   if (InPlay()) return;
   static DeviceContext context;

@@ -13,6 +13,7 @@
 #include "core/heroine_choice.h"
 #include "core/state_commands.h"
 #include "core/ui_texts.h"
+#include "frontend/field_menus.h"
 #include "frontend/screen_test_fixture.h"
 #include "novel/adv_loader.h"
 #include "platform/test_files.h"
@@ -311,7 +312,11 @@ TEST_F(EndingScreen, GoldenClosingPictureAndTheMenu) {
   const TextureLoadPlan menus = PlanStgGadgetTextures(6, 1);
   RunTexturePlanPrefetched(menus);
   g_MenuCursor = 1;
-  Frames(101);
+  // The menu fades in by its update, a step before each frame is drawn.
+  for (int f = 0; f < 101; ++f) {
+    StepFieldMenuFades();
+    Render();
+  }
   ExpectGolden("ending_menu");
   ReleaseTexturePlan(menus);
 }

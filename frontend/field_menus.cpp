@@ -7,6 +7,7 @@
 #include "frontend/screen_style.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 int& g_GameOverFade = g_GameOverCounter;
@@ -59,7 +60,7 @@ void DrawContinueMenu(const ScreenCanvas& canvas) {
 
 void DrawGameOver(const ScreenCanvas& canvas) {
   canvas.Fill(-100.0f, 740.0f, -100.0f, 579.0f, kMenuVeil);
-  const std::uint32_t colour = WhiteAt(StepGameOverFade(g_GameOverFade));
+  const std::uint32_t colour = WhiteAt(GameOverFadeAlpha(g_GameOverFade));
   canvas.Rect(g_GameOverTexture, 60.0f, 572.0f, 100.0f, 196.0f, colour);
   Item(canvas, g_PauseRetryTextures, 2, 0, colour);
   Item(canvas, g_PauseQuitTextures, 3, 1, colour);
@@ -68,8 +69,8 @@ void DrawGameOver(const ScreenCanvas& canvas) {
 
 void DrawEndOfGameMenu(const ScreenCanvas& canvas) {
   if (g_NoNovelMode) canvas.Fill(-100.0f, 740.0f, -100.0f, 579.0f, ColourAt(0.008f * g_FadeInStep, 0));
-  if (g_FadeInStep <= 100.0f) g_FadeInStep += 1.0f;
-  const float a = 0.01f * g_FadeInStep;
+  // The items run one step ahead of the veil: the step the next update takes.
+  const float a = 0.01f * (g_FadeInStep <= 100.0f ? g_FadeInStep + 1.0f : g_FadeInStep);
   const std::uint32_t colour = WhiteAt(a);
   Item(canvas, g_PauseRetryTextures, 1, 0, colour);
   Item(canvas, g_PauseQuitTextures, 2, 1, colour);
@@ -84,13 +85,42 @@ bool ReplaySaveAvailable() {
          g_PracticeMode == 0;
 }
 
-float StepGameOverFade(int& n) {
-  if (n > 1) {
-    const float a = 1.0f - 0.005f * static_cast<float>(n);
-    n -= 1;
-    return a;
-  }
+float GameOverFadeAlpha(int n) {
+  if (n > 1) return 1.0f - 0.005f * static_cast<float>(n);
   return n == 1 ? 1.0f : 0.0f;
+}
+
+float StepGameOverFade(int& n) {
+  const float a = GameOverFadeAlpha(n);
+  if (n > 1) n -= 1;
+  return a;
+}
+
+namespace {
+
+// The states whose frame shows the field, and so the menus over it.
+bool FieldShown() {
+  const GameState s = g_GameState;
+  return s == GameState::StagePlay || s == GameState::StageNovel || s == GameState::BossBattle ||
+         s == GameState::BossWarning || s == GameState::BossNovel;
+}
+
+// She has fallen out of the field: the menus after the fall show over it.
+bool FallMenusShown() { return FieldShown() && g_PlayerDate.position[1] >= 500.0f; }
+
+}  // namespace
+
+void StepFieldMenuFades() {
+  if (StateIs(GameState::AfterGameMenu)) {
+    if (g_FadeInStep <= 100.0f) g_FadeInStep += 1.0f;
+  } else if (FallMenusShown() && g_ContinuesLeft <= 0) {
+    StepGameOverFade(g_GameOverFade);
+  }
+}
+
+void StepShownReplayPrompt() {
+  if (g_Replay.promptMode == 0) return;
+  if (StateIs(GameState::AfterGameMenu) || FallMenusShown()) StepReplaySavePrompt(g_Replay);
 }
 
 float StageTitleAlpha(int s) {

@@ -10,7 +10,8 @@
 struct DeviceContext;
 struct RenderResources;
 
-// The game-over fade (200 down to 1, counted down by its draw) and the
+// The game-over fade (200 down to 1, counted down by the update while the
+// menu shows) and the
 // scenery flash's frame: the flow's counters under the names of these
 // screens.
 extern int& g_GameOverFade;
@@ -20,9 +21,19 @@ extern int& g_SceneryFlashFrame;
 // no continue has been used, and it is a story run without novels.
 bool ReplaySaveAvailable();
 
-// The alpha of the game-over pictures at fade counter n; a counter above 1
-// steps down by one.
+// The alpha of the game-over pictures at fade counter n; the step also
+// counts a counter above 1 down by one.
+float GameOverFadeAlpha(int n);
 float StepGameOverFade(int& n);
+
+// The update's part of the menus' fades, taken at the top of a frame for
+// what the last frame showed: the end-of-game menu's fade-in (state 28) and
+// the game-over menu's fade once she has fallen with no continue left. The
+// draws only read them, so a frame drawn or not plays the same.
+void StepFieldMenuFades();
+// The replay-save prompt's step for a frame that shows it (state 28, or the
+// field after her fall), taken at the end of the frame's update.
+void StepShownReplayPrompt();
 // The stage title's alpha at counter s, and the scenery flash's at frame c.
 float StageTitleAlpha(int s);
 float SceneryFlashAlpha(int c);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "boss/boss_defeat.h"
 #include "core/asset_loader.h"
 #include "core/asset_tables.h"
@@ -138,7 +140,7 @@ TEST_F(FieldMenuFrame, GoldenGameOverHalfWay) {
   g_MenuCursor = 1;
   g_GameOverFade = 100;
   DrawOverField(&DrawGameOverMenu);
-  EXPECT_EQ(g_GameOverFade, 99);
+  EXPECT_EQ(g_GameOverFade, 100);  // the update counts it down, not the draw
   ExpectGolden("game_over_half");
 }
 
@@ -159,17 +161,44 @@ TEST_F(FieldMenuFrame, GoldenEndOfGameMenu) {
   DrawStageResult(context_, resources_);
   DrawGameOverMenu(context_, resources_);
   d->EndScene();
-  EXPECT_EQ(g_FadeInStep, 101.0f);
+  EXPECT_EQ(g_FadeInStep, 100.0f);  // the update steps it, not the draw
   g_LifeBonus = 0;
   g_PlayerDate.score = 0;
   ExpectGolden("end_of_game_menu");
 }
 
-// The end-of-game menu counts its fade up to 101 and no further.
+// The end-of-game menu's fade counts up to 101 and no further, a step a
+// frame; its draw only reads it.
 TEST_F(FieldMenuFrame, EndOfGameMenuFadesInOnce) {
   SetStateDirect(GameState::AfterGameMenu);
-  for (int f = 0; f < 150; ++f) DrawOverField(&DrawGameOverMenu);
-  EXPECT_EQ(g_FadeInStep, 101.0f);
+  for (int f = 1; f <= 150; ++f) {
+    StepFieldMenuFades();
+    EXPECT_EQ(g_FadeInStep, static_cast<float>(std::min(f, 101))) << f;
+    DrawOverField(&DrawGameOverMenu);
+    DrawOverField(&DrawGameOverMenu);
+    EXPECT_EQ(g_FadeInStep, static_cast<float>(std::min(f, 101))) << f;
+  }
+}
+
+// After her last fall the game-over menu's fade counts down a step a frame
+// once she is out of the field, not before, and not with a continue left.
+TEST_F(FieldMenuFrame, GameOverFadeStepsOnlyUnderItsMenu) {
+  const struct {
+    const char* name;
+    float y;
+    int continues;
+    int after;
+  } cases[] = {{"falling", 499.0f, 0, 200}, {"fallen", 500.0f, 0, 199}, {"a continue left", 800.0f, 1, 200}};
+  for (const auto& c : cases) {
+    g_PlayerDate.position[1] = c.y;
+    g_ContinuesLeft = c.continues;
+    g_GameOverFade = 200;
+    StepFieldMenuFades();
+    EXPECT_EQ(g_GameOverFade, c.after) << c.name;
+    DrawOverField(&DrawGameOverMenu);
+    EXPECT_EQ(g_GameOverFade, c.after) << c.name;
+  }
+  g_PlayerDate.position[1] = 0.0f;
 }
 
 // The overlay shows the title only early in the stage and counts to 250;

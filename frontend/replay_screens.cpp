@@ -118,7 +118,6 @@ void DrawReplayOverlay(DeviceContext& context, RenderResources& resources) {
 void DrawReplaySavePrompt(DeviceContext& context, RenderResources& resources) {
   Replay& r = g_Replay;
   if (r.promptMode == 0) return;
-  StepReplaySavePrompt(r);
   const ScreenCanvas canvas = CanvasOf(context, resources);
   const std::uint32_t title = PackColour(r.promptColour);
   switch (r.promptMode) {

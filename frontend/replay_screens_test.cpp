@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "records/replay.h"
+#include "frontend/field_menus.h"
 #include "frontend/screen_test_fixture.h"
 
 namespace {
@@ -75,12 +76,17 @@ TEST_F(ReplayScreensTest, SavePrompt) {
   std::memcpy(g_Replay.header.name, "KEY", 4);
   ReplayPromptSetMode(1, g_Replay);
   g_MenuColumn = 1;
-  for (int f = 0; f < 101; ++f) Render();
+  // Each frame the update steps the prompt, then the frame is drawn.
+  for (int f = 0; f < 101; ++f) {
+    StepShownReplayPrompt();
+    Render();
+  }
   ASSERT_EQ(g_Replay.promptMode, 2);
   ExpectGolden("replay_prompt_name");
   g_Replay.promptMode = 4;  // the confirmation half unfolded
   g_Replay.promptGlyphHeight = 8.0f;
   g_Replay.promptTitleY = 254.75f;
+  StepShownReplayPrompt();
   Render();
   ExpectGolden("replay_prompt_complete");
 }
