@@ -11,7 +11,9 @@
 #include "world/player_date.h"
 #include "boss/boss.h"
 #include "boss/fifth_boss.h"
+#include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "enemy/lance.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
@@ -80,6 +82,8 @@ void RunPlayStep() {
     // What the draws show and the game reads moves on here, in the order
     // the field is drawn.
     StepBossPoses();
+    StepSecondBossPoses();
+    StepThirdBossPoses();
     StepSixthBossPoses();
     StepLanceEmergences();
     StepFifthBossCloaks();
