@@ -266,7 +266,7 @@ TEST_F(BossBattleDrawnTest, TheStageThreeBossesWholeBattleDrawnIsTheBattleRecord
   const BattleLog log = Fight({.stage = 3, .heroine = 2, .variant = 1, .difficulty = 3, .controlType = 1,
                                .frameCap = 60000, .startAtBoss = 1, .specials = false, .careful = true,
                                .scriptSeed = 5},
-                              "THI", {{0, {0}}, {1, {0}}, {2, {0}}});
+                              "THI", {{0, {0, 1, 2}}, {1, {0, 1, 2, 3}}, {2, {0, 1, 2, 3}}});
   EXPECT_GT(log.waits, 0);
 }
 
