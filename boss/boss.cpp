@@ -424,10 +424,7 @@ void Boss::StepPose() {
 }
 
 void StepBossPoses() {
-  if (g_BossList == nullptr) return;
-  for (Task* t = g_BossList->First(); t != g_BossList->ActiveSentinel(); t = t->next) {
-    static_cast<Boss*>(t)->StepPose();
-  }
+  if (g_BossList != nullptr) g_BossList->CallAll(&Boss::StepPose);
 }
 
 void Boss::Draw(DeviceContext& device, RenderResources& resources) {

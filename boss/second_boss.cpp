@@ -76,6 +76,7 @@ SecondBoss::SecondBoss(Enemy& record, int formIn) : EnemyTask(g_SecondBossList, 
   timedOut = 0;
   rocketMode = 0;
   animCounter = 0;
+  shownCounter = 0;
   startLife = TruncToInt(record.durability);
   record.kind = kSecondBossKind;
 }
@@ -201,24 +202,29 @@ void SecondBoss::FireRocketPunch() {
   PostBossEffect(kFistChannel, 2);
 }
 
-void SecondBoss::Draw(DeviceContext& device, RenderResources& resources) {
-  plat::Texture* picture = nullptr;
+void SecondBoss::StepPose() {
   if (rocketMode == 0) {
     if (animCounter >= kNormalCycle) animCounter = 0;
-    picture = g_Boss2NormalTextures[FrameOf(kSecondBossNormalFrames, animCounter)];
-  } else {
+  } else if (animCounter >= kRocketCycle) {
     // The last frame of the fist pose still shows the fist set.
-    if (animCounter >= kRocketCycle) {
-      animCounter = 0;
-      rocketMode = 0;
-    }
-    picture = g_Boss2RocketTextures[FrameOf(kSecondBossRocketFrames, animCounter)];
+    animCounter = 0;
+    rocketMode = 0;
   }
+  shownCounter = animCounter;
+  animCounter += g_TimeStep;
+}
+
+void StepSecondBossPoses() {
+  if (g_SecondBossList != nullptr) g_SecondBossList->CallAll(&SecondBoss::StepPose);
+}
+
+void SecondBoss::Draw(DeviceContext& device, RenderResources& resources) {
+  plat::Texture* picture = rocketMode == 0 ? g_Boss2NormalTextures[FrameOf(kSecondBossNormalFrames, shownCounter)]
+                                           : g_Boss2RocketTextures[FrameOf(kSecondBossRocketFrames, shownCounter)];
   plat::GraphicsDevice* d = device.Get();
   plat::VertexBuffer* quad = resources.sharedQuad;
   const Enemy& e = *definition;
   DrawQuad(d, quad, picture, spriteCorners, static_cast<std::uint32_t>(e.colour), facingLeft);
-  animCounter += g_TimeStep;
   if (d) d->SetDestBlend(plat::Blend::One);
 
   plat::Texture* normalFrame = g_Boss2NormalTextures[FrameOf(kSecondBossNormalFrames, animCounter)];

@@ -21,7 +21,11 @@ class SecondBoss : public EnemyTask {
 
   // One frame after the engine's update; always 1.
   int Move();
+  // The picture of the pose; it only reads the pose.
   void Draw(DeviceContext& device, RenderResources& resources) override;
+  // The pose's next counted frame: the fist pose ends after its pictures,
+  // and its lean moves the hit centre, so the pose is part of the game.
+  void StepPose();
 
   // The steps of Move.
   void FormStart();
@@ -45,6 +49,9 @@ class SecondBoss : public EnemyTask {
   std::int32_t timedOut = 0;
   std::int32_t rocketMode = 0;
   std::int32_t animCounter = 0;
+  // The counter of the body's picture this frame (animCounter before the
+  // pose's step).
+  std::int32_t shownCounter = 0;
   std::int32_t timerRunning = 0;
 
  private:
@@ -68,3 +75,6 @@ SecondBoss* NewSecondBoss(Enemy& record, int form);
 void MakeSecondBoss(Enemy& record, int form);
 // The stage loop's call of SecondBoss::Move.
 int MoveSecondBoss(Task* boss);
+// Every stage-2 boss's pose one frame on, once a stepped frame after the
+// world's update, whether or not the frame is drawn.
+void StepSecondBossPoses();

@@ -100,6 +100,7 @@ TEST_F(SecondBossGoldenTest, TheBattleWithButterfliesJewelsAndAFist) {
   // butterflies' glow and the butterflies under additive blending.
   Frames(1, [this] {
     plat::GraphicsDevice* d = context_.Get();
+    StepSecondBossPoses();  // as the play step moves it before the draw
     Each<SecondBoss>(g_SecondBossList, &SecondBoss::Draw, context_, resources_);
     Each<Jewel>(g_JewelList, &Jewel::Draw, context_, resources_);
     Each<RocketPunch>(g_RocketPunchList, &RocketPunch::Draw, context_, resources_);

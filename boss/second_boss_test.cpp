@@ -422,23 +422,29 @@ TEST_F(SecondBossTest, TheFirstFormsTimerStartsWithItsBattle) {
   EXPECT_EQ(b->timedOut, 1);
 }
 
-// The draw runs the normal cycle of 180 frames; the fist pose runs 200 and
-// hands back to it.
+// The pose's step runs the normal cycle of 180 frames; the fist pose runs
+// 200 and hands back to it. The draw moves neither.
 TEST_F(SecondBossTest, TheTwoAnimationsTurnOver) {
   Enemy record = SecondRecord(1);
   SecondBoss* b = Make(0, record);
   DeviceContext context;
   RenderResources resources;
-  for (int f = 0; f < 180; ++f) b->Draw(context, resources);
+  b->rocketMode = 1;
+  for (int f = 0; f < 300; ++f) b->Draw(context, resources);
+  EXPECT_EQ(b->rocketMode, 1);
+  EXPECT_EQ(b->animCounter, 0);
+  b->rocketMode = 0;
+  for (int f = 0; f < 180; ++f) b->StepPose();
   EXPECT_EQ(b->animCounter, 180);
-  b->Draw(context, resources);
+  b->StepPose();
+  EXPECT_EQ(b->shownCounter, 0);
   EXPECT_EQ(b->animCounter, 1);
   b->rocketMode = 1;
   b->animCounter = 0;
-  for (int f = 0; f < 200; ++f) b->Draw(context, resources);
+  for (int f = 0; f < 200; ++f) b->StepPose();
   EXPECT_EQ(b->rocketMode, 1);
   EXPECT_EQ(b->animCounter, 200);
-  b->Draw(context, resources);
+  b->StepPose();
   EXPECT_EQ(b->rocketMode, 0);
   EXPECT_EQ(b->animCounter, 1);
 }

@@ -132,10 +132,7 @@ void SixthBoss::StepLook() {
 }
 
 void StepSixthBossPoses() {
-  if (g_SixthBossList == nullptr) return;
-  for (Task* t = g_SixthBossList->First(); t != g_SixthBossList->ActiveSentinel(); t = t->next) {
-    static_cast<SixthBoss*>(t)->StepLook();
-  }
+  if (g_SixthBossList != nullptr) g_SixthBossList->CallAll(&SixthBoss::StepLook);
 }
 
 void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {

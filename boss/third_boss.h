@@ -27,7 +27,12 @@ class ThirdBoss : public LaterStageBoss {
   // One frame after the engine's update; always 1 (the form handler and the
   // defeat sequence delete the boss).
   int Move();
+  // The picture of the pose; it only reads the pose.
   void Draw(DeviceContext& device, RenderResources& resources) override;
+  // The pose's next counted frame (none while warped out): the summon pose
+  // turns into the waiting one after its pictures, and the form start reads
+  // the pose.
+  void StepPose();
 
   // Warps out (or shows the markers, or warps in) with `framesLeft` frames
   // left in the action: 241 and 121 out and markers, 1 back in; an action
@@ -43,6 +48,8 @@ class ThirdBoss : public LaterStageBoss {
   std::array<float, 2> savedHitSize{};
   SavedDefences savedDefence{};
   std::int32_t animCounter = 0;
+  // The counter of this frame's picture (animCounter before the pose's step).
+  std::int32_t shownCounter = 0;
   std::int32_t pose = kNormal;
   std::int32_t timerRunning = 0;
 
@@ -76,3 +83,6 @@ ThirdBoss* NewThirdBoss(Enemy& record, int form);
 void MakeThirdBoss(Enemy& record, int form);
 // The stage loop's call of ThirdBoss::Move.
 int MoveThirdBoss(Task* boss);
+// Every stage-3 boss's pose one frame on, once a stepped frame after the
+// world's update, whether or not the frame is drawn.
+void StepThirdBossPoses();

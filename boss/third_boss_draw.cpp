@@ -37,7 +37,7 @@ int ThirdBossPoseFrame(int pose, int counter) {
   }
 }
 
-void ThirdBoss::Draw(DeviceContext& device, RenderResources& resources) {
+void ThirdBoss::StepPose() {
   if (warping != 0) return;
   if (pose < kNormal || pose > kAttack) pose = kNormal;
   const PoseCycle& cycle = kCycles[pose];
@@ -45,8 +45,17 @@ void ThirdBoss::Draw(DeviceContext& device, RenderResources& resources) {
     animCounter = cycle.back;
     if (cycle.thenWait) pose = kWait;
   }
-  const int frame = ThirdBossPoseFrame(pose, animCounter);
+  shownCounter = animCounter;
+  animCounter += g_TimeStep;
+}
+
+void StepThirdBossPoses() {
+  if (g_ThirdBossList != nullptr) g_ThirdBossList->CallAll(&ThirdBoss::StepPose);
+}
+
+void ThirdBoss::Draw(DeviceContext& device, RenderResources& resources) {
+  if (warping != 0) return;
+  const int frame = ThirdBossPoseFrame(pose, shownCounter);
   DrawQuad(device.Get(), resources.sharedQuad, PosePicture(pose, frame), spriteCorners,
            static_cast<std::uint32_t>(definition->colour), facingLeft);
-  animCounter += g_TimeStep;
 }

@@ -41,6 +41,7 @@ class ThirdBossGoldenTest : public boss_test::BossGoldenTest {
   }
   void DrawBattle(int frames) {
     Frames(frames, [this] {
+      StepThirdBossPoses();  // as the play step moves it before the draw
       g_ThirdBossList->DrawAll(context_, resources_);
       g_AnchorList->DrawAll(context_, resources_);
     });

@@ -104,6 +104,14 @@ class TaskList {
       static_cast<T*>(node)->*flag = 1;
     }
   }
+  // Calls `step` on every object of the list, first to last (the objects
+  // are of class T).
+  template <class T>
+  void CallAll(void (T::*step)()) {
+    for (Task* node = activeSentinel_->next; node != activeSentinel_; node = node->next) {
+      (static_cast<T*>(node)->*step)();
+    }
+  }
 
  private:
   struct FreeSlot {

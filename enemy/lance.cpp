@@ -162,10 +162,7 @@ void Lance::StepEmergence() {
 }
 
 void StepLanceEmergences() {
-  if (g_LanceList == nullptr) return;
-  for (Task* t = g_LanceList->First(); t != g_LanceList->ActiveSentinel(); t = t->next) {
-    static_cast<Lance*>(t)->StepEmergence();
-  }
+  if (g_LanceList != nullptr) g_LanceList->CallAll(&Lance::StepEmergence);
 }
 
 int Lance::ColumnsOut() const {

@@ -78,11 +78,7 @@ long FirstDifference(const std::vector<std::uint64_t>& a, const std::vector<std:
   return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
-// Saves the recording as at the end of a game, under `name`.
-void SaveAs(const char* name) {
-  std::memcpy(g_Replay.header.name, name, 4);
-  ASSERT_TRUE(SaveReplay(g_Replay));
-}
+using whole_run::SaveAs;
 
 class WholeRunTest : public whole_run::ProgramTest {
  protected:
@@ -374,22 +370,11 @@ void EndStoryScenes() {
 // update never depends on the draw. Drawing is dear without a graphics
 // card, so the run is short: the start of stage 6, with the special's
 // cut-in and the slowed time it brings.
-class WholeRunDrawnTest : public frontend_test::ScreenTest {
+class WholeRunDrawnTest : public whole_run::DrawnProgramTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(scratch_.Entered());
-    whole_run::StartProgram();
-  }
   void TearDown() override {
     EndStoryScenes();
-    whole_run::EndProgram();
-    ReleaseStgTextureSets();
-    RestartReplayRecorder(0);
-    SetTransitionResources(TransitionResources{});
-    g_Transition = Transition{};
-    ScreenTest::TearDown();
+    whole_run::DrawnProgramTest::TearDown();
   }
   // The replay saved as `name` played back with every frame drawn: it must
   // be the game recorded.
@@ -407,7 +392,6 @@ class WholeRunDrawnTest : public frontend_test::ScreenTest {
     EXPECT_EQ(FirstDifference(played, recorded.fingerprints), -1) << "the drawn playback leaves the game";
     whole_run::LeavePlayBack();
   }
-  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(WholeRunDrawnTest, APlaybackDrawnIsTheGameRecordedUndrawn) {

@@ -4,23 +4,55 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/asset_loader.h"
+#include "flow/transition.h"
 #include "flow/whole_run_test_support.h"
+#include "frontend/screen_test_fixture.h"
 #include "platform/test_files.h"
+#include "records/replay.h"
 
 namespace whole_run {
 
-class ProgramTest : public ::testing::Test {
+// The program over `Base`'s set-up, ended before `Base` is taken down; the
+// stage's pictures and the screen change's resources a drawn game made are
+// let go with it.
+template <class Base>
+class ProgramOver : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
     ASSERT_TRUE(scratch_.Entered());
     StartProgram();
   }
   void TearDown() override {
     EndProgram();
+    ReleaseStgTextureSets();
     RestartReplayRecorder(0);
-    ResetGlobalsToInitialValues();
+    SetTransitionResources(TransitionResources{});
+    g_Transition = Transition{};
+    Base::TearDown();
   }
   plat::test::ScratchFolder scratch_;
 };
+
+// No screen: the globals go back to their first values after the program.
+class NoScreenTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetGlobalsToInitialValues(); }
+};
+
+// Whole games played without a device.
+using ProgramTest = ProgramOver<NoScreenTest>;
+// Whole games drawn on the headless screen.
+using DrawnProgramTest = ProgramOver<frontend_test::ScreenTest>;
+
+// Saves the recording as at the end of a game, under `name`.
+inline void SaveAs(const char* name) {
+  std::memcpy(g_Replay.header.name, name, 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+}
 
 }  // namespace whole_run

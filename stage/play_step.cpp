@@ -4,7 +4,9 @@
 
 #include "boss/boss.h"
 #include "boss/fifth_boss.h"
+#include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/globals.h"
@@ -79,6 +81,8 @@ void RunPlayStep() {
     // What the draws show and the game reads moves on here, in the order
     // the field is drawn.
     StepBossPoses();
+    StepSecondBossPoses();
+    StepThirdBossPoses();
     StepSixthBossPoses();
     StepLanceEmergences();
     StepFifthBossCloaks();

@@ -1,12 +1,16 @@
 // The looks the game reads move on with the play step, drawn or not: the
-// first boss's swing (its sword action waits for the stop pose), the last
+// first boss's swing (its sword action waits for the stop pose), the
+// second boss's fist pose (it leans the body's hit centre), the third
+// boss's summoning pose (its form start reads the pose), the last
 // boss's charge-start pose and form 2's window (the cross-range attack
 // reads it), and the lance's emergence (the heroine is hurt by the part
 // out). A pause holds them.
 #include <gtest/gtest.h>
 
 #include "boss/boss.h"
+#include "boss/second_boss.h"
 #include "boss/sixth_boss.h"
+#include "boss/third_boss.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
@@ -44,6 +48,14 @@ class PlayStepLooksTest : public ::testing::Test {
     SelectedArsMagnaVariant() = 0;
     ResetGlobalsToInitialValues();
   }
+  // A boss of `stage` made by `make` on the fixture's record.
+  template <class T>
+  T* Put(int stage, T* (*make)(Enemy&, int)) {
+    g_Stage = stage;
+    record_.durability = 1000.0f;
+    return make(record_, 0);
+  }
+  Enemy record_{};
   // Steps while paused, then goes on: nothing may have moved.
   template <class Read>
   static void PauseHolds(Read read) {
@@ -56,10 +68,7 @@ class PlayStepLooksTest : public ::testing::Test {
 };
 
 TEST_F(PlayStepLooksTest, TheFirstBossesSwingTurnsIntoTheStopPoseWithThePlayStepAlone) {
-  g_Stage = 1;
-  Enemy record{};
-  record.durability = 1000.0f;
-  Boss* b = NewBoss(record, 0);
+  Boss* b = Put(1, &NewBoss);
   ASSERT_NE(b, nullptr);
   b->action = 3;
   b->drawnAction = 3;
@@ -75,6 +84,40 @@ TEST_F(PlayStepLooksTest, TheFirstBossesSwingTurnsIntoTheStopPoseWithThePlayStep
   EXPECT_EQ(b->pose, Boss::kSword);
   RunPlayStep();
   EXPECT_EQ(b->pose, Boss::kStop);
+}
+
+TEST_F(PlayStepLooksTest, TheSecondBossesFistPoseEndsWithThePlayStepAlone) {
+  SecondBoss* b = Put(2, &NewSecondBoss);
+  ASSERT_NE(b, nullptr);
+  b->rocketMode = 1;
+  b->animCounter = 0;
+  // 200 frames of pictures, the last still the fist set.
+  for (int f = 0; f < 200; ++f) StepSecondBossPoses();
+  EXPECT_EQ(b->rocketMode, 1);
+  EXPECT_EQ(b->animCounter, 200);
+  EXPECT_EQ(b->shownCounter, 199);
+  PauseHolds([b] { return b->animCounter; });
+  RunPlayStep();
+  EXPECT_EQ(b->rocketMode, 0);
+  EXPECT_EQ(b->shownCounter, 0);
+  EXPECT_EQ(b->animCounter, 1);
+}
+
+TEST_F(PlayStepLooksTest, TheThirdBossesSummoningTurnsIntoTheWaitWithThePlayStepAlone) {
+  ThirdBoss* b = Put(3, &NewThirdBoss);
+  ASSERT_NE(b, nullptr);
+  b->pose = ThirdBoss::kSummon;
+  b->animCounter = 0;
+  for (int f = 0; f < 140; ++f) StepThirdBossPoses();
+  EXPECT_EQ(b->pose, ThirdBoss::kSummon);
+  PauseHolds([b] { return b->animCounter; });
+  RunPlayStep();
+  EXPECT_EQ(b->pose, ThirdBoss::kWait);
+  // Warped out, it stands.
+  b->warping = 1;
+  const int counter = b->animCounter;
+  StepThirdBossPoses();
+  EXPECT_EQ(b->animCounter, counter);
 }
 
 TEST_F(PlayStepLooksTest, TheLastBossesChargeStartAndWindowMoveOnWithThePlayStepAlone) {
