@@ -19,9 +19,15 @@
 #include "flow/score_fold.h"
 #include "flow/transition.h"
 #include "frontend/arcana_card_loader.h"
+#include "frontend/character_select.h"
+#include "frontend/difficulty_select.h"
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
 #include "frontend/opening_logo.h"
+#include "frontend/stage_result.h"
+#include "frontend/stage_title.h"
+#include "frontend/title_menu.h"
+#include "frontend/title_screen.h"
 #include "novel/story_scenes.h"
 #include "platform/window.h"
 #include "records/arcana_collection.h"
@@ -34,6 +40,7 @@
 #include "stage/stage_start.h"
 #include "stage/stage_textures.h"
 #include "stage/stage_timeline.h"
+#include "stage/stg_scene_draw.h"
 #include "world/enemy_table_file.h"
 
 int g_SelectPhase = 1;
@@ -380,6 +387,55 @@ void EndOfFrame() {
   g_SoundManager.ProcessRequests();
 }
 
+// The screens' timers (their counters, fades and phases) step once a frame
+// for the screen the last frame showed, before this frame's input and
+// update read them; their draws show the values from before the step. The
+// screens move on whether or not their frames are drawn.
+void StepShownScreenTimers() {
+  switch (g_GameState) {
+    case GameState::StagePlay:
+      StepStageTitleOverlayTimer();
+      break;
+    case GameState::StageNovel:
+    case GameState::InterStageNovel:
+    case GameState::PreStageNovel:
+    case GameState::BossNovel:
+      StepNovelLettersWait();
+      break;
+    case GameState::OpeningLogo:
+      StepOpeningLogoTimers();
+      break;
+    case GameState::Title:
+      StepTitleScreenTimers();
+      break;
+    case GameState::TitleMenu:
+    case GameState::StageSelect:
+    case GameState::ExtraMenu:
+      StepTitleMenuTimers();
+      break;
+    case GameState::CharacterSelect:
+    case GameState::ArsMagnaSelect:
+      StepCharacterSelectTimers();
+      break;
+    case GameState::DifficultySelect:
+      StepCharacterSelectTimers();
+      StepDifficultyOverlayTimers();
+      break;
+    case GameState::StageTitle:
+      StepStageTitleTimers();
+      break;
+    case GameState::StageResult:
+      StepStageResult();
+      break;
+    case GameState::AfterGameMenu:
+      // Below quality 3 a game without novels shows its last result there.
+      if (g_QualityLevel < 3 && g_NoNovelMode != 0) StepStageResult();
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 StateMusic MusicForState(int newState, int current, int transitionFrom, int stageFrame,
@@ -476,6 +532,7 @@ void UpdateFrame() {
   // The menus' fades step for the frame shown last, before this frame's
   // input reads them; their draws show the value from before the step.
   StepFieldMenuFades();
+  StepShownScreenTimers();
   UpdateCommandInput();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 

@@ -52,6 +52,15 @@ void WriteLooseStageTable() {
   std::fclose(f);
 }
 
+// The result's tally at its end and its closing fade on its last frame: the
+// frame's update takes the fade's last step, then leaves.
+void ResultClosed() {
+  g_StateCounter = 10000;
+  g_BgmCaptionTimer = 1;
+}
+
+// A case's counters are as the last frame showed them: the frame's update
+// steps the screen's timers once before it reads them.
 struct FlowCase {
   const char* name;
   int state;
@@ -81,17 +90,17 @@ void RunFlowCases(const FlowCase* cases, int count) {
 
 TEST_F(FlowTest, StoryFlow) {
   const FlowCase cases[] = {
-      {"title menu: story", 13, [] { g_MenuCursor = 0; g_StateCounter = 120; }, 29, 13, 17, 0},
-      {"title menu before 120", 13, [] { g_MenuCursor = 0; g_StateCounter = 119; }, 13},
+      {"title menu: story", 13, [] { g_MenuCursor = 0; g_StateCounter = 119; }, 29, 13, 17, 0},
+      {"title menu before 120", 13, [] { g_MenuCursor = 0; g_StateCounter = 118; }, 13},
       {"difficulty chosen", 19, [] { g_SelectPhase = 7; }, 29, 19, 7, 1},
-      {"difficulty not yet", 19, [] { g_SelectPhase = 6; }, 19},
+      {"difficulty not yet", 19, [] { g_SelectPhase = 5; }, 19},
       {"novel loaded behind the wipe", 29,
        [] { SetTransition(g_Transition, 19, 7, 0, 1, 1); g_AdvLoaded = 1; }, 29, 19, 7, 0},
       {"novel still loading", 29,
        [] { SetTransition(g_Transition, 19, 7, 0, 1, 1); g_AdvLoaded = 0; }, 29, 19, 7, 1},
       {"interlude read", 7, [] { g_NovelActive = 0; g_RunContinues = 1; g_Stage = 2; }, 29, 7, 20, 0},
       {"stage title", 20, [] { g_StateCounter = 200; }, 29, 20, 9, 1},
-      {"stage title early", 20, [] { g_StateCounter = 199; }, 20},
+      {"stage title early", 20, [] { g_StateCounter = 198; }, 20},
       {"pre-stage novel read", 9, [] { g_NovelActive = 0; }, 29, 10, 3, 1},
       {"pre-stage novel, quality 3", 9, [] { g_NovelActive = 0; g_QualityLevel = 3; }, 10},
       {"stage loading: assets in", 10, [] { g_AdvLoaded = 1; }, 3},
@@ -104,9 +113,9 @@ TEST_F(FlowTest, StoryFlow) {
       {"boss warning over", 6, [] { g_StateCounter = 61; }, 5},
       {"boss novel read", 30, [] { g_NovelActive = 0; }, 21},
       {"result leaves", 21,
-       [] { g_StateCounter = 10000; g_BgmCaptionTimer = 0; g_RunContinues = 1; g_Stage = 2; }, 29,
+       [] { ResultClosed(); g_RunContinues = 1; g_Stage = 2; }, 29,
        21, 7, 1},
-      {"result fading", 21, [] { g_StateCounter = 10000; g_BgmCaptionTimer = 3; }, 21},
+      {"result fading", 21, [] { ResultClosed(); g_BgmCaptionTimer = 3; }, 21},
       {"last interlude: ending", 7, [] { g_NovelActive = 0; g_RunContinues = 0; g_Stage = 7; }, 26},
   };
   RunFlowCases(cases, static_cast<int>(std::size(cases)));
@@ -114,7 +123,7 @@ TEST_F(FlowTest, StoryFlow) {
 
 TEST_F(FlowTest, NoNovelFlow) {
   const FlowCase cases[] = {
-      {"title menu: no novels", 13, [] { g_MenuCursor = 1; g_StateCounter = 120; }, 29, 13, 17, 0},
+      {"title menu: no novels", 13, [] { g_MenuCursor = 1; g_StateCounter = 119; }, 29, 13, 17, 0},
       {"difficulty chosen", 19, [] { g_NoNovelMode = 1; g_SelectPhase = 7; }, 29, 19, 20, 0},
       {"difficulty chosen, quality 3", 19,
        [] { g_NoNovelMode = 1; g_SelectPhase = 7; g_QualityLevel = 3; }, 20},
@@ -129,15 +138,15 @@ TEST_F(FlowTest, NoNovelFlow) {
        },
        3},
       {"stage title, quality 3, at 350", 20,
-       [] { g_NoNovelMode = 1; g_QualityLevel = 3; g_StateCounter = 350; g_StgLoaded = 1; }, 20},
+       [] { g_NoNovelMode = 1; g_QualityLevel = 3; g_StateCounter = 349; g_StgLoaded = 1; }, 20},
       {"stage loaded behind the wipe", 29,
        [] { g_NoNovelMode = 1; SetTransition(g_Transition, 20, 3, 0, 1, 1); g_StgLoaded = 1; }, 29,
        20, 3, 0},
       {"result: next stage", 21,
-       [] { g_NoNovelMode = 1; g_RunContinues = 1; g_StateCounter = 10000; }, 29, 21, 20, 0},
-      {"result: run over", 21, [] { g_NoNovelMode = 1; g_StateCounter = 10000; }, 28},
+       [] { g_NoNovelMode = 1; g_RunContinues = 1; ResultClosed(); }, 29, 21, 20, 0},
+      {"result: run over", 21, [] { g_NoNovelMode = 1; ResultClosed(); }, 28},
       {"result: run over, quality 3", 21,
-       [] { g_NoNovelMode = 1; g_QualityLevel = 3; g_StateCounter = 10000; g_AdvLoaded = 1; }, 26},
+       [] { g_NoNovelMode = 1; g_QualityLevel = 3; ResultClosed(); g_AdvLoaded = 1; }, 26},
   };
   RunFlowCases(cases, static_cast<int>(std::size(cases)));
 }
@@ -160,20 +169,20 @@ TEST_F(FlowTest, AQualityThreeStageStartsItsMusic) {
 
 TEST_F(FlowTest, PracticeFlow) {
   const FlowCase cases[] = {
-      {"stage select", 14, [] { g_StateCounter = 120; }, 29, 14, 17, 0},
+      {"stage select", 14, [] { g_StateCounter = 119; }, 29, 14, 17, 0},
       {"difficulty chosen", 19,
        [] { g_NoNovelMode = 1; g_PracticeMode = 1; g_SelectPhase = 7; }, 29, 19, 20, 0},
       {"stage title", 20,
        [] { g_NoNovelMode = 1; g_PracticeMode = 1; g_StateCounter = 200; }, 29, 20, 3, 1},
       {"result", 21,
-       [] { g_NoNovelMode = 1; g_PracticeMode = 1; g_RunContinues = 1; g_StateCounter = 10000; },
+       [] { g_NoNovelMode = 1; g_PracticeMode = 1; g_RunContinues = 1; ResultClosed(); },
        28},
       {"result, quality 3", 21,
        [] {
          g_NoNovelMode = 1;
          g_PracticeMode = 1;
          g_QualityLevel = 3;
-         g_StateCounter = 10000;
+         ResultClosed();
          g_AdvLoaded = 1;
        },
        28},
@@ -181,7 +190,7 @@ TEST_F(FlowTest, PracticeFlow) {
   RunFlowCases(cases, static_cast<int>(std::size(cases)));
   ResetFlow();
   g_GameState = GameState::StageSelect;
-  g_StateCounter = 120;
+  g_StateCounter = 119;
   UpdateFrame();
   EXPECT_EQ(g_NoNovelMode, 1);
   EXPECT_EQ(g_PracticeMode, 1);
@@ -191,7 +200,7 @@ TEST_F(FlowTest, StageResultRaisesTheStageAndAQualityThreeStoryReachesTheEnding)
   g_NoNovelMode = 1;
   g_RunContinues = 1;
   g_Stage = 3;
-  g_StateCounter = 10000;
+  ResultClosed();
   g_GameState = GameState::StageResult;
   UpdateFrame();
   EXPECT_EQ(g_Stage, 4);
@@ -200,7 +209,7 @@ TEST_F(FlowTest, StageResultRaisesTheStageAndAQualityThreeStoryReachesTheEnding)
   ResetFlow();
   g_QualityLevel = 3;
   g_Stage = 6;
-  g_StateCounter = 10000;
+  ResultClosed();
   g_AdvLoaded = 1;
   g_GameState = GameState::StageResult;
   UpdateFrame();
@@ -221,7 +230,7 @@ TEST_F(FlowTest, AQualityThreeEndingWithoutNovelsStartsFromItsBeginning) {
   g_NoNovelMode = 1;
   g_QualityLevel = 3;
   g_Stage = 6;
-  g_StateCounter = 10000;
+  ResultClosed();
   g_AdvLoaded = 1;
   g_GameState = GameState::StageResult;
   UpdateFrame();
@@ -251,7 +260,7 @@ TEST_F(FlowTest, AQualityThreeResultPlaysNoEntryVoiceIntoTheLastStage) {
       g_NoNovelMode = novels == 0 ? 1 : 0;
       g_RunContinues = 1;
       g_Stage = stage;
-      g_StateCounter = 10000;
+      ResultClosed();
       g_AdvLoaded = 1;
       g_GameState = GameState::StageResult;
       g_VoiceReads.clear();
@@ -531,7 +540,7 @@ TEST_F(FlowTest, AResultLeadsThroughTheNextStagesTitleIntoIt) {
   g_Stage = 2;
   g_HighestStage = 1;
   g_GameState = GameState::StageResult;
-  g_StateCounter = 10000;
+  ResultClosed();
   UpdateFrame();
   EXPECT_EQ(g_Transition.targetState, 20);
   EXPECT_EQ(g_Stage, 3);
@@ -551,7 +560,7 @@ TEST_F(FlowTest, AResultLeadsThroughTheNextStagesTitleIntoIt) {
   g_RunContinues = 1;
   g_Stage = 2;
   g_GameState = GameState::StageResult;
-  g_StateCounter = 10000;
+  ResultClosed();
   UpdateFrame();
   EXPECT_EQ(g_Transition.targetState, 7);
   EXPECT_EQ(g_AdvLoadKind, 21);
@@ -572,7 +581,7 @@ TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
   g_NoNovelMode = 1;
   g_RunContinues = 1;
   g_ReplayPlaying = 1;
-  g_StateCounter = 10000;
+  ResultClosed();
   g_GameState = GameState::StageResult;
   UpdateFrame();
   EXPECT_EQ(State(), 29);
@@ -580,7 +589,7 @@ TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
   ResetFlow();
   g_NoNovelMode = 1;
   g_RunContinues = 1;
-  g_StateCounter = 10000;
+  ResultClosed();
   g_GameState = GameState::StageResult;
   UpdateFrame();
   EXPECT_TRUE(SystemFileWritten());

@@ -370,9 +370,9 @@ inline bool GameGoesOn() {
 }
 
 // The screens' part of a frame with no device: off the field, the state's
-// draw routines run as the frame's drawing runs them, so the counters they
-// step (the result's tally, the wipes) move as in a drawn game, and nothing
-// is drawn. The field's drawing steps nothing of the game.
+// draw routines run as the frame's drawing runs them, so that what still
+// steps in a draw (the wipes, the ending) moves as in a drawn game, and
+// nothing is drawn. The other screens and the field step in the update.
 inline void DrawScreensWithoutDevice() {
   if (InPlay()) return;
   static DeviceContext context;

@@ -150,7 +150,7 @@ TEST_F(GalleryTest, WithoutTransitionsThePicturesLoadAsItOpens) {
   }
   SetStateDirect(GameState::ExtraMenu);
   g_MenuCursor = 0;
-  g_StateCounter = 120;
+  g_StateCounter = 119;  // the frame's step takes it to 120
   UpdateFrame();
   ASSERT_EQ(g_GameState, GameState::ArcanaGallery);
   EXPECT_EQ(g_ArcanaCards[kCardLast].complete, 1);

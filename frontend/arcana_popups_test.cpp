@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "records/arcana_collection.h"
 #include "frontend/screen_test_fixture.h"
+#include "frontend/title_screen.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ class ArcanaPopupFrame : public frontend_test::ScreenTest {
     if (HasFatalFailure()) return;
     InitArcanaCollection();
     g_BgmOff = 1;
+    // The title waiting with its prompt, its pulse as the first title has it.
     ChangeState(GameState::Title, 0, 1);
     g_StateCounter = 300;
+    g_PromptPulse = 1;
+    g_PromptPulseStep = 1;
   }
   void TearDown() override {
     InitArcanaCollection();
@@ -66,14 +70,18 @@ TEST(ArcanaPopupQueue, GrantsAreShownInTurn) {
 // A grant of pieces and a completed card, over the title screen, each on
 // its second frame (the first is the flash's dark one).
 TEST_F(ArcanaPopupFrame, GoldenPiecesAndComplete) {
+  // The title's prompt pulses on under the popup, frame by frame.
   AddArcanaProgress(64, 3, g_ArcanaCards.data());
   Render();
+  StepTitleScreenTimers();
   Render();
+  StepTitleScreenTimers();
   ExpectGolden("arcana_popup_pieces");
   g_ArcanaPopups.clear();
   AddArcanaProgress(512, 40, g_ArcanaCards.data());
   ResetArcanaPopupDisplay();
   Render();
+  StepTitleScreenTimers();
   Render();
   ExpectGolden("arcana_popup_complete");
 }

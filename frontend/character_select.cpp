@@ -56,46 +56,50 @@ plat::Texture* Panel(int heroine, int k, int variant) {
   return g_CharaSelectArsMagnaTextures[HeroineIndex(heroine)][k - 1][variant - 1];
 }
 
-const float* QuadOf(int heroine) { return g_PortraitQuads[static_cast<size_t>(HeroineIndex(heroine))].data(); }
+using PortraitQuads = std::array<PortraitQuad, 3>;
+
+const float* QuadOf(const PortraitQuads& quads, int heroine) {
+  return quads[static_cast<size_t>(HeroineIndex(heroine))].data();
+}
 
 // Phases 4 and 7: the chosen portrait and the panels come in at t while
 // the others go.
-void DrawChoosing(const ScreenCanvas& canvas, int index, float t) {
+void DrawChoosing(const ScreenCanvas& canvas, const PortraitQuads& quads, int index, float t) {
   const int centre = HeroineAt(Place::Centre, index);
   const int left = HeroineAt(Place::Left, index);
   const int right = HeroineAt(Place::Right, index);
-  canvas.Points(Portrait(centre, 2), QuadOf(centre), WhiteAt(1.0f - t));
-  canvas.Points(Portrait(centre, 1), QuadOf(centre), WhiteAt(t));
-  canvas.Points(Portrait(left, 2), QuadOf(left), WhiteAt(1.0f - t));
-  canvas.Points(Panel(centre, 1, 1), QuadOf(left), WhiteAt(t));
-  canvas.Points(Portrait(right, 2), QuadOf(right), WhiteAt(1.0f - t));
-  canvas.Points(Panel(centre, 2, 2), QuadOf(right), WhiteAt(t));
+  canvas.Points(Portrait(centre, 2), QuadOf(quads, centre), WhiteAt(1.0f - t));
+  canvas.Points(Portrait(centre, 1), QuadOf(quads, centre), WhiteAt(t));
+  canvas.Points(Portrait(left, 2), QuadOf(quads, left), WhiteAt(1.0f - t));
+  canvas.Points(Panel(centre, 1, 1), QuadOf(quads, left), WhiteAt(t));
+  canvas.Points(Portrait(right, 2), QuadOf(quads, right), WhiteAt(1.0f - t));
+  canvas.Points(Panel(centre, 2, 2), QuadOf(quads, right), WhiteAt(t));
 }
 
 // Phases 5 and 6: the chosen portrait and the panels, the highlighted one
 // after `first` (1: the first special).
-void DrawSpecials(const ScreenCanvas& canvas, int index, int first) {
+void DrawSpecials(const ScreenCanvas& canvas, const PortraitQuads& quads, int index, int first) {
   const int centre = HeroineAt(Place::Centre, index);
-  canvas.Points(Portrait(centre, 1), QuadOf(centre), kOpaqueWhite);
-  canvas.Points(Panel(centre, 1, first == 1 ? 1 : 2), QuadOf(HeroineAt(Place::Left, index)), kOpaqueWhite);
-  canvas.Points(Panel(centre, 2, first == 1 ? 2 : 1), QuadOf(HeroineAt(Place::Right, index)), kOpaqueWhite);
+  canvas.Points(Portrait(centre, 1), QuadOf(quads, centre), kOpaqueWhite);
+  canvas.Points(Panel(centre, 1, first == 1 ? 1 : 2), QuadOf(quads, HeroineAt(Place::Left, index)), kOpaqueWhite);
+  canvas.Points(Panel(centre, 2, first == 1 ? 2 : 1), QuadOf(quads, HeroineAt(Place::Right, index)), kOpaqueWhite);
 }
 
-void DrawTurn(const ScreenCanvas& canvas, int index, int direction) {
+void DrawTurn(const ScreenCanvas& canvas, const PortraitQuads& quads, int index, int direction) {
   const int centre = HeroineAt(Place::Centre, index);
   const int left = HeroineAt(Place::Left, index);
   const int right = HeroineAt(Place::Right, index);
   // The portrait that arrives in the centre goes over the one leaving it
   // turning right; under it turning left.
   if (direction > 0) {
-    for (int h : {right, centre, left}) canvas.Points(Portrait(h, 2), QuadOf(h), kOpaqueWhite);
+    for (int h : {right, centre, left}) canvas.Points(Portrait(h, 2), QuadOf(quads, h), kOpaqueWhite);
   } else {
-    for (int h : {left, right, centre}) canvas.Points(Portrait(h, 2), QuadOf(h), kOpaqueWhite);
+    for (int h : {left, right, centre}) canvas.Points(Portrait(h, 2), QuadOf(quads, h), kOpaqueWhite);
   }
 }
 
-void DrawIntro(const ScreenCanvas& canvas, int counter) {
-  for (int h : {2, 3, 1}) canvas.Points(Portrait(h, 2), QuadOf(h), kOpaqueWhite);
+void DrawIntro(const ScreenCanvas& canvas, const PortraitQuads& quads, int counter) {
+  for (int h : {2, 3, 1}) canvas.Points(Portrait(h, 2), QuadOf(quads, h), kOpaqueWhite);
   if (counter > kIntroFrames || g_QualityLevel != 3) return;
   const GlyphText& name = g_SpeakerNameGlyphs[0];
   canvas.GlyphRow(name.Data(), name.Count(), 24.0f, 260.0f, 305.0f,
@@ -106,6 +110,10 @@ void DrawIntro(const ScreenCanvas& canvas, int counter) {
 }
 
 }  // namespace
+
+SelectScreen CurrentSelectScreen() {
+  return SelectScreen{g_ScreenPhase, g_StateCounter, g_MenuFade, g_CarouselTurn, static_cast<int>(g_GameState)};
+}
 
 PortraitQuad PlaceQuad(Place place) {
   switch (place) {
@@ -213,44 +221,51 @@ PanelFactors PanelFactorsFor(int phase, int counter) {
   }
 }
 
+void StepCharacterSelectTimers() {
+  SelectScreen screen = CurrentSelectScreen();
+  const int state = screen.state;
+  AdvanceSelectScreen(screen, g_PortraitQuads);
+  g_ScreenPhase = screen.phase;
+  g_StateCounter = screen.counter;
+  g_MenuFade = screen.index;
+  if (screen.state != state) SetStateDirect(static_cast<GameState>(screen.state));
+}
+
 void DrawCharacterSelect(DeviceContext& context, RenderResources& resources) {
   const ScreenCanvas canvas = CanvasOf(context, resources);
   canvas.Halves(g_CharaSelectBgTextures, kOpaqueWhite);
 
-  SelectScreen screen{g_ScreenPhase, g_StateCounter, g_MenuFade, g_CarouselTurn,
-                      static_cast<int>(g_GameState)};
+  // The frame shows the screen before this frame's step and the portraits
+  // after it; the update takes the same step (StepCharacterSelectTimers).
+  SelectScreen screen = CurrentSelectScreen();
   const SelectScreen before = screen;
-  AdvanceSelectScreen(screen, g_PortraitQuads);
+  PortraitQuads quads = g_PortraitQuads;
+  AdvanceSelectScreen(screen, quads);
   const int index = static_cast<int>(before.index);
 
   switch (before.phase) {
     case kSelectIntro:
-      DrawIntro(canvas, before.counter);
+      DrawIntro(canvas, quads, before.counter);
       break;
     case kSelectTurn:
-      DrawTurn(canvas, index, before.direction);
+      DrawTurn(canvas, quads, index, before.direction);
       break;
     case kSelectChoose:
-      for (int h : {1, 2, 3}) canvas.Points(Portrait(h, 2), QuadOf(h), kOpaqueWhite);
+      for (int h : {1, 2, 3}) canvas.Points(Portrait(h, 2), QuadOf(quads, h), kOpaqueWhite);
       break;
     case kSelectChosen:
     case kSelectBack:
-      DrawChoosing(canvas, index, static_cast<float>(before.counter) * 0.02f);
+      DrawChoosing(canvas, quads, index, static_cast<float>(before.counter) * 0.02f);
       break;
     case kSelectSpecial:
-      DrawSpecials(canvas, index, g_MenuColumn);
+      DrawSpecials(canvas, quads, index, g_MenuColumn);
       break;
     case kSelectUnderDifficulty:
-      DrawSpecials(canvas, index, SelectedArsMagnaVariant());
+      DrawSpecials(canvas, quads, index, SelectedArsMagnaVariant());
       break;
     default:
       break;
   }
-
-  g_ScreenPhase = screen.phase;
-  g_StateCounter = screen.counter;
-  g_MenuFade = screen.index;
-  if (screen.state != before.state) SetStateDirect(static_cast<GameState>(screen.state));
 
   if (screen.phase != kSelectIntro) {
     const PanelFactors f = PanelFactorsFor(screen.phase, screen.counter);

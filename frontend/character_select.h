@@ -43,7 +43,7 @@ void SetIntroPlaces(std::array<PortraitQuad, 3>& quads);
 // its place to the next.
 void StepTurn(std::array<PortraitQuad, 3>& quads, int index, int direction);
 
-// The screen's phase and counter as the draw moves them. The state is
+// The screen's phase and counter as its frame step moves them. The state is
 // the game state; the chosen heroine is moved to 18 after phase 4.
 struct SelectScreen {
   int phase = kSelectIntro;
@@ -55,6 +55,12 @@ struct SelectScreen {
 // One frame of the screen without its drawing: the counter, the turn's
 // movement and the phase changes.
 void AdvanceSelectScreen(SelectScreen& screen, std::array<PortraitQuad, 3>& quads);
+// The screen as the globals hold it (phase, counter, carousel index, turn,
+// game state).
+SelectScreen CurrentSelectScreen();
+// One step for the frame shown last, taken by the update: the screen moves
+// on (and on to the specials' state) whether or not its frames are drawn.
+void StepCharacterSelectTimers();
 
 // Factors of the panel block: ratings r and Ars Magna texts s.
 struct PanelFactors {

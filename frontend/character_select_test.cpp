@@ -201,9 +201,10 @@ using CharacterSelectFrame = frontend_test::ScreenTest;
 TEST_F(CharacterSelectFrame, GoldenChoosing) {
   g_BgmOff = 1;
   ChangeState(GameState::CharacterSelect, 0, 1);
-  for (int i = 0; i < 21; ++i) Render();
+  for (int i = 0; i < 21; ++i) StepCharacterSelectTimers();
   EXPECT_EQ(g_ScreenPhase, kSelectChoose);
   Render();
+  EXPECT_EQ(g_ScreenPhase, kSelectChoose);
   ExpectGolden("character_select_choose");
 }
 

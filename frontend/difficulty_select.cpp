@@ -184,14 +184,15 @@ void DrawDifficultySelect(DeviceContext& context, RenderResources& resources) {
   const OverlayScreen s{CanvasOf(context, resources), SelectedHeroine(), std::clamp(g_MenuCursor, 0, 3)};
   s.canvas.Fill(0.0f, 639.0f, 0.0f, 479.0f, kVeil);
 
+  // What this frame's step shows; the update takes the step itself.
   int step = g_SelectPhase;
   int frame = g_ScreenStepFrame;
   const std::vector<OverlayDraw> drawn = AdvanceOverlay(step, frame, g_QualityLevel == 3);
   for (const OverlayDraw& d : drawn) DrawStep(s, d);
-  // Counters stand still while a transition captures or shows the screen.
-  if (StateIs(GameState::DifficultySelect)) {
-    g_SelectPhase = step;
-    g_ScreenStepFrame = frame;
-  }
   FinishScreenDraw(s.canvas);
+}
+
+void StepDifficultyOverlayTimers() {
+  // Counters stand still while a transition captures or shows the screen.
+  if (StateIs(GameState::DifficultySelect)) AdvanceOverlay(g_SelectPhase, g_ScreenStepFrame, g_QualityLevel == 3);
 }

@@ -40,6 +40,9 @@ struct OverlayDraw {
   int frame;
 };
 std::vector<OverlayDraw> AdvanceOverlay(int& step, int& frame, bool quality3);
+// The overlay's step for the frame shown last, taken by the update (the
+// difficulty is taken only once the overlay is in).
+void StepDifficultyOverlayTimers();
 
 // Alpha of the chosen row while it blinks (step 4).
 int ChosenRowAlpha(int frame);

@@ -168,5 +168,11 @@ void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources) {
   }
   if (g_StageFrame > 249) return;
   canvas.Rect(g_StageTitleTexture, 180.0f, 436.0f, 200.0f, 264.0f, WhiteAt(StageTitleAlpha(g_StateCounter)));
+}
+
+void StepStageTitleOverlayTimer() {
+  // Only a stage's opening shows the title: the boss's states, which keep
+  // their own count in the same counter, come long after.
+  if (!StateIs(GameState::StagePlay) || g_SceneryFlash || g_StageFrame > 249) return;
   if (g_StateCounter <= 249) g_StateCounter += 1;
 }

@@ -41,3 +41,5 @@ float SceneryFlashAlpha(int c);
 // DrawPauseMenu and DrawGameOverMenu: in stage/stg_scene_draw.h.
 // After the field in states 3 to 7: the stage title or the scenery flash.
 void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources);
+// The stage title's fade counter for the frame shown last (the update's).
+void StepStageTitleOverlayTimer();

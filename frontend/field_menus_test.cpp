@@ -201,21 +201,28 @@ TEST_F(FieldMenuFrame, GameOverFadeStepsOnlyUnderItsMenu) {
   g_PlayerDate.position[1] = 0.0f;
 }
 
-// The overlay shows the title only early in the stage and counts to 250;
-// a scenery flash hides it, and drawing it moves none of its counters.
+// The overlay shows the title only early in the stage and its step counts
+// to 250; a scenery flash hides it, and drawing it moves none of its
+// counters.
 TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
   g_StageFrame = 0;
-  for (int f = 0; f < 300; ++f) DrawOverField(&DrawStageTitleOverlay);
+  DrawOverField(&DrawStageTitleOverlay);
+  EXPECT_EQ(g_StateCounter, 0);
+  for (int f = 0; f < 300; ++f) StepStageTitleOverlayTimer();
   EXPECT_EQ(g_StateCounter, 250);
   g_StateCounter = 100;
   g_StageFrame = 250;
+  StepStageTitleOverlayTimer();
   DrawOverField(&DrawStageTitleOverlay);
   EXPECT_EQ(g_StateCounter, 100);
   g_SceneryFlash = 1;
   g_SceneryFlashFrame = 210;
   g_StageFrame = 0;
   g_StateCounter = 10;
-  for (int f = 0; f < 5; ++f) DrawOverField(&DrawStageTitleOverlay);
+  for (int f = 0; f < 5; ++f) {
+    StepStageTitleOverlayTimer();
+    DrawOverField(&DrawStageTitleOverlay);
+  }
   EXPECT_EQ(g_SceneryFlashFrame, 210);
   EXPECT_EQ(g_SceneryFlash, 1);
   EXPECT_EQ(g_StateCounter, 10);  // the title waits behind the flash
@@ -224,6 +231,7 @@ TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
   SetStateDirect(GameState::StageResult);
   g_StageFrame = 0;
   g_StateCounter = 10;
+  StepStageTitleOverlayTimer();
   DrawOverField(&DrawStageTitleOverlay);
   EXPECT_EQ(g_StateCounter, 10);
 }

@@ -67,8 +67,11 @@ void DrawOpeningLogo(DeviceContext& context, RenderResources& resources) {
   canvas.Rect(g_CircleLogoTextures[0], 170.0f, 426.0f, 120.0f, 359.0f, colour);
   canvas.Rect(g_CircleLogoTextures[1], 426.0f, 469.0f, 120.0f, 359.0f, colour);
 
+  FinishScreenDraw(canvas);
+}
+
+void StepOpeningLogoTimers() {
   if (StateIs(GameState::OpeningLogo) && AdvanceLogoCounter(g_StateCounter, g_LogoStep)) {
     PlayLogoVoice();
   }
-  FinishScreenDraw(canvas);
 }

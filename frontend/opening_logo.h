@@ -22,6 +22,9 @@ float LogoFade(int counter);
 // One frame of the logo's counter: returns true on the frame that picks
 // the speaker (counter 1 on the way up). The counter runs 0 -> 130 -> -1.
 bool AdvanceLogoCounter(int& counter, int& step);
+// The logo's frame step for the frame shown last, taken by the update (it
+// waits for the counter's end): the counter, and the voice it calls.
+void StepOpeningLogoTimers();
 
 // The speaker for a random draw: the heroines always, boss n only once
 // stage n was reached (the highest stage is clamped to 0..5 here).

@@ -100,6 +100,8 @@ TEST_F(OpeningLogoFrame, GoldenAtFrame110) {
   g_LogoStep = 1;
   g_StateCounter = 110;
   Render();
+  EXPECT_EQ(g_StateCounter, 110);  // the update steps it, not the draw
+  StepOpeningLogoTimers();
   EXPECT_EQ(g_StateCounter, 111);
   ExpectGolden("opening_logo_110");
 }

@@ -44,50 +44,69 @@ void ClearRowsFrom(ResultRows& rows, int firstRow) {
   for (int r = firstRow; r <= 7; ++r) rows.alpha[r - 1] = 0.0f;
 }
 
-void StepBlink() {
-  float& step = g_TotalBlinkStep;
-  if ((g_TotalBlink >= 1.0f && step > 0.0f) || (g_TotalBlink <= 0.5f && step < 0.0f)) step = -step;
-  g_TotalBlink += step;
-  for (float& c : g_TotalColour) c += step;
+void StepBlink(ResultTimers& r) {
+  float& step = r.blinkStep;
+  if ((r.blink >= 1.0f && step > 0.0f) || (r.blink <= 0.5f && step < 0.0f)) step = -step;
+  r.blink += step;
+  for (float& c : r.colour) c += step;
 }
 
-void StepTally(ResultRows& rows) {
-  const int t = g_StateCounter;
+void StepTally(ResultTimers& r, ResultRows& rows) {
+  const int t = r.counter;
   if (t <= 350) {
     // Row k fades in over t = 50(k - 1) + 1 .. 50k (row 1 from t = 0).
     const int row = t <= 50 ? 1 : (t - 1) / 50 + 1;
     rows.alpha[row - 1] = static_cast<float>(t - 50 * (row - 1)) / 50.0f;
     ClearRowsFrom(rows, row + 1);
-    g_TotalBlink = 0.0f;
+    r.blink = 0.0f;
   } else if (t <= 400) {
-    g_TotalBlink = static_cast<float>(t - 300) / 100.0f;
+    r.blink = static_cast<float>(t - 300) / 100.0f;
   } else {
-    StepBlink();
+    StepBlink(r);
   }
   int next = t + 1;
   if (next >= 1001 && next <= 4999) next = 5000;
   if (next >= 5251 && next <= 9999) next = kTallyOver;
-  g_StateCounter = next;
+  r.counter = next;
 }
 
 }  // namespace
 
-ResultRows StepStageResult() {
+ResultTimers CurrentResultTimers() {
+  return ResultTimers{g_StateCounter,
+                      g_ScreenStepFrame,
+                      g_TotalBlink,
+                      g_TotalBlinkStep,
+                      {g_TotalColour[0], g_TotalColour[1], g_TotalColour[2]}};
+}
+
+ResultRows StepResultTimers(ResultTimers& r) {
   ResultRows rows;
-  int& t = g_StateCounter;
-  int& s = g_ScreenStepFrame;
+  int& t = r.counter;
+  int& s = r.screenStep;
   if (t == 0) {
     ClearRowsFrom(rows, 1);
-    g_TotalBlink = 0.0f;
-    for (float& c : g_TotalColour) c = 1.0f;
+    r.blink = 0.0f;
+    for (float& c : r.colour) c = 1.0f;
   }
   if (s == kOpened && t < kTallyOver) {
-    StepTally(rows);
+    StepTally(r, rows);
   } else if (t == kTallyOver && s > 0) {
     s -= 1;
   } else {
     s += 1;
   }
+  return rows;
+}
+
+ResultRows StepStageResult() {
+  ResultTimers r = CurrentResultTimers();
+  const ResultRows rows = StepResultTimers(r);
+  g_StateCounter = r.counter;
+  g_ScreenStepFrame = r.screenStep;
+  g_TotalBlink = r.blink;
+  g_TotalBlinkStep = r.blinkStep;
+  for (int i = 0; i < 3; ++i) g_TotalColour[i] = r.colour[i];
   return rows;
 }
 
@@ -147,7 +166,10 @@ std::vector<PlacedDigit> ResultTotalDigits(std::uint32_t billions, std::uint32_t
 
 void DrawStageResult(DeviceContext& context, RenderResources& resources) {
   const ScreenCanvas canvas = CanvasOf(context, resources);
-  const ResultRows rows = StepStageResult();
+  // The frame shows its step's rows and what the step leaves; the update
+  // takes the same step (StepStageResult).
+  ResultTimers shown = CurrentResultTimers();
+  const ResultRows rows = StepResultTimers(shown);
 
   canvas.Halves(g_BonusPointBgTextures, kOpaqueWhite);
 
@@ -168,8 +190,8 @@ void DrawStageResult(DeviceContext& context, RenderResources& resources) {
     }
   }
 
-  const std::uint32_t total = FadeAlpha(g_TotalBlink) << 24 | FadeAlpha(g_TotalColour[0]) << 16 |
-                              FadeAlpha(g_TotalColour[1]) << 8 | FadeAlpha(g_TotalColour[2]);
+  const std::uint32_t total = FadeAlpha(shown.blink) << 24 | FadeAlpha(shown.colour[0]) << 16 |
+                              FadeAlpha(shown.colour[1]) << 8 | FadeAlpha(shown.colour[2]);
   canvas.Rect(g_BonusPointTotalTexture, -130.0f, 382.0f, 405.0f, 427.0f, total);
   for (const PlacedDigit& d : ResultTotalDigits(static_cast<std::uint32_t>(g_PlayerDate.scoreBillions),
                                                 static_cast<std::uint32_t>(g_PlayerDate.score))) {
@@ -178,8 +200,8 @@ void DrawStageResult(DeviceContext& context, RenderResources& resources) {
 
   // The white veil of the opening and closing fades; below quality 3 the
   // screen transition takes over the closing.
-  if (g_QualityLevel == 3 || g_StateCounter < kTallyOver) {
-    const float veil = static_cast<float>(kOpened - g_ScreenStepFrame) / 50.0f;
+  if (g_QualityLevel == 3 || shown.counter < kTallyOver) {
+    const float veil = static_cast<float>(kOpened - shown.screenStep) / 50.0f;
     canvas.Fill(-150.0f, 789.0f, -150.0f, 629.0f, WhiteAt(veil));
   }
   FinishScreenDraw(canvas);

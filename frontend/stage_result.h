@@ -1,8 +1,9 @@
 // The stage result (state 21): after a stage's boss the six bonuses, the
 // Beat multiplier and the total score fade in row by row over the
-// heroine's backdrop, and the total blinks until the screen closes. The
-// draw also runs the screen's two timers: the tally counter
-// (g_StateCounter) and the fade (g_ScreenStepFrame).
+// heroine's backdrop, and the total blinks until the screen closes. Its
+// two timers, the tally counter (g_StateCounter) and the fade
+// (g_ScreenStepFrame), step once a frame in the update, which reads them
+// to leave the screen; the draw shows the step it takes.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,19 @@ struct ResultRows {
   float alpha[7] = {1, 1, 1, 1, 1, 1, 1};
 };
 
+// The screen's timers and the total's blink.
+struct ResultTimers {
+  int counter;
+  int screenStep;
+  float blink;
+  float blinkStep;
+  float colour[3];
+};
+ResultTimers CurrentResultTimers();
 // One frame of the timers: the row fades and the total's blink, the tally
 // counter with its jumps (1001 to 5000, 5251 to 10000) and the fade.
+ResultRows StepResultTimers(ResultTimers& timers);
+// The same on the game's own timers, for the frame shown last.
 ResultRows StepStageResult();
 
 

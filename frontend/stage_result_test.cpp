@@ -162,7 +162,7 @@ TEST_F(StageResultFrame, GoldenTally) {
   g_StateCounter = 400;
   for (float& c : g_TotalColour) c = 1.0f;
   Render();
-  EXPECT_EQ(g_StateCounter, 401);
+  EXPECT_EQ(g_StateCounter, 400);  // the update steps it, not the draw
   ExpectGolden("stage_result_tally");
   g_LifeBonus = g_MeleeBonus = g_BeatBonus = g_NoEscapeBonus = g_TimeBonus = 0;
   g_PlayerDate.score = 0;

@@ -47,11 +47,14 @@ void DrawStageTitle(DeviceContext& context, RenderResources& resources) {
   canvas.Rect(g_StageTitleCorrectTexture, correct.x0, correct.x1, 200.0f, 328.0f, WhiteAt(f.correct));
   canvas.Rect(g_StageTitleReverseTexture, 150.0f, 662.0f, 300.0f, 428.0f, WhiteAt(f.reverse));
 
-  const bool leaving = StateIs(GameState::Transition) &&
-                       TransitionFromState() == static_cast<int>(GameState::StageTitle);
-  if (StageTitleCounterMoves(g_StateCounter, StateIs(GameState::StageTitle) || leaving,
-                             g_StgLoaded != 0, g_AdvLoaded != 0)) {
+  FinishScreenDraw(canvas);
+}
+
+void StepStageTitleTimers() {
+  // Only its own screen moves the counter: a transition leaving it shows
+  // the screen as it was captured.
+  if (StageTitleCounterMoves(g_StateCounter, StateIs(GameState::StageTitle), g_StgLoaded != 0,
+                             g_AdvLoaded != 0)) {
     g_StateCounter += 1;
   }
-  FinishScreenDraw(canvas);
 }

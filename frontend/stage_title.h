@@ -26,4 +26,7 @@ struct Span {
 Span TowerSpan(int stage);
 Span CorrectSpan(int stage);
 
+// The counter's step for the frame shown last, taken by the update, which
+// reads the counter to leave the screen.
+void StepStageTitleTimers();
 void DrawStageTitle(DeviceContext& context, RenderResources& resources);

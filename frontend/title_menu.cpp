@@ -35,7 +35,6 @@ void DrawStagePanel(const ScreenCanvas& canvas) {
     const int variant = s == g_MenuCursor ? 2 : 1;
     canvas.Rect(ItemTexture(kFirstStageItem + s, variant), 392.0f, 648.0f, y, y + 36.0f, colour);
   }
-  AdvancePanelFade(g_MenuFade);
 }
 
 void DrawExtraPanel(const ScreenCanvas& canvas) {
@@ -47,7 +46,6 @@ void DrawExtraPanel(const ScreenCanvas& canvas) {
     canvas.Rect(ItemTexture(kFirstExtraItem + j, look.variant), 392.0f, 648.0f, y, y + 36.0f,
                 look.colour);
   }
-  AdvancePanelFade(g_MenuFade);
 }
 
 }  // namespace
@@ -83,6 +81,11 @@ void AdvancePanelFade(float& fade) {
   if (fade < 51.0f) fade += 1.0f;
 }
 
+void StepTitleMenuTimers() {
+  if (InTitleMenus()) AdvanceTitleMenuCounter(g_StateCounter);
+  if (StateIs(GameState::StageSelect) || StateIs(GameState::ExtraMenu)) AdvancePanelFade(g_MenuFade);
+}
+
 void DrawTitleMenu(DeviceContext& context, RenderResources& resources) {
   const ScreenCanvas canvas = CanvasOf(context, resources);
   const bool own = InTitleMenus();
@@ -98,7 +101,6 @@ void DrawTitleMenu(DeviceContext& context, RenderResources& resources) {
     canvas.Rect(ItemTexture(i, look.variant), 192.0f, 448.0f, y, y + 36.0f, look.colour);
   }
   DrawTitleEffect(canvas.device, canvas.quad, own);
-  if (own) AdvanceTitleMenuCounter(g_StateCounter);
 
   if (StateIs(GameState::StageSelect)) DrawStagePanel(canvas);
   if (StateIs(GameState::ExtraMenu)) DrawExtraPanel(canvas);

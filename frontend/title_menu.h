@@ -42,5 +42,8 @@ float TitleMenuFade(int counter);
 void AdvanceTitleMenuCounter(int& counter);
 // The panels' fade after one frame (0..51).
 void AdvancePanelFade(float& fade);
+// The menus' counter and the open panel's fade stepped for the frame shown
+// last, by the update: it waits for the counter and the panel's fade.
+void StepTitleMenuTimers();
 
 void DrawTitleMenu(DeviceContext& context, RenderResources& resources);

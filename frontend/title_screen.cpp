@@ -102,6 +102,9 @@ void DrawTitleScreen(DeviceContext& context, RenderResources& resources) {
     canvas.Rect(g_PressStartTexture, 191.5f, 447.5f, 380.0f, 416.0f, WhiteAt(1.0f - t));
     DrawTitleEffect(canvas.device, canvas.quad, own);
   }
-  if (own) AdvanceTitleCounter(g_StateCounter, g_PromptPulse, g_PromptPulseStep);
   FinishScreenDraw(canvas);
+}
+
+void StepTitleScreenTimers() {
+  if (StateIs(GameState::Title)) AdvanceTitleCounter(g_StateCounter, g_PromptPulse, g_PromptPulseStep);
 }

@@ -27,6 +27,9 @@ float PromptFadeAt(int counter, int pulse);
 // The title's counter and pulse after one frame (the pulse moves only
 // while the prompt shows).
 void AdvanceTitleCounter(int& counter, int& pulse, int& pulseStep);
+// The title's counter and pulse stepped for the frame shown last, by the
+// update, which reads the counter to open the menu.
+void StepTitleScreenTimers();
 
 // The rotating effect: +10 a frame, wrapped past 3600 and nudged off
 // 450, 900, 1800 and 2700.

@@ -327,11 +327,14 @@ void DrawStgScene(DeviceContext& device, RenderResources& resources) {
 
 void DrawStgBackLayer(DeviceContext& device, RenderResources& resources) {
   ApplyDefaultRenderStatesIfDue(device.Get());
-  if (g_QualityLevel == 3 && g_StateCounter <= 20) {
-    g_StateCounter += 1;
-    return;
-  }
+  if (NovelLettersWait()) return;
   if (g_LetterList != nullptr) g_LetterList->DrawAll(device, resources);
+}
+
+bool NovelLettersWait() { return g_QualityLevel == 3 && g_StateCounter <= 20; }
+
+void StepNovelLettersWait() {
+  if (NovelLettersWait()) g_StateCounter += 1;
 }
 
 void DrawPlayerHitMarker(DeviceContext& device, RenderResources& resources) {

@@ -9,9 +9,12 @@ struct RenderResources;
 
 // The whole field, HUD and overlays (the play states' draw).
 void DrawStgScene(DeviceContext& device, RenderResources& resources);
-// The novel page layer over the field. At quality 3 it holds the page back
-// for the first 21 frames of its state, counting them itself.
+// The novel page layer over the field.
 void DrawStgBackLayer(DeviceContext& device, RenderResources& resources);
+// At quality 3 the page is held back for the first 21 frames of its state;
+// the wait steps in the update, for the frame shown last.
+bool NovelLettersWait();
+void StepNovelLettersWait();
 
 // The marker of the heroine's hit box while she shoots or moves slowly.
 void DrawPlayerHitMarker(DeviceContext& device, RenderResources& resources);
