@@ -220,20 +220,28 @@ TEST_F(LoaderTest, ACancelledLoaderTouchesNothingMore) {
   EXPECT_NE(g_SmallExplosionTextures[0], nullptr);
 }
 
-TEST_F(LoaderTest, FrontEndReadsStandsAt32AndMenuSoundsWithEffectsOff) {
+// The front end reads only the stands and the text window the heroine
+// select draws (the scenes load their own), the stands at 32 bits.
+TEST_F(LoaderTest, FrontEndReadsItsStandsAt32AndMenuSoundsWithEffectsOff) {
   WritePack({{"other/16_OTHER_TITLE_BG1.dds", MakeDds(4, 4, 0xFFFFFFFF)},
              {"other/32_OTHER_TITLE_BG1.dds", MakeDds(8, 8, 0xFFFFFFFF)},
+             {"stand/32_ADV_CHARA2_STAND1.dds", MakeDds(4, 4, 0xFFFFFFFF)},
+             {"stand/32_ADV_CHARA2_STAND2.dds", MakeDds(4, 4, 0xFFFFFFFF)},
              {"stand/32_ADV_CHARA7_STAND6.dds", MakeDds(4, 4, 0xFFFFFFFF)},
              {"stand/16_ADV_CHARA1_STAND1.dds", MakeDds(4, 4, 0xFFFFFFFF)},
+             {"gadget/adv/16_ADV_POPUP_WINDOW1.dds", MakeDds(4, 4, 0xFFFFFFFF)},
              {"gadget/adv/16_ADV_POPUP_WINDOW4.dds", MakeDds(4, 4, 0xFFFFFFFF)},
              {"sound/EFFECT/Normal0.ogg", {1, 2, 3, 4}}});
   g_ColourDepth = 16;
   LoadFrontEndAssets();
   ASSERT_NE(g_TitleBgTextures[0], nullptr);
   EXPECT_EQ(g_TitleBgTextures[0]->Width(), 4);
-  EXPECT_NE(g_StandTextures[6][5], nullptr);
+  EXPECT_NE(g_StandTextures[1][0], nullptr);
+  EXPECT_EQ(g_StandTextures[1][1], nullptr);  // a scene's picture
+  EXPECT_EQ(g_StandTextures[6][5], nullptr);  // a scene's character
   EXPECT_EQ(g_StandTextures[0][0], nullptr);  // no 32-bit file for it
-  EXPECT_NE(g_AdvPopupWindowTextures[3], nullptr);
+  EXPECT_NE(g_AdvPopupWindowTextures[0], nullptr);
+  EXPECT_EQ(g_AdvPopupWindowTextures[3], nullptr);  // a scene's window
   EXPECT_EQ(g_ColourDepth, 16);
   EXPECT_EQ(g_EffectBlobs[0].size, 4);
   EXPECT_TRUE(g_EffectBlobs[1].Empty());
@@ -242,7 +250,8 @@ TEST_F(LoaderTest, FrontEndReadsStandsAt32AndMenuSoundsWithEffectsOff) {
   EXPECT_NE(g_TitleBgTextures[0], nullptr);
   ReleaseFrontEndTextures();
   EXPECT_EQ(g_TitleBgTextures[0], nullptr);
-  EXPECT_EQ(g_StandTextures[6][5], nullptr);
+  EXPECT_EQ(g_StandTextures[1][0], nullptr);
+  EXPECT_EQ(g_AdvPopupWindowTextures[0], nullptr);
 }
 
 TEST_F(LoaderTest, PrefetchHandsOutEveryFileInListOrder) {
@@ -365,7 +374,12 @@ TEST_F(LoaderTest, TheGeneratedPackHoldsEveryFileTheLoadersName) {
   EXPECT_NE(g_PushShotKeyGlyphs.glyphs[0].texture, nullptr);
   EXPECT_NE(g_SpeakerNameGlyphs[0].glyphs[2].texture, nullptr);
   EXPECT_NE(g_TitleLogoTextures[1], nullptr);
-  EXPECT_NE(g_StandTextures[6][5], nullptr);
+  // Of the stands only each heroine's first, which the heroine select draws.
+  for (int c = 0; c < 7; ++c) {
+    for (int p = 0; p < 6; ++p) {
+      EXPECT_EQ(g_StandTextures[c][p] != nullptr, c < 3 && p == 0) << "character " << c + 1 << " picture " << p + 1;
+    }
+  }
   ReleaseUiTextTextures();
   DestroyArcanaCollection();
   RemoveUiFont();

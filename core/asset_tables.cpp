@@ -634,14 +634,17 @@ TextureLoadPlan PlanFrontEndTextures() {
       "%d_CONFIG_END%d.dds",     "%d_CONFIG_VOICE%d.dds",    "%d_CONFIG_SLOW%d.dds"};
   for (int i = 0; i < kConfigLabelCount; ++i) p.Series(kConfigLabels[i], g_ConfigLabelTextures[i], 2);
 
-  // The stand pictures exist only as 32-bit files.
+  // The heroine select draws only each heroine's first stand; the scenes
+  // load the stands they draw themselves (novel/adv_loader.cpp), after the
+  // front end has gone. The stands exist only as 32-bit files.
   p.Folder("stand");
   p.SetDepth(32);
-  p.Grid("%d_ADV_CHARA%d_STAND%d.dds", g_StandTextures, 7, 6);
+  p.Grid("%d_ADV_CHARA%d_STAND%d.dds", g_StandTextures, 3, 1);
   p.SetDepth(0);
 
+  // Of the text windows too, the heroine select draws only the first.
   p.Folder("gadget/adv");
-  p.Series("%d_ADV_POPUP_WINDOW%d.dds", g_AdvPopupWindowTextures, 4);
+  p.Series("%d_ADV_POPUP_WINDOW%d.dds", g_AdvPopupWindowTextures, 1);
   return p.Take();
 }
 

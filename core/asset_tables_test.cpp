@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,13 +166,17 @@ TEST(AssetTables, FrontEndStandsAreAlways32Bit) {
   EXPECT_TRUE(Contains(names, "other/16_OTHER_TITLE_MENU15_2.dds"));
   EXPECT_TRUE(Contains(names, "other/16_OTHER_CHARA_SELECT_ARSMAGNA3_2_2.dds"));
   EXPECT_TRUE(Contains(names, "other/16_CONFIG_SLOW2.dds"));
-  EXPECT_TRUE(Contains(names, "stand/32_ADV_CHARA7_STAND6.dds"));
   EXPECT_FALSE(Contains(names, "stand/16_ADV_CHARA1_STAND1.dds"));
-  // After the stands the depth is the configured one again.
-  EXPECT_EQ(names.back(), "gadget/adv/16_ADV_POPUP_WINDOW4.dds");
-  EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                          [](const std::string& n) { return n.rfind("stand/", 0) == 0; }),
-            42);
+  // Only the heroine select's stands: the scenes load their own.
+  std::vector<std::string> stands;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(stands),
+               [](const std::string& n) { return n.rfind("stand/", 0) == 0; });
+  EXPECT_EQ(stands, (std::vector<std::string>{"stand/32_ADV_CHARA1_STAND1.dds", "stand/32_ADV_CHARA2_STAND1.dds",
+                                              "stand/32_ADV_CHARA3_STAND1.dds"}));
+  // After the stands the depth is the configured one again; of the text
+  // windows only the heroine select's.
+  EXPECT_EQ(names.back(), "gadget/adv/16_ADV_POPUP_WINDOW1.dds");
+  EXPECT_FALSE(Contains(names, "gadget/adv/16_ADV_POPUP_WINDOW2.dds"));
 }
 
 TEST(AssetTables, StageTitleNamesCarryTheStageDigit) {

@@ -1,6 +1,7 @@
 // Test support: the story's pages as a player sees them. A watcher notes
 // each page the moment it is shown, with the state and stage it is shown
-// in; the generated pack's script of a scene gives the pages it should be.
+// in, and any stand it draws whose picture is not loaded; the generated
+// pack's script of a scene gives the pages it should be.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_tables.h"
 #include "core/game_state.h"
 #include "novel/letter.h"
 #include "novel/novel_page.h"
@@ -44,10 +46,21 @@ class PageWatcher {
     const auto* letter = static_cast<const Letter*>(g_LetterList->First());
     if (letter == last_ && letter->pageIndex == lastIndex_) return;
     pages.push_back({s, g_Stage, letter->pageIndex, FirstLine(*letter->page)});
+    for (const StandRow& row : letter->page->stands) {
+      if (row.character == 0 || row.picture == 10) continue;
+      const bool known = row.character >= 1 && row.character <= 7 && row.picture >= 0 && row.picture <= 5;
+      if (!known || g_StandTextures[row.character - 1][row.picture] == nullptr) {
+        unloadedStands.push_back("state " + std::to_string(s) + " stage " + std::to_string(g_Stage) + " page " +
+                                 std::to_string(letter->pageIndex) + ": character " + std::to_string(row.character) +
+                                 " picture " + std::to_string(row.picture));
+      }
+    }
     last_ = letter;
     lastIndex_ = letter->pageIndex;
   }
   std::vector<SeenPage> pages;
+  // Stands a shown page draws whose picture is not loaded at that moment.
+  std::vector<std::string> unloadedStands;
 
  private:
   const Letter* last_ = nullptr;

@@ -147,6 +147,9 @@ TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {
     EXPECT_EQ(pages[i].line, expected[i].line);
   }
   EXPECT_EQ(g_Stage, 2);
+  // The front end kept only the heroine select's stands: every stand a
+  // scene draws is one its own loader brought in.
+  EXPECT_EQ(watcher.unloadedStands, std::vector<std::string>{});
 }
 
 // The last stage of a story game: its scenes, its boss beaten, the result,
@@ -194,6 +197,7 @@ TEST_F(StoryRoad, LastStageBossBeatenLeadsThroughTheEndingSceneToTheEnding) {
   ASSERT_EQ(endingPages.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(endingPages[i].line, lines[i]) << i;
   EXPECT_EQ(g_EndingPhase, 4);
+  EXPECT_EQ(watcher.unloadedStands, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ class Texture;
 
 // Stands and text windows are the front end's slots (g_StandTextures,
 // character 1..7 at index 0..6, picture 0..5; g_AdvPopupWindowTextures,
-// styles 0..3): the heroine select shows the same pictures.
+// styles 0..3): the heroine select shows each heroine's first stand and
+// the first window, the only ones the front end loads; a scene loads every
+// one it draws itself.
 extern plat::Texture* g_AdvClickIcon;
 extern plat::Texture* g_AdvNameWindow;
 extern plat::Texture* g_AdvBackdrops[3][2];  // slot 1..3: left 512 pixels, right part

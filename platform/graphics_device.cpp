@@ -966,9 +966,13 @@ class GlDevice final : public GraphicsDevice {
                               {w, h, 0, 1, 0xFFFFFFFFu, 1, 1},         {-0.5f, h, 0, 1, 0xFFFFFFFFu, 0, 1}};
       glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
       glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-      for (GLuint name : names) {
-        glBindTexture(GL_TEXTURE_2D, name);
+      // A software driver keeps each draw's scene data until its scene is
+      // flushed: a few draws to a scene keep that small for a whole set.
+      constexpr std::size_t kDrawsPerFlush = 8;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawArrays(GL_TRIANGLES, 0, 6);
+        if ((i + 1) % kDrawsPerFlush == 0) glFlush();
       }
     }
     BindTarget();
