@@ -10,10 +10,12 @@
 // BM_StartUpPicturesAgainstCopy: decoding every DDS picture start-up loads
 // ("decode_ms") against copying each picture's bytes into a new buffer of
 // its size ("copy_ms").
-// BM_TitleMainThread: the main thread's processor time over ten seconds at
-// the title ("title_cpu_pct", percent of one core) against a bare device
-// that clears and presents the same sixty frames a second with the same
-// frame wait ("bare_cpu_pct").
+// BM_TitleMainThread: the main thread's processor time over four seconds
+// after nine at the title ("title_cpu_pct", percent of one core: the title
+// idle, its fade-in and first flash long past) against a bare device that
+// clears and presents sixty frames a second with the same frame wait, over
+// four seconds after one of warming up ("bare_cpu_pct": the driver builds
+// its programs on the first frames).
 // BM_ScreenFrameRates: frames a second of the real main loop's tick (its
 // frame wait included: 60 is the most) at the title ("title_fps"), in the
 // ranking view ("ranking_fps"), in the replay list ("replays_fps", of the
@@ -293,11 +295,12 @@ void TickToTitle(DeviceContext& context, RenderResources& resources) {
   for (int i = 0; i < 60; ++i) FrameTick(nullptr, &context, &resources);
 }
 
-constexpr int kMeasuredFrames = 600;
+constexpr int kMeasuredFrames = 4 * 60;
 double g_TitleCpuPct = 0;
 
 int IdleAtTitle(DeviceContext& context, RenderResources& resources) {
-  TickToTitle(context, resources);
+  TickToTitle(context, resources);  // the title's first second
+  for (int i = 60; i < 9 * 60; ++i) FrameTick(nullptr, &context, &resources);
   const double cpu = ThreadCpuMs();
   const double wall = NowMs();
   for (int i = 0; i < kMeasuredFrames; ++i) FrameTick(nullptr, &context, &resources);
@@ -316,10 +319,15 @@ void BM_TitleMainThread(benchmark::State& state) {
         state.SkipWithError("no headless device");
         return;
       }
+      constexpr int kWarmUpFrames = 60;
       const std::uint32_t start = plat::TimeMs();
-      const double cpu = ThreadCpuMs();
-      const double wall = NowMs();
-      for (int i = 1; i <= kMeasuredFrames; ++i) {
+      double cpu = 0;
+      double wall = 0;
+      for (int i = 1; i <= kWarmUpFrames + kMeasuredFrames; ++i) {
+        if (i == kWarmUpFrames + 1) {
+          cpu = ThreadCpuMs();
+          wall = NowMs();
+        }
         headless.device->BeginScene();
         headless.device->Clear(0xFF000000u);
         headless.device->EndScene();

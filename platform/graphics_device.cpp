@@ -259,6 +259,24 @@ void main() {
 }
 )";
 
+// Present: the back buffer over the whole viewport, its row 0 at the top.
+// Drawn as a four-vertex strip with no vertex data.
+const char* const kPresentVertexShader = R"(#version 330 core
+noperspective out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  vUv = vec2(corner.x, 1.0 - corner.y);
+}
+)";
+
+const char* const kPresentFragmentShader = R"(#version 330 core
+noperspective in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 GLuint CompileShader(GLenum type, const char* source) {
   const GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -273,6 +291,24 @@ GLuint CompileShader(GLenum type, const char* source) {
     return 0;
   }
   return shader;
+}
+
+// The program of two compiled shaders, or 0 when they do not link. The
+// fragment shader goes with the program; the vertex shader stays the caller's.
+GLuint LinkProgram(GLuint vertexShader, GLuint fragmentShader) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertexShader);
+  glAttachShader(program, fragmentShader);
+  glLinkProgram(program);
+  glDetachShader(program, fragmentShader);
+  glDeleteShader(fragmentShader);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == 0) {
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
 }
 
 GLenum GlBlend(Blend b) {
@@ -327,6 +363,7 @@ class GlDevice final : public GraphicsDevice {
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteSamplers(1, &sampler_);
     for (auto& entry : programs_) glDeleteProgram(entry.second.id);
+    glDeleteProgram(presentProgram_);
     glDeleteShader(vertexShader_);
     SDL_GL_DeleteContext(context_);
     if (previousContext != nullptr && previousContext != context_) {
@@ -364,6 +401,17 @@ class GlDevice final : public GraphicsDevice {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, kBackBufferFormat, kScreenWidth, kScreenHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  nullptr);
+    // Present samples the back buffer on unit 1, which no sampler object
+    // overrides: the texture's own filter and wrap apply there.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, backBufferTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
+    presentProgram_ = BuildPresentProgram();
+    if (presentProgram_ == 0) return false;
     glGenFramebuffers(1, &backBufferFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, backBufferFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBufferTexture_, 0);
@@ -407,15 +455,15 @@ class GlDevice final : public GraphicsDevice {
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const Window::Rect rect = FitPicture(w, h);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBufferFramebuffer_);
-    // Our row 0 is the top; the window's framebuffer counts rows from the bottom.
-    const bool exact = rect.width == kScreenWidth && rect.height == kScreenHeight;
-    glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, rect.x, h - rect.y, rect.x + rect.width,
-                      h - rect.y - rect.height, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Bars around the picture are cleared; a picture over the whole window
+    // leaves nothing to clear.
+    if (rect.x != 0 || rect.y != 0 || rect.width != w || rect.height != h) {
+      glViewport(0, 0, w, h);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    DrawBackBufferInto(rect, h);
     SDL_GL_SwapWindow(window_);
     BindTarget();
     return Result::Ok;
@@ -880,17 +928,19 @@ class GlDevice final : public GraphicsDevice {
                                field(28) + "\n#define PREMULTIPLIED " + field(32) + "\n" + kFragmentShader;
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
     if (fs == 0) return 0;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader_);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDetachShader(program, fs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-      glDeleteProgram(program);
-      return 0;
+    return LinkProgram(vertexShader_, fs);
+  }
+
+  GLuint BuildPresentProgram() {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kPresentVertexShader);
+    const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, kPresentFragmentShader) : 0;
+    const GLuint program = fs != 0 ? LinkProgram(vs, fs) : 0;
+    glDeleteShader(vs);  // it goes with the program
+    if (program != 0) {
+      glUseProgram(program);
+      glUniform1i(glGetUniformLocation(program, "uPicture"), 1);
+      glUseProgram(0);
+      currentProgram_ = 0;
     }
     return program;
   }
@@ -978,6 +1028,28 @@ class GlDevice final : public GraphicsDevice {
     BindTarget();
   }
 
+  // The back buffer drawn over `rect` of the window (rows counted from the
+  // top, in a drawable `drawableHeight` tall) by a program of our own: a
+  // software renderer's general blit costs the calling thread several times
+  // as much as one plain textured draw.
+  void DrawBackBufferInto(const Window::Rect& rect, int drawableHeight) {
+    const bool exact = rect.width == kScreenWidth && rect.height == kScreenHeight;
+    if (exact != presentExact_) {
+      presentExact_ = exact;
+      glActiveTexture(GL_TEXTURE1);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, exact ? GL_NEAREST : GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, exact ? GL_NEAREST : GL_LINEAR);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    glViewport(rect.x, drawableHeight - rect.y - rect.height, rect.width, rect.height);
+    RenderStates plain;
+    plain.cullMode = Cull::None;
+    ApplyDrawStates(plain);
+    glUseProgram(presentProgram_);
+    currentProgram_ = presentProgram_;
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+
   void BindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
     glViewport(0, 0, target_->Width(), target_->Height());
@@ -1007,6 +1079,8 @@ class GlDevice final : public GraphicsDevice {
   GLuint sampler_ = 0;
   GLuint backBufferTexture_ = 0;
   GLuint backBufferFramebuffer_ = 0;
+  GLuint presentProgram_ = 0;
+  bool presentExact_ = true;
   GLuint offScreenTexture_ = 0;
   GLuint offScreenFramebuffer_ = 0;
   SurfaceImpl* backBufferSurface_ = nullptr;

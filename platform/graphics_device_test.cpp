@@ -1,5 +1,8 @@
 #include "platform/graphics_device.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,6 +298,61 @@ TEST_F(GraphicsDeviceTest, AlphaTestGreaterThanReference) {
   EXPECT_EQ(frame.ArgbAt(6, 1), kWhite);
   EXPECT_EQ(frame.ArgbAt(1, 5), kWhite);
   texture->Release();
+}
+
+// What the window holds after Present, top row first (the window of a test is
+// 640x480, so the picture fills it one to one).
+Image WindowPicture() {
+  const auto bindFramebuffer =
+      reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  GLint bound = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+  bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  Image bottomUp(640, 480);
+  glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.rgba.data());
+  bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+  Image picture(640, 480);
+  const std::size_t row = 640 * 4;
+  for (int y = 0; y < 480; ++y) {
+    std::memcpy(picture.rgba.data() + y * row, bottomUp.rgba.data() + (479 - y) * row, row);
+  }
+  return picture;
+}
+
+TEST_F(GraphicsDeviceTest, PresentShowsEveryPixelOfTheBackBufferUpright) {
+  // Every pixel its own colour: a flip, a shift or a filtered neighbour shows.
+  const auto colourOf = [](int x, int y) {
+    return 0xFF000000u | static_cast<std::uint32_t>(x & 0xFF) << 16 | static_cast<std::uint32_t>(y & 0xFF) << 8 |
+           static_cast<std::uint32_t>((x >> 8) | (y >> 8) << 2 | ((x + y) & 0xF) << 4);
+  };
+  Texture* picture = MakeTexture(640, 480, colourOf);
+  device_->BeginScene();
+  device_->Clear(kBlack);
+  device_->SetCullMode(Cull::None);
+  DrawQuad(-0.5f, -0.5f, 639.5f, 479.5f, kWhite, picture);
+  device_->EndScene();
+  const Image frame = Frame();
+  ASSERT_EQ(device_->Present(), Result::Ok);
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  const Image shown = WindowPicture();
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (shown.ArgbAt(x, y) != frame.ArgbAt(x, y) && differing++ < 5) {
+        ADD_FAILURE() << std::hex << "pixel (" << std::dec << x << ", " << y << ") shows 0x" << std::hex
+                      << shown.ArgbAt(x, y) << " for 0x" << frame.ArgbAt(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(frame.ArgbAt(639, 0), colourOf(639, 0));  // the back buffer holds the picture
+  EXPECT_EQ(frame.ArgbAt(3, 477), colourOf(3, 477));
+  picture->Release();
 }
 
 TEST_F(GraphicsDeviceTest, RenderTargetHoldsItsPictureTopDown) {

@@ -19,6 +19,7 @@ struct InputDevices {
   bool focused = false;
   std::array<uint8_t, kKeyStateSize> held{};
   SDL_Joystick* joystick = nullptr;
+  int readsWithout = 0;  // reads since the last look for a newly plugged joystick
 };
 
 InputDevices& Devices() {
@@ -122,7 +123,14 @@ bool ReadJoystick(JoystickState& state) {
   state = JoystickState{};
   InputDevices& d = Devices();
   if (!d.joystickReady) return false;
-  SDL_JoystickUpdate();
+  // With none open, SDL's update only looks for newly plugged devices, which
+  // asks the system every time: a few times a second is enough (the window's
+  // message pump looks too). One SDL already knows of is opened at once.
+  constexpr int kReadsPerLook = 15;
+  if (d.joystick || SDL_NumJoysticks() > 0 || ++d.readsWithout >= kReadsPerLook) {
+    d.readsWithout = 0;
+    SDL_JoystickUpdate();
+  }
   if (d.joystick && !SDL_JoystickGetAttached(d.joystick)) CloseJoystick(d);
   if (!d.joystick && SDL_NumJoysticks() > 0) d.joystick = SDL_JoystickOpen(0);
   if (!d.joystick) return false;
