@@ -28,6 +28,7 @@
 #include "frontend/stage_title.h"
 #include "frontend/title_menu.h"
 #include "frontend/title_screen.h"
+#include "novel/letter.h"
 #include "novel/story_scenes.h"
 #include "platform/window.h"
 #include "records/arcana_collection.h"
@@ -400,6 +401,8 @@ void StepShownScreenTimers() {
     case GameState::InterStageNovel:
     case GameState::PreStageNovel:
     case GameState::BossNovel:
+      // The page shown, unless it was still held back.
+      if (!NovelLettersWait() && g_LetterList != nullptr) g_LetterList->CallAll(&Letter::StepLook);
       StepNovelLettersWait();
       break;
     case GameState::OpeningLogo:

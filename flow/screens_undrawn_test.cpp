@@ -10,6 +10,9 @@
 #include "frontend/character_select.h"
 #include "frontend/opening_logo.h"
 #include "frontend/stage_result.h"
+#include "novel/letter.h"
+#include "novel/novel_page.h"
+#include "world/task_pools.h"
 
 namespace {
 
@@ -33,6 +36,21 @@ class ScreensUndrawnTest : public whole_run::DrawnProgramTest {
     return 0;
   }
 };
+
+// A one-page scene whose page opens with a flash: its text waits for it.
+constexpr char kFlashScene[] =
+    "#PageNumber1\r\n#Parameta\r\n"
+    "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n"
+    "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n01,01,00,00,00,00,00,00\r\n"
+    "#Text\r\n" "あ" "\r\n#Ruby\r\n#End\r\n";
+
+NovelPage* g_FlashPages = nullptr;
+int32_t g_FlashPageCount = 0;
+
+bool FlashPageTyping() {
+  return g_LetterList != nullptr && !g_LetterList->Empty() &&
+         static_cast<Letter*>(g_LetterList->First())->typing == 1;
+}
 
 TEST_F(ScreensUndrawnTest, EachScreenLeavesAtTheSameFrameDrawnOrNot) {
   const ScreenCase cases[] = {
@@ -59,6 +77,16 @@ TEST_F(ScreensUndrawnTest, EachScreenLeavesAtTheSameFrameDrawnOrNot) {
          ChangeState(GameState::StageResult, 0, 1);
        },
        [] { return g_GameState != GameState::StageResult; }},
+      {"a scene's page behind its flash",
+       [] {
+         ChangeState(GameState::PreStageNovel, 0, 1);
+         g_ArcanaCardsLoaded = 1;  // no stage loader behind it
+         if (g_LetterList != nullptr) g_LetterList->Clear();
+         DeleteNovelPages(g_FlashPages, g_FlashPageCount);
+         g_FlashPages = ParseNovelScript(&g_FlashPageCount, kFlashScene, sizeof kFlashScene - 1);
+         StartScene(g_FlashPages, g_FlashPageCount);
+       },
+       &FlashPageTyping},
   };
   for (const ScreenCase& c : cases) {
     const int drawn = FramesToLeave(c, true);
@@ -66,6 +94,9 @@ TEST_F(ScreensUndrawnTest, EachScreenLeavesAtTheSameFrameDrawnOrNot) {
     EXPECT_GT(drawn, 1) << c.name;
     EXPECT_EQ(undrawn, drawn) << c.name;
   }
+  if (g_LetterList != nullptr) g_LetterList->Clear();
+  DeleteNovelPages(g_FlashPages, g_FlashPageCount);
+  g_FlashPages = nullptr;
 }
 
 // A frame drawn twice shows the same screen: the draw steps nothing.

@@ -34,6 +34,10 @@ class Letter : public Move {
   void Draw(DeviceContext& device, RenderResources& resources) override;
   // The stand motions, at the end of each update.
   void AnimateStands();
+  // The click icon's bob and the page effect's step for the frame shown
+  // last, taken by the update: the flash and the fade from black start the
+  // typing when they end. The draw shows the page before the step.
+  void StepLook();
 
   bool TextComplete() const { return shown == total; }
 
@@ -70,8 +74,10 @@ class Letter : public Move {
   bool Turn(int offset, int newBackCount);
   void EndScene();
   void PlayPageMusic();
-  void StepEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad);
+  static void StepIcon(int32_t& counter, float& bob, bool counts);
+  void StepEffect();
   void DrawIcon(plat::GraphicsDevice* d, plat::VertexBuffer* quad);
+  void DrawEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad);
 };
 
 // A Letter over page `first` of a script, on a slot of g_LetterList, with

@@ -149,41 +149,72 @@ void Letter::Draw(DeviceContext& context, RenderResources& resources) {
     }
   }
 
+  if (!draw) return;
   // 8. Click icon, once the text is all there.
-  if (TextComplete()) DrawIcon(draw ? d : nullptr, quad);
+  if (TextComplete()) DrawIcon(d, quad);
 
   // 9. Screen effect.
-  if (!Transitioning()) StepEffect(draw ? d : nullptr, quad);
+  if (!Transitioning()) DrawEffect(d, quad);
+}
+
+void Letter::StepLook() {
+  if (TextComplete()) StepIcon(iconCounter, iconBob, !Transitioning());
+  if (!Transitioning()) StepEffect();
+}
+
+void Letter::StepIcon(int32_t& counter, float& bob, bool counts) {
+  if (counter >= 50) counter = 0;
+  if (counter < 20) {
+    bob = 0.0f;
+  } else if (counter < 30) {
+    bob += 1.0f;
+  } else if (counter >= 40) {
+    bob -= 1.0f;
+  }
+  if (counts) counter += 1;
 }
 
 void Letter::DrawIcon(plat::GraphicsDevice* d, plat::VertexBuffer* quad) {
-  if (iconCounter >= 50) iconCounter = 0;
-  if (iconCounter < 20) {
-    iconBob = 0.0f;
-  } else if (iconCounter < 30) {
-    iconBob += 1.0f;
-  } else if (iconCounter >= 40) {
-    iconBob -= 1.0f;
-  }
-  if (d != nullptr) {
-    const int style = page->windowStyle;
-    const WindowPlace& place = kWindows[style >= 0 && style <= 3 ? style : 0];
-    const float c = textSide == 1 ? place.iconRight : place.iconLeft;
-    const float b = place.iconTop;
-    corners = RectCorners(c + 350.0f, c + 374.0f, b + 160.0f + iconBob, b + 184.0f + iconBob);
-    DrawQuad(d, quad, g_AdvClickIcon, corners, kWhite, 1);
-  }
-  if (!Transitioning()) iconCounter += 1;
+  // The bob this frame's step gives.
+  int32_t counter = iconCounter;
+  float bob = iconBob;
+  StepIcon(counter, bob, false);
+  const int style = page->windowStyle;
+  const WindowPlace& place = kWindows[style >= 0 && style <= 3 ? style : 0];
+  const float c = textSide == 1 ? place.iconRight : place.iconLeft;
+  const float b = place.iconTop;
+  corners = RectCorners(c + 350.0f, c + 374.0f, b + 160.0f + bob, b + 184.0f + bob);
+  DrawQuad(d, quad, g_AdvClickIcon, corners, kWhite, 1);
 }
 
-void Letter::StepEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad) {
-  int32_t& c = effectCounter;
-  auto veil = [&](uint32_t colour) {
-    if (d != nullptr) DrawFullScreenQuad(d, quad, nullptr, colour);
-  };
+void Letter::DrawEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad) {
+  const int32_t c = effectCounter;
+  auto veil = [&](uint32_t colour) { DrawFullScreenQuad(d, quad, nullptr, colour); };
   switch (page->effect) {
     case 1:  // flash
       if ((c >= 10 && c <= 14) || (c >= 50 && c <= 52) || (c >= 55 && c <= 60)) veil(kWhite);
+      break;
+    case 2:  // fade to black once read
+      if (TextComplete()) veil(Black(4 * c));
+      break;
+    case 4:  // fade in from black
+      veil(Black(255 - 4 * c));
+      break;
+    case 5:  // fade to white once read
+      if (TextComplete()) veil(White(4 * c));
+      break;
+    case 6:  // fade in from white
+      veil(White(255 - 4 * c));
+      break;
+    default:
+      break;
+  }
+}
+
+void Letter::StepEffect() {
+  int32_t& c = effectCounter;
+  switch (page->effect) {
+    case 1:  // flash
       c += 1;
       if (c > 70) {
         typing = 1;
@@ -191,8 +222,8 @@ void Letter::StepEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad) {
       }
       break;
     case 2:  // fade to black once read
+    case 5:  // fade to white once read
       if (!TextComplete()) break;
-      veil(Black(4 * c));
       if (c < 63) c += 1;
       break;
     case 3:  // shake
@@ -212,20 +243,13 @@ void Letter::StepEffect(plat::GraphicsDevice* d, plat::VertexBuffer* quad) {
       }
       break;
     case 4:  // fade in from black
-      veil(Black(255 - 4 * c));
       c += 1;
       if (c > 62) {
         typing = 1;
         c = 63;
       }
       break;
-    case 5:  // fade to white once read
-      if (!TextComplete()) break;
-      veil(White(4 * c));
-      if (c < 63) c += 1;
-      break;
     case 6:  // fade in from white
-      veil(White(255 - 4 * c));
       if (c < 63) c += 1;
       break;
     default:

@@ -78,15 +78,17 @@ class LetterTest : public ::testing::Test {
   Letter& Shown() { return *static_cast<Letter*>(g_LetterList->First()); }
   int Index() { return g_LetterList->Empty() ? -1 : Shown().pageIndex; }
 
-  // One frame as the novel states run it: the page tasks' update, then the
-  // draw (without a device only the counters move), then the frame's end,
-  // which clears the directions.
+  // One frame as the novel states run it: the page tasks' update, the draw
+  // (without a device nothing is drawn), the frame's end, which clears the
+  // directions, and the step of what the frame showed, which the next
+  // frame's update begins with.
   void Frame() {
     g_LetterList->UpdateAll();
     DeviceContext context;
     RenderResources resources;
     g_LetterList->DrawAll(context, resources);
     ClearDirectionFlags();
+    g_LetterList->CallAll(&Letter::StepLook);
   }
 
   NovelPage* pages_ = nullptr;

@@ -43,6 +43,7 @@ void ShowScene(NovelPage* pages, int32_t count, std::mt19937& rng) {
     if (r == 4 && rng() % 8 == 0) g_ActionFlags->flags[3] = 1;
     g_LetterList->UpdateAll();
     g_LetterList->DrawAll(context, resources);
+    g_LetterList->CallAll(&Letter::StepLook);
     ClearDirectionFlags();
   }
   g_LetterList->Clear();
