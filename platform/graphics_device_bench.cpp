@@ -10,6 +10,53 @@
 namespace plat {
 namespace {
 
+// The game's sprite states: no culling, source alpha over the target,
+// filtered clamped sampling, texture x diffuse.
+void SpriteStates(GraphicsDevice& device) {
+  device.SetCullMode(Cull::None);
+  device.SetAlphaBlendEnable(true);
+  device.SetSrcBlend(Blend::SrcAlpha);
+  device.SetDestBlend(Blend::InvSrcAlpha);
+  device.SetMinFilter(Filter::Linear);
+  device.SetMagFilter(Filter::Linear);
+  device.SetAddressU(Address::Clamp);
+  device.SetAddressV(Address::Clamp);
+  device.SetAlphaOp(TextureOp::Modulate);
+}
+
+// One quad as the game draws it through the shared four-vertex buffer.
+void DrawStrip(GraphicsDevice& device, VertexBuffer* quad, Texture* texture, const Vertex (&strip)[4]) {
+  void* data = nullptr;
+  quad->Lock(0, 4 * sizeof(Vertex), &data);
+  auto* v = static_cast<Vertex*>(data);
+  for (int k = 0; k < 4; ++k) v[k] = strip[k];
+  quad->Unlock();
+  device.SetStreamSource(quad, 0, sizeof(Vertex));
+  device.SetFVF(kVertexFormat);
+  device.SetTexture(texture);
+  device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+}
+
+// Times whole frames of `scene`: cleared, drawn, presented and read back
+// (Present only queues the work: the read-back waits for it to be drawn, so
+// the time includes one read-back of 640x480).
+template <class Scene>
+void TimeFrames(benchmark::State& state, GraphicsDevice& device, Scene scene) {
+  Image sink;
+  auto drawFrame = [&] {
+    device.BeginScene();
+    device.Clear(0xFF000000);
+    scene();
+    device.EndScene();
+    device.Present();
+    device.ReadBackBuffer(sink);
+  };
+  // The first frames compile the renderer's shader variants: keep them out.
+  drawFrame();
+  drawFrame();
+  for (auto _ : state) drawFrame();
+}
+
 void Frame(benchmark::State& state, int textures) {
   const auto quads = static_cast<int>(state.range(0));
   HeadlessDevice headless = MakeHeadlessDevice(false);
@@ -29,47 +76,17 @@ void Frame(benchmark::State& state, int textures) {
     }
     sprites[t]->UnlockRect();
   }
-  device.SetCullMode(Cull::None);
-  device.SetAlphaBlendEnable(true);
-  device.SetSrcBlend(Blend::SrcAlpha);
-  device.SetDestBlend(Blend::InvSrcAlpha);
-  device.SetMinFilter(Filter::Linear);
-  device.SetMagFilter(Filter::Linear);
-  device.SetAddressU(Address::Clamp);
-  device.SetAddressV(Address::Clamp);
-  device.SetAlphaOp(TextureOp::Modulate);
-
-  Image sink;
-  auto drawFrame = [&] {
-    device.BeginScene();
-    device.Clear(0xFF000000);
+  SpriteStates(device);
+  TimeFrames(state, device, [&] {
     for (int i = 0; i < quads; ++i) {
       const float x = static_cast<float>((i * 37) % 624);
       const float y = static_cast<float>((i * 53) % 464);
-      void* data = nullptr;
-      quad->Lock(0, 4 * sizeof(Vertex), &data);
-      auto* v = static_cast<Vertex*>(data);
       const std::uint32_t colour = 0xC0FFFFFF;
-      v[0] = Vertex{x, y, 0, 1, colour, 0, 0};
-      v[1] = Vertex{x, y + 16, 0, 1, colour, 0, 1};
-      v[2] = Vertex{x + 16, y, 0, 1, colour, 1, 0};
-      v[3] = Vertex{x + 16, y + 16, 0, 1, colour, 1, 1};
-      quad->Unlock();
-      device.SetStreamSource(quad, 0, sizeof(Vertex));
-      device.SetFVF(kVertexFormat);
-      device.SetTexture(sprites[(i / 8) % textures]);
-      device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+      const Vertex strip[4] = {{x, y, 0, 1, colour, 0, 0}, {x, y + 16, 0, 1, colour, 0, 1},
+                               {x + 16, y, 0, 1, colour, 1, 0}, {x + 16, y + 16, 0, 1, colour, 1, 1}};
+      DrawStrip(device, quad, sprites[(i / 8) % textures], strip);
     }
-    device.EndScene();
-    device.Present();
-    // Present only queues the work: reading the frame back waits for it to
-    // be drawn (so the time includes one read-back of 640x480).
-    device.ReadBackBuffer(sink);
-  };
-  // The first frames compile the renderer's shader variants: keep them out.
-  drawFrame();
-  drawFrame();
-  for (auto _ : state) drawFrame();
+  });
   for (Texture* t : sprites) {
     if (t != nullptr) t->Release();
   }
@@ -108,42 +125,17 @@ void BM_ScreenLayers(benchmark::State& state) {
     if (p == 0 && !opaque) texels[256 * 256 - 1] &= 0x00FFFFFFu;
     pictures[p]->UnlockRect();
   }
-  device.SetCullMode(Cull::None);
-  device.SetAlphaBlendEnable(true);
-  device.SetSrcBlend(Blend::SrcAlpha);
-  device.SetDestBlend(Blend::InvSrcAlpha);
-  device.SetMinFilter(Filter::Linear);
-  device.SetMagFilter(Filter::Linear);
-  device.SetAddressU(Address::Clamp);
-  device.SetAddressV(Address::Clamp);
-  device.SetAlphaOp(TextureOp::Modulate);
-
-  Image sink;
-  auto drawFrame = [&] {
-    device.BeginScene();
-    device.Clear(0xFF000000);
+  SpriteStates(device);
+  TimeFrames(state, device, [&] {
     for (int layer = 0; layer < 4; ++layer) {
       const float u = 0.01f * static_cast<float>(layer);
-      void* data = nullptr;
-      quad->Lock(0, 4 * sizeof(Vertex), &data);
-      auto* v = static_cast<Vertex*>(data);
-      v[0] = Vertex{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u, 0};
-      v[1] = Vertex{-0.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u, 0.9f};
-      v[2] = Vertex{639.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0};
-      v[3] = Vertex{639.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0.9f};
-      quad->Unlock();
-      device.SetStreamSource(quad, 0, sizeof(Vertex));
-      device.SetFVF(kVertexFormat);
-      device.SetTexture(pictures[layer == 0 ? 0 : 1]);
-      device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+      const Vertex strip[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u, 0},
+                               {-0.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u, 0.9f},
+                               {639.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0},
+                               {639.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0.9f}};
+      DrawStrip(device, quad, pictures[layer == 0 ? 0 : 1], strip);
     }
-    device.EndScene();
-    device.Present();
-    device.ReadBackBuffer(sink);
-  };
-  drawFrame();
-  drawFrame();
-  for (auto _ : state) drawFrame();
+  });
   for (Texture* p : pictures) p->Release();
   quad->Release();
 }
