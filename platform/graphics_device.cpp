@@ -603,7 +603,7 @@ class GlDevice final : public GraphicsDevice {
     if (!Stream(vertices, available) || primitiveCount == 0) return Result::Failed;
     const std::uint64_t needed = VertexCount(type, primitiveCount);
     if (startVertex > available || needed > available - startVertex) return Result::Failed;
-    PrepareBatch();
+    PrepareBatch(FullAlpha(vertices + startVertex, needed));
     if (type == PrimitiveType::TriangleStrip && primitiveCount == 2) {
       // A quad: only the part of it that can show is filled.
       const Vertex(&quad)[4] = *reinterpret_cast<const Vertex(*)[4]>(vertices + startVertex);
@@ -640,11 +640,13 @@ class GlDevice final : public GraphicsDevice {
     const std::uint64_t needed = VertexCount(type, primitiveCount);
     if (startIndex > indexCount || needed > indexCount - startIndex) return Result::Failed;
     // Every vertex read must lie in the stream; a draw that would read past it is refused whole.
+    bool fullAlpha = true;
     for (std::uint64_t k = 0; k < needed; ++k) {
       const std::int64_t v = baseVertexIndex + static_cast<std::int64_t>(index[startIndex + k]);
       if (v < 0 || v >= static_cast<std::int64_t>(available)) return Result::Failed;
+      fullAlpha = fullAlpha && (vertices[v].colour >> 24) == 0xFF;
     }
-    PrepareBatch();
+    PrepareBatch(fullAlpha);
     AppendTriangles(type, primitiveCount,
                     [&](std::uint32_t k) { return vertices[baseVertexIndex + index[startIndex + k]]; });
     return Result::Ok;
@@ -735,6 +737,13 @@ class GlDevice final : public GraphicsDevice {
     field = value;
   }
 
+  static bool FullAlpha(const Vertex* vertices, std::uint64_t count) {
+    for (std::uint64_t k = 0; k < count; ++k) {
+      if ((vertices[k].colour >> 24) != 0xFF) return false;
+    }
+    return true;
+  }
+
   static std::uint64_t VertexCount(PrimitiveType type, std::uint32_t primitives) {
     return type == PrimitiveType::TriangleStrip ? std::uint64_t{primitives} + 2 : std::uint64_t{primitives} * 3;
   }
@@ -760,13 +769,19 @@ class GlDevice final : public GraphicsDevice {
   // matter; render targets keep theirs and their draws are sent as they
   // are.) A quad drawn again at once in such an additive run is drawn once
   // with its light counted twice: the sum saturates where the passes would.
-  void PrepareBatch() {
+  //
+  // A draw blended over the target with full alpha at every pixel (an opaque
+  // picture such as a far background) replaces what lies under it: it goes
+  // unblended, the same picture for less work a pixel.
+  void PrepareBatch(bool verticesOpaque) {
     GLuint name = 0;
     if (texture_ != nullptr) {
       if (!runs_.empty() && texture_->Dirty()) Flush();  // earlier draws keep the old pixels
       name = texture_->Name();
     }
     RenderStates states = states_;
+    const bool textureOpaque = texture_ == nullptr || (texture_->Visible() != nullptr && texture_->Visible()->opaque);
+    if (ReplacesTarget(states, textureOpaque, verticesOpaque)) states.alphaBlendEnable = false;
     const bool shared = target_ == backBufferSurface_ && states.alphaBlendEnable &&
                         states.srcBlend == Blend::SrcAlpha &&
                         (states.destBlend == Blend::InvSrcAlpha || states.destBlend == Blend::One);

@@ -1,6 +1,7 @@
 // 5,000 textured, blended 16x16 quads per frame at 640x480, each drawn the way
 // the game draws every sprite: lock the shared four-vertex buffer, write the
-// strip, unlock, draw. Run with SDL_VIDEODRIVER=offscreen for llvmpipe.
+// strip, unlock, draw; and whole-screen layers of a picture drawn over each
+// other. Run with SDL_VIDEODRIVER=offscreen for llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include "platform/golden_frame.h"
@@ -8,6 +9,53 @@
 
 namespace plat {
 namespace {
+
+// The game's sprite states: no culling, source alpha over the target,
+// filtered clamped sampling, texture x diffuse.
+void SpriteStates(GraphicsDevice& device) {
+  device.SetCullMode(Cull::None);
+  device.SetAlphaBlendEnable(true);
+  device.SetSrcBlend(Blend::SrcAlpha);
+  device.SetDestBlend(Blend::InvSrcAlpha);
+  device.SetMinFilter(Filter::Linear);
+  device.SetMagFilter(Filter::Linear);
+  device.SetAddressU(Address::Clamp);
+  device.SetAddressV(Address::Clamp);
+  device.SetAlphaOp(TextureOp::Modulate);
+}
+
+// One quad as the game draws it through the shared four-vertex buffer.
+void DrawStrip(GraphicsDevice& device, VertexBuffer* quad, Texture* texture, const Vertex (&strip)[4]) {
+  void* data = nullptr;
+  quad->Lock(0, 4 * sizeof(Vertex), &data);
+  auto* v = static_cast<Vertex*>(data);
+  for (int k = 0; k < 4; ++k) v[k] = strip[k];
+  quad->Unlock();
+  device.SetStreamSource(quad, 0, sizeof(Vertex));
+  device.SetFVF(kVertexFormat);
+  device.SetTexture(texture);
+  device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+}
+
+// Times whole frames of `scene`: cleared, drawn, presented and read back
+// (Present only queues the work: the read-back waits for it to be drawn, so
+// the time includes one read-back of 640x480).
+template <class Scene>
+void TimeFrames(benchmark::State& state, GraphicsDevice& device, Scene scene) {
+  Image sink;
+  auto drawFrame = [&] {
+    device.BeginScene();
+    device.Clear(0xFF000000);
+    scene();
+    device.EndScene();
+    device.Present();
+    device.ReadBackBuffer(sink);
+  };
+  // The first frames compile the renderer's shader variants: keep them out.
+  drawFrame();
+  drawFrame();
+  for (auto _ : state) drawFrame();
+}
 
 void Frame(benchmark::State& state, int textures) {
   const auto quads = static_cast<int>(state.range(0));
@@ -28,47 +76,17 @@ void Frame(benchmark::State& state, int textures) {
     }
     sprites[t]->UnlockRect();
   }
-  device.SetCullMode(Cull::None);
-  device.SetAlphaBlendEnable(true);
-  device.SetSrcBlend(Blend::SrcAlpha);
-  device.SetDestBlend(Blend::InvSrcAlpha);
-  device.SetMinFilter(Filter::Linear);
-  device.SetMagFilter(Filter::Linear);
-  device.SetAddressU(Address::Clamp);
-  device.SetAddressV(Address::Clamp);
-  device.SetAlphaOp(TextureOp::Modulate);
-
-  Image sink;
-  auto drawFrame = [&] {
-    device.BeginScene();
-    device.Clear(0xFF000000);
+  SpriteStates(device);
+  TimeFrames(state, device, [&] {
     for (int i = 0; i < quads; ++i) {
       const float x = static_cast<float>((i * 37) % 624);
       const float y = static_cast<float>((i * 53) % 464);
-      void* data = nullptr;
-      quad->Lock(0, 4 * sizeof(Vertex), &data);
-      auto* v = static_cast<Vertex*>(data);
       const std::uint32_t colour = 0xC0FFFFFF;
-      v[0] = Vertex{x, y, 0, 1, colour, 0, 0};
-      v[1] = Vertex{x, y + 16, 0, 1, colour, 0, 1};
-      v[2] = Vertex{x + 16, y, 0, 1, colour, 1, 0};
-      v[3] = Vertex{x + 16, y + 16, 0, 1, colour, 1, 1};
-      quad->Unlock();
-      device.SetStreamSource(quad, 0, sizeof(Vertex));
-      device.SetFVF(kVertexFormat);
-      device.SetTexture(sprites[(i / 8) % textures]);
-      device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+      const Vertex strip[4] = {{x, y, 0, 1, colour, 0, 0}, {x, y + 16, 0, 1, colour, 0, 1},
+                               {x + 16, y, 0, 1, colour, 1, 0}, {x + 16, y + 16, 0, 1, colour, 1, 1}};
+      DrawStrip(device, quad, sprites[(i / 8) % textures], strip);
     }
-    device.EndScene();
-    device.Present();
-    // Present only queues the work: reading the frame back waits for it to
-    // be drawn (so the time includes one read-back of 640x480).
-    device.ReadBackBuffer(sink);
-  };
-  // The first frames compile the renderer's shader variants: keep them out.
-  drawFrame();
-  drawFrame();
-  for (auto _ : state) drawFrame();
+  });
   for (Texture* t : sprites) {
     if (t != nullptr) t->Release();
   }
@@ -81,6 +99,47 @@ void Frame(benchmark::State& state, int textures) {
 void BM_QuadsOneTexture(benchmark::State& state) { Frame(state, 1); }
 void BM_QuadsFourTextures(benchmark::State& state) { Frame(state, 4); }
 BENCHMARK(BM_QuadsOneTexture)->Arg(5000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Time per frame of a scrolling background's four whole-screen layers of
+// 256x256 pictures, stretched and filtered, drawn over each other with the
+// game's blending (source alpha over the target): the far one and three half
+// see-through ones. Argument 1: the far picture has full alpha everywhere
+// (the device draws it unblended); 0: the same texels but for one it never
+// samples, which lets the target show (drawn blended).
+void BM_ScreenLayers(benchmark::State& state) {
+  const bool opaque = state.range(0) != 0;
+  HeadlessDevice headless = MakeHeadlessDevice(false);
+  if (!headless) {
+    state.SkipWithError("no device");
+    return;
+  }
+  GraphicsDevice& device = *headless.device;
+  VertexBuffer* quad = device.CreateVertexBuffer(4 * sizeof(Vertex));
+  Texture* pictures[2] = {device.CreateTexture(256, 256, Usage::Managed),
+                          device.CreateTexture(256, 256, Usage::Managed)};
+  for (int p = 0; p < 2; ++p) {
+    LockedRect rect;
+    pictures[p]->LockRect(rect);
+    auto* texels = static_cast<std::uint32_t*>(rect.bits);
+    const std::uint32_t alpha = p == 0 ? 0xFF000000u : 0x80000000u;
+    for (int i = 0; i < 256 * 256; ++i) texels[i] = alpha | (static_cast<std::uint32_t>(i) * 2654435761u >> 8);
+    if (p == 0 && !opaque) texels[256 * 256 - 1] &= 0x00FFFFFFu;
+    pictures[p]->UnlockRect();
+  }
+  SpriteStates(device);
+  TimeFrames(state, device, [&] {
+    for (int layer = 0; layer < 4; ++layer) {
+      const float u = 0.01f * static_cast<float>(layer);
+      const Vertex strip[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u, 0},
+                               {-0.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u, 0.9f},
+                               {639.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0},
+                               {639.5f, 479.5f, 0, 1, 0xFFFFFFFFu, u + 0.9f, 0.9f}};
+      DrawStrip(device, quad, pictures[layer == 0 ? 0 : 1], strip);
+    }
+  });
+  for (Texture* p : pictures) p->Release();
+  quad->Release();
+}
+BENCHMARK(BM_ScreenLayers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuadsFourTextures)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -125,6 +125,17 @@ class GraphicsDeviceTest : public ::testing::Test {
   VertexBuffer* quad_ = nullptr;
 };
 
+// The pixels of two screen-sized pictures that differ in the `kept` bits.
+int DifferingPixels(const Image& a, const Image& b, std::uint32_t kept) {
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if ((a.ArgbAt(x, y) & kept) != (b.ArgbAt(x, y) & kept)) ++differing;
+    }
+  }
+  return differing;
+}
+
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance = 1) {
   for (int shift = 0; shift < 32; shift += 8) {
     const int a = static_cast<int>((actual >> shift) & 0xFF);
@@ -878,13 +889,7 @@ TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart)
       ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[onTarget]));
     }
     device_->SetRenderTarget(backBuffer);
-    int differing = 0;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        if ((pictures[0].ArgbAt(x, y) & 0xFFFFFFu) != (pictures[1].ArgbAt(x, y) & 0xFFFFFFu)) ++differing;
-      }
-    }
-    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_EQ(DifferingPixels(pictures[0], pictures[1], 0xFFFFFFu), 0) << c.what;
     // Repeated additive glows were drawn once each on the back buffer.
     if (c.most > 1 && c.additiveEvery != 0) {
       EXPECT_LT(drawn[0].size(), drawn[1].size()) << c.what;
@@ -896,6 +901,65 @@ TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart)
   backBuffer->Release();
   target->Release();
   disc->Release();
+}
+
+// A picture with full alpha everywhere, drawn blended over the target with
+// opaque vertex colours, replaces what lies under it and is sent unblended:
+// the picture is the same to the bit as that of the same texels in a texture
+// with one see-through texel it never samples (drawn blended), on the back
+// buffer and on a render target, among blended and additive draws.
+TEST_F(GraphicsDeviceTest, OpaquePicturesDrawnOverShowWhatTheyShowBlended) {
+  const auto texel = [](int x, int y) {
+    return 0xFF000000u | static_cast<std::uint32_t>(7 * x + 3 * y) << 16 | static_cast<std::uint32_t>(200 - 5 * y) << 8 |
+           static_cast<std::uint32_t>(11 * x % 256);
+  };
+  Texture* opaque = MakeTexture(64, 64, texel);
+  Texture* holed = MakeTexture(64, 64, [&](int x, int y) { return x == 63 && y == 63 ? 0x7F000000u : texel(x, y); });
+  Texture* glow = MakeTexture(16, 16, [](int x, int y) {
+    const int dx = 2 * x - 15, dy = 2 * y - 15;
+    const int d2 = dx * dx + dy * dy;
+    return static_cast<std::uint32_t>(d2 >= 225 ? 0 : 255 - d2 * 255 / 225) << 24 | 0x80C040u;
+  });
+  Texture* target = device_->CreateTexture(640, 480, Usage::RenderTarget);
+  Surface* surface = target->GetSurfaceLevel();
+  Surface* backBuffer = device_->GetBackBuffer();
+  for (int onTarget = 0; onTarget < 2; ++onTarget) {
+    Image pictures[2];
+    for (int k = 0; k < 2; ++k) {
+      GameStates();
+      device_->BeginScene();
+      device_->SetRenderTarget(onTarget != 0 ? surface : backBuffer);
+      device_->Clear(0x80203040);
+      for (int g = 0; g < 12; ++g) {
+        device_->SetDestBlend(g % 3 == 0 ? Blend::One : Blend::InvSrcAlpha);
+        const float x = 10.0f + 37.0f * static_cast<float>(g);
+        DrawQuad(x, 30.0f, x + 90.0f, 120.0f, 0xC0FFFFFFu, glow);
+      }
+      device_->SetDestBlend(Blend::InvSrcAlpha);
+      Texture* picture = k == 0 ? opaque : holed;
+      // Scaled by uneven steps, filtered, its colour modulated; the last
+      // texels are never reached.
+      DrawQuad(13.3f, 21.7f, 300.6f, 250.2f, 0xFFB0D0F0u, picture, 0.0f, 0.0f, 0.45f, 0.45f);
+      DrawQuad(280.0f, 60.0f, 420.0f, 140.0f, 0xFF305070u, nullptr);
+      DrawQuad(330.0f, 100.0f, 630.0f, 470.0f, 0xFFFFFFFFu, picture, 0.1f, 0.05f, 0.8f, 0.9f);
+      DrawQuad(40.0f, 260.0f, 200.0f, 460.0f, 0x80FFFFFFu, picture, 0.0f, 0.0f, 0.9f, 0.9f);  // faded: blended
+      device_->SetDestBlend(Blend::One);
+      DrawQuad(200.0f, 90.0f, 400.0f, 290.0f, 0xFFFFFFFFu, glow);
+      device_->SetDestBlend(Blend::InvSrcAlpha);
+      DrawQuad(150.0f, 300.0f, 250.0f, 400.0f, 0xA0FFFFFFu, glow);
+      device_->EndScene();
+      ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[k]));
+    }
+    device_->SetRenderTarget(backBuffer);
+    const std::uint32_t kept = onTarget != 0 ? 0xFFFFFFFFu : 0xFFFFFFu;  // the back buffer keeps no alpha
+    EXPECT_EQ(DifferingPixels(pictures[0], pictures[1], kept), 0) << (onTarget != 0 ? "render target" : "back buffer");
+  }
+  surface->Release();
+  backBuffer->Release();
+  target->Release();
+  glow->Release();
+  holed->Release();
+  opaque->Release();
 }
 
 TEST(FitPictureTest, KeepsTheFourToThreeShape) {

@@ -159,6 +159,7 @@ VisibleTexels FindVisibleTexels(const std::uint32_t* argb, int width, int height
     const std::uint32_t* row = argb + static_cast<std::ptrdiff_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       const bool alpha = (row[x] >> 24) != 0;
+      if ((row[x] >> 24) != 0xFF) v.opaque = false;
       const bool colour = (row[x] & 0xFFFFFFu) != 0;
       if (alpha) {
         Grow(v.alpha, x, y);
@@ -200,6 +201,17 @@ const TexelBox* BoxThatShows(const VisibleTexels& texels, const RenderStates& s)
   if (alphaGates) return &texels.alpha;
   if (colourGates) return &texels.colour;
   return nullptr;
+}
+
+bool ReplacesTarget(const RenderStates& s, bool textureOpaque, bool verticesOpaque) {
+  if (!s.alphaBlendEnable || s.srcBlend != Blend::SrcAlpha || s.destBlend != Blend::InvSrcAlpha) return false;
+  const auto full = [&](TextureArg arg) { return arg == TextureArg::Texture ? textureOpaque : verticesOpaque; };
+  switch (s.alphaOp) {
+    case TextureOp::SelectArg1: return full(s.alphaArg1);
+    case TextureOp::SelectArg2: return full(s.alphaArg2);
+    case TextureOp::Modulate: return full(s.alphaArg1) && full(s.alphaArg2);
+  }
+  return false;
 }
 
 const TexelOutline* OutlineThatShows(const VisibleTexels& texels, const RenderStates& s) {

@@ -39,6 +39,7 @@ struct VisibleTexels {
   TexelOutline alphaOutline;
   TexelOutline colourOutline;
   TexelOutline lightOutline;
+  bool opaque = true;  // every texel has full alpha
 };
 VisibleTexels FindVisibleTexels(const std::uint32_t* argb, int width, int height);
 
@@ -47,6 +48,13 @@ VisibleTexels FindVisibleTexels(const std::uint32_t* argb, int width, int height
 const TexelBox* BoxThatShows(const VisibleTexels& texels, const RenderStates& states);
 // The outline of the same texels; nullptr when there is none to use.
 const TexelOutline* OutlineThatShows(const VisibleTexels& texels, const RenderStates& states);
+
+// Whether a draw blended over the target (source alpha, 1 - source alpha)
+// has full alpha at every pixel under these states, so that it replaces the
+// target and the same picture comes without blending: `textureOpaque` when
+// every texel of its texture has full alpha (or it has none: it samples as
+// white), `verticesOpaque` when every vertex colour has.
+bool ReplacesTarget(const RenderStates& states, bool textureOpaque, bool verticesOpaque);
 
 enum class QuadTrim { Whole, Trimmed, Nothing };
 

@@ -56,6 +56,37 @@ TEST(QuadTrimTest, VisibleTexelsAndTheBoxTheStatesRead) {
   for (const Case& c : cases) EXPECT_EQ(BoxThatShows(v, c.states), c.box) << c.what;
 }
 
+TEST(QuadTrimTest, OpaqueDrawsBlendedOverTheTargetReplaceIt) {
+  std::vector<std::uint32_t> p(16, 0xFF102030u);
+  EXPECT_TRUE(FindVisibleTexels(p.data(), 4, 4).opaque);
+  p[15] = 0xFE102030u;
+  EXPECT_FALSE(FindVisibleTexels(p.data(), 4, 4).opaque);
+
+  const auto with = [](auto change) {
+    RenderStates s = Blended(Blend::InvSrcAlpha);
+    change(s);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    RenderStates states;
+    bool textureOpaque, verticesOpaque, replaces;
+  } cases[] = {
+      {"texture x vertex, both full", Blended(Blend::InvSrcAlpha), true, true, true},
+      {"texture x vertex, a faded vertex", Blended(Blend::InvSrcAlpha), true, false, false},
+      {"texture x vertex, a see-through texel", Blended(Blend::InvSrcAlpha), false, true, false},
+      {"texture alone", with([](RenderStates& s) { s.alphaOp = TextureOp::SelectArg1; }), true, false, true},
+      {"vertex alone", with([](RenderStates& s) { s.alphaOp = TextureOp::SelectArg2; }), false, true, true},
+      {"vertex alone, faded", with([](RenderStates& s) { s.alphaOp = TextureOp::SelectArg2; }), true, false, false},
+      {"additive", Blended(Blend::One), true, true, false},
+      {"not blended", with([](RenderStates& s) { s.alphaBlendEnable = false; }), true, true, false},
+      {"source one", with([](RenderStates& s) { s.srcBlend = Blend::One; }), true, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReplacesTarget(c.states, c.textureOpaque, c.verticesOpaque), c.replaces) << c.what;
+  }
+}
+
 TEST(QuadTrimTest, QuadsAreCutToTheirVisibleTexelsWithAMargin) {
   // A 64 x 64 quad of a 16 x 16 texture: four pixels a texel.
   const Vertex quad[4] = {{0, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
