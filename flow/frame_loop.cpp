@@ -39,8 +39,8 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
 
     lastTime = plat::TimeMs();
     lastElapsed = lastTime - g_SecondStart;
-    // A late tick while a transition turns, holds or fades is not drawn, so
-    // the wipe catches up with the clock.
+    // A late tick while a transition holds or fades is not drawn, so the
+    // frames catch up with the clock; the wipe steps on in the update.
     skipped = g_GameState == GameState::Transition && g_Transition.phase != 0 && lastElapsed >= g_FrameDueMs;
     const bool visible = !window || !window->IsMinimizedOrHidden();
     if (!skipped && visible && steps.render) steps.render(resources, context);

@@ -625,6 +625,7 @@ void UpdateFrame() {
   }
   // The replay prompt steps after the frame's update, as its draw shows it.
   StepShownReplayPrompt();
+  StepShownTransition();
 }
 
 // The registration page's 終了: as quitting, without writing the system file.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "flow/game_state_machine.h"
+#include "flow/transition.h"
 #include "flow/whole_run_test_fixture.h"
 #include "frontend/character_select.h"
 #include "frontend/opening_logo.h"
@@ -77,6 +78,13 @@ TEST_F(ScreensUndrawnTest, EachScreenLeavesAtTheSameFrameDrawnOrNot) {
          ChangeState(GameState::StageResult, 0, 1);
        },
        [] { return g_GameState != GameState::StageResult; }},
+      {"a wipe to the heroine select",
+       [] {
+         ChangeState(GameState::TitleMenu, 0, 1);
+         SetTransition(g_Transition, 13, 17, 0, 1, 0);
+         BeginTransition(&g_Transition);
+       },
+       [] { return g_GameState == GameState::CharacterSelect; }},
       {"a scene's page behind its flash",
        [] {
          ChangeState(GameState::PreStageNovel, 0, 1);

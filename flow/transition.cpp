@@ -340,39 +340,32 @@ void DrawStateToTarget(Transition* t) {
 
 void DrawTransition(Transition* t) {
   plat::GraphicsDevice* device = g_TransitionResources.device;
-  const bool draw = device != nullptr && g_TransitionResources.quad != nullptr;
+  if (device == nullptr || g_TransitionResources.quad == nullptr) return;
   // Like every screen, the first draw after a state change sets the 2D states.
-  if (draw) ApplyDefaultRenderStatesIfDue(device);
+  ApplyDefaultRenderStatesIfDue(device);
   switch (t->phase) {
-    case kPhasePageTurn: {
-      if (draw) {
-        TextureOnly(device);
-        DrawLoadingBackground(device, 0xFFFFFFFFu);
-      }
-      const TransitionFrame out = StepTransition(*t);
-      if (draw) {
-        DrawPage(device, *t);
-        Modulated(device);
-        DrawPageBack(device, *t);
-      }
-      if (out.playPageSound) PlayPageSound();
+    case kPhasePageTurn:
+      TextureOnly(device);
+      DrawLoadingBackground(device, 0xFFFFFFFFu);
+      DrawPage(device, *t);
+      Modulated(device);
+      DrawPageBack(device, *t);
       break;
-    }
     case kPhaseLoadingHold:
     case kPhaseHoldQuality3:
-      if (draw) {
-        DrawLoadingBackground(device, 0xFFFFFFFFu);
-        DrawCaption(device, *t);
-      }
-      StepTransition(*t);
+      DrawLoadingBackground(device, 0xFFFFFFFFu);
+      DrawCaption(device, *t);
       break;
     case kPhaseFade:
-    default: {
-      StepTransition(*t);
-      if (draw) DrawLoadingBackground(device, PackArgb(t->colour[0], t->colour[1], t->colour[2], t->colour[3]));
+    default:
+      DrawLoadingBackground(device, PackArgb(t->colour[0], t->colour[1], t->colour[2], t->colour[3]));
       break;
-    }
   }
+}
+
+void StepShownTransition() {
+  if (g_GameState != GameState::Transition) return;
+  if (StepTransition(g_Transition).playPageSound) PlayPageSound();
 }
 
 void BeginTransition(Transition* t) {

@@ -70,7 +70,7 @@ struct TransitionFrame {
   bool playPageSound = false;  // first page-turn frame
   bool finished = false;       // ChangeState to the target was made
 };
-// The logic of one DrawTransition call: page motion, hold blink, fade and
+// The logic of one transition frame: page motion, hold blink, fade and
 // the phase changes; ends with ChangeState to the target.
 TransitionFrame StepTransition(Transition& t);
 
@@ -100,8 +100,13 @@ void ReleaseLoadingBackgrounds();
 void InitLoadingScreen();
 // Draws the from-state's screen into the capture target.
 void DrawStateToTarget(Transition* t);
-// One frame of the transition (draw dispatch, GameState::Transition).
+// The transition as it stands (draw dispatch, GameState::Transition): the
+// page over the loading screen, the loading screen's caption, or the fade.
 void DrawTransition(Transition* t);
+// The transition's step for the frame, after the frame's update, as its
+// draw shows it (with the first page-turn frame's sound): a wipe ends into
+// its target whether or not its frames are drawn.
+void StepShownTransition();
 
 // The three loading captions, built with the program and again after a
 // device reset; their textures go before a reset.

@@ -172,8 +172,10 @@ class TransitionDrawTest : public ::testing::Test {
     FreeTrigTables();
     ResetGlobalsToInitialValues();
   }
-  // One frame as the draw dispatch gives it.
+  // One frame: the transition's step (at the end of the frame's update),
+  // then its draw as the draw dispatch gives it.
   void Frame() {
+    StepShownTransition();
     plat::GraphicsDevice* device = context_.Get();
     device->BeginScene();
     device->Clear(0xFF000000u);

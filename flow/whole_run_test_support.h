@@ -371,14 +371,13 @@ inline bool GameGoesOn() {
 
 // The screens' part of a frame with no device: off the field, the state's
 // draw routines run as the frame's drawing runs them, so that what still
-// steps in a draw (the wipes, the ending) moves as in a drawn game, and
-// nothing is drawn. The other screens and the field step in the update.
+// steps in a draw (the ending) moves as in a drawn game, and nothing is
+// drawn. The other screens, the wipes and the field step in the update.
 inline void DrawScreensWithoutDevice() {
   if (InPlay()) return;
   static DeviceContext context;
   static RenderResources resources;
   if (g_QualityLevel < 3) {
-    if (g_GameState == GameState::Transition) DrawTransition(&g_Transition);
     for (StateDraw draw : DrawTableFor(CurrentState()).main) {
       if (draw) draw(context, resources);
     }
