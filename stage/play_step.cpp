@@ -18,6 +18,7 @@
 #include "stage/enemy_spawner.h"
 #include "stage/stage_timeline.h"
 #include "stage/world_update.h"
+#include "world/items.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 
@@ -86,6 +87,7 @@ void RunPlayStep() {
     StepSixthBossPoses();
     StepLanceEmergences();
     StepFifthBossCloaks();
+    StepPointItemLooks();
   } else if (g_Paused == 0 && g_PlayerAlive == 0) {
     // Out of the field the world stands, but her fall goes on: the
     // continue menu waits for her at y 800.

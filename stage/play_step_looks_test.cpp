@@ -3,8 +3,9 @@
 // second boss's fist pose (it leans the body's hit centre), the third
 // boss's summoning pose (its form start reads the pose), the last
 // boss's charge-start pose and form 2's window (the cross-range attack
-// reads it), and the lance's emergence (the heroine is hurt by the part
-// out). A pause holds them.
+// reads it), the lance's emergence (the heroine is hurt by the part
+// out) and a point item's growth at a new Beat level (she picks it up by
+// its box). A pause holds them.
 #include <gtest/gtest.h>
 
 #include "boss/boss.h"
@@ -14,10 +15,12 @@
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
+#include "core/renderer.h"
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "enemy/lance.h"
 #include "stage/play_step.h"
+#include "world/items.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 #include "world/task_pools.h"
@@ -173,6 +176,28 @@ TEST_F(PlayStepLooksTest, ALanceComesOutOfItsCircleWithThePlayStepAlone) {
   EXPECT_GE(out, 96 + 60);
   EXPECT_LE(out, 96 + 66);
   EXPECT_EQ(l->portalState, Lance::kClosing);
+}
+
+// A point item at Beat level 2 grows from 10 to 20 a side by the play step
+// alone, its box with it; drawing it moves nothing.
+TEST_F(PlayStepLooksTest, APointItemGrowsAtANewBeatLevelWithThePlayStepAlone) {
+  g_BeatLevel = 0;
+  ASSERT_TRUE(MakeItemPoint(600.0f, 30.0f, 100, 0));
+  auto* item = static_cast<ItemPoint*>(g_ItemPointList->First());
+  item->settled = 1;
+  g_BeatLevel = 2;
+  DeviceContext context;
+  RenderResources resources;
+  for (int f = 0; f < 5; ++f) item->Draw(context, resources);
+  EXPECT_EQ(item->halfWidth, 10.0f);
+  EXPECT_EQ(item->crossFade, 0);
+  RunPlayStep();
+  EXPECT_EQ(item->crossFade, 1);
+  EXPECT_FLOAT_EQ(item->halfWidth, 10.1f);
+  EXPECT_NEAR(item->quad.corner[1].x - item->quad.corner[0].x, 20.2f, 1e-3f);
+  PauseHolds([item] { return item->halfWidth; });
+  for (int f = 0; f < 150; ++f) RunPlayStep();
+  EXPECT_EQ(item->halfWidth, 20.0f);
 }
 
 }  // namespace

@@ -91,14 +91,9 @@ int Item::Update() {
 ItemPoint::ItemPoint(float px, float py, float size, std::uint32_t points, int homingFlag)
     : Item(px, py, g_ItemPointList, static_cast<float>(points), size, size, homingFlag, 0), level(g_BeatLevel) {}
 
-void ItemPoint::Draw(DeviceContext& device, RenderResources& resources) {
-  plat::GraphicsDevice* d = device.Get();
-  auto picture = [](int l) { return l >= 0 && l < 4 ? g_PointTextures[l] : nullptr; };
+void ItemPoint::StepLook() {
+  if (g_QualityLevel == 2) return;
   const int current = g_BeatLevel;
-  if (g_QualityLevel == 2) {
-    DrawQuad(d, resources.sharedQuad, picture(current), quad, 0xFFFFFFFFu, 1);
-    return;
-  }
   if (current != level) {
     oldColour[0] = oldColour[1] = oldColour[2] = oldColour[3] = 1.0f;
     oldLevel = level;
@@ -108,10 +103,7 @@ void ItemPoint::Draw(DeviceContext& device, RenderResources& resources) {
     newLevel = current;
     level = current;
   }
-  if (crossFade != 1) {
-    DrawQuad(d, resources.sharedQuad, picture(current), quad, 0xFFFFFFFFu, 1);
-    return;
-  }
+  if (crossFade != 1) return;
   if (newLevel >= 2) {
     if (halfWidth < 20.0f) halfWidth = std::min(halfWidth + 0.1f, 20.0f);
   } else if (halfWidth > 10.0f) {
@@ -120,9 +112,22 @@ void ItemPoint::Draw(DeviceContext& device, RenderResources& resources) {
   halfHeight = halfWidth;
   PlaceBox();
   if (oldColour[3] > 0.0f) oldColour[3] = std::max(oldColour[3] - 0.01f, 0.0f);
+  if (newColour[3] < 1.0f) newColour[3] = std::min(newColour[3] + 0.01f, 1.0f);
+}
+
+void StepPointItemLooks() {
+  if (g_ItemPointList != nullptr) g_ItemPointList->CallAll(&ItemPoint::StepLook);
+}
+
+void ItemPoint::Draw(DeviceContext& device, RenderResources& resources) {
+  plat::GraphicsDevice* d = device.Get();
+  auto picture = [](int l) { return l >= 0 && l < 4 ? g_PointTextures[l] : nullptr; };
+  if (g_QualityLevel == 2 || crossFade != 1) {
+    DrawQuad(d, resources.sharedQuad, picture(g_BeatLevel), quad, 0xFFFFFFFFu, 1);
+    return;
+  }
   DrawQuad(d, resources.sharedQuad, picture(oldLevel), quad,
            PackArgb(oldColour[0], oldColour[1], oldColour[2], oldColour[3]), 1);
-  if (newColour[3] < 1.0f) newColour[3] = std::min(newColour[3] + 0.01f, 1.0f);
   DrawQuad(d, resources.sharedQuad, picture(newLevel), quad,
            PackArgb(newColour[0], newColour[1], newColour[2], newColour[3]), 1);
 }

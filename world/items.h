@@ -45,6 +45,10 @@ class ItemPoint : public Item {
  public:
   TASK_POOL_HELPERS(g_ItemPointList)
   ItemPoint(float px, float py, float size, std::uint32_t points, int homingFlag);
+  // The cross-fade to a new Beat level's picture, with the box growing to
+  // the picture's size (the box the heroine picks it up by), stepped with
+  // the world for the frame's draw to show.
+  void StepLook();
   void Draw(DeviceContext& device, RenderResources& resources) override;
 
   float oldColour[4] = {};
@@ -54,6 +58,9 @@ class ItemPoint : public Item {
   std::int32_t newLevel = 0;
   std::int32_t level = 0;      // the Beat level shown
 };
+
+// Every point item's StepLook, after the world's update.
+void StepPointItemLooks();
 
 class ItemArcana : public Item {
  public:

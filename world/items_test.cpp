@@ -188,16 +188,16 @@ TEST_F(ItemsTest, APointItemGrowsAndCrossFadesWhenTheBeatLevelRises) {
   EXPECT_EQ(point->halfWidth, 10.0f);
   EXPECT_EQ(point->level, 1);
   g_BeatLevel = 2;
-  Draw(point);
+  point->StepLook();
   EXPECT_EQ(point->crossFade, 1);
   EXPECT_EQ(point->oldLevel, 1);
   EXPECT_EQ(point->newLevel, 2);
-  for (int i = 1; i < 100; ++i) Draw(point);
+  for (int i = 1; i < 100; ++i) point->StepLook();
   EXPECT_NEAR(point->halfWidth, 20.0f, 1e-3f);
   EXPECT_EQ(point->halfHeight, point->halfWidth);
   EXPECT_NEAR(point->oldColour[3], 0.0f, 1e-3f);
   EXPECT_NEAR(point->newColour[3], 1.0f, 1e-3f);
-  Draw(point);
+  point->StepLook();
   EXPECT_EQ(point->halfWidth, 20.0f);
   EXPECT_EQ(point->quad.corner[1].x, point->x + 20.0f);
   // Above level 1 new point items are made large.
@@ -210,7 +210,7 @@ TEST_F(ItemsTest, AtQualityTwoAPointItemNeverChangesSize) {
   MakeItemPoint(100, 100, 10, 0);
   auto* point = static_cast<ItemPoint*>(First(g_ItemPointList));
   g_BeatLevel = 3;
-  for (int i = 0; i < 50; ++i) Draw(point);
+  for (int i = 0; i < 50; ++i) point->StepLook();
   EXPECT_EQ(point->halfWidth, 10.0f);
   EXPECT_EQ(point->crossFade, 0);
 }
