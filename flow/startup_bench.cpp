@@ -346,6 +346,24 @@ void BM_TitleMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleMainThread)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The way into stage 1, as the stage title takes it: every picture and
+// sound of the front end let go, then the stage title's pictures and
+// stage 1's set loaded (as its loader thread does) and the stage started.
+void LeaveFrontEnd() {
+  ReleaseAllTextures();
+  ReleaseSoundBlobs();
+}
+
+void StartStage1() {
+  LoadStageTitleTextures();
+  g_Stage = 1;
+  SelectedHeroine() = 1;
+  SelectedArsMagnaVariant() = 1;
+  LoadStgTextures();
+  StartStage();
+  ChangeState(GameState::StagePlay, 0, 1);
+}
+
 double g_ScreenFps[4] = {};
 int g_ListedReplays = 0;
 
@@ -370,15 +388,8 @@ int VisitScreens(DeviceContext& context, RenderResources& resources) {
   ChangeState(GameState::ReplaySelect, 0, 1);
   TickRate(context, resources, 60);
   g_ScreenFps[2] = TickRate(context, resources, kFrames);
-  ReleaseAllTextures();
-  ReleaseSoundBlobs();
-  LoadStageTitleTextures();
-  g_Stage = 1;
-  SelectedHeroine() = 1;
-  SelectedArsMagnaVariant() = 1;
-  LoadStgTextures();
-  StartStage();
-  ChangeState(GameState::StagePlay, 0, 1);
+  LeaveFrontEnd();
+  StartStage1();
   TickRate(context, resources, 60);
   g_ScreenFps[3] = TickRate(context, resources, kFrames);
   ResetStageTasks();
@@ -425,16 +436,9 @@ double g_Stage1Mb = 0;
 int TitleThenStage1(DeviceContext& context, RenderResources& resources) {
   TickToTitle(context, resources);
   g_TitleMb = PeakMb();
-  ReleaseAllTextures();
-  ReleaseSoundBlobs();
+  LeaveFrontEnd();
   ResetPeak();
-  LoadStageTitleTextures();
-  g_Stage = 1;
-  SelectedHeroine() = 1;
-  SelectedArsMagnaVariant() = 1;
-  LoadStgTextures();
-  StartStage();
-  ChangeState(GameState::StagePlay, 0, 1);
+  StartStage1();
   for (int i = 0; i < 120; ++i) FrameTick(nullptr, &context, &resources);
   g_Stage1Mb = PeakMb();
   ResetStageTasks();
