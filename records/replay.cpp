@@ -131,10 +131,15 @@ void RecordReplayFrame(Replay& replay) {
   replay.frames.push_back(PackReplayFrame(*g_ActionFlags, *g_DirectionFlags));
 }
 
-void PlaybackReplayFrame(Replay& replay) {
-  if (replay.frames.empty()) return;
+bool PlaybackReplayFrame(Replay& replay) {
+  if (replay.frames.empty()) {
+    // The recording is over: no key of the player's plays on in its place.
+    UnpackReplayFrame(ReplayFrame{}, *g_ActionFlags, *g_DirectionFlags);
+    return false;
+  }
   UnpackReplayFrame(replay.frames.front(), *g_ActionFlags, *g_DirectionFlags);
   replay.frames.pop_front();
+  return true;
 }
 
 void RestartReplayRecorder(std::uint32_t seed) {

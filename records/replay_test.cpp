@@ -117,20 +117,22 @@ TEST_F(ReplayTest, PlaybackSetsTheRecordedCommandsAndKeepsThePause) {
   g_ActionFlags->flags[6] = 1;  // paused by the player watching
   g_ActionFlags->flags[1] = 1;
   g_DirectionFlags->right = 1;
-  PlaybackReplayFrame(g_Replay);
+  EXPECT_TRUE(PlaybackReplayFrame(g_Replay));
   EXPECT_EQ(std::vector<int>(g_ActionFlags->flags, g_ActionFlags->flags + 8),
             (std::vector<int>{1, 0, 0, 0, 0, 0, 1, 1}));
   EXPECT_EQ(g_DirectionFlags->up, 1);
   EXPECT_EQ(g_DirectionFlags->right, 0);
-  PlaybackReplayFrame(g_Replay);
+  EXPECT_TRUE(PlaybackReplayFrame(g_Replay));
   EXPECT_EQ(g_ActionFlags->flags[2], 1);
   EXPECT_EQ(g_DirectionFlags->left, 1);
-  // With nothing left the live commands stay.
-  ClearCommandRecords();
-  g_ActionFlags->flags[4] = 1;
-  PlaybackReplayFrame(g_Replay);
-  EXPECT_EQ(g_ActionFlags->flags[4], 1);
-  EXPECT_EQ(g_ActionFlags->flags[2], 0);
+  // With nothing left no live command plays on but the pause, and the
+  // playback is over.
+  for (int k = 0; k < 8; ++k) g_ActionFlags->flags[k] = 1;
+  g_DirectionFlags->down = g_DirectionFlags->up = g_DirectionFlags->right = g_DirectionFlags->left = 1;
+  EXPECT_FALSE(PlaybackReplayFrame(g_Replay));
+  EXPECT_EQ(std::vector<int>(g_ActionFlags->flags, g_ActionFlags->flags + 8),
+            (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(g_DirectionFlags->down + g_DirectionFlags->up + g_DirectionFlags->right + g_DirectionFlags->left, 0);
 }
 
 // A game of 3,600 frames saved and read back: 48 + 7,200 bytes under
