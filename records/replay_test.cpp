@@ -243,6 +243,41 @@ TEST_F(ReplayTest, ASaveReplacesAFileOfTheSameNameInsteadOfWritingIntoIt) {
   EXPECT_EQ(OnlyFile(), path) << "no temporary file left";
 }
 
+// A save killed before its rename left its temporary file; the next save
+// clears such leftovers, and only those: not a replay, another name, a
+// folder, or a link of that name (nor what it points at).
+TEST_F(ReplayTest, ASaveClearsTheLeftoversOfKilledSaves) {
+  fs::create_directories(kReplayFolder);
+  fs::create_directories("elsewhere");
+  const std::string folder = std::string(kReplayFolder) + "/";
+  auto put = [&folder](const std::string& name) { plat::test::WriteFileBytes(folder + name, {1, 2, 3}); };
+  put("ABC20240101120000.rpy.tmp");
+  put("ZZZ19991231235959.rpy.tmp");
+  const std::vector<std::string> kept = {"ABC20240101120000.rpy", "abc20240101120000.rpy.tmp",
+                                         "AB20240101120000.rpy.tmp", "ABC2024010112000.rpy.tmp",
+                                         "ABC20240101120000.rpy.tmp.tmp", "notes.rpy.tmp",
+                                         "ABC2024010112000X.rpy.tmp", "system.bin.tmp"};
+  for (const std::string& name : kept) put(name);
+  fs::create_directories(folder + "DIR20240101120000.rpy.tmp");
+  plat::test::WriteFileBytes("elsewhere/own.bin", {9});
+  fs::create_symlink(fs::absolute("elsewhere/own.bin"), folder + "LNK20240101120000.rpy.tmp");
+  fs::create_symlink(fs::absolute("elsewhere/gone.bin"), folder + "DNG20240101120000.rpy.tmp");
+
+  Game(1, 1, 1, 1, 0);
+  Record({0});
+  std::memcpy(g_Replay.header.name, "NEW", 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+
+  EXPECT_FALSE(fs::exists(folder + "ABC20240101120000.rpy.tmp"));
+  EXPECT_FALSE(fs::exists(folder + "ZZZ19991231235959.rpy.tmp"));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::is_regular_file(folder + name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder + "DIR20240101120000.rpy.tmp"));
+  EXPECT_TRUE(fs::is_symlink(folder + "LNK20240101120000.rpy.tmp"));
+  EXPECT_TRUE(fs::is_symlink(folder + "DNG20240101120000.rpy.tmp"));
+  EXPECT_EQ(plat::test::ReadFileBytes("elsewhere/own.bin"), (Bytes{9}));
+  EXPECT_TRUE(fs::is_regular_file(g_Replay.path));
+}
+
 // Every header field read from a file is checked before it is used: a file
 // with one out of range is refused when chosen and not listed at all; so
 // is a file too short to hold the header and seed.
