@@ -67,7 +67,6 @@ void QuitReplayFromField() {
   LoadFrontEndAssets();
 }
 
-
 void PauseRetry() {
   g_RunContinues = 0;
   ClearSceneryChange();
