@@ -102,6 +102,7 @@ DirectionFlags* g_DirectionFlags = &g_DirectionStorage;
 int32_t g_PrevActionFlags[8] = {};
 int32_t g_InputRepeatDelay = 0;
 int32_t g_InputSeen = 0;
+int32_t g_KeysRead = 1;
 
 void ClearActionFlags() { std::memset(g_ActionFlags, 0, sizeof(ActionFlags)); }
 void ClearDirectionFlags() { std::memset(g_DirectionFlags, 0, sizeof(DirectionFlags)); }
@@ -196,9 +197,12 @@ void MapMenuKeys() {
 void UpdateCommandInput() {
   PollInput();
   g_InputSeen = 0;
+  // Only the play mapper reads every frame.
+  g_KeysRead = g_InputRepeatDelay == 0 ? 1 : 0;
   const int state = State();
   if (state == 3 || state == 5 || state == 6) {
     if (g_Paused == 0 && g_PlayerAlive == 1) {
+      g_KeysRead = 1;
       MapPlayKeys();
     } else {
       MapPlayKeysAlt();

@@ -38,6 +38,9 @@ extern int32_t g_ControlType;
 extern int32_t g_InputRepeatDelay;
 // Set when a mapper accepted any input this frame.
 extern int32_t g_InputSeen;
+// Set when this frame's mapper read the keys and buttons; a menu's repeat
+// delay holds them back for some frames.
+extern int32_t g_KeysRead;
 
 // Zeroes both records.
 void ClearCommandRecords();

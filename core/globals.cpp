@@ -59,6 +59,7 @@ int g_QuitRequested = 0;
 int g_Paused = 0;
 int g_PauseFade = 0;
 int g_PauseDecideLatch = 0;
+int g_FallenDecideLatch = 0;
 
 int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
@@ -107,6 +108,7 @@ void ResetGlobalsToInitialValues() {
   g_Paused = 0;
   g_PauseFade = 0;
   g_PauseDecideLatch = 0;
+  g_FallenDecideLatch = 0;
   g_UpdateEnabled = 1;
   g_SecondStart = 0;
   g_FrameInSecond = 0;

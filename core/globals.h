@@ -48,6 +48,9 @@ extern int g_QuitRequested;       // set by the close box and Esc
 extern int g_Paused;              // initial 0; the field and its clocks stand
 extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
 extern int g_PauseDecideLatch;    // action 0 as it was when the pause began
+// Action 0 of the last unpaused play frame whose keys were read: the menus
+// after her fall decide only on a fresh press, not on the shot held through it.
+extern int g_FallenDecideLatch;
 
 // --- Frame loop and pacing (all 32-bit).
 extern int g_UpdateEnabled;           // initial 1; 0 for background ticks

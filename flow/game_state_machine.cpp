@@ -356,7 +356,11 @@ void StepPlay() {
   UpdatePauseMenu();
   if (g_Paused == 0 && g_PlayerAlive) {
     if (g_ReplayPlaying) {
-      PlaybackReplayFrame(g_Replay);
+      // A file that ends before its game does: the playback ends there.
+      if (!PlaybackReplayFrame(g_Replay)) {
+        EndReplayPlayback();
+        return;
+      }
     } else {
       RecordReplayFrame(g_Replay);
     }
@@ -375,6 +379,8 @@ void EndOfFrame() {
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle) || Is(GameState::BossWarning)) {
     if (g_Paused == 0) {
       for (int k = 0; k < 7; ++k) g_PrevActionFlags[k] = g_ActionFlags->flags[k];
+      // A frame whose keys were held back says nothing of the button.
+      if (g_KeysRead) g_FallenDecideLatch = g_ActionFlags->flags[0];
       if (g_PauseFade > 0) --g_PauseFade;
       if (g_PauseFade < 0) ++g_PauseFade;
     } else if (g_PauseFade != 0) {

@@ -38,6 +38,11 @@ constexpr int kPauseChannel = 35;
 
 bool Decided() { return g_ActionFlags->flags[0] != 0; }
 
+// The menus after her fall decide on a press, not on the shot held through
+// the fall (in play a held key acts every frame): the button must have been
+// let go since.
+bool DecidedAfterFall() { return Decided() && g_FallenDecideLatch == 0; }
+
 // The in-field menus confirm with their own sound at once.
 void DecideSound() { g_SoundManager.PlayChannel(kMenuChannel, 0); }
 
@@ -60,16 +65,6 @@ void QuitReplayFromField() {
   g_ArcanaCardsLoaded = 0;
   ReleaseStageTextures();
   LoadFrontEndAssets();
-}
-
-// The downed heroine of a replay: its recorded input is over.
-void EndReplayAfterFall() {
-  g_RunContinues = 0;
-  if (g_EditorMode) {
-    LeaveReplay();
-  } else {
-    QuitReplayFromField();
-  }
 }
 
 void PauseRetry() {
@@ -214,10 +209,10 @@ void ContinueMenu() {
   StopShake();
   HoldTime(0);
   if (g_ReplayPlaying) {
-    EndReplayAfterFall();
+    EndReplayPlayback();
     return;
   }
-  if (!Decided()) return;
+  if (!DecidedAfterFall()) return;
   DecideSound();
   switch (g_MenuCursor) {
     case 0:
@@ -255,14 +250,14 @@ void GameOverMenu() {
   // A replay that runs out of continues ends here as at the continue menu:
   // the menu would take live input into a run that is not being played.
   if (g_ReplayPlaying) {
-    EndReplayAfterFall();
+    EndReplayPlayback();
     return;
   }
   if (g_GameOverCounter == 0) {
     g_GameOverCounter = 200;
     return;
   }
-  if (g_GameOverCounter > 1 || !Decided()) return;
+  if (g_GameOverCounter > 1 || !DecidedAfterFall()) return;
   DecideSound();
   switch (g_MenuCursor) {
     case 0:
@@ -280,6 +275,15 @@ void GameOverMenu() {
 }
 
 }  // namespace
+
+void EndReplayPlayback() {
+  g_RunContinues = 0;
+  if (g_EditorMode) {
+    LeaveReplay();
+  } else {
+    QuitReplayFromField();
+  }
+}
 
 void TogglePause() {
   if (g_PlayerAlive == 0 || g_ActionFlags->flags[6] == 0 || g_PauseFade != 0) return;

@@ -11,3 +11,8 @@ inline constexpr int kContinuesForCardB = 100;
 // replay input.
 void TogglePause();
 void UpdatePauseMenu();
+
+// A replay's playback is over on the field (its heroine has fallen, or its
+// recorded frames are spent): back to the replay list (the editor's replay
+// to its page).
+void EndReplayPlayback();

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/command_input.h"
 #include "core/globals.h"
+#include "core/input_devices.h"
 #include "core/stage_end.h"
 #include "flow/flow_test_fixture.h"
 #include "flow/game_state_machine.h"
@@ -122,6 +126,68 @@ TEST_F(PlayMenusTest, ReturnIsRefusedUntilTheDecideButtonWasLetGo) {
   UpdateFrame();
   EXPECT_EQ(g_Paused, 0);
   EXPECT_EQ(g_TimeStep, 1);
+}
+
+// The shot held through her fall does not decide the menu that follows it:
+// a decide counts only after a frame without the button. Each row plays the
+// fall, then the menu taking input, frame by frame: Z the key held, J the
+// pad's first button held (it repeats every 8 frames in these menus), '.'
+// nothing. The fall begins with the keys let go long enough for any repeat
+// to end.
+TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
+  const struct {
+    const char* name;
+    const char* fall;
+    const char* menu;
+    int decidesAt;  // the menu's frame, or -1: no decision
+  } cases[] = {
+      {"held through the fall", "ZZZZ", "ZZZZZZZZZZZZZZZZZZZZ", -1},
+      {"held through, let go, pressed", "ZZZZ", "ZZ.Z", 3},
+      {"let go before it shows", "ZZ..", ".Z", 1},
+      {"let go, pressed as it shows", "ZZZ.", "Z", 0},
+      {"pressed again in the fall and held", "Z.ZZ", "ZZZZZZZZZZ", -1},
+      {"pad held through the fall", "JJJJ", "JJJJJJJJJJJJJJJJJJJJJJJJ", -1},
+      {"pad held through, let go, pressed", "JJJJ", "JJ.........J", 11},
+  };
+  auto hold = [](char c) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    std::memset(&g_JoyState, 0, sizeof g_JoyState);
+    if (c == 'Z') g_KeyState[plat::key::Z] = 0x80;
+    if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
+  };
+  for (const bool gameOver : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string fall = std::string(8, '.') + c.fall;
+      const std::string name = std::string(gameOver ? "game over, " : "continue, ") + c.name;
+      g_GameState = GameState::StagePlay;
+      g_PlayerDate.fallFrame = 0;
+      if (gameOver) {
+        // Its fade ends as the menu's first frame begins.
+        Downed(500.0f, 0);
+        g_GameOverCounter = static_cast<int>(fall.size()) + 2;
+        g_MenuCursor = 1;  // QUIT
+      } else {
+        Downed(700.0f, 2);
+        g_MenuCursor = 0;  // CONTINUE
+      }
+      for (char k : fall) {
+        hold(k);
+        UpdateFrame();
+        ASSERT_EQ(State(), 3) << name;
+        ASSERT_EQ(g_PlayerAlive, 0) << name;
+      }
+      if (!gameOver) g_PlayerDate.position[1] = 800.0f;  // she has fallen out of sight
+      int decided = -1;
+      for (int f = 0; c.menu[f] != 0 && decided < 0; ++f) {
+        hold(c.menu[f]);
+        UpdateFrame();
+        if (gameOver ? State() != 3 : g_PlayerAlive != 0) decided = f;
+      }
+      EXPECT_EQ(decided, c.decidesAt) << name;
+      hold('.');
+      if (gameOver && decided >= 0) FinishTransition();
+    }
+  }
 }
 
 TEST_F(PlayMenusTest, WhilePausedTheShakeAndTimeStand) {

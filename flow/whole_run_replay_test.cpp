@@ -309,6 +309,54 @@ TEST_F(WholeRunTest, AWholeGameFromTheFirstStageToTheEnding) {
   WriteFingerprints("whole-game", recorded);
 }
 
+// A replay file that ends before its game does: its frames play as they
+// were recorded, whatever keys the watcher holds, and the first frame of
+// play after the last one ends the playback, back to the replay list; the
+// held keys move nothing. A header and a stray byte (49 bytes) ends on the
+// first frame of play.
+TEST_F(WholeRunTest, AReplayThatRunsOutEndsAfterItsLastFrame) {
+  RunSpec spec = SpecOf(whole_run::kStageRuns[0]);
+  spec.frameCap = 90;
+  const RunTrace recorded = whole_run::RecordRun(spec);
+  ASSERT_EQ(recorded.framesRecorded, recorded.fingerprints.size()) << "every frame of the run is in play";
+  ASSERT_GE(recorded.framesRecorded, 40u);
+  SaveAs("CUT");
+  whole_run::LeaveGame();
+  const std::string path = g_Replay.path;
+  const plat::test::Bytes whole = plat::test::ReadFileBytes(path);
+  for (const std::size_t kept : {std::size_t{0}, std::size_t{40}}) {
+    SCOPED_TRACE(kept);
+    plat::test::Bytes cut(whole.begin(), whole.begin() + static_cast<long>(kReplayFramesOffset + 2 * kept));
+    if (kept == 0) cut.push_back(whole[kReplayFramesOffset]);  // half a frame
+    plat::test::WriteFileBytes(path, cut);
+    ListReplays(g_Replay);
+    ASSERT_EQ(g_Replay.headerCount, 1);
+    g_MenuCursor = 0;
+    StartReplay();
+    ASSERT_EQ(g_Replay.loaded, 1);
+    ASSERT_EQ(g_Replay.frames.size(), kept);
+    g_Stage = spec.stage;
+    whole_run::StartTitledStage();
+    std::vector<std::uint64_t> played;
+    for (std::size_t f = 0; f < kept + 120 && whole_run::InPlay(); ++f) {
+      std::memset(g_KeyState, 0, sizeof g_KeyState);
+      g_KeyState[plat::key::Down] = 0x80;
+      g_KeyState[plat::key::Z] = 0x80;
+      whole_run::GameFrame();
+      if (whole_run::InPlay()) played.push_back(whole_run::FrameFingerprint());
+    }
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    ASSERT_EQ(played.size(), kept) << "the playback went on with the watcher's keys";
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), recorded.fingerprints.begin()));
+    EXPECT_EQ(g_GameState, GameState::Transition);
+    EXPECT_EQ(g_Transition.targetState, static_cast<int>(GameState::ReplaySelect));
+    EXPECT_EQ(g_ReplayPlaying, 1);
+    for (int f = 0; f < 600 && g_GameState == GameState::Transition; ++f) whole_run::GameFrame();
+    ASSERT_EQ(g_GameState, GameState::ReplaySelect);
+  }
+  LeaveReplaySelect();
+}
+
 // Run only by the tests above, in a program of its own.
 TEST(WholeRunFreshGame, DISABLED_PlaysOneGame) {
   const char* arg = std::getenv(kFreshGameVariable);

@@ -499,14 +499,10 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
     const bool field = InPlay();
     if (!field && !(spec.wholeGame && GameGoesOn())) break;
     if (menu) {
-      // Up to the continue menu's first entry (a press a key stroke), then
-      // decided.
+      // Up to the continue menu's first entry, then decided: a press a key
+      // stroke (the shot held through the fall decides nothing).
       std::memset(g_KeyState, 0, sizeof g_KeyState);
-      if (g_MenuCursor != 0) {
-        if (frame % 2 == 0) g_KeyState[plat::key::Up] = 0x80;
-      } else {
-        g_KeyState[plat::key::Z] = 0x80;
-      }
+      if (frame % 2 == 0) g_KeyState[g_MenuCursor != 0 ? plat::key::Up : plat::key::Z] = 0x80;
     } else if (g_PlayerAlive == 0 && !spec.continues) {
       // Downed, a player who does not continue lets go of every key: the
       // shot key would decide the continue menu the moment it opens.

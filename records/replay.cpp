@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/command_input.h"
@@ -93,6 +94,35 @@ std::vector<std::string> ReplayFileNames() {
 
 std::string PathOf(const std::string& fileName) { return (fs::path(kReplayFolder) / fileName).string(); }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The name of a save's own temporary file: three capitals, fourteen digits
+// of date and time, ".rpy.tmp".
+bool IsLeftoverSaveName(const std::string& name) {
+  static constexpr std::string_view kSuffix = ".rpy.tmp";
+  if (name.size() != 3 + 14 + kSuffix.size() || name.compare(17, kSuffix.size(), kSuffix) != 0) return false;
+  for (std::size_t i = 0; i < 17; ++i) {
+    if (!(i < 3 ? IsCapital(name[i]) : IsDigit(name[i]))) return false;
+  }
+  return true;
+}
+
+// A save killed before its rename leaves its temporary file, which no later
+// save would replace (each takes a new name): those go. Only plain files of
+// that name; a link is never followed nor removed.
+void RemoveLeftoverSaves() {
+  std::error_code error;
+  fs::directory_iterator it(kReplayFolder, error);
+  if (error) return;
+  for (const fs::directory_entry& entry : it) {
+    if (!IsLeftoverSaveName(entry.path().filename().string())) continue;
+    std::error_code statusError;
+    const fs::file_status status = entry.symlink_status(statusError);
+    if (statusError || !fs::is_regular_file(status)) continue;
+    fs::remove(entry.path(), statusError);
+  }
+}
+
 // The file's first bytes up to its frames; false when shorter.
 bool ReadReplayHead(const std::string& path, std::vector<std::uint8_t>& head) {
   std::error_code error;
@@ -131,10 +161,15 @@ void RecordReplayFrame(Replay& replay) {
   replay.frames.push_back(PackReplayFrame(*g_ActionFlags, *g_DirectionFlags));
 }
 
-void PlaybackReplayFrame(Replay& replay) {
-  if (replay.frames.empty()) return;
+bool PlaybackReplayFrame(Replay& replay) {
+  if (replay.frames.empty()) {
+    // The recording is over: no key of the player's plays on in its place.
+    UnpackReplayFrame(ReplayFrame{}, *g_ActionFlags, *g_DirectionFlags);
+    return false;
+  }
   UnpackReplayFrame(replay.frames.front(), *g_ActionFlags, *g_DirectionFlags);
   replay.frames.pop_front();
+  return true;
 }
 
 void RestartReplayRecorder(std::uint32_t seed) {
@@ -234,6 +269,7 @@ bool SaveReplay(Replay& replay) {
 
   std::error_code ignored;
   fs::create_directories(kReplayFolder, ignored);
+  RemoveLeftoverSaves();
   const std::vector<std::uint8_t> bytes = EncodeReplayFile(replay);
   // Written beside its name and renamed into place, as every save is.
   bool written = false;

@@ -100,9 +100,10 @@ ReplayFrame PackReplayFrame(const ActionFlags& actions, const DirectionFlags& di
 void UnpackReplayFrame(ReplayFrame frame, ActionFlags& actions, DirectionFlags& directions);
 // Appends this frame's commands to the recording.
 void RecordReplayFrame(Replay& replay);
-// Replaces this frame's commands with the next recorded frame; with none
-// left, nothing changes.
-void PlaybackReplayFrame(Replay& replay);
+// Replaces this frame's commands with the next recorded frame. With none
+// left the frame's commands are cleared (the pause, never recorded, stays)
+// and it returns false: the playback is over.
+bool PlaybackReplayFrame(Replay& replay);
 
 // --- The recorder's life.
 // A fresh game: seed kept for the file, prompt closed, name "AAA", frames

@@ -117,20 +117,22 @@ TEST_F(ReplayTest, PlaybackSetsTheRecordedCommandsAndKeepsThePause) {
   g_ActionFlags->flags[6] = 1;  // paused by the player watching
   g_ActionFlags->flags[1] = 1;
   g_DirectionFlags->right = 1;
-  PlaybackReplayFrame(g_Replay);
+  EXPECT_TRUE(PlaybackReplayFrame(g_Replay));
   EXPECT_EQ(std::vector<int>(g_ActionFlags->flags, g_ActionFlags->flags + 8),
             (std::vector<int>{1, 0, 0, 0, 0, 0, 1, 1}));
   EXPECT_EQ(g_DirectionFlags->up, 1);
   EXPECT_EQ(g_DirectionFlags->right, 0);
-  PlaybackReplayFrame(g_Replay);
+  EXPECT_TRUE(PlaybackReplayFrame(g_Replay));
   EXPECT_EQ(g_ActionFlags->flags[2], 1);
   EXPECT_EQ(g_DirectionFlags->left, 1);
-  // With nothing left the live commands stay.
-  ClearCommandRecords();
-  g_ActionFlags->flags[4] = 1;
-  PlaybackReplayFrame(g_Replay);
-  EXPECT_EQ(g_ActionFlags->flags[4], 1);
-  EXPECT_EQ(g_ActionFlags->flags[2], 0);
+  // With nothing left no live command plays on but the pause, and the
+  // playback is over.
+  for (int k = 0; k < 8; ++k) g_ActionFlags->flags[k] = 1;
+  g_DirectionFlags->down = g_DirectionFlags->up = g_DirectionFlags->right = g_DirectionFlags->left = 1;
+  EXPECT_FALSE(PlaybackReplayFrame(g_Replay));
+  EXPECT_EQ(std::vector<int>(g_ActionFlags->flags, g_ActionFlags->flags + 8),
+            (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(g_DirectionFlags->down + g_DirectionFlags->up + g_DirectionFlags->right + g_DirectionFlags->left, 0);
 }
 
 // A game of 3,600 frames saved and read back: 48 + 7,200 bytes under
@@ -239,6 +241,41 @@ TEST_F(ReplayTest, ASaveReplacesAFileOfTheSameNameInsteadOfWritingIntoIt) {
   EXPECT_EQ(plat::test::ReadFileBytes("before.rpy"), first);
   EXPECT_EQ(plat::test::ReadFileBytes(path).size(), 48u + 4u);
   EXPECT_EQ(OnlyFile(), path) << "no temporary file left";
+}
+
+// A save killed before its rename left its temporary file; the next save
+// clears such leftovers, and only those: not a replay, another name, a
+// folder, or a link of that name (nor what it points at).
+TEST_F(ReplayTest, ASaveClearsTheLeftoversOfKilledSaves) {
+  fs::create_directories(kReplayFolder);
+  fs::create_directories("elsewhere");
+  const std::string folder = std::string(kReplayFolder) + "/";
+  auto put = [&folder](const std::string& name) { plat::test::WriteFileBytes(folder + name, {1, 2, 3}); };
+  put("ABC20240101120000.rpy.tmp");
+  put("ZZZ19991231235959.rpy.tmp");
+  const std::vector<std::string> kept = {"ABC20240101120000.rpy", "abc20240101120000.rpy.tmp",
+                                         "AB20240101120000.rpy.tmp", "ABC2024010112000.rpy.tmp",
+                                         "ABC20240101120000.rpy.tmp.tmp", "notes.rpy.tmp",
+                                         "ABC2024010112000X.rpy.tmp", "system.bin.tmp"};
+  for (const std::string& name : kept) put(name);
+  fs::create_directories(folder + "DIR20240101120000.rpy.tmp");
+  plat::test::WriteFileBytes("elsewhere/own.bin", {9});
+  fs::create_symlink(fs::absolute("elsewhere/own.bin"), folder + "LNK20240101120000.rpy.tmp");
+  fs::create_symlink(fs::absolute("elsewhere/gone.bin"), folder + "DNG20240101120000.rpy.tmp");
+
+  Game(1, 1, 1, 1, 0);
+  Record({0});
+  std::memcpy(g_Replay.header.name, "NEW", 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+
+  EXPECT_FALSE(fs::exists(folder + "ABC20240101120000.rpy.tmp"));
+  EXPECT_FALSE(fs::exists(folder + "ZZZ19991231235959.rpy.tmp"));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::is_regular_file(folder + name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder + "DIR20240101120000.rpy.tmp"));
+  EXPECT_TRUE(fs::is_symlink(folder + "LNK20240101120000.rpy.tmp"));
+  EXPECT_TRUE(fs::is_symlink(folder + "DNG20240101120000.rpy.tmp"));
+  EXPECT_EQ(plat::test::ReadFileBytes("elsewhere/own.bin"), (Bytes{9}));
+  EXPECT_TRUE(fs::is_regular_file(g_Replay.path));
 }
 
 // Every header field read from a file is checked before it is used: a file

@@ -8,20 +8,21 @@
 
 namespace {
 
-void WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
+bool WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
   EnsureSystemFolder();
   plat::SaveFileWriter writer(kEnvironmentFilePath);
   std::FILE* file = writer.File();
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
+  bool written = true;
   for (int i = 0; i < kEnvironmentValueCount; ++i) {
     const auto v = static_cast<std::uint32_t>(values[i]);
     const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                     static_cast<unsigned char>(v >> 16),
                                     static_cast<unsigned char>(v >> 24)};
-    std::fseek(file, 4L * i, SEEK_SET);
-    std::fwrite(bytes, 1, 4, file);
+    written = written && std::fseek(file, 4L * i, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
   }
-  writer.Commit();
+  // A short file is never put in place.
+  return written && writer.Commit();
 }
 
 // Stores each whole value the file holds; returns how many.
@@ -45,18 +46,18 @@ int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
 
 }  // namespace
 
-void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
+bool WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
                           std::int32_t effectsOff, std::int32_t bgmOff, std::int32_t windowed,
                           std::int32_t dialogAtStart, std::int32_t replayCollect,
                           std::int32_t showFps, std::int32_t damageNumbers, std::int32_t vsync) {
   const std::int32_t values[kEnvironmentValueCount] = {
       colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
       dialogAtStart, replayCollect, showFps, damageNumbers, vsync};
-  WriteValues(values);
+  return WriteValues(values);
 }
 
-void WriteEnvironmentFile(const EnvironmentSettings& s) {
-  WriteEnvironmentFile(s.colourDepth, s.quality, s.voiceOff, s.effectsOff, s.bgmOff, s.windowed,
+bool WriteEnvironmentFile(const EnvironmentSettings& s) {
+  return WriteEnvironmentFile(s.colourDepth, s.quality, s.voiceOff, s.effectsOff, s.bgmOff, s.windowed,
                        s.dialogAtStart, s.replayCollect, s.showFps, s.damageNumbers, s.vsync);
 }
 

@@ -24,12 +24,12 @@ struct EnvironmentSettings {
 
 // Writes the eleven values as a new file (making ./system when missing),
 // put in place only once it is whole; if it cannot be written the old file
-// stays.
-void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
+// stays and it returns false.
+bool WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
                           std::int32_t effectsOff, std::int32_t bgmOff, std::int32_t windowed,
                           std::int32_t dialogAtStart, std::int32_t replayCollect,
                           std::int32_t showFps, std::int32_t damageNumbers, std::int32_t vsync);
-void WriteEnvironmentFile(const EnvironmentSettings& settings);
+bool WriteEnvironmentFile(const EnvironmentSettings& settings);
 
 // Reads the values the file holds into the targets in file order; a missing
 // file (or anything but a regular file) changes nothing and a short one only

@@ -83,10 +83,20 @@ TEST_F(EnvironmentFileTest, ShortFileKeepsEveryValueBeyondItsEnd) {
   }
 }
 
-TEST_F(EnvironmentFileTest, UnwritableFileWritesNothingAndDoesNotFail) {
+// A file that cannot be written leaves what is there and says so; one that
+// can, says that too.
+TEST_F(EnvironmentFileTest, UnwritableFileWritesNothingAndReportsIt) {
+  EXPECT_TRUE(WriteEnvironmentFile(EnvironmentSettings{}));
+  fs::remove_all("system");
+  // A folder in the file's place.
+  fs::create_directories(kEnvironmentFilePath);
+  EXPECT_FALSE(WriteEnvironmentFile(EnvironmentSettings{}));
+  EXPECT_TRUE(fs::is_directory(kEnvironmentFilePath));
+  EXPECT_FALSE(fs::exists(std::string(kEnvironmentFilePath) + ".tmp"));
+  fs::remove_all("system");
   // ./system is a plain file: neither the folder nor the file can be made.
   { std::ofstream("system") << "x"; }
-  WriteEnvironmentFile(EnvironmentSettings{});
+  EXPECT_FALSE(WriteEnvironmentFile(EnvironmentSettings{}));
   EXPECT_TRUE(fs::is_regular_file("system"));
   EXPECT_EQ(fs::file_size("system"), 1u);
 }

@@ -4,11 +4,17 @@
 #include <utility>
 
 #include "platform/dialog_host.h"
+#include "platform/message_box.h"
 #include "setup/environment_file.h"
 
 namespace {
 
 constexpr const char* kTemplateWindow = "dialog101";
+
+// OK could not save: the dialog still closes and the settings stay as they
+// were (the game goes on with those it read).
+constexpr const char* kWriteFailedText =
+    "設定ファイル(system/environment.bin)に書き込めませんでした。設定は変更されていません";
 
 // Controls: the first buttons of the three radio groups and the check boxes.
 constexpr int kColourGroup = 1010;
@@ -118,9 +124,12 @@ bool CButtonDlg::OnInitDialog() {
 
 void CButtonDlg::OnOkButton() {
   UpdateData(true);
-  WriteEnvironmentFile(m_ColourRadio != 0 ? 32 : 16, m_Quality, m_VoiceOff, m_EffectsOff, m_BgmOff,
-                       m_Windowed, m_DialogAtStart, m_ReplayCollect, m_ShowFps, m_DamageNumbers,
-                       m_VSync);
+  const bool written =
+      WriteEnvironmentFile(m_ColourRadio != 0 ? 32 : 16, m_Quality, m_VoiceOff, m_EffectsOff, m_BgmOff,
+                           m_Windowed, m_DialogAtStart, m_ReplayCollect, m_ShowFps, m_DamageNumbers, m_VSync);
+  // Said, not silent: else the same dialog comes back at every start and
+  // nothing tells why.
+  if (!written) plat::ShowMessageBox(kWriteFailedText, "error");
   // The base OK: take the controls once more and end with OK.
   UpdateData(true);
   if (window_ != nullptr) plat::EndDialog(*window_, plat::kDialogOk);

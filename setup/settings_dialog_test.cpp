@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialog_host.h"
+#include "platform/message_box.h"
 #include "setup/environment_file.h"
 
 namespace {
@@ -175,6 +176,28 @@ TEST_F(SettingsDialogTest, ValuesMatchingNoButtonStillShowOneCheckedPerGroup) {
     EXPECT_EQ(ReadFile(kEnvironmentFilePath),
               LittleEndian({32, c.shownQuality, 0, 0, 0, c.shownDisplay, 1, 0, 0, 1, 1}));
   }
+}
+
+// OK that cannot save says so in a box, then closes as OK does; an OK that
+// saves says nothing.
+TEST_F(SettingsDialogTest, OkThatCannotSaveTellsThePlayer) {
+  std::vector<plat::MessageBoxRecord> boxes;
+  plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
+  auto ok = [](plat::DialogWindow& w) { plat::DialogClick(w, plat::kDialogOk); };
+  CButtonDlg saved(TemplatePath());
+  EXPECT_EQ(Run(saved, ok), plat::kDialogOk);
+  EXPECT_TRUE(boxes.empty());
+  fs::remove_all("system");
+  fs::create_directories(kEnvironmentFilePath);  // a folder in its place
+  CButtonDlg refused(TemplatePath());
+  EXPECT_EQ(Run(refused, ok), plat::kDialogOk);
+  plat::SetMessageBoxHandler({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            reinterpret_cast<const char*>(
+                u8"設定ファイル(system/environment.bin)に書き込めませんでした。設定は変更されていません"));
+  EXPECT_EQ(boxes[0].caption, "error");
+  EXPECT_TRUE(fs::is_directory(kEnvironmentFilePath));
 }
 
 TEST_F(SettingsDialogTest, MissingTemplateOpensNothingAndWritesNothing) {
