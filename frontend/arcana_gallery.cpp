@@ -25,8 +25,6 @@ namespace {
 
 // The texts of a card that is not complete yet.
 constexpr int kHiddenText = 56;
-// With this card complete every card's special and condition are shown.
-constexpr int kCardAllTexts = 49;
 constexpr int kFirstWordRank = 10;   // Page
 constexpr int kFirstCourtRank = 11;  // Knight, Queen, King: narrower names
 
