@@ -250,10 +250,15 @@ void DrawArcanaGallery(DeviceContext& context, RenderResources& resources) {
   if (Complete(card)) {
     canvas.Rect(g_ArcanaCardTextures[card], 300.0f, 704.0f, 54.0f, 458.0f, kOpaqueWhite);
     DrawCredit(canvas, card);
-    // Leaving the gallery marks it seen.
-    if (Card(card).seen == 0) g_ArcanaViewed[static_cast<std::size_t>(card)] = 1;
   }
   FinishScreenDraw(canvas);
+}
+
+void MarkShownArcanaCard() {
+  const int card = GalleryCard(std::clamp(g_MenuColumn, 0, kGallerySuits - 1),
+                               std::clamp(g_MenuCursor, 0, kGalleryRanks - 1));
+  // Leaving the gallery marks it seen.
+  if (Complete(card) && Card(card).seen == 0) g_ArcanaViewed[static_cast<std::size_t>(card)] = 1;
 }
 
 void LeaveArcanaGallery() {
