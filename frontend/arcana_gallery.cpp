@@ -11,7 +11,6 @@
 #include "frontend/arcana_card_loader.h"
 #include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
-#include "frontend/title_menu.h"
 
 int g_GalleryListFirst = 1;
 int g_GalleryListLast = 6;
@@ -270,8 +269,8 @@ void LeaveArcanaGallery() {
   if (g_EditorMode != 0) {
     ChangeState(GameState::EditorEdit, 0, 0);
   } else {
-    // Back to the title menu on the item it was opened from.
-    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu), kExtrasItem);
+    // Back to the title menu, its cursor on the first item.
+    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu));
   }
   ReleaseArcanaCardTextures();
 }
