@@ -52,24 +52,10 @@ void HoldTime(int step) {
   g_PlayerTimeStep = step;
 }
 
-// A playing replay ends from the field: back to the replay list or the
-// title.
-void QuitReplayFromField() {
-  ReturnFromReplaySave();
-  ResetStageTasks();
-  g_ArcanaCardsLoaded = 0;
-  ReleaseStageTextures();
-  LoadFrontEndAssets();
-}
-
 // The downed heroine of a replay: its recorded input is over.
 void EndReplayAfterFall() {
   g_RunContinues = 0;
-  if (g_EditorMode) {
-    LeaveReplay();
-  } else {
-    QuitReplayFromField();
-  }
+  LeaveReplay();
 }
 
 void PauseRetry() {
@@ -99,7 +85,7 @@ void PauseQuit() {
       ResetStageTasks();
       plat::SleepMs(100);
     } else {
-      QuitReplayFromField();
+      LeaveReplay();
     }
     return;
   }
