@@ -150,6 +150,10 @@ void FifthBoss::BeginBattle() {
 void FifthBoss::ArmCounter() {
   // A charge can be countered from its action's start until the counter
   // takes it (the counter clears the action's charge) or the action ends.
+  // This reads the action the engine's update chose earlier in the same
+  // frame: the world runs the boss list's engine update before Move (see
+  // UpdateStgWorld). Were Move to run first, the window would open and
+  // close a frame late.
   const auto a = static_cast<std::size_t>(action);
   counterReady = action >= 0 && action < kEnemyActions && definition->charge[a] != 0 ? 1 : 0;
 }

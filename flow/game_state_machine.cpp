@@ -19,6 +19,7 @@
 #include "flow/score_fold.h"
 #include "flow/transition.h"
 #include "frontend/arcana_card_loader.h"
+#include "frontend/arcana_gallery.h"
 #include "frontend/character_select.h"
 #include "frontend/difficulty_select.h"
 #include "frontend/ending.h"
@@ -432,6 +433,9 @@ void StepShownScreenTimers() {
       break;
     case GameState::StageTitle:
       StepStageTitleTimers();
+      break;
+    case GameState::ArcanaGallery:
+      MarkShownArcanaCard();
       break;
     case GameState::StageResult:
       StepStageResult();

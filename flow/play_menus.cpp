@@ -57,16 +57,6 @@ void HoldTime(int step) {
   g_PlayerTimeStep = step;
 }
 
-// A playing replay ends from the field: back to the replay list or the
-// title.
-void QuitReplayFromField() {
-  ReturnFromReplaySave();
-  ResetStageTasks();
-  g_ArcanaCardsLoaded = 0;
-  ReleaseStageTextures();
-  LoadFrontEndAssets();
-}
-
 void PauseRetry() {
   g_RunContinues = 0;
   ClearSceneryChange();
@@ -94,7 +84,7 @@ void PauseQuit() {
       ResetStageTasks();
       plat::SleepMs(100);
     } else {
-      QuitReplayFromField();
+      LeaveReplay();
     }
     return;
   }
@@ -278,11 +268,7 @@ void GameOverMenu() {
 
 void EndReplayPlayback() {
   g_RunContinues = 0;
-  if (g_EditorMode) {
-    LeaveReplay();
-  } else {
-    QuitReplayFromField();
-  }
+  LeaveReplay();
 }
 
 void TogglePause() {

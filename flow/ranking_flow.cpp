@@ -12,7 +12,6 @@
 #include "core/state_commands.h"
 #include "flow/run_flow.h"
 #include "flow/transition.h"
-#include "frontend/title_menu.h"
 #include "novel/story_scenes.h"
 #include "records/ranking.h"
 #include "records/save_data.h"
@@ -60,8 +59,8 @@ void FinishRankingEntry() {
     return;
   }
   if (g_GameState == GameState::RankingView) {
-    // Back to the title menu on the item it was opened from.
-    GoTo(22, 13, 1, 0, 1, kExtrasItem);
+    // Back to the title menu, its cursor on the first item.
+    GoTo(22, 13, 1, 0, 1);
     return;
   }
   switch (g_RankingNextState) {

@@ -15,8 +15,6 @@
 #include "flow/ranking_flow.h"
 #include "flow/replay_flow.h"
 #include "flow/transition.h"
-#include "frontend/arcana_gallery.h"
-#include "frontend/title_menu.h"
 #include "records/ranking.h"
 #include "records/replay.h"
 #include "records/save_data.h"
@@ -155,13 +153,13 @@ TEST_F(RecordScreensTest, NameEntryLeadsWhereTheGameChose) {
 }
 
 // The view goes back to the title menu on decide, cancel and the others,
-// on the item it was opened from, and writes nothing.
+// its cursor on the first item, and writes nothing.
 TEST_F(RecordScreensTest, ViewReturnsToTheTitleMenu) {
   for (std::uint8_t code : {0, 1, 2, 3, 6}) {
     ChangeState(GameState::RankingView, 0, 1);
     Press(code);
     EXPECT_EQ(State(), 13) << int{code};
-    EXPECT_EQ(g_MenuCursor, kExtrasItem) << int{code};
+    EXPECT_EQ(g_MenuCursor, 0) << int{code};
   }
   ChangeState(GameState::RankingView, 0, 1);
   Press(4);
@@ -295,17 +293,41 @@ TEST_F(RecordScreensTest, EndOfPlaybackReturnsToTheList) {
   EXPECT_EQ(g_Replay.headerCount, 1);
   LeaveReplaySelect();
   EXPECT_EQ(State(), 13);
-  EXPECT_EQ(g_MenuCursor, kExtrasItem);
+  EXPECT_EQ(g_MenuCursor, 0);
   EXPECT_EQ(g_ReplayPlaying, 0);
   EXPECT_EQ(g_Replay.headerCount, 0);
 }
 
-// The gallery, opened from the extra menu too, leaves onto that item.
-TEST_F(RecordScreensTest, TheGalleryReturnsToTheExtraItem) {
-  ChangeState(GameState::ArcanaGallery, 0, 0);
-  LeaveArcanaGallery();
-  EXPECT_EQ(State(), 13);
-  EXPECT_EQ(g_MenuCursor, kExtrasItem);
+// The ranking view, the card gallery and the replay list, each opened from
+// the extra menu, go back to the title menu with its cursor on the first
+// item: at once at quality level 3, else at the end of a wipe whose target
+// is that item.
+TEST_F(RecordScreensTest, TheExtraScreensReturnToTheTitleMenusFirstItem) {
+  struct Screen {
+    const char* name;
+    GameState state;
+    int column;
+  } const screens[] = {{"ranking view", GameState::RankingView, 1},
+                       {"card gallery", GameState::ArcanaGallery, 0},
+                       {"replay list", GameState::ReplaySelect, 1}};
+  for (int quality : {3, 0}) {
+    g_QualityLevel = quality;
+    for (const Screen& s : screens) {
+      SCOPED_TRACE(std::string(s.name) + " at quality " + std::to_string(quality));
+      if (s.state == GameState::ReplaySelect) ListReplays(g_Replay);
+      ChangeState(static_cast<std::int8_t>(s.state), 0, s.column);
+      g_MenuCursor = 2;  // the screen's own cursor somewhere
+      Press(2);
+      if (quality != 3) {
+        ASSERT_EQ(State(), 29);
+        EXPECT_EQ(g_Transition.targetState, 13);
+        EXPECT_EQ(g_Transition.targetCursor, 0);
+        for (int f = 0; f < 400 && State() == 29; ++f) UpdateFrame();
+      }
+      EXPECT_EQ(State(), 13);
+      EXPECT_EQ(g_MenuCursor, 0);
+    }
+  }
 }
 
 }  // namespace

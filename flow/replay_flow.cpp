@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "flow/game_app.h"
-#include "frontend/title_menu.h"
 #include "records/replay.h"
 #include "platform/message_box.h"
 #include "stage/stage_start.h"
@@ -46,7 +45,8 @@ void LeaveReplaySelect() {
   if (g_EditorMode) {
     ChangeState(GameState::EditorEdit, 0, 0);
   } else {
-    TransitionOrChange(StateIndex(GameState::ReplaySelect), StateIndex(GameState::TitleMenu), kExtrasItem);
+    // Back to the title menu, its cursor on the first item.
+    TransitionOrChange(StateIndex(GameState::ReplaySelect), StateIndex(GameState::TitleMenu));
   }
   r.headers.clear();
   r.files.clear();

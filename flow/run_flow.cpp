@@ -285,6 +285,9 @@ void LeaveReplay() {
     return;
   }
   ReturnFromReplaySave();
+  // The watched game's objects go with it, however it ended: none of them
+  // may meet the next game.
+  ResetStageTasks();
   g_ArcanaCardsLoaded = 0;
   ReleaseStageTextures();
   LoadFrontEndAssets();
@@ -314,14 +317,17 @@ void UpdateAfterGameMenu() {
       } else if (g_MenuCursor == 0) {
         g_RunContinues = 0;
         Transit(28, 3, 0, 1, 1);
+        // The finished game's objects go, whichever row leaves it: none of
+        // them may meet the next game.
+        ResetStageTasks();
         if (g_PracticeMode) {
-          ResetStageTasks();
           ReloadSameStage();
         } else {
           RestartRun(true);
         }
       } else {
         Transit(28, 13, 0, 1, 0);
+        ResetStageTasks();
         RunCleanUp();
         g_ArcanaCardsLoaded = 0;
         LoadFrontEndAssets();

@@ -10,44 +10,16 @@
 
 namespace {
 
-class SpiritCarryTest : public whole_run::ProgramTest {
- protected:
-  // `key` held for `frames` frames, then let go for a few.
-  static void HoldThenLetGo(int key, int frames) {
-    for (int f = 0; f < frames + 10; ++f) {
-      std::memset(g_KeyState, 0, sizeof g_KeyState);
-      if (f < frames) g_KeyState[key] = 0x80;
-      whole_run::GameFrame();
-    }
-  }
-};
+using SpiritCarryTest = whole_run::ProgramTest;
 
 TEST_F(SpiritCarryTest, ANewGameAfterTheEndOfGameMenusTitleRowHasNoSpirits) {
   // One stage from the stage select, from its boss, with the spirits'
   // special, through the boss's defeat.
-  whole_run::RunSpec cleared;
-  cleared.heroine = 2;
-  cleared.variant = 0;
-  cleared.startAtBoss = 1;
-  cleared.practice = true;
-  cleared.careful = true;
-  cleared.wary = true;
-  cleared.frameCap = 40000;
-  cleared.continues = true;
-  cleared.scriptSeed = 8;
-  const whole_run::RunTrace first = whole_run::RecordRun(cleared);
+  const whole_run::RunTrace first = whole_run::RecordRun(whole_run::BossClearedFromTheStageSelect(2, 0));
   ASSERT_EQ(first.endState, static_cast<int>(GameState::StageResult));
   ASSERT_GT(g_PlayerDate.spiritCount, 0) << "no spirit lived to the result";
-  // The result, then the end-of-game menu once it has faded in: down to
-  // its title row and decided.
-  for (int f = 0; f < 4000 && g_GameState != GameState::AfterGameMenu; ++f) whole_run::GameFrame();
-  ASSERT_EQ(g_GameState, GameState::AfterGameMenu);
-  for (int f = 0; f < 200 && g_FadeInStep < 100; ++f) whole_run::GameFrame();
-  HoldThenLetGo(plat::key::Down, 4);
-  ASSERT_EQ(g_MenuCursor, 1);
-  HoldThenLetGo(plat::key::Z, 2);
-  for (int f = 0; f < 400 && g_GameState != GameState::TitleMenu; ++f) whole_run::GameFrame();
-  ASSERT_EQ(g_GameState, GameState::TitleMenu);
+  // The result, then the end-of-game menu's title row.
+  ASSERT_NO_FATAL_FAILURE(whole_run::LeaveByTheEndOfGameMenusTitleRow());
 
   // The next game, with the same heroine and special, which is not pressed.
   whole_run::RunSpec next;

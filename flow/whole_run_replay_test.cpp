@@ -12,8 +12,6 @@
 #include "flow/whole_run_test_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,21 +191,8 @@ constexpr const char* kFreshGameVariable = "QUINTARA_WHOLE_RUN_FRESH_GAME";
 // The game FreshSpec(i) played in a program of its own: this test program
 // runs itself on the test below, which writes the fingerprints to `out`.
 std::vector<std::uint64_t> FreshGame(int i, const std::filesystem::path& out) {
-  const std::string arg = std::to_string(i) + " " + out.string();
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv(kFreshGameVariable, arg.c_str(), 1);
-    execl("/proc/self/exe", "whole-run-fresh-game", "--gtest_filter=WholeRunFreshGame.DISABLED_PlaysOneGame",
-          "--gtest_also_run_disabled_tests", "--gtest_brief=1", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  std::vector<std::uint64_t> fingerprints;
-  std::ifstream in(out);
-  unsigned long long v = 0;
-  while (in >> std::hex >> v) fingerprints.push_back(v);
-  return fingerprints;
+  return whole_run::FingerprintsOfAProgramOfItsOwn("WholeRunFreshGame.DISABLED_PlaysOneGame", kFreshGameVariable,
+                                                   std::to_string(i) + " " + out.string(), out);
 }
 
 // Every heroine with every special, one game right after another in one

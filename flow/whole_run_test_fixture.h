@@ -49,6 +49,20 @@ using ProgramTest = ProgramOver<NoScreenTest>;
 // Whole games drawn on the headless screen.
 using DrawnProgramTest = ProgramOver<frontend_test::ScreenTest>;
 
+// A game at its result, or after it, left as the player leaves it: the
+// end-of-game menu, once it has faded in, down to its title row and decided;
+// the title menu comes.
+inline void LeaveByTheEndOfGameMenusTitleRow() {
+  for (int f = 0; f < 4000 && g_GameState != GameState::AfterGameMenu; ++f) GameFrame();
+  ASSERT_EQ(g_GameState, GameState::AfterGameMenu);
+  for (int f = 0; f < 200 && g_FadeInStep < 100; ++f) GameFrame();
+  HoldThenLetGo(plat::key::Down, 4);
+  ASSERT_EQ(g_MenuCursor, 1);
+  HoldThenLetGo(plat::key::Z, 2);
+  for (int f = 0; f < 400 && g_GameState != GameState::TitleMenu; ++f) GameFrame();
+  ASSERT_EQ(g_GameState, GameState::TitleMenu);
+}
+
 // Saves the recording as at the end of a game, under `name`.
 inline void SaveAs(const char* name) {
   std::memcpy(g_Replay.header.name, name, 4);

@@ -15,6 +15,9 @@
 // quality level, the collection and the drawing, the game may not.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/command_input.h"
@@ -92,6 +96,22 @@ struct RunCase {
 inline constexpr std::array<RunCase, 8> kStageRuns = {
     RunCase{1, 1, 1, 1}, RunCase{1, 2, 2, 9}, RunCase{1, 3, 3, 9}, RunCase{2, 2, 3, 6},
     RunCase{3, 3, 1, 3}, RunCase{4, 1, 2, 5}, RunCase{5, 2, 2, 24}, RunCase{6, 3, 4, 43}};
+
+// The first stage from the stage select, from its boss, played by a wary
+// player who continues, through the boss's defeat to the result.
+inline RunSpec BossClearedFromTheStageSelect(int heroine, int variant) {
+  RunSpec spec;
+  spec.heroine = heroine;
+  spec.variant = variant;
+  spec.startAtBoss = 1;
+  spec.practice = true;
+  spec.careful = true;
+  spec.wary = true;
+  spec.frameCap = 40000;
+  spec.continues = true;
+  spec.scriptSeed = 8;
+  return spec;
+}
 
 inline RunSpec SpecOf(const RunCase& c) {
   RunSpec spec;
@@ -406,6 +426,39 @@ inline void GameFrame(const std::function<void()>& draw = {}) {
     DrawScreensWithoutDevice();
   }
   if (g_GameState == GameState::StageTitle) StartTitledStage();
+}
+
+// A key held for `frames` frames of the game, then let go for a few.
+inline void HoldThenLetGo(int key, int frames) {
+  for (int f = 0; f < frames + 10; ++f) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    if (f < frames) g_KeyState[key] = 0x80;
+    GameFrame();
+  }
+}
+
+// This test program run again, in a process of its own, on the disabled
+// test `test` alone, with `value` in the environment variable `variable`:
+// the fingerprints that test wrote to `out` (hexadecimal, one a line); none
+// when it did not end well.
+inline std::vector<std::uint64_t> FingerprintsOfAProgramOfItsOwn(const char* test, const char* variable,
+                                                                 const std::string& value,
+                                                                 const std::filesystem::path& out) {
+  const std::string filter = std::string("--gtest_filter=") + test;
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv(variable, value.c_str(), 1);
+    execl("/proc/self/exe", "program-of-its-own", filter.c_str(), "--gtest_also_run_disabled_tests",
+          "--gtest_brief=1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<std::uint64_t> fingerprints;
+  std::ifstream in(out);
+  unsigned long long v = 0;
+  while (in >> std::hex >> v) fingerprints.push_back(v);
+  return fingerprints;
 }
 
 // Holds one key through `frames` frames.

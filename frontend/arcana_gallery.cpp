@@ -11,7 +11,6 @@
 #include "frontend/arcana_card_loader.h"
 #include "records/arcana_collection.h"
 #include "frontend/screen_style.h"
-#include "frontend/title_menu.h"
 
 int g_GalleryListFirst = 1;
 int g_GalleryListLast = 6;
@@ -25,8 +24,6 @@ namespace {
 
 // The texts of a card that is not complete yet.
 constexpr int kHiddenText = 56;
-// With this card complete every card's special and condition are shown.
-constexpr int kCardAllTexts = 49;
 constexpr int kFirstWordRank = 10;   // Page
 constexpr int kFirstCourtRank = 11;  // Knight, Queen, King: narrower names
 
@@ -252,10 +249,15 @@ void DrawArcanaGallery(DeviceContext& context, RenderResources& resources) {
   if (Complete(card)) {
     canvas.Rect(g_ArcanaCardTextures[card], 300.0f, 704.0f, 54.0f, 458.0f, kOpaqueWhite);
     DrawCredit(canvas, card);
-    // Leaving the gallery marks it seen.
-    if (Card(card).seen == 0) g_ArcanaViewed[static_cast<std::size_t>(card)] = 1;
   }
   FinishScreenDraw(canvas);
+}
+
+void MarkShownArcanaCard() {
+  const int card = GalleryCard(std::clamp(g_MenuColumn, 0, kGallerySuits - 1),
+                               std::clamp(g_MenuCursor, 0, kGalleryRanks - 1));
+  // Leaving the gallery marks it seen.
+  if (Complete(card) && Card(card).seen == 0) g_ArcanaViewed[static_cast<std::size_t>(card)] = 1;
 }
 
 void LeaveArcanaGallery() {
@@ -267,8 +269,8 @@ void LeaveArcanaGallery() {
   if (g_EditorMode != 0) {
     ChangeState(GameState::EditorEdit, 0, 0);
   } else {
-    // Back to the title menu on the item it was opened from.
-    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu), kExtrasItem);
+    // Back to the title menu, its cursor on the first item.
+    TransitionOrChange(StateIndex(GameState::ArcanaGallery), StateIndex(GameState::TitleMenu));
   }
   ReleaseArcanaCardTextures();
 }

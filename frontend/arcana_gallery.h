@@ -64,6 +64,12 @@ void DrawCollectionGauge(int percent, plat::GraphicsDevice* device, plat::Textur
 
 void DrawArcanaGallery(DeviceContext& context, RenderResources& resources);
 
+// The complete card not yet seen that the gallery shows is noted, to be
+// marked seen when the gallery is left. A step of the frame's update, for
+// the card the last frame showed, so that a card is noted whether or not
+// its frames were drawn.
+void MarkShownArcanaCard();
+
 // Back to the title menu: the cards looked at are marked seen and their
 // pictures released.
 void LeaveArcanaGallery();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/asset_loader.h"
 #include "flow/game_state_machine.h"
 #include "core/game_state.h"
@@ -125,6 +127,7 @@ TEST_F(GalleryTest, LeavingMarksTheCardsLookedAt) {
   EXPECT_EQ(g_ArcanaCardTextures[0], nullptr);  // not complete: no picture
   g_MenuCursor = 3;
   Render();
+  UpdateFrame();  // the next frame notes the card shown
   EXPECT_EQ(g_ArcanaViewed[3], 1);
   EXPECT_EQ(g_ArcanaCards[3].seen, 0);
   std::uint8_t cancel = 2;
@@ -137,6 +140,48 @@ TEST_F(GalleryTest, LeavingMarksTheCardsLookedAt) {
   ASSERT_EQ(file.size(), static_cast<std::size_t>(kArcanaFileSize));
   EXPECT_EQ(file[16 * 3 + 12], 1);  // card 3's seen field
   EXPECT_EQ(file[16 * 4 + 12], 0);
+}
+
+// Every complete card the gallery showed is marked seen when it is left,
+// whether its frames were drawn or not (a hidden window draws none), and
+// a card only passed over in one frame's commands is not; drawing a frame
+// marks nothing.
+TEST_F(GalleryTest, TheCardsShownAreMarkedSeenDrawnOrNot) {
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  g_QualityLevel = 3;
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+    for (int card : {0, 1, 2, 3, 4}) Complete(card, 0);
+    // The extra menu opens the gallery on the first card of the first suit.
+    SetStateDirect(GameState::ExtraMenu);
+    g_MenuCursor = 0;
+    g_StateCounter = 119;
+    UpdateFrame();
+    ASSERT_EQ(g_GameState, GameState::ArcanaGallery);
+    if (drawn) Render();
+    // Down a frame, down again, then down and back up in one frame, then out.
+    const std::vector<std::vector<void (*)()>> frames = {
+        {&OnCommandDown}, {&OnCommandDown}, {&OnCommandDown, &OnCommandUp}, {}};
+    for (const auto& commands : frames) {
+      UpdateFrame();
+      for (void (*command)() : commands) command();
+      if (drawn) Render();
+    }
+    UpdateFrame();
+    std::uint8_t cancel = 2;
+    OnCommandButton(&cancel);
+    ASSERT_EQ(g_GameState, GameState::TitleMenu);
+    for (int card : {0, 1, 2}) EXPECT_EQ(g_ArcanaCards[static_cast<std::size_t>(card)].seen, 1) << card;
+    EXPECT_EQ(g_ArcanaCards[3].seen, 0);  // passed over within a frame
+    EXPECT_EQ(g_ArcanaCards[4].seen, 0);  // never reached
+  }
+  // A frame drawn in the gallery leaves the marks as they were.
+  ChangeState(GameState::ArcanaGallery, 0, 0);
+  UpdateArcanaCompletion();
+  Complete(0, 0);
+  Render();
+  EXPECT_EQ(g_ArcanaViewed[0], 0);
 }
 
 // Without transitions the gallery opens at once and its pictures are

@@ -227,11 +227,12 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
   Press(plat::key::X);
   ASSERT_TRUE(RunUntil([] { return In(GameState::TitleMenu); }));
   EXPECT_EQ(g_ArcanaCardTextures[kCardStageSelect], nullptr);
-  EXPECT_EQ(g_MenuCursor, 3);  // back on EXTRA, where the gallery was opened
+  EXPECT_EQ(g_MenuCursor, 0);  // back on the first item
 
-  // The config screen, the item below, left through END.
+  // The config screen, four items below, left through END.
   ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 50; }));
-  Press(plat::key::Down);
+  for (int i = 0; i < 4; ++i) Press(plat::key::Down);
+  EXPECT_EQ(g_MenuCursor, 4);
   Press(plat::key::Z);
   ASSERT_TRUE(RunUntil([] { return In(GameState::Config); }));
   EXPECT_EQ(g_MenuCursor, 2);

@@ -32,6 +32,7 @@ inline constexpr int kCardReplaySave = 33;
 inline constexpr int kCardLast = 53;
 inline constexpr int kCardStageSelect = 52;
 inline constexpr int kCardBossStart = 38;
+inline constexpr int kCardAllTexts = 49;  // the gallery shows every card's special and condition
 inline constexpr int kCardContinueBonus = 2;  // continues cards 6 and 23 add
 
 // One card, 16 bytes, the same in memory and in the file (little-endian).

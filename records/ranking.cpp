@@ -156,6 +156,8 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
       std::fclose(f);
     }
   } else {
+    // A game folder without ./system gets one, as the card collection and
+    // the settings do, rather than losing the entry.
     EnsureSystemFolder();
     // Every table at its defaults, then the one just entered in its place.
     bytes.resize(kRankingFileBytes);

@@ -79,8 +79,9 @@ class SaveData {
   // One table of ranking.bin (heroine index 0..2, special 0/1, difficulty
   // index 0..3; 15 entries). A missing file leaves the destination as it
   // is. Saving writes g_RankingTable in its place; a missing file is made
-  // with every other table at its defaults; a file that cannot be made or
-  // written is reported (records/ranking.cpp).
+  // (creating ./system when missing) with every other table at its
+  // defaults; a file that cannot be made or written is reported
+  // (records/ranking.cpp).
   void LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex);
   void SaveRanking(int heroineIndex, int type, int difficultyIndex);
 

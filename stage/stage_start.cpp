@@ -60,6 +60,13 @@ void ClearCommonLists(bool withBeat, bool withCards) {
   ClearAll(lists, CommonListsOf(withBeat, withCards, lists));
 }
 
+// A new game meets nothing of an earlier one, whoever played it and however
+// it was left: every heroine's own pools go, and every special's objects.
+void ForgetEarlierHeroines() {
+  for (const PoolSpec& pool : kHeroinePools) DestroyHeroinePool(pool.list);
+  for (TaskList* list : {g_ArsMagnaMeteorList, g_ArsMagnaSpilitList, g_ArsMagnaDSpiralList}) ClearList(list);
+}
+
 // The heroine's own pools. A continuing run keeps the SpilitBullet pool of
 // its fresh start and empties the meteors whatever the special.
 void CreateHeroinePools(int heroine, int variant, bool fresh) {
@@ -353,6 +360,7 @@ void StartStage() {
     ClearEveryStagesLists();
     ClearList(g_PlayerTaskList);
     ClearCommonLists(true, true);
+    ForgetEarlierHeroines();
     CreateHeroinePools(heroine, variant, true);
     g_ContinuesLeft = g_ContinueAllowance;
     if (g_EditorMode) ParamsFromEditUnits(g_ParamEditTable, g_SaveData.heroineParams);

@@ -153,6 +153,8 @@ void UpdateEnemies(int stage) {
       Move(g_CentipedeList, MoveCentipede);
       Update(g_PartitionList);
       Update(g_EnemyTypeFList);
+      // The engine's update first: FifthBoss::ArmCounter reads the action
+      // it has just chosen.
       Update(g_FifthBossList);
       Move(g_FifthBossList, MoveFifthBoss);
       Move(g_BitList, MoveBit);

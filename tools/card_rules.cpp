@@ -63,6 +63,7 @@ std::array<CardRule, kCardRuleCount> MakeRules() {
   effect(11, CardEffect::ReplayCollect);
   effect(33, CardEffect::ReplaySave);
   effect(38, CardEffect::BossStart);
+  effect(49, CardEffect::AllTexts);
   for (int card : {2, 17, 32}) effect(card, CardEffect::Difficulty3);
   for (int card : {9, 19, 35}) effect(card, CardEffect::Difficulty4);
   return r;
@@ -86,6 +87,7 @@ std::string CardEffectText(const CardRule& rule) {
     case CardEffect::BossStart: return text + "ボスから開始可能";
     case CardEffect::Difficulty3: return text + "難易度３選択可能";
     case CardEffect::Difficulty4: return text + "難易度４選択可能";
+    case CardEffect::AllTexts: return text + "全カードの特殊効果と条件を表示";
   }
   return text;
 }

@@ -7,7 +7,17 @@
 
 namespace packtool {
 
-enum class CardEffect { None, Continues, StageSelect, ReplayCollect, ReplaySave, BossStart, Difficulty3, Difficulty4 };
+enum class CardEffect {
+  None,
+  Continues,
+  StageSelect,
+  ReplayCollect,
+  ReplaySave,
+  BossStart,
+  Difficulty3,
+  Difficulty4,
+  AllTexts,  // the gallery shows every card's special and condition
+};
 
 enum class CardCondition {
   BossForm,         // a = stage, b = the form (1..3) got through

@@ -76,6 +76,7 @@ GameRules RulesOfTheGame() {
   g.Effect(kCardReplayCollect, CardEffect::ReplayCollect);
   g.Effect(kCardReplaySave, CardEffect::ReplaySave);
   g.Effect(kCardBossStart, CardEffect::BossStart);
+  g.Effect(kCardAllTexts, CardEffect::AllTexts);
   for (int card : kQueenCards) g.Effect(card, CardEffect::Difficulty3);
   for (int card : kKingCards) g.Effect(card, CardEffect::Difficulty4);
   return g;
