@@ -14,6 +14,7 @@
 #include "flow/game_state_machine.h"
 #include "flow/transition.h"
 #include "frontend/field_menus.h"
+#include "platform/key_codes.h"
 #include "records/arcana_collection.h"
 #include "records/ranking.h"
 #include "records/replay.h"
