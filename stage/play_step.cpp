@@ -95,10 +95,10 @@ void StepFieldLooks() {
   // picks it up by) would grow, so a pause would change the game.
   if (g_Paused != 0) return;
   // In the order the field is drawn.
-  StepAnchorLooks();
   StepBossPoses();
   StepSecondBossPoses();
   StepThirdBossPoses();
+  StepAnchorLooks();
   StepCentipedeLooks();
   StepFifthBossCloaks();
   StepSixthBossPoses();
