@@ -77,6 +77,7 @@ SecondBoss::SecondBoss(Enemy& record, int formIn) : EnemyTask(g_SecondBossList, 
   rocketMode = 0;
   animCounter = 0;
   shownCounter = 0;
+  shownRocket = 0;
   startLife = TruncToInt(record.durability);
   record.kind = kSecondBossKind;
 }
@@ -203,6 +204,7 @@ void SecondBoss::FireRocketPunch() {
 }
 
 void SecondBoss::StepPose() {
+  shownRocket = rocketMode;
   if (rocketMode == 0) {
     if (animCounter >= kNormalCycle) animCounter = 0;
   } else if (animCounter >= kRocketCycle) {
@@ -218,9 +220,13 @@ void StepSecondBossPoses() {
   if (g_SecondBossList != nullptr) g_SecondBossList->CallAll(&SecondBoss::StepPose);
 }
 
+plat::Texture* SecondBoss::ShownPicture() const {
+  return shownRocket == 0 ? g_Boss2NormalTextures[FrameOf(kSecondBossNormalFrames, shownCounter)]
+                          : g_Boss2RocketTextures[FrameOf(kSecondBossRocketFrames, shownCounter)];
+}
+
 void SecondBoss::Draw(DeviceContext& device, RenderResources& resources) {
-  plat::Texture* picture = rocketMode == 0 ? g_Boss2NormalTextures[FrameOf(kSecondBossNormalFrames, shownCounter)]
-                                           : g_Boss2RocketTextures[FrameOf(kSecondBossRocketFrames, shownCounter)];
+  plat::Texture* picture = ShownPicture();
   plat::GraphicsDevice* d = device.Get();
   plat::VertexBuffer* quad = resources.sharedQuad;
   const Enemy& e = *definition;

@@ -26,6 +26,9 @@ class SecondBoss : public EnemyTask {
   // The pose's next counted frame: the fist pose ends after its pictures,
   // and its lean moves the hit centre, so the pose is part of the game.
   void StepPose();
+  // The body's picture this frame: the set and counter the pose's step
+  // showed.
+  plat::Texture* ShownPicture() const;
 
   // The steps of Move.
   void FormStart();
@@ -52,6 +55,9 @@ class SecondBoss : public EnemyTask {
   // The counter of the body's picture this frame (animCounter before the
   // pose's step).
   std::int32_t shownCounter = 0;
+  // The set of this frame's picture: the fist set still on the frame the
+  // fist pose ends.
+  std::int32_t shownRocket = 0;
   std::int32_t timerRunning = 0;
 
  private:

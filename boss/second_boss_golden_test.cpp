@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <vector>
 
 #include "boss/boss_test_support.h"
 #include "boss/second_boss.h"
@@ -110,6 +111,26 @@ TEST_F(SecondBossGoldenTest, TheBattleWithButterfliesJewelsAndAFist) {
     d->SetDestBlend(plat::Blend::InvSrcAlpha);
   });
   Expect("second_boss_battle");
+}
+
+// The fist pose's last frame still shows the fist set: its first picture,
+// as the counter has come round; the next frame the normal set's.
+TEST_F(SecondBossGoldenTest, TheFistPosesLastFrameStillShowsTheFistSet) {
+  SecondBoss* boss = NewSecondBoss(bossRecord_, 1);
+  ASSERT_NE(boss, nullptr);
+  ASSERT_NE(g_Boss2RocketTextures[0], g_Boss2NormalTextures[0]);
+  boss->rocketMode = 1;
+  boss->animCounter = 0;
+  std::vector<plat::Texture*> shown;
+  for (int f = 0; f < 202; ++f) {
+    StepSecondBossPoses();
+    shown.push_back(boss->ShownPicture());
+  }
+  EXPECT_EQ(shown[0], g_Boss2RocketTextures[0]);
+  EXPECT_EQ(shown[199], g_Boss2RocketTextures[kSecondBossRocketFrames[19]]);
+  EXPECT_EQ(boss->rocketMode, 0);
+  EXPECT_EQ(shown[200], g_Boss2RocketTextures[0]);
+  EXPECT_EQ(shown[201], g_Boss2NormalTextures[0]);
 }
 
 }  // namespace

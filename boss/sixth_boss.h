@@ -31,8 +31,11 @@ class SixthBoss : public LaterStageBoss {
   // The pose's next counted frame (and, at its end, the next pose).
   void StepPose();
   // One stepped frame of what the draw shows and the game reads: the pose,
-  // a pending charge start, and while it is open form 2's window.
+  // a pending charge start, and while it is open form 2's window. The
+  // frame shows the pose, picture and window from before the step.
   void StepLook();
+  // This frame's picture: the pose and counter the step started from.
+  plat::Texture* ShownPicture() const;
   // Form 2's window one frame on: its zoom (shut once back at 10) and the
   // boss's fade (out while it opens, back while it shuts).
   void StepWindow();
@@ -78,6 +81,12 @@ class SixthBoss : public LaterStageBoss {
 
   SavedDefences savedDefence{};
   std::int32_t animCounter = 0;
+  // What this frame shows: the pose and counter its picture is chosen by
+  // (the charge pose shows from the frame after it starts), and the window
+  // (still drawn on the frame it shuts).
+  std::int32_t shownPose = kIdle;
+  std::int32_t shownCounter = 0;
+  std::int32_t shownWindow = 0;
   std::int32_t timerRunning = 0;
   std::array<QuadCorners, 20> trailQuads{};  // the sprite quad of the last 20 frames, newest first
   std::int32_t pose = kIdle;

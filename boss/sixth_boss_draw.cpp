@@ -125,6 +125,9 @@ void SixthBoss::StepWindow() {
 }
 
 void SixthBoss::StepLook() {
+  shownPose = pose;
+  shownCounter = animCounter;
+  shownWindow = windowDraw;
   if (pose < 0 || pose > kTransform) return;
   StepPose();
   StartChargeLook();
@@ -135,21 +138,23 @@ void StepSixthBossPoses() {
   if (g_SixthBossList != nullptr) g_SixthBossList->CallAll(&SixthBoss::StepLook);
 }
 
+plat::Texture* SixthBoss::ShownPicture() const { return SixthBossPicture(shownPose, shownCounter); }
+
 void SixthBoss::DrawBoss(DeviceContext& device, RenderResources& resources) {
-  if (pose < 0 || pose > kTransform) return;
+  if (shownPose < 0 || shownPose > kTransform) return;
   plat::GraphicsDevice* d = device.Get();
   plat::VertexBuffer* quad = resources.sharedQuad;
   const std::uint32_t base = form == 10 ? kCompanionColour : kOpaqueWhite;
 
-  plat::Texture* picture = SixthBossPicture(pose, animCounter);
-  const bool trailPose = (pose == kCharge && windowDraw != 1) || pose == kFinalCharge;
+  plat::Texture* picture = ShownPicture();
+  const bool trailPose = (shownPose == kCharge && shownWindow != 1) || shownPose == kFinalCharge;
   if (trailPose && g_QualityLevel == 0 && Charging(*this)) {
     for (int i = 0; i < 5; ++i) {
       const std::uint32_t colour = static_cast<std::uint32_t>(kTrailAlpha[i]) << 24 | 0x0000FFu;
       DrawQuad(d, quad, picture, trailQuads[static_cast<std::size_t>(i)], colour, facingLeft);
     }
   }
-  if (windowDraw == 1) {
+  if (shownWindow == 1) {
     DrawWindow(device, resources, picture);
     return;
   }

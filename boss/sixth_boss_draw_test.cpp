@@ -9,6 +9,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "boss/boss_test_support.h"
 #include "boss/sixth_boss.h"
@@ -217,6 +218,51 @@ TEST_F(SixthBossDrawTest, FormTwosWindowShowsTheSceneryInItsSilhouette) {
   EXPECT_EQ(frames, 30);
   // 0.0125 of 255 comes to 3 a frame back up.
   EXPECT_EQ(static_cast<std::uint32_t>(b->definition->colour) >> 24, 165u);
+}
+
+// Each frame shows the picture chosen before its pose steps on: the change
+// of shape turns its pictures every eighth frame from the ninth and hands
+// over to the final form's first on frame 153; a charge starting shows the
+// pose it started from on that frame, the charge pose from the next.
+TEST_F(SixthBossDrawTest, EachPictureShowsOnTheFrameItIsChosen) {
+  SixthBoss* b = Make(3, 420.0f, 220.0f, 0);
+  b->pose = SixthBoss::kTransform;
+  b->animCounter = 0;
+  static constexpr int kChange[19] = {0, 1, 2, 3, 4, 3, 2, 3, 4, 3, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::vector<int> wrong;
+  for (int f = 1; f <= 160; ++f) {
+    StepSixthBossPoses();
+    plat::Texture* want = f <= 152 ? g_FinalBossChangeTextures[kChange[(f - 1) / 8]]
+                                   : g_FinalBossNormalTextures[(f - 153) / 8];
+    if (b->ShownPicture() != want) wrong.push_back(f);
+  }
+  EXPECT_EQ(wrong, std::vector<int>{});
+  EXPECT_EQ(b->pose, SixthBoss::kFinalIdle);
+
+  SixthBoss* c = Make(0, 200.0f, 220.0f, 1);
+  c->animCounter = 5;
+  c->chargePending = 1;
+  StepSixthBossPoses();
+  EXPECT_EQ(c->pose, SixthBoss::kCharge);
+  EXPECT_EQ(c->ShownPicture(), g_Boss6NormalTextures[0]);
+  StepSixthBossPoses();
+  EXPECT_EQ(c->ShownPicture(), g_Boss6ChargeTextures[0]);
+}
+
+// The frame form 2's window shuts still shows it; the next shows the boss.
+TEST_F(SixthBossDrawTest, TheWindowsLastFrameStillShowsIt) {
+  SixthBoss* b = Make(2, 400.0f, 240.0f, 0);
+  b->windowZoomIn = 0;
+  b->windowZoom = 9.75f;
+  b->windowDraw = 1;
+  b->definition->colour = static_cast<std::int32_t>(0xFFFFFFFFu);
+  std::vector<int> shown;
+  for (int f = 0; f < 5; ++f) {
+    StepSixthBossPoses();
+    shown.push_back(b->shownWindow);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 0, 0}));
+  EXPECT_EQ(b->windowDraw, 0);
 }
 
 }  // namespace

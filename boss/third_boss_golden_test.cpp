@@ -41,7 +41,9 @@ class ThirdBossGoldenTest : public boss_test::BossGoldenTest {
   }
   void DrawBattle(int frames) {
     Frames(frames, [this] {
-      StepThirdBossPoses();  // as the play step moves it before the draw
+      // As the frame's update moves them before the draw.
+      StepThirdBossPoses();
+      StepAnchorLooks();
       g_ThirdBossList->DrawAll(context_, resources_);
       g_AnchorList->DrawAll(context_, resources_);
     });

@@ -145,26 +145,37 @@ int Anchor::MoveWarping() {
   return removeRequest != 0 ? Leave() : 1;
 }
 
-void Anchor::Draw(DeviceContext& device, RenderResources& resources) {
-  plat::GraphicsDevice* d = device.Get();
-  plat::VertexBuffer* quad = resources.sharedQuad;
-  plat::Texture* picture = g_BossPartTextures3[0];
-  const auto colour = static_cast<std::uint32_t>(definition->colour);
+void Anchor::StepLook() {
   if (action != 2) {
     // Turned along its last move; an anchor that did not move is not drawn.
     const float dx = x - trail[0][0];
     const float dy = y - trail[0][1];
     const float length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 0.0f)) return;
+    shown = length > 0.0f ? 1 : 0;
+    if (shown == 0) return;
     const float ux = std::clamp(dx / length, -1.0f, 1.0f);
     const float uy = dy / length;
     const float degrees = std::acos(ux) * 57.2957763671875f;
     heading = static_cast<float>(TruncToInt((uy > 0.0f ? degrees : 360.0f - degrees) * 10.0f));
     RotatedQuadCornersOffset(x, y, spriteCorners, heading, 0.0f, halfWidth);
-    DrawQuad(d, quad, picture, spriteCorners, colour, 1);
     return;
   }
-  if (g_QualityLevel <= 1) {
+  // It no longer turns: the heading of its last move.
+  shown = 1;
+  RotatedQuadCornersOffset(x, y, spriteCorners, 0.0f, heading, halfWidth);
+}
+
+void StepAnchorLooks() {
+  if (g_AnchorList != nullptr) g_AnchorList->CallAll(&Anchor::StepLook);
+}
+
+void Anchor::Draw(DeviceContext& device, RenderResources& resources) {
+  if (shown == 0) return;
+  plat::GraphicsDevice* d = device.Get();
+  plat::VertexBuffer* quad = resources.sharedQuad;
+  plat::Texture* picture = g_BossPartTextures3[0];
+  const auto colour = static_cast<std::uint32_t>(definition->colour);
+  if (action == 2 && g_QualityLevel <= 1) {
     glowSize += 1.0f;
     if (glowSize >= 15.0f) glowSize = 0.0f;
     glowRed += 0.01f;
@@ -177,9 +188,14 @@ void Anchor::Draw(DeviceContext& device, RenderResources& resources) {
     DrawQuadRepeated(d, quad, picture, g_QuadCorners, PackArgb(glowRed, glowGreen, glowBlue, glowAlpha), 1, 2);
     if (d) d->SetDestBlend(plat::Blend::InvSrcAlpha);
   }
-  // It no longer turns: the heading of its last move, unturned while paused.
-  RotatedQuadCornersOffset(x, y, spriteCorners, 0.0f, heading, halfWidth);
-  DrawQuad(d, quad, picture, spriteCorners, colour, 1);
+  if (action != 2) {
+    DrawQuad(d, quad, picture, spriteCorners, colour, 1);
+    return;
+  }
+  // Shown unturned while paused; the quad the game reads stays as it was.
+  QuadCorners shownQuad{};
+  RotatedQuadCornersOffset(x, y, shownQuad, 0.0f, heading, halfWidth);
+  DrawQuad(d, quad, picture, shownQuad, colour, 1);
 }
 
 bool MakeAnchor(Enemy& record, int mode, float angleOffset, int fanIndex) {

@@ -23,9 +23,16 @@ class Anchor : public EnemyTask {
 
   // After the engine's update; 0 deletes the anchor.
   int Move();
+  // The quad the frame shows, turned along the last move (no turning in
+  // action 2), after the frame's update: the power-up's sweep reads it
+  // while the field stands still.
+  void StepLook();
   void Draw(DeviceContext& device, RenderResources& resources) override;
 
   float heading = 0.0f;  // drawn angle, tenths of a degree
+  // 0 while an anchor outside action 2 did not move in its last update: it
+  // is not drawn, and its quad stays upright.
+  std::int32_t shown = 0;
   std::int32_t done = 0;
   std::int32_t removeRequest = 0;
   std::int32_t warpsLeft = 0;
@@ -65,6 +72,8 @@ void ReleaseChainLinks();
 bool MakeAnchor(Enemy& record, int mode, float angleOffset, int fanIndex);
 // The stage loop's call of Anchor::Move.
 int MoveAnchor(Task* anchor);
+// Every anchor's StepLook.
+void StepAnchorLooks();
 // The re-entry point of the first anchor of a lane for the given warps
 // left; false when there is no such anchor (or it has not re-entered yet).
 bool AnchorWarpPoint(int lane, int warpsLeft, Point2f* out);

@@ -244,24 +244,31 @@ TEST_F(AnchorTest, AnAnchorTurnsAlongItsMoveAndStopsTurningWhenReleased) {
   Anchor* a = Make(Anchor::kSummoned, 200.0f, 100.0f);
   DeviceContext device;
   RenderResources resources;
-  // Straight to the right: 3600; to the left: 1800; down: 900.
+  // Straight to the right: 3600; to the left: 1800; down: 900. The frame's
+  // step turns it; the draw only shows it.
   a->trail[0][0] = 190.0f;
   a->trail[0][1] = 100.0f;
-  a->Draw(device, resources);
+  a->StepLook();
   EXPECT_EQ(a->heading, 3600.0f);
   a->trail[0][0] = 210.0f;
-  a->Draw(device, resources);
+  a->StepLook();
   EXPECT_EQ(a->heading, 1800.0f);
   a->trail[0][0] = 200.0f;
   a->trail[0][1] = 90.0f;
   a->Draw(device, resources);
+  EXPECT_EQ(a->heading, 1800.0f);
+  a->StepLook();
   EXPECT_EQ(a->heading, 900.0f);
+  EXPECT_EQ(a->shown, 1);
   // Standing still: not drawn, the heading kept.
   a->trail[0][1] = 100.0f;
-  a->Draw(device, resources);
+  a->StepLook();
   EXPECT_EQ(a->heading, 900.0f);
+  EXPECT_EQ(a->shown, 0);
   // Released: the glow runs a 51-frame cycle at the low quality levels.
   a->action = 2;
+  a->StepLook();
+  EXPECT_EQ(a->shown, 1);
   g_QualityLevel = 0;
   for (int i = 0; i < 50; ++i) a->Draw(device, resources);
   EXPECT_NEAR(a->glowAlpha, 1.0f, 0.02f);

@@ -443,9 +443,16 @@ int Centipede::HitTest(EnemyTask& wall) {
   return 1;
 }
 
-void Centipede::Look(LookList& look) {
+void Centipede::StepLook() {
   // The pictures point up: a quarter turn on from the heading.
   RotatedQuadCornersOffset(x, y, spriteCorners, WrapTenths(heading * 10.0f + 900.0f), 0.0f, halfWidth);
+}
+
+void StepCentipedeLooks() {
+  if (g_CentipedeList != nullptr) g_CentipedeList->CallAll(&Centipede::StepLook);
+}
+
+void Centipede::Look(LookList& look) {
   int picture = kTailPicture;
   int flag = 1;
   const bool advances = segmentIndex != kCentipedeSegments - 1;

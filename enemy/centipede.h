@@ -27,7 +27,10 @@ class Centipede : public EnemyTask {
   // Segment `index` (0 the head, 1..11 the body) on its own record.
   Centipede(Enemy& record, std::int32_t index);
   void Draw(DeviceContext& device, RenderResources& resources) override;
-  // One draw's quad; turns the sprite to the heading and runs the animation.
+  // The quad the frame shows, turned to the heading, after the frame's
+  // update: the power-up's sweep reads it while the field stands still.
+  void StepLook();
+  // One draw's quad, as StepLook turned it; runs the animation.
   void Look(LookList& look);
 
   // The stage loop's call for every segment: the head steers and drags its
@@ -89,3 +92,5 @@ bool MakeCentipedeChain(Enemy& head, bool (*make)(Enemy& record, int index) = Ma
 // The stage loop's entries.
 int MoveCentipede(Task* segment);
 int CentipedeHitTest(Task* segment, Task* wall);
+// Every segment's StepLook.
+void StepCentipedeLooks();

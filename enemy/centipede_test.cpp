@@ -439,9 +439,11 @@ TEST_F(CentipedeTest, HeadBodyAndTailPictures) {
 }
 
 // The pictures point up: heading right, the square is turned a quarter
-// turn, so its first corner lies up and to the right of the segment.
+// turn, so its first corner lies up and to the right of the segment. The
+// frame's step turns it; the draw shows it as turned.
 TEST_F(CentipedeTest, TheSpriteTurnsWithTheHeading) {
   Centipede& head = *Chain(Record(300.0f, 240.0f, 0.0f, 2.0f))[0];
+  head.StepLook();
   LookList l;
   head.Look(l);
   const Point2f first = l[0].corners.corner[0];

@@ -94,12 +94,16 @@ class StageEnemiesDrawTest : public StageEnemyTest {
   }
   // The list moved by the stage loop's routine and drawn `frames` times,
   // then drawn once more on a cleared frame and compared.
-  void ExpectMovedGolden(TaskList* list, int (*move)(Task*), int frames, const std::string& golden) {
+  // `stepLooks`: what the frame's update turns after the moves, for the
+  // draw to show.
+  void ExpectMovedGolden(TaskList* list, int (*move)(Task*), int frames, const std::string& golden,
+                         void (*stepLooks)() = nullptr) {
     plat::GraphicsDevice* device = context_.Get();
     for (int f = 0; f <= frames; ++f) {
       if (f < frames) {
         for (Task* t = list->First(); t != list->ActiveSentinel(); t = t->next) move(t);
       }
+      if (stepLooks != nullptr) stepLooks();
       device->BeginScene();
       if (f == frames) device->Clear(0xFF101020u);
       SetDefaultRenderStates(device);
@@ -189,7 +193,7 @@ TEST_F(StageEnemiesDrawTest, StageFiveCentipedeSnakes) {
   head.shortRadius[0][0] = 40.0f;
   head.inUse = 1;
   ASSERT_TRUE(MakeCentipedeChain(head));
-  ExpectMovedGolden(g_CentipedeList, MoveCentipede, 150, "golden_centipede_5");
+  ExpectMovedGolden(g_CentipedeList, MoveCentipede, 150, "golden_centipede_5", StepCentipedeLooks);
 }
 
 // Two knights mid-swing, one facing each way: the body, and the sword 170

@@ -625,11 +625,13 @@ void UpdateFrame() {
       break;
   }
   EndOfFrame();
-  // The special's cut-in and the boss title card step where the field is
-  // shown, after the frame's update as their draws follow it; drawn or not,
-  // the game is the same (the card holds the field while it runs).
+  // The field's looks, the special's cut-in and the boss title card step
+  // where the field is shown, after the frame's update as their draws
+  // follow it; drawn or not, the game is the same (the card holds the field
+  // while it runs).
   if (Is(GameState::StagePlay) || Is(GameState::StageNovel) || Is(GameState::BossBattle) ||
       Is(GameState::BossWarning) || Is(GameState::BossNovel)) {
+    StepFieldLooks();
     UpdateArsMagnaCutIn();
     UpdateBossTitleCard();
   }

@@ -13,6 +13,8 @@
 #include "core/heroine_choice.h"
 #include "core/random.h"
 #include "core/stage_end.h"
+#include "enemy/anchor.h"
+#include "enemy/centipede.h"
 #include "enemy/lance.h"
 #include "player/player_task.h"
 #include "stage/enemy_spawner.h"
@@ -79,19 +81,27 @@ void RunPlayStep() {
     StepScreenShake(g_GameState == GameState::BossBattle);
     if (g_GameState == GameState::StagePlay) RunStageTimeline();
     AdvanceStageClock();
-    // What the draws show and the game reads moves on here, in the order
-    // the field is drawn.
-    StepBossPoses();
-    StepSecondBossPoses();
-    StepThirdBossPoses();
-    StepSixthBossPoses();
-    StepLanceEmergences();
-    StepFifthBossCloaks();
-    StepPointItemLooks();
   } else if (g_Paused == 0 && g_PlayerAlive == 0) {
     // Out of the field the world stands, but her fall goes on: the
     // continue menu waits for her at y 800.
     SinkDownedHeroine(g_PlayerDate);
   }
   UpdateStageEnd();
+}
+
+void StepFieldLooks() {
+  // A pause holds them all, though the field is drawn on: a paused frame
+  // would hand a finished pose on, and a point item's box (what the heroine
+  // picks it up by) would grow, so a pause would change the game.
+  if (g_Paused != 0) return;
+  // In the order the field is drawn.
+  StepBossPoses();
+  StepSecondBossPoses();
+  StepThirdBossPoses();
+  StepAnchorLooks();
+  StepCentipedeLooks();
+  StepFifthBossCloaks();
+  StepSixthBossPoses();
+  StepLanceEmergences();
+  StepPointItemLooks();
 }

@@ -364,8 +364,14 @@ TEST_F(TimelineTest, ThePlayStepCopiesTheClockAndStandsWhilePaused) {
   g_PlayerDate.position[1] = 240.0f;
 }
 
+// A play frame's update: the play step, then what the field shows.
+void PlayFrameWithLooks() {
+  RunPlayStep();
+  StepFieldLooks();
+}
+
 // The last boss's poses are part of the game (its final form waits for
-// them): they move on with the play step, drawn or not, and stand while the
+// them): they move on with the frame's update, drawn or not, and stand while the
 // play is paused.
 TEST_F(TimelineTest, TheLastBossesPosesMoveOnWithThePlayStepAlone) {
   g_Stage = 6;
@@ -375,20 +381,20 @@ TEST_F(TimelineTest, TheLastBossesPosesMoveOnWithThePlayStepAlone) {
   ASSERT_NE(b, nullptr);
   b->pose = 6;  // 32 frames, then pose 7
   b->animCounter = 0;
-  for (int f = 1; f < 32; ++f) RunPlayStep();
+  for (int f = 1; f < 32; ++f) PlayFrameWithLooks();
   EXPECT_EQ(b->pose, 6);
   EXPECT_EQ(b->animCounter, 31);
   g_Paused = 1;
-  RunPlayStep();
+  PlayFrameWithLooks();
   EXPECT_EQ(b->animCounter, 31);
   g_Paused = 0;
-  RunPlayStep();
+  PlayFrameWithLooks();
   EXPECT_EQ(b->pose, 7);
   EXPECT_EQ(b->animCounter, 0);
 }
 
 // The stage-5 boss's cloak decides whether shots can hit it, so its lens
-// and fade move on with the play step, drawn or not, and stand in a pause.
+// and fade move on with the frame's update, drawn or not, and stand in a pause.
 TEST_F(TimelineTest, TheFifthBossesCloakMovesOnWithThePlayStepAlone) {
   g_Stage = 5;
   g_GameState = GameState::BossBattle;
@@ -405,20 +411,20 @@ TEST_F(TimelineTest, TheFifthBossesCloakMovesOnWithThePlayStepAlone) {
   // Each step draws the lens in and fades the boss.
   for (int f = 0; f < 10; ++f) {
     const std::uint32_t before = alpha();
-    RunPlayStep();
+    PlayFrameWithLooks();
     EXPECT_LT(alpha(), before) << "step " << f;
   }
   EXPECT_EQ(b->drawMode, 1);
   EXPECT_NEAR(b->warpZoom, 14.0f, 1e-4f);
   const std::uint32_t faded = alpha();
   g_Paused = 1;
-  RunPlayStep();
+  PlayFrameWithLooks();
   EXPECT_NEAR(b->warpZoom, 14.0f, 1e-4f);
   EXPECT_EQ(alpha(), faded);
   g_Paused = 0;
   // Uncloaked, the lens opens back to its full size and ends.
   b->cloaked = 0;
-  for (int f = 0; f < 12 && b->drawMode == 1; ++f) RunPlayStep();
+  for (int f = 0; f < 12 && b->drawMode == 1; ++f) PlayFrameWithLooks();
   EXPECT_EQ(b->drawMode, 0);
   EXPECT_GT(alpha(), faded);
 }

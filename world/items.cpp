@@ -92,7 +92,9 @@ ItemPoint::ItemPoint(float px, float py, float size, std::uint32_t points, int h
     : Item(px, py, g_ItemPointList, static_cast<float>(points), size, size, homingFlag, 0), level(g_BeatLevel) {}
 
 void ItemPoint::StepLook() {
-  if (g_QualityLevel == 2) return;
+  // At every quality level, quality 2 only showing the box in the current
+  // level's picture: the box is what the heroine picks the item up by, and
+  // a replay does not hold the quality.
   const int current = g_BeatLevel;
   if (current != level) {
     oldColour[0] = oldColour[1] = oldColour[2] = oldColour[3] = 1.0f;

@@ -205,14 +205,17 @@ TEST_F(ItemsTest, APointItemGrowsAndCrossFadesWhenTheBeatLevelRises) {
   EXPECT_EQ(static_cast<Item*>(g_ItemPointList->First()->next)->halfWidth, 20.0f);
 }
 
-TEST_F(ItemsTest, AtQualityTwoAPointItemNeverChangesSize) {
+// The box the heroine picks it up by grows at quality 2 as at the others;
+// only its look (one picture, no cross-fade) differs.
+TEST_F(ItemsTest, AtQualityTwoAPointItemGrowsAsAtTheOthers) {
   g_QualityLevel = 2;
   MakeItemPoint(100, 100, 10, 0);
   auto* point = static_cast<ItemPoint*>(First(g_ItemPointList));
   g_BeatLevel = 3;
   for (int i = 0; i < 50; ++i) point->StepLook();
-  EXPECT_EQ(point->halfWidth, 10.0f);
-  EXPECT_EQ(point->crossFade, 0);
+  EXPECT_NEAR(point->halfWidth, 15.0f, 1e-3f);
+  EXPECT_EQ(point->crossFade, 1);
+  g_QualityLevel = 0;
 }
 
 // The card collection's grants drop their items through the field's.
