@@ -10,6 +10,7 @@
 #include "flow/score_fold.h"
 #include "flow/whole_run_test_fixture.h"
 #include "frontend/field_menus.h"
+#include "platform/key_codes.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {

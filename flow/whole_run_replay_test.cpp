@@ -31,6 +31,7 @@
 #include "novel/novel_scripts.h"
 #include "novel/story_scenes.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/test_files.h"
 #include "world/enemy_record_io.h"
 
