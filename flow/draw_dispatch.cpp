@@ -171,16 +171,19 @@ std::uint32_t ClearColourFor(int state, int stateCounter) {
 void DrawGameState(DeviceContext& context, RenderResources& resources) {
   plat::GraphicsDevice* device = context.Get();
   if (!device || !resources.fullScreenQuad || g_UpdateEnabled == 0) return;
-  device->Clear(ClearColourFor(StateIndex(g_GameState), g_StateCounter));
+  // The update that ends a wipe enters its target; the frame still shows
+  // the wipe's last fade frame, and below quality 3 the target over it.
+  const bool wipe = WipeShown();
+  const int shown = wipe ? StateIndex(GameState::Transition) : StateIndex(g_GameState);
+  device->Clear(ClearColourFor(shown, g_StateCounter));
   if (g_QualityLevel < 3) {
-    if (g_GameState == GameState::Transition) {
+    if (wipe) {
       DrawTransitionFrame(context, resources);
       if (g_Transition.phase == kPhaseFade) DrawFadingTarget(context, resources);
     }
-    // The transition may have ended into its target: that screen is drawn.
     RunDraws(DrawTableFor(StateIndex(g_GameState)).main, context, resources);
   } else {
-    RunDraws(DrawTableFor(StateIndex(g_GameState)).quality3, context, resources);
+    RunDraws(DrawTableFor(shown).quality3, context, resources);
   }
   if (g_ShowFps && g_GameState != GameState::OpeningLogo) {
     DrawFpsMeter(device, resources.sharedQuad, static_cast<int>(g_FpsValue * 100.0f), 14.0f, 620.0f, 465.0f);

@@ -41,7 +41,7 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
     lastElapsed = lastTime - g_SecondStart;
     // A late tick while a transition holds or fades is not drawn, so the
     // frames catch up with the clock; the wipe steps on in the update.
-    skipped = g_GameState == GameState::Transition && g_Transition.phase != 0 && lastElapsed >= g_FrameDueMs;
+    skipped = WipeShown() && g_Transition.phase != 0 && lastElapsed >= g_FrameDueMs;
     const bool visible = !window || !window->IsMinimizedOrHidden();
     if (!skipped && visible && steps.render) steps.render(resources, context);
   }

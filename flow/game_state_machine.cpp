@@ -515,6 +515,7 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
       SaveArcanaData();
       g_Stage = 1;
       g_StartAtBoss = 0;
+      if (state == 12) StartTitleScreen();
       break;
     default:
       break;
@@ -545,7 +546,11 @@ void UpdateFrame() {
   // The menus' fades step for the frame shown last, before this frame's
   // input reads them; their draws show the value from before the step.
   StepFieldMenuFades();
-  StepShownScreenTimers();
+  // The frame that ended a wipe showed no screen at quality 3; below it,
+  // the target twice: once into the fade (stepped by the update that
+  // entered it), once over it.
+  const bool wipeEndShown = FinishShownTransitionFrame();
+  if (!wipeEndShown || g_QualityLevel < 3) StepShownScreenTimers();
   UpdateCommandInput();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 
@@ -637,7 +642,7 @@ void UpdateFrame() {
   }
   // The replay prompt steps after the frame's update, as its draw shows it.
   StepShownReplayPrompt();
-  StepShownTransition();
+  if (StepShownTransition() && g_QualityLevel < 3) StepShownScreenTimers();
 }
 
 // The registration page's 終了: as quitting, without writing the system file.

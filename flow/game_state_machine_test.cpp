@@ -522,13 +522,12 @@ TEST_F(FlowTest, AfterGameDecisionBeforeItsDelayIsDropped) {
   g_Replay.promptMode = 0;
 }
 
-// Runs a wipe (its steps without a device) until it hands over; a stage
-// loader the wipe waits for is taken as done.
+// Runs a wipe (the update steps it, no device) until it hands over; a
+// stage loader the wipe waits for is taken as done.
 void FinishWipe() {
   for (int f = 0; f < 1000 && State() == 29; ++f) {
     UpdateFrame();
     if (g_Transition.loading && g_Transition.fromState == 20) g_StgLoaded = 1;
-    StepTransition(g_Transition);
   }
 }
 

@@ -63,12 +63,11 @@ class PlayMenusTest : public FlowTest {
     g_PlayerDate.position[1] = y;
     g_ContinuesLeft = continues;
   }
-  // Runs the wipe (no device: its steps only) until it hands over.
+  // Runs the wipe (the update steps it, no device) until it hands over.
   static void FinishTransition() {
     for (int f = 0; f < 1000 && State() == 29; ++f) {
       UpdateFrame();
       if (g_Transition.loading && g_ArcanaCardsLoaded == 0) g_StgLoaded = 1;  // the loader is done
-      StepTransition(g_Transition);
     }
   }
   static void ExpectTransition(int from, int target, int loading) {

@@ -22,6 +22,7 @@
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
 #include "frontend/title_menu.h"
+#include "frontend/title_screen.h"
 #include "platform/clock.h"
 #include "records/arcana_collection.h"
 #include "records/ranking.h"
@@ -659,6 +660,7 @@ void OnCommandButton(uint8_t* codePtr) {
       // this way, so a skip by any other button than decide would leave
       // them silent.
       SetStateDirect(GameState::Title);
+      StartTitleScreen();
       g_StateCounter = 300;
       g_SoundManager.PlayBgm("TITLE.ogg", true, 9.26);
       break;

@@ -96,12 +96,30 @@ void ResetTransitionForStart(Transition& t, int quality) {
   t.phase = kPhasePageTurn;
 }
 
-TransitionFrame StepTransition(Transition& t) {
+TransitionFrame StepTransitionBeforeDraw(Transition& t) {
   TransitionFrame out;
   switch (t.phase) {
     case kPhasePageTurn:
       ReleaseAndMove(t);
       if (t.counter == 0) out.playPageSound = true;
+      break;
+    case kPhaseFade:
+      t.colour[3] -= 0.02f;
+      t.fadeColour[3] += 0.02f;
+      if (t.counter == kFadeFrames) {
+        ChangeState(static_cast<int8_t>(t.targetState), t.targetCursor, t.targetColumn);
+        out.finished = true;
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+void StepTransitionAfterDraw(Transition& t) {
+  switch (t.phase) {
+    case kPhasePageTurn:
       if (t.counter == kPageTurnFrames) {
         if (t.loading) {
           t.phase = kPhaseLoadingHold;
@@ -111,7 +129,7 @@ TransitionFrame StepTransition(Transition& t) {
           t.phase = kPhaseFade;
         }
         t.counter = 1;
-        return out;
+        return;
       }
       break;
     case kPhaseLoadingHold:
@@ -121,22 +139,18 @@ TransitionFrame StepTransition(Transition& t) {
         for (float& c : t.colour) c = 1.0f;
         t.counter = 1;
         t.phase = kPhaseFade;
-        return out;
-      }
-      break;
-    case kPhaseFade:
-      t.colour[3] -= 0.02f;
-      t.fadeColour[3] += 0.02f;
-      if (t.counter == kFadeFrames) {
-        ChangeState(static_cast<int8_t>(t.targetState), t.targetCursor, t.targetColumn);
-        out.finished = true;
-        return out;
+        return;
       }
       break;
     default:
       break;
   }
   t.counter += 1;
+}
+
+TransitionFrame StepTransition(Transition& t) {
+  const TransitionFrame out = StepTransitionBeforeDraw(t);
+  if (!out.finished) StepTransitionAfterDraw(t);
   return out;
 }
 
@@ -341,8 +355,9 @@ void DrawStateToTarget(Transition* t) {
 void DrawTransition(Transition* t) {
   plat::GraphicsDevice* device = g_TransitionResources.device;
   if (device == nullptr || g_TransitionResources.quad == nullptr) return;
-  // Like every screen, the first draw after a state change sets the 2D states.
-  ApplyDefaultRenderStatesIfDue(device);
+  // Like every screen, the first draw after a state change sets the 2D
+  // states; the frame that entered the target leaves that to its screen.
+  if (t->lastFrameShown == 0) ApplyDefaultRenderStatesIfDue(device);
   switch (t->phase) {
     case kPhasePageTurn:
       TextureOnly(device);
@@ -363,13 +378,28 @@ void DrawTransition(Transition* t) {
   }
 }
 
-void StepShownTransition() {
-  if (g_GameState != GameState::Transition) return;
-  if (StepTransition(g_Transition).playPageSound) PlayPageSound();
+bool WipeShown() { return g_GameState == GameState::Transition || g_Transition.lastFrameShown != 0; }
+
+bool StepShownTransition() {
+  if (g_GameState != GameState::Transition) return false;
+  const TransitionFrame out = StepTransitionBeforeDraw(g_Transition);
+  if (out.playPageSound) PlayPageSound();
+  g_Transition.lastFrameShown = out.finished ? 1 : 0;
+  return out.finished;
+}
+
+bool FinishShownTransitionFrame() {
+  if (g_Transition.lastFrameShown != 0) {
+    g_Transition.lastFrameShown = 0;
+    return true;
+  }
+  if (g_GameState == GameState::Transition) StepTransitionAfterDraw(g_Transition);
+  return false;
 }
 
 void BeginTransition(Transition* t) {
   DrawStateToTarget(t);
   ResetTransitionForStart(*t, g_QualityLevel);
+  t->lastFrameShown = 0;
   ChangeState(GameState::Transition, 0, 1);
 }

@@ -47,6 +47,9 @@ struct Transition {
   float travelled = 0.0f;
   float meshX[kMeshVertices] = {};
   float meshY[kMeshVertices] = {};
+  // Set by the update whose fade frame entered the target: that frame still
+  // shows the wipe's last frame; the next update clears it.
+  int32_t lastFrameShown = 0;
 };
 
 extern Transition g_Transition;
@@ -70,8 +73,14 @@ struct TransitionFrame {
   bool playPageSound = false;  // first page-turn frame
   bool finished = false;       // ChangeState to the target was made
 };
-// The logic of one transition frame: page motion, hold blink, fade and
-// the phase changes; ends with ChangeState to the target.
+// One transition frame in two halves, as its draw shows it. Before the
+// frame is drawn: the page's motion (with the first frame's page sound) and
+// the fade, whose 50th frame makes the ChangeState to the target. After it:
+// the hold's blink, the counter and the phase changes, so that the page's
+// last frame and the hold's caption show before they change.
+TransitionFrame StepTransitionBeforeDraw(Transition& t);
+void StepTransitionAfterDraw(Transition& t);
+// Both halves: one whole frame.
 TransitionFrame StepTransition(Transition& t);
 
 // What the renderer hands over for transitions. The capture target and the
@@ -103,10 +112,15 @@ void DrawStateToTarget(Transition* t);
 // The transition as it stands (draw dispatch, GameState::Transition): the
 // page over the loading screen, the loading screen's caption, or the fade.
 void DrawTransition(Transition* t);
-// The transition's step for the frame, after the frame's update, as its
-// draw shows it (with the first page-turn frame's sound): a wipe ends into
-// its target whether or not its frames are drawn.
-void StepShownTransition();
+// The wipe's frame is stepped by the update, drawn or not: its first half
+// at the end of the frame's update (true when it entered the target), its
+// second half at the start of the next update, for the frame shown between.
+bool StepShownTransition();
+// The second half; true instead when the frame shown was the wipe's last,
+// which entered the target (the wipe has nothing left to step then).
+bool FinishShownTransitionFrame();
+// The frame shows the wipe: it runs, or its last frame entered the target.
+bool WipeShown();
 
 // The three loading captions, built with the program and again after a
 // device reset; their textures go before a reset.

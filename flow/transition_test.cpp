@@ -172,9 +172,11 @@ class TransitionDrawTest : public ::testing::Test {
     FreeTrigTables();
     ResetGlobalsToInitialValues();
   }
-  // One frame: the transition's step (at the end of the frame's update),
+  // One frame: the transition's steps (the second half of the frame shown
+  // last at the start of the frame's update, the first half at its end),
   // then its draw as the draw dispatch gives it.
   void Frame() {
+    FinishShownTransitionFrame();
     StepShownTransition();
     plat::GraphicsDevice* device = context_.Get();
     device->BeginScene();

@@ -35,11 +35,9 @@ class ArcanaPopupFrame : public frontend_test::ScreenTest {
     if (HasFatalFailure()) return;
     InitArcanaCollection();
     g_BgmOff = 1;
-    // The title waiting with its prompt, its pulse as the first title has it.
+    // The title waiting with its prompt.
     ChangeState(GameState::Title, 0, 1);
     g_StateCounter = 300;
-    g_PromptPulse = 1;
-    g_PromptPulseStep = 1;
   }
   void TearDown() override {
     InitArcanaCollection();

@@ -105,6 +105,12 @@ void DrawTitleScreen(DeviceContext& context, RenderResources& resources) {
   FinishScreenDraw(canvas);
 }
 
+void StartTitleScreen() {
+  g_PromptPulse = 1;
+  g_PromptPulseStep = 1;
+  g_TitleEffectAngle = 0.0f;
+}
+
 void StepTitleScreenTimers() {
   if (StateIs(GameState::Title)) AdvanceTitleCounter(g_StateCounter, g_PromptPulse, g_PromptPulseStep);
 }

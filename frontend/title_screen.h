@@ -10,7 +10,7 @@ struct RenderResources;
 
 extern int g_PromptPulse;        // 0..100; initial 1
 extern int g_PromptPulseStep;    // +1 or -1; initial 1
-extern float g_TitleEffectAngle; // tenths of a degree; never reset
+extern float g_TitleEffectAngle; // tenths of a degree; runs on through the menus
 
 // Fade factors of the title at counter c (before the prompt's pulse).
 struct TitleFactors {
@@ -27,6 +27,9 @@ float PromptFadeAt(int counter, int pulse);
 // The title's counter and pulse after one frame (the pulse moves only
 // while the prompt shows).
 void AdvanceTitleCounter(int& counter, int& pulse, int& pulseStep);
+// The title is entered once, after the opening logo: its prompt's pulse
+// and the rotating effect start there from their first values.
+void StartTitleScreen();
 // The title's counter and pulse stepped for the frame shown last, by the
 // update, which reads the counter to open the menu.
 void StepTitleScreenTimers();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/state_commands.h"
@@ -119,6 +122,37 @@ TEST(TitleScreen, CommandRules) {
     EXPECT_EQ(g_SoundRequest[3], c.sound) << c.before;
   }
   g_SoundRequest[3] = 0;
+  ResetGlobalsToInitialValues();
+}
+
+// The title is entered once, after the logo, at the logo's end or by a
+// command that skips it: its prompt pulses and its effect turns from their
+// first values, whatever a title before left off (one cut short mid-pulse).
+TEST(TitleScreen, EnteringItStartsThePromptAndTheEffectFromTheirFirstValues) {
+  const struct {
+    const char* way;
+    std::function<void()> enter;
+  } ways[] = {
+      {"the logo's end", [] { ChangeState(GameState::Title, 0, 1); }},
+      {"a command during the logo",
+       [] {
+         ChangeState(GameState::OpeningLogo, 0, 1);
+         std::uint8_t code = 2;
+         OnCommandButton(&code);
+       }},
+  };
+  for (const auto& w : ways) {
+    ResetGlobalsToInitialValues();
+    g_BgmOff = 1;
+    g_PromptPulse = 57;
+    g_PromptPulseStep = -1;
+    g_TitleEffectAngle = 1230.0f;
+    w.enter();
+    ASSERT_EQ(g_GameState, GameState::Title) << w.way;
+    EXPECT_EQ(g_PromptPulse, 1) << w.way;
+    EXPECT_EQ(g_PromptPulseStep, 1) << w.way;
+    EXPECT_EQ(g_TitleEffectAngle, 0.0f) << w.way;
+  }
   ResetGlobalsToInitialValues();
 }
 
