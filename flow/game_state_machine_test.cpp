@@ -16,6 +16,7 @@
 #include "core/command_input.h"
 #include "core/draw_primitives.h"
 #include "core/globals.h"
+#include "core/heroine_choice.h"
 #include "core/input_devices.h"
 #include "core/trig_table.h"
 #include "flow/flow_test_fixture.h"
@@ -260,6 +261,7 @@ TEST_F(FlowTest, AQualityThreeResultPlaysNoEntryVoiceIntoTheLastStage) {
       g_NoNovelMode = novels == 0 ? 1 : 0;
       g_RunContinues = 1;
       g_Stage = stage;
+      SelectedHeroine() = 1;  // the voices named below are the first heroine's
       ResultClosed();
       g_AdvLoaded = 1;
       g_GameState = GameState::StageResult;
