@@ -179,7 +179,7 @@ void DrawGameState(DeviceContext& context, RenderResources& resources) {
   if (g_QualityLevel < 3) {
     if (wipe) {
       DrawTransitionFrame(context, resources);
-      if (g_Transition.phase == kPhaseFade) DrawFadingTarget(context, resources);
+      if (FadingTargetShown()) DrawFadingTarget(context, resources);
     }
     RunDraws(DrawTableFor(StateIndex(g_GameState)).main, context, resources);
   } else {

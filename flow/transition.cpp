@@ -380,6 +380,21 @@ void DrawTransition(Transition* t) {
 
 bool WipeShown() { return g_GameState == GameState::Transition || g_Transition.lastFrameShown != 0; }
 
+bool FadingTargetShown() {
+  const Transition& t = g_Transition;
+  if (!WipeShown()) return false;
+  // The frame whose draw turned the wipe into its fade (the page's last
+  // frame without loading, the hold's last) drew the target too, unseen
+  // (the fade colour's alpha is still 0): what its screen steps as it is
+  // drawn steps in that frame as well.
+  switch (t.phase) {
+    case kPhaseFade: return true;
+    case kPhasePageTurn: return t.counter == kPageTurnFrames && t.loading == 0;
+    case kPhaseLoadingHold: return t.loading == 0;
+    default: return false;
+  }
+}
+
 bool StepShownTransition() {
   if (g_GameState != GameState::Transition) return false;
   const TransitionFrame out = StepTransitionBeforeDraw(g_Transition);

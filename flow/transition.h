@@ -121,6 +121,10 @@ bool StepShownTransition();
 bool FinishShownTransitionFrame();
 // The frame shows the wipe: it runs, or its last frame entered the target.
 bool WipeShown();
+// Below quality 3 the frame shows the wipe's target, drawn into the fade:
+// every fade frame, and the frame on which the page's turn or the loading
+// hold gives way to the fade.
+bool FadingTargetShown();
 
 // The three loading captions, built with the program and again after a
 // device reset; their textures go before a reset.

@@ -200,6 +200,8 @@ TEST_F(WipeEndTest, TheLoadingCaptionShowsFromTheHoldsFirstFrameToItsLast) {
     Frame(true);
     ASSERT_EQ(g_GameState, GameState::Transition) << f;
     dark[f] = Dark(100, 276, 420, 444);  // the caption's box
+    // The hold's last frame draws the target into the fade too, unseen.
+    EXPECT_EQ(FadingTargetShown(), f >= kHoldEnds) << f;
   }
   EXPECT_EQ(g_Transition.loading, 0);
   EXPECT_GT(dark[81], dark[80] + 100);
@@ -207,6 +209,41 @@ TEST_F(WipeEndTest, TheLoadingCaptionShowsFromTheHoldsFirstFrameToItsLast) {
   EXPECT_GT(dark[kHoldEnds], dark[81] - 30);
   // The fade then ends 50 frames later.
   EXPECT_EQ(RunToTarget(GameState::ArcanaGallery, true), kHoldEnds + 50);
+}
+
+// Below quality 3 the target is drawn into the fade from the frame whose
+// draw ends the page's turn (80) or the loading hold (its last) to the
+// frame that enters it, drawn or not.
+TEST_F(WipeEndTest, TheTargetIsDrawnIntoTheFadeFromTheFrameTheFadeBegins) {
+  struct Case {
+    WipeStart wipe;
+    int first;
+    int last;
+  };
+  const Case cases[] = {
+      {{"title menu to the heroine select", 0, [] { EnterTitleMenuDeciding(0); }, GameState::CharacterSelect},
+       80, 130},
+      {{"inter-stage scene to the stage title", 2, &EnterInterStageNovelEnded, GameState::StageTitle}, 80,
+       130},
+  };
+  for (const Case& c : cases) {
+    for (bool drawn : {true, false}) {
+      Begin(c.wipe);
+      int first = -1;
+      int last = -1;
+      while (frame_ < 200) {
+        const int f = frame_;
+        Frame(drawn);
+        if (FadingTargetShown()) {
+          if (first < 0) first = f;
+          EXPECT_EQ(last, first < f ? f - 1 : -1) << c.wipe.name << ", a gap before frame " << f;
+          last = f;
+        }
+      }
+      EXPECT_EQ(first, c.first) << c.wipe.name << (drawn ? "" : ", undrawn");
+      EXPECT_EQ(last, c.last) << c.wipe.name << (drawn ? "" : ", undrawn");
+    }
+  }
 }
 
 // At quality 3 the frame whose update enters the target shows the fade's
