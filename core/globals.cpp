@@ -116,4 +116,18 @@ void ResetGlobalsToInitialValues() {
   g_FpsValue = 0.0f;
   g_PlaySeconds = 0;
   g_GalleryLayout = ComputeGalleryLayout();
+  // The game flow's run state: a program ended in the middle of a story
+  // game leaves the next one a first game, not that game's next stage.
+  g_SelectPhase = 1;
+  g_ScreenPhase2 = 1;
+  g_BgmCaptionTimer = 0;
+  g_NoNovelMode = 0;
+  g_PracticeMode = 0;
+  g_RunContinues = 0;
+  g_StartAtBoss = 0;
+  g_MenuFade = 0.0f;
+  g_FadeInStep = 0.0f;
+  g_GameOverCounter = 0;
+  g_PageMusic = 0;
+  g_NovelScriptSet = 0;
 }

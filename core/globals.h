@@ -69,5 +69,6 @@ extern std::recursive_mutex g_UpdateLock;
 // a = 34, b = 20, c = 15 (each sum rounded to single precision).
 extern std::array<float, 13> g_GalleryLayout;
 
-// Puts every global above back to its value before start-up (tests).
+// Puts every global above, and the game flow's state (game_state.h), back
+// to its value before start-up (tests).
 void ResetGlobalsToInitialValues();

@@ -47,6 +47,32 @@ TEST(GlobalsTest, StartWithTheirStoredValues) {
   for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
 }
 
+// A program ended between a story game's stages (its next stage due as the
+// run's next, not a first game): the next program starts with the flow's
+// first values, so its first stage starts a fresh game.
+TEST(GlobalsTest, TheGameFlowStartsFreshAfterAProgramEndedInAStoryGame) {
+  g_SelectPhase = 7;
+  g_ScreenPhase2 = 0;
+  g_BgmCaptionTimer = 480;
+  g_NoNovelMode = 1;
+  g_PracticeMode = 1;
+  g_RunContinues = 1;
+  g_StartAtBoss = 1;
+  g_MenuFade = 60.0f;
+  g_FadeInStep = 101.0f;
+  g_GameOverCounter = 200;
+  g_PageMusic = 3;
+  g_NovelScriptSet = 2;
+  ResetGlobalsToInitialValues();
+  const std::array<int, 12> values = {g_SelectPhase,   g_ScreenPhase2,
+                                      g_BgmCaptionTimer, g_NoNovelMode,
+                                      g_PracticeMode,  g_RunContinues,
+                                      g_StartAtBoss,   static_cast<int>(g_MenuFade),
+                                      static_cast<int>(g_FadeInStep), g_GameOverCounter,
+                                      g_PageMusic,     g_NovelScriptSet};
+  EXPECT_EQ(values, (std::array<int, 12>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(GlobalsTest, GalleryLayoutIsComputedFromTheGalleryBaseValues) {
   const std::array<float, 13> expected = {44, 15, 34, 390, 315, 20, 34, 44, 20, 365, 15, 340, 34};
   EXPECT_EQ(g_GalleryLayout, expected);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/globals.h"
 #include "core/heroine_choice.h"
@@ -48,6 +49,9 @@ class RecordScreensTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetMessageBoxHandler({});
+    // A test that quit ends as the program does after its quit: the loaders
+    // the quit cancelled have ended.
+    WaitForLoaderThreads();
     g_ReplayPlaying = 0;
     g_Replay.headers.clear();
     g_Replay.files.clear();

@@ -38,9 +38,12 @@ class ProgramOver : public Base {
   plat::test::ScratchFolder scratch_;
 };
 
-// No screen: the globals go back to their first values after the program.
+// No screen: the globals have their first values before the program, as a
+// program starting has them whatever the test before left (a quit requested,
+// a finished state), and go back to them after it.
 class NoScreenTest : public ::testing::Test {
  protected:
+  void SetUp() override { ResetGlobalsToInitialValues(); }
   void TearDown() override { ResetGlobalsToInitialValues(); }
 };
 

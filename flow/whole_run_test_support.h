@@ -319,6 +319,9 @@ class KeyScript {
 // collection read (or made), then InitGame's tables and pools. There is no
 // sound device in a test.
 inline void StartProgram() {
+  // A program is built watching no replay; a test before may have ended in
+  // the replay list, which a program's end leaves behind.
+  g_ReplayPlaying = 0;
   g_SaveData.LoadSystemFile();
   InitGame();
   g_VoiceOff = g_SoundEffectsOff = g_BgmOff = 1;
