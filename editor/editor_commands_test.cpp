@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "core/state_commands.h"
 #include "editor/editor_test_support.h"
 #include "editor/page_operations.h"
+#include "platform/cp932.h"
+#include "records/save_data.h"
 
 namespace {
 
@@ -236,6 +240,32 @@ TEST_F(EditorCommandsTest, RegistrationCodesAndMenu) {
   EXPECT_EQ(g_GameState, GameState::Config);
   EXPECT_EQ(g_MenuCursor, 2);
   SelectedHeroine() = 1;
+}
+
+// F3 saves the stage's layouts and says nothing; one that cannot write
+// stage.bin keeps the old file whole and tells the user once in a run, not
+// at every press.
+TEST_F(EditorCommandsTest, F3ThatCannotSaveTheLayoutsTellsOnce) {
+  // As a fresh program starts: nothing found unreadable or told yet.
+  g_UnreadableSaves = {};
+  g_FailedSaves = {};
+  const auto layouts = g_NearLayout;
+  g_Stage = 2;
+  g_NearLayout.fill(3);
+  Code(24);
+  EXPECT_TRUE(messages_.empty());
+  const plat::test::Bytes before = plat::test::ReadFileBytes(kStageFilePath);
+  ASSERT_EQ(before.size(), static_cast<std::size_t>(kStageFileSize));
+  std::filesystem::create_directory(std::string(kStageFilePath) + ".tmp");
+  g_NearLayout.fill(4);
+  Code(24);
+  Code(24);
+  g_FailedSaves = {};
+  g_NearLayout = layouts;
+  g_Stage = 1;
+  EXPECT_EQ(plat::test::ReadFileBytes(kStageFilePath), before);
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           plat::Cp932ToUtf8("ステージデータ(system/stage.bin)の書き込みに失敗しました")}));
 }
 
 // The button page gives the pressed button the row's command; the button

@@ -341,7 +341,7 @@ void StepBossNovel() {
 void StepQuitting() {
   // Left during a replay: the player's own values are the ones saved.
   RestoreReplaySavedValues();
-  g_SaveData.WriteSystemFile();
+  if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
   ClearLetters();
   DeleteAllNovelPages();
   ReleaseAdvTextures();
@@ -502,7 +502,7 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
   }
   switch (state) {
     case 0:
-      SaveArcanaData();
+      if (!SaveArcanaData()) TellSaveFailed(SaveFile::Arcana);
       break;
     case 3:
       if (music.name != nullptr) g_BgmCaptionTimer = 480;
@@ -512,7 +512,7 @@ void ChangeState(int8_t state, int32_t cursor, int32_t column) {
       break;
     case 12:
     case 13:
-      SaveArcanaData();
+      if (!SaveArcanaData()) TellSaveFailed(SaveFile::Arcana);
       g_Stage = 1;
       g_StartAtBoss = 0;
       if (state == 12) StartTitleScreen();

@@ -23,6 +23,10 @@
 #include "flow/transition.h"
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
+#include "platform/cp932.h"
+#include "platform/message_box.h"
+#include "platform/test_files.h"
+#include "records/arcana_collection.h"
 #include "records/replay.h"
 #include "records/save_data.h"
 #include "sound/sound_manager.h"
@@ -578,22 +582,63 @@ TEST_F(FlowTest, AResultLeadsThroughTheNextStagesTitleIntoIt) {
 
 bool SystemFileWritten() { return access("./system/system.bin", F_OK) == 0; }
 
-TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
-  g_NoNovelMode = 1;
-  g_RunContinues = 1;
-  g_ReplayPlaying = 1;
-  ResultClosed();
-  g_GameState = GameState::StageResult;
-  UpdateFrame();
-  EXPECT_EQ(State(), 29);
-  EXPECT_FALSE(SystemFileWritten());
+// The result of a stage of a no-novel game closes: on to the next stage.
+void CloseANoNovelStageResult(bool replay) {
   ResetFlow();
   g_NoNovelMode = 1;
   g_RunContinues = 1;
+  g_ReplayPlaying = replay ? 1 : 0;
   ResultClosed();
   g_GameState = GameState::StageResult;
   UpdateFrame();
+}
+
+TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
+  CloseANoNovelStageResult(true);
+  EXPECT_EQ(State(), 29);
+  EXPECT_FALSE(SystemFileWritten());
+  CloseANoNovelStageResult(false);
   EXPECT_TRUE(SystemFileWritten());
+}
+
+// A stage clear saves the progress and the cards. One that cannot write
+// them keeps the old files whole and tells the player once per file, not at
+// every clear; one that can says nothing.
+TEST_F(FlowTest, AStageClearThatCannotSaveTellsThePlayerOncePerFile) {
+  // As a fresh program starts: nothing found unreadable or told yet.
+  g_UnreadableSaves = {};
+  g_FailedSaves = {};
+  std::vector<plat::MessageBoxRecord> boxes;
+  plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
+  CloseANoNovelStageResult(false);
+  EXPECT_TRUE(boxes.empty());
+  const std::vector<std::string> files = {kSystemFilePath, kArcanaFilePath};
+  std::vector<plat::test::Bytes> before;
+  for (const std::string& file : files) {
+    before.push_back(plat::test::ReadFileBytes(file));
+    ASSERT_FALSE(before.back().empty()) << file;
+    std::filesystem::create_directory(file + ".tmp");
+  }
+  const std::int32_t continues = g_ContinueCount;
+  const ArcanaCard card = g_ArcanaCards[2];
+  for (int clear = 0; clear < 3; ++clear) {
+    // Progress that changes both files.
+    g_ContinueCount = continues + 10 + clear;
+    g_ArcanaCards[2].pieces = 10 + clear;
+    CloseANoNovelStageResult(false);
+    EXPECT_EQ(State(), 29);
+  }
+  plat::SetMessageBoxHandler({});
+  g_FailedSaves = {};
+  g_ContinueCount = continues;
+  g_ArcanaCards[2] = card;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(plat::test::ReadFileBytes(files[i]), before[i]) << files[i];
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, plat::Cp932ToUtf8("セーブデータ(system/system.bin)の書き込みに失敗しました"));
+  EXPECT_EQ(boxes[1].text, plat::Cp932ToUtf8("アルカナデータ(system/MinorArcanaData.bin)の書き込みに失敗しました"));
+  for (const plat::MessageBoxRecord& box : boxes) EXPECT_EQ(box.caption, "error");
 }
 
 // The boss title card holds the field while it runs: it steps with the

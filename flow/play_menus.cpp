@@ -229,7 +229,7 @@ void QuitGame() {
     return;
   }
   g_RankingNextState = 31;
-  g_SaveData.WriteSystemFile();
+  if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
   ClearLetters();
   g_NovelScriptSet = 0;
   ChangeState(GameState::Quitting, 0, 0);

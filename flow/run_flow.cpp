@@ -38,6 +38,16 @@ void RaiseHighestStage() {
   if (g_Stage > g_HighestStage) g_HighestStage = g_Stage;
 }
 
+void SaveSystemFile() {
+  if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
+}
+
+// A stage cleared: the progress and the cards.
+void SaveProgress() {
+  SaveSystemFile();
+  if (!SaveArcanaData()) TellSaveFailed(SaveFile::Arcana);
+}
+
 void EntryVoice() {
   if (g_Stage >= 7) return;
   static const char* const kSpeakers[3] = {"siora", "lapis", "thorez"};
@@ -73,8 +83,7 @@ void ResultBelowQuality3() {
     RaiseHighestStage();
     g_Stage += 1;
     if (!g_ReplayPlaying) {
-      g_SaveData.WriteSystemFile();
-      SaveArcanaData();
+      SaveProgress();
     }
     EntryVoice();
     g_AdvLoaded = 0;
@@ -83,8 +92,7 @@ void ResultBelowQuality3() {
   } else if (g_RunContinues == 0) {
     if (!g_ReplayPlaying) {
       RaiseHighestStage();
-      g_SaveData.WriteSystemFile();
-      SaveArcanaData();
+      SaveProgress();
       SetStateDirect(GameState::AfterGameMenu);
     } else {
       LeaveReplay();
@@ -95,8 +103,7 @@ void ResultBelowQuality3() {
     ReleaseStageTextures();
     RaiseHighestStage();
     if (!g_ReplayPlaying) {
-      g_SaveData.WriteSystemFile();
-      SaveArcanaData();
+      SaveProgress();
     }
     g_Stage += 1;
     LoadStageTitleTextures();
@@ -130,7 +137,7 @@ void ResultQuality3() {
   // After the last stage the count goes on to 7 as below quality 3, so
   // that a story run reaches its ending instead of the sixth stage again.
   if (g_Stage < 7) g_Stage += 1;
-  g_SaveData.WriteSystemFile();
+  SaveSystemFile();
   g_AdvLoaded = 0;
   // At quality 3 no entry voice leads into the last stage.
   const bool voice = g_Stage != 6;

@@ -401,7 +401,7 @@ void ExtraMenuButton(int code) {
 void ConfigButton(uint8_t* code) {
   if (g_MenuCursor == 13) {
     if (*code == 0 || *code == kCodeConfigDecide) {
-      g_SaveData.WriteSystemFile();
+      if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
       RequestMenuSound(3);
       if (g_EditorMode) {
         ChangeState(1, 8, 2);
@@ -514,7 +514,7 @@ void EditorEditPageButton(int code) {
       if (g_EditorFieldPage == 1) StepWrap(g_EditorSlot, -1, 0, 9);
       break;
     case 24:
-      g_SaveData.SaveStageFile();
+      if (!g_SaveData.SaveStageFile()) TellSaveFailed(SaveFile::Stage);
       break;
     case 25:
       g_SaveData.LoadStageFile();
@@ -591,7 +591,7 @@ void EditorRegisterPageButton(int code) {
 
 void EditorButtonPageButton(uint8_t* code) {
   if (g_MenuCursor == 11) {
-    g_SaveData.WriteSystemFile();
+    if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
     ChangeState(0, 21, 3);
     return;
   }

@@ -105,7 +105,7 @@ void ShowCue(int cue) {
 void FinishRoll() {
   ClearEndingLetters();
   g_EndingSeen = 1;
-  g_SaveData.WriteSystemFile();
+  if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
   SetStateDirect(GameState::AfterGameMenu);
 }
 

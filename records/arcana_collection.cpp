@@ -69,7 +69,7 @@ void LoadArcanaData() {
       g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
     }
     // Only a missing file is made; one that cannot be read stays as it is.
-    if (!g_UnreadableSaves.arcana) SaveArcanaData();
+    if (!g_UnreadableSaves.arcana && !SaveArcanaData()) TellSaveFailed(SaveFile::Arcana);
     return;
   }
   for (int i = 0; i < kArcanaCardCount; ++i) {
@@ -90,12 +90,12 @@ void LoadArcanaData() {
   }
 }
 
-void SaveArcanaData() {
-  if (!MayReplaceSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana)) return;
+bool SaveArcanaData() {
+  if (!MayReplaceSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana)) return false;
   EnsureSystemFolder();
   plat::SaveFileWriter writer(kArcanaFilePath);
   std::FILE* file = writer.File();
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   unsigned char bytes[kArcanaFileSize];
   for (int i = 0; i < kArcanaCardCount; ++i) {
     ArcanaCard& card = g_ArcanaCards[static_cast<std::size_t>(i)];
@@ -108,8 +108,7 @@ void SaveArcanaData() {
       b[3] = static_cast<unsigned char>(v >> 24);
     }
   }
-  std::fwrite(bytes, 1, sizeof bytes, file);
-  writer.Commit();
+  return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes && writer.Commit();
 }
 
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards) {

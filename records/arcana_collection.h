@@ -80,13 +80,14 @@ using ArcanaDropSpawner = bool (*)(ArcanaDrop kind, float x, float y);
 extern ArcanaDropSpawner g_ArcanaDropSpawner;
 
 // Reads the card file at set-up (creating it with empty cards when it is
-// missing; one that exists but cannot be read leaves the run on empty cards
-// and is never written over) and applies the bonuses of the complete cards
-// 52, 6 and 23.
+// missing, and telling the player when that fails; one that exists but
+// cannot be read leaves the run on empty cards and is never written over)
+// and applies the bonuses of the complete cards 52, 6 and 23.
 void LoadArcanaData();
 // Writes the 56 cards (creating ./system when missing) as a new file put in
-// place once whole; a file that cannot be created is skipped.
-void SaveArcanaData();
+// place once whole; when it cannot be written the old file stays and it
+// returns false (the caller tells the player, TellSaveFailed).
+bool SaveArcanaData();
 // The one entry point of every grant: n pieces to card c of `cards`.
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards);
 // The gallery opens: completion percentage, the last card for 55, and the

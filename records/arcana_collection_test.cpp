@@ -12,8 +12,11 @@
 
 #include "core/globals.h"
 #include "core/pack_services.h"
+#include "platform/cp932.h"
+#include "platform/message_box.h"
 #include "platform/test_as_user.h"
 #include "platform/test_files.h"
+#include "records/save_data.h"
 
 namespace {
 
@@ -72,6 +75,29 @@ TEST_F(ArcanaTest, MissingFileIsCreatedWithEmptyCards) {
   EXPECT_EQ(ReadFileBytes(kArcanaFilePath), expected);
   EXPECT_EQ(g_ArcanaCards[3].pieces, 0);
   EXPECT_EQ(g_ContinueAllowance, 5);
+}
+
+// A missing file that cannot be made at set-up is told of, once in a run
+// however often the cards are read again; the run goes on with empty cards.
+TEST_F(ArcanaTest, AMissingFileThatCannotBeMadeIsToldOnce) {
+  // As a fresh program starts: nothing found unreadable or told yet.
+  g_UnreadableSaves = {};
+  g_FailedSaves = {};
+  std::vector<plat::MessageBoxRecord> boxes;
+  plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
+  const std::string temporary = std::string(kArcanaFilePath) + ".tmp";
+  fs::create_directories(temporary);
+  g_ArcanaCards[3].pieces = 99;
+  LoadArcanaData();
+  LoadArcanaData();
+  plat::SetMessageBoxHandler({});
+  g_FailedSaves = {};
+  EXPECT_EQ(g_ArcanaCards[3].pieces, 0);
+  EXPECT_FALSE(fs::exists(kArcanaFilePath));
+  EXPECT_TRUE(fs::is_directory(temporary));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, plat::Cp932ToUtf8("アルカナデータ(system/MinorArcanaData.bin)の書き込みに失敗しました"));
+  EXPECT_EQ(boxes[0].caption, "error");
 }
 
 TEST_F(ArcanaTest, CardsRoundTripByteForByte) {

@@ -12,6 +12,7 @@
 
 SaveData g_SaveData;
 UnreadableSaves g_UnreadableSaves;
+FailedSaves g_FailedSaves;
 
 // Declared with the command input, which reads it; kept in system.bin.
 std::int32_t g_ControlType = 0;
@@ -66,12 +67,11 @@ bool ReadBytes(SaveData& s, unsigned char* out, int size) {
          std::fread(out, 1, static_cast<std::size_t>(size), s.reader) == static_cast<std::size_t>(size);
 }
 
-void WriteBytes(SaveData& s, const unsigned char* in, int size) {
+bool WriteBytes(SaveData& s, const unsigned char* in, int size) {
   const long at = s.offset;
   s.offset += size;
-  if (std::fseek(s.writer, at, SEEK_SET) == 0) {
-    std::fwrite(in, 1, static_cast<std::size_t>(size), s.writer);
-  }
+  return std::fseek(s.writer, at, SEEK_SET) == 0 &&
+         std::fwrite(in, 1, static_cast<std::size_t>(size), s.writer) == static_cast<std::size_t>(size);
 }
 
 template <typename T>
@@ -82,11 +82,11 @@ void ReadValue(SaveData& s, T& target) {
 }
 
 template <typename T>
-void WriteValue(SaveData& s, T value) {
+bool WriteValue(SaveData& s, T value) {
   static_assert(sizeof(T) == 4);
   unsigned char b[4];
   ToLittleEndian(static_cast<std::uint32_t>(value), b);
-  WriteBytes(s, b, 4);
+  return WriteBytes(s, b, 4);
 }
 
 void ReadMap(SaveData& s, std::array<std::uint8_t, 16>& map) {
@@ -96,10 +96,10 @@ void ReadMap(SaveData& s, std::array<std::uint8_t, 16>& map) {
   }
 }
 
-void WriteMap(SaveData& s, const std::uint8_t* map) {
-  for (s.index = 0; s.index < 16; ++s.index) {
-    WriteBytes(s, &map[s.index], 1);
-  }
+bool WriteMap(SaveData& s, const std::uint8_t* map) {
+  bool written = true;
+  for (s.index = 0; s.index < 16; ++s.index) written &= WriteBytes(s, &map[s.index], 1);
+  return written;
 }
 
 // The table is read value by value, so a file cut inside it keeps the
@@ -108,12 +108,19 @@ void ReadTable(SaveData& s, HeroineParamTable& table) {
   for (std::uint32_t& value : table.bits) ReadValue(s, value);
 }
 
-void WriteTable(SaveData& s, const HeroineParamTable& table) {
+bool WriteTable(SaveData& s, const HeroineParamTable& table) {
   unsigned char bytes[HeroineParamTable::kBytes];
   for (int i = 0; i < HeroineParamTable::kValues; ++i) {
     ToLittleEndian(table.bits[static_cast<std::size_t>(i)], &bytes[4 * i]);
   }
-  WriteBytes(s, bytes, HeroineParamTable::kBytes);
+  return WriteBytes(s, bytes, HeroineParamTable::kBytes);
+}
+
+// Puts the new file in place when every field went in whole; a short or
+// failed one is dropped and the old file stays.
+bool Finish(SaveData& s, plat::SaveFileWriter& file, bool written) {
+  s.writer = nullptr;
+  return written && file.Commit();
 }
 
 // A file of at most `limit` bytes (or its first `limit` bytes), as read.
@@ -188,29 +195,28 @@ void SaveData::ApplyDefaultHeroineParams() {
   }
 }
 
-void SaveData::WriteSystemFile() {
-  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
+bool SaveData::WriteSystemFile() {
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return false;
   EnsureSystemFolder();
   offset = 0;
   plat::SaveFileWriter file(kSystemFilePath);
   writer = file.File();
-  if (writer == nullptr) return;
-  WriteMap(*this, g_EditorButtonMap);
-  WriteMap(*this, g_ButtonMap);
-  WriteValue(*this, g_ControlType);
-  WriteValue(*this, g_BgmVolume);
-  WriteValue(*this, g_EffectVolume);
-  WriteValue(*this, g_VoiceVolume);
-  WriteValue(*this, g_HiScore);
-  WriteValue(*this, g_HiScoreBillions);
-  WriteValue(*this, g_HighestStage);
-  WriteValue(*this, g_ContinueCount);
-  WriteValue(*this, g_PlaySeconds);
-  WriteValue(*this, g_ThorezGameCount);
-  WriteTable(*this, heroineParams);
-  WriteValue(*this, g_EndingSeen);
-  writer = nullptr;
-  file.Commit();
+  if (writer == nullptr) return false;
+  bool written = WriteMap(*this, g_EditorButtonMap);
+  written &= WriteMap(*this, g_ButtonMap);
+  written &= WriteValue(*this, g_ControlType);
+  written &= WriteValue(*this, g_BgmVolume);
+  written &= WriteValue(*this, g_EffectVolume);
+  written &= WriteValue(*this, g_VoiceVolume);
+  written &= WriteValue(*this, g_HiScore);
+  written &= WriteValue(*this, g_HiScoreBillions);
+  written &= WriteValue(*this, g_HighestStage);
+  written &= WriteValue(*this, g_ContinueCount);
+  written &= WriteValue(*this, g_PlaySeconds);
+  written &= WriteValue(*this, g_ThorezGameCount);
+  written &= WriteTable(*this, heroineParams);
+  written &= WriteValue(*this, g_EndingSeen);
+  return Finish(*this, file, written);
 }
 
 void SaveData::LoadSystemFile() {
@@ -250,25 +256,20 @@ void SaveData::LoadSystemFile() {
   g_HighestStage = ClampHighestStage(g_HighestStage);
 }
 
-void SaveData::WriteSystemBlock() {
+bool SaveData::WriteSystemBlock() {
   offset = 0;
-  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return;
+  if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return false;
   std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
-  if (old == nullptr) {
-    WriteSystemFile();
-    return;
-  }
+  if (old == nullptr) return WriteSystemFile();
   // The rest of the file goes over as it is.
   const std::vector<unsigned char> bytes = ReadWhole(old, kSystemFileSize);
   std::fclose(old);
   plat::SaveFileWriter file(kSystemFilePath);
   writer = file.File();
-  if (writer == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), writer);
+  if (writer == nullptr) return false;
+  const bool copied = std::fwrite(bytes.data(), 1, bytes.size(), writer) == bytes.size();
   offset = kParamTableOffset;
-  WriteTable(*this, heroineParams);
-  writer = nullptr;
-  file.Commit();
+  return Finish(*this, file, WriteTable(*this, heroineParams) && copied);
 }
 
 void SaveData::ReadSystemBlock() {
@@ -302,31 +303,30 @@ void SaveData::LoadStageFile() {
   CloseReader(*this);
 }
 
-void SaveData::SaveStageFile() {
+bool SaveData::SaveStageFile() {
   const long slot = StageSlotOffset(g_Stage);
-  if (slot < 0) return;
+  if (slot < 0) return false;
   offset = 0;
-  if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return;
+  if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return false;
   // An existing file keeps its other slots; a new one has tile 1 everywhere.
   std::vector<unsigned char> bytes;
   if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
     bytes = ReadWhole(old, kStageFileSize);
     std::fclose(old);
   } else {
-    if (g_UnreadableSaves.stage) return;
+    if (g_UnreadableSaves.stage) return false;
     bytes.assign(kStageFileSize, 0x01);
   }
   EnsureSystemFolder();
   plat::SaveFileWriter file(kStageFilePath);
   writer = file.File();
-  if (writer == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), writer);
+  if (writer == nullptr) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), writer) == bytes.size();
   offset = static_cast<std::int32_t>(slot);
   for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
-    WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
+    written &= WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
   }
-  writer = nullptr;
-  file.Commit();
+  return Finish(*this, file, written);
 }
 
 void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality,
@@ -367,6 +367,25 @@ std::FILE* OpenSaveFile(const char* path, bool& unreadable) {
     }
   }
   return file;
+}
+
+void TellSaveFailed(SaveFile file) {
+  struct Told {
+    bool& told;
+    bool unreadable;
+    const char* text;
+  };
+  const Told t = file == SaveFile::System
+                     ? Told{g_FailedSaves.system, g_UnreadableSaves.system,
+                            "セーブデータ(system/system.bin)の書き込みに失敗しました"}
+                 : file == SaveFile::Stage
+                     ? Told{g_FailedSaves.stage, g_UnreadableSaves.stage,
+                            "ステージデータ(system/stage.bin)の書き込みに失敗しました"}
+                     : Told{g_FailedSaves.arcana, g_UnreadableSaves.arcana,
+                            "アルカナデータ(system/MinorArcanaData.bin)の書き込みに失敗しました"};
+  if (t.told || t.unreadable) return;
+  t.told = true;
+  plat::ShowMessageBox(t.text, "error");
 }
 
 bool MayReplaceSaveFile(const char* path, bool& unreadable) {

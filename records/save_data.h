@@ -54,17 +54,20 @@ class SaveData {
   SaveData& operator=(const SaveData&) = delete;
 
   // system.bin as a whole: written from the live globals, read into the
-  // stores (maps, settings, table) and the progress globals.
-  void WriteSystemFile();
+  // stores (maps, settings, table) and the progress globals. The writers
+  // here put a new file in place only once it is whole: when it cannot be
+  // written the old one stays and they return false (telling the player is
+  // the caller's, through TellSaveFailed).
+  bool WriteSystemFile();
   void LoadSystemFile();
   void ApplyDefaultHeroineParams();
   // The heroine parameter table alone (bytes 72..323).
-  void WriteSystemBlock();
+  bool WriteSystemBlock();
   void ReadSystemBlock();
   // The current stage's three layouts (g_Stage; g_NearLayout, g_MiddleLayout,
   // g_FarLayout).
   void LoadStageFile();
-  void SaveStageFile();
+  bool SaveStageFile();
   // environment.bin, the game's copy: same bytes as the settings program's.
   // The colour depth read is normalised (16 or 32) and the quality clamped.
   void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
@@ -117,6 +120,23 @@ std::FILE* OpenSaveFile(const char* path, bool& unreadable);
 // Whether a new version may be written over `path`: not when the file was
 // found unreadable in this run or cannot be read now.
 bool MayReplaceSaveFile(const char* path, bool& unreadable);
+
+// The saves that tell the player when they cannot be written.
+enum class SaveFile { System, Stage, Arcana };
+
+// The files whose failed write the player has been told of in this run.
+struct FailedSaves {
+  bool system = false;
+  bool stage = false;
+  bool arcana = false;
+};
+extern FailedSaves g_FailedSaves;
+
+// Tells the player that a save could not be written, once per file in a
+// run: a save tried again and again (the cards are written at every title)
+// does not bring a box each time. A file found unreadable is not told of
+// again: the player already heard that nothing will be saved.
+void TellSaveFailed(SaveFile file);
 
 // Progress kept in system.bin. The high score is split at 1,000,000,000.
 extern std::uint32_t g_HiScore;

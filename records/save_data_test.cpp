@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,12 +41,15 @@ class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.Entered());
+    // What a fresh program starts with: nothing found unreadable or told.
     g_UnreadableSaves = {};
+    g_FailedSaves = {};
     plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& box) { boxes_.push_back(box); });
   }
   void TearDown() override {
     g_Stage = 1;
     g_UnreadableSaves = {};
+    g_FailedSaves = {};
     plat::SetMessageBoxHandler({});
   }
 
@@ -311,14 +315,84 @@ TEST_F(SaveDataTest, TableBlockReadTakesTheFileAsItIs) {
   EXPECT_EQ(save.heroineParams.GetFloat(0, 1), 1.25f);
 }
 
-TEST_F(SaveDataTest, UnwritableFolderWritesNothingAndDoesNotFail) {
+TEST_F(SaveDataTest, UnwritableFolderWritesNothingAndReportsIt) {
   { std::ofstream("system") << "x"; }
   SaveData save;
-  save.WriteSystemFile();
-  save.WriteSystemBlock();
-  save.SaveStageFile();
+  EXPECT_FALSE(save.WriteSystemFile());
+  EXPECT_FALSE(save.WriteSystemBlock());
+  EXPECT_FALSE(save.SaveStageFile());
+  EXPECT_FALSE(SaveArcanaData());
   EXPECT_TRUE(fs::is_regular_file("system"));
   EXPECT_EQ(save.writer, nullptr);
+}
+
+// A save that cannot be written (here a folder where its new version goes)
+// leaves the old file byte for byte and says so to its caller; one that can
+// says that too. Telling the player is the caller's: the writer shows
+// nothing.
+TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFileAndReportsFailure) {
+  SaveData save;
+  struct Case {
+    const char* name;
+    const char* path;
+    std::function<bool()> write;
+  } const cases[] = {
+      {"whole system file", kSystemFilePath, [&save] { return save.WriteSystemFile(); }},
+      {"heroine table", kSystemFilePath, [&save] { return save.WriteSystemBlock(); }},
+      {"stage layouts", kStageFilePath, [&save] { return save.SaveStageFile(); }},
+      {"cards", kArcanaFilePath, [] { return SaveArcanaData(); }},
+  };
+  for (const Case& c : cases) {
+    SetLiveValues(save);
+    g_Stage = 2;
+    g_NearLayout.fill(5);
+    g_ArcanaCards[7].pieces = 40;
+    ASSERT_TRUE(c.write()) << c.name;
+    const Bytes before = ReadFileBytes(c.path);
+    ASSERT_FALSE(before.empty()) << c.name;
+    const std::string temporary = std::string(c.path) + ".tmp";
+    fs::create_directory(temporary);
+    g_ContinueCount += 1;
+    save.heroineParams.bits[0] += 1;
+    g_NearLayout.fill(6);
+    g_ArcanaCards[7].pieces += 1;
+    EXPECT_FALSE(c.write()) << c.name;
+    EXPECT_EQ(ReadFileBytes(c.path), before) << c.name;
+    EXPECT_TRUE(fs::is_directory(temporary)) << c.name;
+    EXPECT_EQ(save.writer, nullptr) << c.name;
+    fs::remove(temporary);
+  }
+  g_ArcanaCards[7].pieces = 0;
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// Told once per file in a run, whatever the number of failed tries, in a
+// box captioned "error" that names the file; a file found unreadable was
+// told of then (nothing will be saved) and is not told of again.
+TEST_F(SaveDataTest, AFailedSaveIsToldOncePerFileInARun) {
+  for (int round = 0; round < 3; ++round) {
+    TellSaveFailed(SaveFile::Arcana);
+    TellSaveFailed(SaveFile::System);
+    TellSaveFailed(SaveFile::Stage);
+  }
+  const char* const expected[] = {
+      "アルカナデータ(system/MinorArcanaData.bin)の書き込みに失敗しました",
+      "セーブデータ(system/system.bin)の書き込みに失敗しました",
+      "ステージデータ(system/stage.bin)の書き込みに失敗しました",
+  };
+  ASSERT_EQ(boxes_.size(), std::size(expected));
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    EXPECT_EQ(boxes_[i].text, plat::Cp932ToUtf8(expected[i])) << i;
+    EXPECT_EQ(boxes_[i].caption, "error") << i;
+  }
+
+  boxes_.clear();
+  g_FailedSaves = {};
+  g_UnreadableSaves.system = true;
+  TellSaveFailed(SaveFile::System);
+  EXPECT_TRUE(boxes_.empty());
+  TellSaveFailed(SaveFile::Stage);
+  EXPECT_EQ(boxes_.size(), 1u);
 }
 
 TEST_F(SaveDataTest, NewStageFileHoldsTheCurrentSlotAndOnesElsewhere) {

@@ -370,7 +370,7 @@ void StartStage() {
     g_PlayerDate.spiritCount = 0;
     // Fresh values hold no power-up bonus to take back.
     g_PowerUpBonusGiven = 0;
-    if (g_EditorMode) g_SaveData.WriteSystemBlock();
+    if (g_EditorMode && !g_SaveData.WriteSystemBlock()) TellSaveFailed(SaveFile::System);
     g_PlayerDate.Start();
     if (void* slot = PlayerTask::PoolTake()) {
       ::new (slot) PlayerTask(g_PlayerDate.position[0], g_PlayerDate.position[1]);
