@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
+// A glyph column's glyphs overlap: each stands 1 / 1.2 of its width right
+// of the one before.
+float GlyphColumnStep(float width) { return width / 1.2f; }
+
 // Texture coordinates of the four strip vertices: top-left, bottom-left,
 // top-right, bottom-right.
 struct StripUv {
@@ -257,13 +261,25 @@ void DrawGlyphRow(plat::GraphicsDevice* device, plat::VertexBuffer* quad, const 
 void DrawGlyphColumn(plat::GraphicsDevice* device, plat::VertexBuffer* quad, const Sprite* glyphs,
                      int n, float width, float height, float x, float y, std::uint32_t colour) {
   if (!glyphs) return;
-  const float step = width / 1.2f;
+  const float step = GlyphColumnStep(width);
   for (int k = 0; k < n; ++k) {
     Point2f c[4];
     Rectangle(x, y, x + width, y + height, c);
     DrawStrip(device, quad, TextureOf(glyphs[k]), c, colour, MakeUv(false, false), true, 1);
     x = static_cast<float>(x + step);
   }
+}
+
+float GlyphRowRight(int n, float size, float x) {
+  for (int k = 0; k < n; ++k) x = static_cast<float>(x + size);
+  return x;
+}
+
+float GlyphColumnRight(int n, float width, float x) {
+  if (n <= 0) return x;
+  const float step = GlyphColumnStep(width);
+  for (int k = 1; k < n; ++k) x = static_cast<float>(x + step);
+  return x + width;
 }
 
 void DrawGlyph(plat::GraphicsDevice* device, plat::VertexBuffer* quad, const Sprite& glyph, float size,

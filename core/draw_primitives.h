@@ -84,6 +84,10 @@ void DrawGlyphColumn(plat::GraphicsDevice* device, plat::VertexBuffer* quad, con
                      int n, float width, float height, float x, float y, std::uint32_t colour);
 void DrawGlyph(plat::GraphicsDevice* device, plat::VertexBuffer* quad, const Sprite& glyph, float size,
                float x, float y, std::uint32_t colour);
+// The right edge of n glyphs drawn from x by DrawGlyphRow (squares of
+// `size`) or DrawGlyphColumn (quads `width` wide): where a text ends.
+float GlyphRowRight(int n, float size, float x);
+float GlyphColumnRight(int n, float width, float x);
 // One quad H / 1.5 wide and H high; no shake.
 void DrawRect(plat::GraphicsDevice* device, plat::VertexBuffer* quad, const Sprite& glyph, float height,
               float x, float y, std::uint32_t colour);

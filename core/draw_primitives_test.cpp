@@ -367,4 +367,23 @@ TEST_F(DrawTest, AGlyphColumnStepsByFiveSixthsOfTheWidth) {
   EXPECT_EQ(Vertices()[3].x, 144.0f);
 }
 
+// A run's end, as texts are measured against what stands right of them, is
+// its last quad's right edge; no glyphs end where they would begin.
+TEST_F(DrawTest, AGlyphRunEndsAtItsLastQuadsRightEdge) {
+  const Sprite* glyphs = Glyphs();  // the last of one or three has a texture
+  struct Case {
+    int n;
+    float width;
+    float x;
+  };
+  for (const Case& c : {Case{1, 16.0f, 100.0f}, Case{3, 15.0f, 44.0f}, Case{3, 8.5f, 350.0f}}) {
+    DrawGlyphRow(device_, quad_, glyphs, c.n, c.width, c.x, 50, 0xFFFFFFFFu);
+    EXPECT_EQ(Vertices()[3].x, GlyphRowRight(c.n, c.width, c.x)) << c.n << " of " << c.width;
+    DrawGlyphColumn(device_, quad_, glyphs, c.n, c.width, 20, c.x, 50, 0xFFFFFFFFu);
+    EXPECT_EQ(Vertices()[3].x, GlyphColumnRight(c.n, c.width, c.x)) << c.n << " of " << c.width;
+  }
+  EXPECT_EQ(GlyphRowRight(0, 15.0f, 44.0f), 44.0f);
+  EXPECT_EQ(GlyphColumnRight(0, 15.0f, 44.0f), 44.0f);
+}
+
 }  // namespace

@@ -449,6 +449,15 @@ void StepShownScreenTimers() {
   }
 }
 
+// Below quality 3 a wipe draws its target into its fade, in the wipe's
+// state and with the wipe's cursor and column; what that draw shows steps
+// here, for the frame shown last. The gallery so shows a card of its own
+// before it opens, and that card is looked at too.
+void StepShownFadingTarget() {
+  if (g_QualityLevel >= 3 || g_GameState != GameState::Transition || !FadingTargetShown()) return;
+  if (g_Transition.targetState == StateIndex(GameState::ArcanaGallery)) MarkShownArcanaCard();
+}
+
 }  // namespace
 
 StateMusic MusicForState(int newState, int current, int transitionFrom, int stageFrame,
@@ -546,6 +555,9 @@ void UpdateFrame() {
   // The menus' fades step for the frame shown last, before this frame's
   // input reads them; their draws show the value from before the step.
   StepFieldMenuFades();
+  // The target a wipe drew into its fade, read before the wipe's frame is
+  // finished and its phase may change.
+  StepShownFadingTarget();
   // The frame that ended a wipe showed no screen at quality 3; below it,
   // the target twice: once into the fade (stepped by the update that
   // entered it), once over it.

@@ -10,6 +10,7 @@
 
 #include "core/asset_loader.h"
 #include "core/input_devices.h"
+#include "core/state_commands.h"
 #include "flow/draw_dispatch.h"
 #include "flow/game_state_machine.h"
 #include "flow/transition.h"
@@ -17,6 +18,7 @@
 #include "frontend/character_select.h"
 #include "platform/image.h"
 #include "platform/key_codes.h"
+#include "records/arcana_collection.h"
 
 namespace {
 
@@ -243,6 +245,42 @@ TEST_F(WipeEndTest, TheTargetIsDrawnIntoTheFadeFromTheFrameTheFadeBegins) {
       EXPECT_EQ(first, c.first) << c.wipe.name << (drawn ? "" : ", undrawn");
       EXPECT_EQ(last, c.last) << c.wipe.name << (drawn ? "" : ", undrawn");
     }
+  }
+}
+
+// The gallery drawn into the fade shows a card before it opens: the wipe's
+// cursor and column (0 and 1) pick the first card of the second suit. That
+// card is looked at as the one the gallery opens on is, from the update for
+// the first frame that shows it, drawn or not; leaving marks both seen.
+TEST_F(WipeEndTest, TheCardTheFadeIntoTheGalleryShowsIsLookedAt) {
+  constexpr int kOpensOn = 0;
+  constexpr int kFadeShows = 14;
+  const WipeStart wipe{"extra menu to the gallery", 0,
+                       [] {
+                         ChangeState(GameState::ExtraMenu, 0, 1);
+                         g_StateCounter = 119;
+                         g_MenuFade = 51.0f;
+                       },
+                       GameState::ArcanaGallery};
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "undrawn");
+    for (int card : {kOpensOn, kFadeShows}) {
+      g_ArcanaCards[static_cast<std::size_t>(card)] = ArcanaCard{card, kArcanaFullPieces, 1, 0};
+    }
+    Begin(wipe);
+    bool fadeShown = false;  // by the frames before
+    while (frame_ < 400 && g_GameState != GameState::ArcanaGallery) {
+      Frame(drawn);
+      if (frame_ == 1) WaitForLoaderThreads();  // the cards' pictures, loaded in the page's turn
+      EXPECT_EQ(g_ArcanaViewed[kFadeShows], fadeShown ? 1 : 0) << "frame " << frame_ - 1;
+      fadeShown = fadeShown || FadingTargetShown();
+    }
+    ASSERT_EQ(g_GameState, GameState::ArcanaGallery);
+    Frame(drawn);
+    std::uint8_t cancel = 2;
+    OnCommandButton(&cancel);
+    EXPECT_EQ(g_ArcanaCards[kOpensOn].seen, 1);
+    EXPECT_EQ(g_ArcanaCards[kFadeShows].seen, 1);
   }
 }
 

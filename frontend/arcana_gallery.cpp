@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/asset_tables.h"
+#include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/globals.h"
 #include "core/renderer.h"
@@ -43,10 +44,14 @@ const ArcanaTextLine& TextLine(int record, int line) {
   return g_ArcanaTexts[static_cast<std::size_t>(record)].lines[static_cast<std::size_t>(line)];
 }
 
-void Line(const ScreenCanvas& canvas, const ArcanaTextLine& line, float size, float x, float y,
+void Line(const ScreenCanvas& canvas, const ArcanaTextLine& line, const GalleryLineLook& look, float y,
           std::uint32_t colour) {
   const int count = std::min(line.glyphCount, static_cast<int>(line.glyphs.size()));
-  canvas.GlyphRow(line.glyphs.data(), count, size, x, y, colour);
+  if (look.column) {
+    canvas.GlyphCells(line.glyphs.data(), count, look.width, look.height, look.x, y, colour);
+  } else {
+    canvas.GlyphRow(line.glyphs.data(), count, look.width, look.x, y, colour);
+  }
 }
 
 void Caption(const ScreenCanvas& canvas, const GlyphText& text, float width, float height, float x,
@@ -101,12 +106,7 @@ void DrawList(const ScreenCanvas& canvas, int suit, int selected, bool own) {
       Caption(canvas, g_DifficultyNameGlyphs[rank - kFirstWordRank], 10.0f, 20.0f, 34.0f, y, colour);
     }
     const ArcanaTextLine& name = Complete(card) ? TextLine(card, 0) : TextLine(kHiddenText, 1);
-    if (rank < kFirstCourtRank) {
-      Line(canvas, name, 20.0f, 94.0f, y, colour);
-    } else {
-      const int count = std::min(name.glyphCount, static_cast<int>(name.glyphs.size()));
-      canvas.GlyphCells(name.glyphs.data(), count, 15.0f, 20.0f, 94.0f, y, colour);
-    }
+    Line(canvas, name, GalleryNameLook(rank), y, colour);
     if (Complete(card) && Card(card).seen == 0) {
       const float grey = static_cast<float>(g_GalleryNewPulse) / 200.0f + 0.5f;
       const float c[4] = {grey, grey, grey, grey};
@@ -125,10 +125,10 @@ void DrawDetail(const ScreenCanvas& canvas, int card) {
   const bool shown = Complete(card) || Complete(kCardAllTexts);
   const int record = shown ? card : kHiddenText;
   Caption(canvas, g_GalleryCaptionGlyphs[kCaptionSpecial], 15.0f, 20.0f, at[6], 290.0f, kOpaqueWhite);
-  Line(canvas, TextLine(record, 1), at[1], at[0], at[4], kOpaqueWhite);
+  Line(canvas, TextLine(record, 1), GalleryDetailLook(1), at[4], kOpaqueWhite);
   Caption(canvas, g_GalleryCaptionGlyphs[kCaptionCondition], 15.0f, at[5], at[12], at[11],
           kOpaqueWhite);
-  Line(canvas, TextLine(record, 2), at[10], at[7], at[9], kOpaqueWhite);
+  Line(canvas, TextLine(record, 2), GalleryDetailLook(2), at[9], kOpaqueWhite);
   Caption(canvas, g_GalleryCaptionGlyphs[kCaptionPercentage], 15.0f, at[8], at[2], at[3],
           kOpaqueWhite);
 }
@@ -168,6 +168,21 @@ void ScrollGalleryList(int rank, int& first, int& last) {
     first = c - 5;
     last = c;
   }
+}
+
+GalleryLineLook GalleryNameLook(int rank) {
+  if (rank < kFirstCourtRank) return {94.0f, 20.0f, 20.0f, false};
+  return {94.0f, 15.0f, 20.0f, true};
+}
+
+GalleryLineLook GalleryDetailLook(int line) {
+  const auto& at = g_GalleryLayout;
+  if (line == 1) return {at[0], at[1], at[1], false};
+  return {at[7], at[10], at[10], false};
+}
+
+float GalleryLineRight(const GalleryLineLook& look, int glyphs) {
+  return look.column ? GlyphColumnRight(glyphs, look.width, look.x) : GlyphRowRight(glyphs, look.width, look.x);
 }
 
 int PiecePercent(int pieces) { return pieces * 100 / kArcanaFullPieces; }

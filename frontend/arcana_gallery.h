@@ -41,6 +41,24 @@ extern float g_GalleryColourStep;
 // first - 1 .. first + 4.
 void ScrollGalleryList(int rank, int& first, int& last);
 
+// How the gallery writes a card's text line: from x, in squares of
+// `width` (a glyph row) or in quads `width` wide and `height` high
+// stepping as a glyph column does.
+struct GalleryLineLook {
+  float x = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  bool column = false;
+};
+// A name in the list, for a card of `rank`: the court cards' are narrower.
+GalleryLineLook GalleryNameLook(int rank);
+// The selected card's special (line 1 of its text) or condition (line 2).
+GalleryLineLook GalleryDetailLook(int line);
+// Where `glyphs` glyphs written so end on the right.
+float GalleryLineRight(const GalleryLineLook& look, int glyphs);
+// The card's picture covers the screen right of this: the texts end there.
+inline constexpr float kGalleryPictureLeft = 300.0f;
+
 // A card's pieces as a percentage, truncated.
 int PiecePercent(int pieces);
 

@@ -76,18 +76,20 @@ const std::array<CardRule, kCardRuleCount>& CardRules() {
   return rules;
 }
 
+// Each line, its caption word included, must end left of the card's
+// picture in the gallery (the card texts' check measures them).
 std::string CardEffectText(const CardRule& rule) {
   std::string text = "特殊効果：";
   switch (rule.effect) {
     case CardEffect::None: return text + "なし";
     case CardEffect::Continues: return text + "コンティニュー＋" + Wide(rule.effectValue);
     case CardEffect::StageSelect: return text + "ステージセレクト";
-    case CardEffect::ReplayCollect: return text + "リプレイ中も収集（設定時）";
+    case CardEffect::ReplayCollect: return text + "設定でリプレイ中も収集";
     case CardEffect::ReplaySave: return text + "リプレイ保存";
     case CardEffect::BossStart: return text + "ボスから開始可能";
     case CardEffect::Difficulty3: return text + "難易度３選択可能";
     case CardEffect::Difficulty4: return text + "難易度４選択可能";
-    case CardEffect::AllTexts: return text + "全カードの特殊効果と条件を表示";
+    case CardEffect::AllTexts: return text + "全カードの効果と条件表示";
   }
   return text;
 }
@@ -102,7 +104,7 @@ std::string CardConditionText(const CardRule& rule) {
     case CardCondition::Clear:
       return text + difficulty + (rule.b >= 1 && rule.b <= 3 ? kHeroineNames[rule.b - 1] : "") + "でクリア";
     case CardCondition::ClearSet: return text + difficulty + "を三人でクリア";
-    case CardCondition::ClearNoContinue: return text + difficulty + "ノーコンティニュークリア";
+    case CardCondition::ClearNoContinue: return text + difficulty + "ノーコンクリア";
     case CardCondition::ClearNoHit: return text + difficulty + "ノーダメージクリア";
     case CardCondition::Score: return text + "スコア" + Wide(rule.a * 10) + "億点到達";
     case CardCondition::Beat: return text + "Ｂｅａｔ" + Wide(rule.a) + "到達";

@@ -9,6 +9,7 @@
 #include "boss/arcana_grants.h"
 #include "flow/play_menus.h"
 #include "flow/score_fold.h"
+#include "frontend/arcana_gallery.h"
 #include "frontend/difficulty_select.h"
 #include "records/arcana_collection.h"
 #include "tools/card_rules.h"
@@ -118,6 +119,32 @@ TEST(CardTextsCheck, ThePacksTextSaysEachCardsRule) {
     const ArcanaText& text = texts[static_cast<std::size_t>(card)];
     EXPECT_EQ(text.lines[1].text, effect) << "card " << card;
     EXPECT_EQ(text.lines[2].text, condition) << "card " << card;
+  }
+}
+
+// Every line the gallery writes ends before the card's picture begins,
+// laid out as the gallery lays it: a card's name in the list at its rank,
+// its special and condition under the list; the hidden card's text stands
+// for the names of every rank and for the special and condition.
+TEST(CardTextsCheck, EveryLineTheGalleryWritesEndsBeforeThePicture) {
+  const std::string pack = packtool::MakeCardTexts();
+  const auto texts =
+      SplitArcanaPageText(reinterpret_cast<const std::uint8_t*>(pack.data()), pack.size());
+  auto fits = [&texts](int record, int line, const GalleryLineLook& look) {
+    const ArcanaTextLine& text = texts[static_cast<std::size_t>(record)].lines[static_cast<std::size_t>(line)];
+    EXPECT_LE(GalleryLineRight(look, text.glyphCount), kGalleryPictureLeft)
+        << "record " << record << ", line " << line + 1 << " (" << text.glyphCount << " glyphs from x "
+        << look.x << ")";
+  };
+  constexpr int kHidden = kArcanaTextCount - 1;
+  for (int record = 0; record < kArcanaTextCount; ++record) {
+    if (record == kHidden) {
+      for (int rank = 0; rank < kGalleryRanks; ++rank) fits(record, 1, GalleryNameLook(rank));
+    } else {
+      fits(record, 0, GalleryNameLook(record % kGalleryRanks));
+    }
+    fits(record, 1, GalleryDetailLook(1));
+    fits(record, 2, GalleryDetailLook(2));
   }
 }
 
