@@ -2,9 +2,10 @@
 // order with the generated pack's pictures: form 0 waiting in the scenery
 // the first change brings; the boss charging with its afterimages beside a
 // half-transparent companion; the final boss raising spears out of their
-// circles among feathers and a black hole; form 2's window, the scenery
-// seen through its silhouette while it fades; and the final form changing
-// shape over the far scenery the change after the battle brings.
+// circles among feathers and a black hole; a spear on the frame it comes
+// all the way out and after; form 2's window, the scenery seen through its
+// silhouette while it fades; and the final form changing shape over the
+// far scenery the change after the battle brings.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -13,6 +14,7 @@
 
 #include "boss/boss_test_support.h"
 #include "boss/sixth_boss.h"
+#include "core/globals.h"
 #include "enemy/black_hole.h"
 #include "enemy/enemy_bullet_classes.h"
 #include "enemy/feather.h"
@@ -90,6 +92,17 @@ class SixthBossDrawTest : public FieldScreenTest {
     g_FeatherList->DrawAll(context_, resources_);
     d->EndScene();
   }
+  // A spear of size 1 out of a circle at (x, y), flying straight on at
+  // `heading` degrees.
+  static Lance* Spear(float x, float y, float speed, float heading) {
+    BulletSpec cells[2];
+    cells[0].size = 1.0f;
+    cells[0].speed = speed;
+    cells[0].moveShape = {kShapeMeander, 2};  // straight on
+    cells[0].moveTarget = kTargetAngle;
+    cells[0].targetX = heading;
+    return MakeLance(x, y, cells, 0.0f);
+  }
   void ExpectBossGolden(const std::string& name) {
     plat::Image frame;
     ASSERT_TRUE(context_.Get()->ReadBackBuffer(frame));
@@ -157,15 +170,8 @@ TEST_F(SixthBossDrawTest, TheFinalBossRaisesSpearsAmongFeathersAndAHole) {
   SixthBoss* b = Make(3, 520.0f, 300.0f, 0);
   b->pose = SixthBoss::kLanceHold;
   b->facingLeft = 1;
-  BulletSpec cells[2];
-  cells[0].size = 1.0f;
-  cells[0].speed = 3.0f;
-  cells[0].moveShape = {kShapeMeander, 2};  // straight on
-  cells[0].moveTarget = kTargetAngle;
-  cells[0].targetX = 0.0f;
-  Lance* out = MakeLance(200.0f, 230.0f, cells, 0.0f);
-  cells[0].targetX = 90.0f;
-  Lance* opening = MakeLance(420.0f, 110.0f, cells, 0.0f);
+  Lance* out = Spear(200.0f, 230.0f, 3.0f, 0.0f);
+  Lance* opening = Spear(420.0f, 110.0f, 3.0f, 90.0f);
   ASSERT_NE(out, nullptr);
   ASSERT_NE(opening, nullptr);
   auto* hole = ::new (BlackHole::PoolTake()) BlackHole(160.0f, 390.0f, 1.0f, 300);
@@ -193,6 +199,41 @@ TEST_F(SixthBossDrawTest, TheFinalBossRaisesSpearsAmongFeathersAndAHole) {
   EXPECT_EQ(g_FeatherList->Count(), 9);  // one has swung off the bottom
   Frame();
   ExpectBossGolden("final_boss_spears_feathers_hole");
+}
+
+// The frame whose step brings a spear all the way out of its circle still
+// shows the strip, its columns 0 to 20 (the strip ends a column short of the
+// picture's end); the frames after it show the whole spear, a paused one
+// too (a pause holds the step, and the spear is out).
+TEST_F(SixthBossDrawTest, ASpearShowsItsStripOnTheFrameItComesOut) {
+  Lance* l = Spear(300.0f, 250.0f, 6.0f, 0.0f);
+  ASSERT_NE(l, nullptr);
+  // The list's update, the move after it and the looks' step, as stage 6
+  // runs them.
+  auto step = [l] {
+    l->Update();
+    l->MoveLance();
+    StepLanceEmergences();
+  };
+  for (int f = 0; f < 400 && l->lanceState == Lance::kEmerging; ++f) step();
+  ASSERT_EQ(l->lanceState, Lance::kOut);
+  EXPECT_EQ(l->ColumnsOut(), 21);
+  EXPECT_EQ(l->portalState, Lance::kClosing);
+  Frame();
+  ExpectBossGolden("lance_coming_out");
+  plat::Image strip;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(strip));
+  g_Paused = 1;
+  Frame();
+  plat::Image whole;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(whole));
+  ExpectBossGolden("lance_out_paused");
+  EXPECT_TRUE(strip.rgba != whole.rgba) << "the strip shows as the whole spear";
+  g_Paused = 0;
+  step();
+  Frame();
+  EXPECT_EQ(l->shownState, Lance::kOut);
+  ExpectBossGolden("lance_out");
 }
 
 TEST_F(SixthBossDrawTest, FormTwosWindowShowsTheSceneryInItsSilhouette) {

@@ -47,7 +47,7 @@ extern int g_QuitRequested;       // set by the close box and Esc
 // --- Pause (the pause menu's step belongs to the play's update).
 extern int g_Paused;              // initial 0; the field and its clocks stand
 extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
-extern int g_PauseDecideLatch;    // action 0 as it was when the pause began
+extern int g_PauseDecideLatch;    // action 0 at the pause, then of each read frame past its fade
 // Action 0 of the last unpaused play frame whose keys were read: the menus
 // after her fall decide only on a fresh press, not on the shot held through it.
 extern int g_FallenDecideLatch;

@@ -150,6 +150,7 @@ int Lance::MoveLance() {
 }
 
 void Lance::StepEmergence() {
+  shownState = lanceState;
   if (lanceState != kEmerging) return;
   const int n = ColumnsOut();
   // The part out so far; its columns stay on the strip.
@@ -160,6 +161,8 @@ void Lance::StepEmergence() {
     lanceState = kOut;
   }
 }
+
+std::int32_t Lance::ShownState() const { return g_Paused != 0 ? lanceState : shownState; }
 
 void StepLanceEmergences() {
   if (g_LanceList != nullptr) g_LanceList->CallAll(&Lance::StepEmergence);
@@ -214,7 +217,7 @@ void Lance::DrawTrail(DeviceContext& device, RenderResources& resources) {
       d->SetDestBlend(plat::Blend::InvSrcAlpha);
     }
   }
-  if (lanceState == kEmerging) {
+  if (ShownState() == kEmerging) {
     const int n = ColumnsOut();
     const int shown = StripColumn(n);
     plat::VertexBuffer* strip = resources.smallRibbons[0];

@@ -24,8 +24,11 @@ class Lance : public EnemyBullet {
   // 0 once the free spear is far off the screen.
   int MoveLance();
   // While emerging: the outline of the part out so far, and once all of it
-  // is out, the circle closes and the spear is out.
+  // is out, the circle closes and the spear is out; the frame shows it as it
+  // was before this step.
   void StepEmergence();
+  // What the frame shows: a pause holds the step, so then the spear as it is.
+  std::int32_t ShownState() const;
   // The circle, then the strip while emerging or the whole spear.
   void DrawTrail(DeviceContext& device, RenderResources& resources);
 
@@ -55,6 +58,9 @@ class Lance : public EnemyBullet {
   float savedSpeed = 0.0f;
   float savedAcceleration = 0.0f;
   std::int32_t lanceState = kEmerging;
+  // lanceState as the frame shows it: the frame the spear comes all the way
+  // out still shows the strip.
+  std::int32_t shownState = kEmerging;
   float segmentLength = 0.0f;
   float travelled = 0.0f;
   QuadCorners outlinePoints{};  // the part out so far while emerging

@@ -386,7 +386,7 @@ void EndOfFrame() {
       if (g_PauseFade < 0) ++g_PauseFade;
     } else if (g_PauseFade != 0) {
       g_PauseFade += g_PauseFade > 0 ? -1 : 1;
-    } else {
+    } else if (g_KeysRead) {
       g_PauseDecideLatch = g_ActionFlags->flags[0];
     }
     ClearActionFlags();

@@ -293,13 +293,14 @@ void UpdatePauseMenu() {
   HoldTime(0);
   if (!Decided()) return;
   DecideSound();
+  // The button held when the menu opened chooses no row, be it the one that
+  // opened it or the shot held in play (a held key acts every frame there):
+  // it must have been let go since.
+  if (g_PauseDecideLatch != 0) return;
   switch (g_MenuCursor) {
     case 0:
-      // The button that opened the menu does not close it.
-      if (g_PauseDecideLatch == 0) {
-        g_Paused = 0;
-        HoldTime(1);
-      }
+      g_Paused = 0;
+      HoldTime(1);
       break;
     case 1:
       PauseRetry();

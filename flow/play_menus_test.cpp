@@ -20,6 +20,7 @@
 #include "records/replay.h"
 #include "records/save_data.h"
 #include "sound/sound_manager.h"
+#include "stage/stage_start.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 
@@ -56,6 +57,17 @@ class PlayMenusTest : public FlowTest {
   static void PauseMenu() {
     UpdatePauseMenu();
     ClearActionFlags();
+  }
+  // The keys and the pad held for a frame: Z the decide key, J the pad's
+  // first button, v and ^ Z with down or up, F the pause key, '.' nothing.
+  static void Hold(char c) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    std::memset(&g_JoyState, 0, sizeof g_JoyState);
+    if (c == 'Z' || c == 'v' || c == '^') g_KeyState[plat::key::Z] = 0x80;
+    if (c == 'v') g_KeyState[plat::key::Down] = 0x80;
+    if (c == '^') g_KeyState[plat::key::Up] = 0x80;
+    if (c == 'F') g_KeyState[plat::key::F] = 0x80;
+    if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
   }
   // The downed heroine has fallen to y.
   static void Downed(float y, int continues) {
@@ -149,12 +161,6 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
       {"pad held through the fall", "JJJJ", "JJJJJJJJJJJJJJJJJJJJJJJJ", -1},
       {"pad held through, let go, pressed", "JJJJ", "JJ.........J", 11},
   };
-  auto hold = [](char c) {
-    std::memset(g_KeyState, 0, sizeof g_KeyState);
-    std::memset(&g_JoyState, 0, sizeof g_JoyState);
-    if (c == 'Z') g_KeyState[plat::key::Z] = 0x80;
-    if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
-  };
   for (const bool gameOver : {false, true}) {
     for (const auto& c : cases) {
       const std::string fall = std::string(8, '.') + c.fall;
@@ -171,7 +177,7 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
         g_MenuCursor = 0;  // CONTINUE
       }
       for (char k : fall) {
-        hold(k);
+        Hold(k);
         UpdateFrame();
         ASSERT_EQ(State(), 3) << name;
         ASSERT_EQ(g_PlayerAlive, 0) << name;
@@ -179,15 +185,89 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
       if (!gameOver) g_PlayerDate.position[1] = 800.0f;  // she has fallen out of sight
       int decided = -1;
       for (int f = 0; c.menu[f] != 0 && decided < 0; ++f) {
-        hold(c.menu[f]);
+        Hold(c.menu[f]);
         UpdateFrame();
         if (gameOver ? State() != 3 : g_PlayerAlive != 0) decided = f;
       }
       EXPECT_EQ(decided, c.decidesAt) << name;
-      hold('.');
+      Hold('.');
       if (gameOver && decided >= 0) FinishTransition();
     }
   }
+}
+
+// The shot held in play does not decide the pause menu, on any row: a
+// decide counts only after a frame whose keys were read without the button
+// once the pause's fade is over. Each case plays some frames, pauses with F
+// on the last, then runs the menu frame by frame from each row, with the
+// keys `Hold` holds. The pad's button repeats every 8 frames in the menu, so
+// the frames between its repeats say nothing of it; a direction holds the
+// keys back as long. The menu's first 29 frames are the pause's fade, which
+// takes no button.
+TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
+  const struct {
+    const char* name;
+    const char* play;
+    std::string menu;
+    int decidesAt;  // the menu's frame, or -1: no decision
+  } cases[] = {
+      {"held through", "ZZZZ", std::string(50, 'Z'), -1},
+      {"held, let go after the fade, pressed", "ZZZZ", std::string(30, 'Z').append(".Z"), 31},
+      {"let go in the fade, pressed after it", "ZZZZ", std::string("ZZ").append(30, '.').append("Z"), 32},
+      {"let go in the fade, pressed in it, held", "ZZZZ", std::string("ZZ...").append(40, 'Z'), -1},
+      {"not held at the pause, pressed in the fade", "ZZ..", std::string("..").append(30, 'Z'), 29},
+      {"held, down pressed", "ZZZZ", std::string(30, 'Z').append("v").append(40, 'Z'), -1},
+      {"held, up pressed, let go, pressed", "ZZZZ", std::string(30, 'Z').append("^").append(35, 'Z').append(".Z"), 67},
+      {"pad held through", "JJJJ", std::string(60, 'J'), -1},
+      {"pad held, let go, pressed", "JJJJ", std::string(41, 'J').append(8, '.').append("J"), 49},
+  };
+  // Back in play through the game's own ways: the wipe ends, from the title
+  // menu a stage starts, a pause ends with F once its fade is over, and a
+  // pause's frames run out the menu's repeat delay.
+  auto backInPlay = []() {
+    Hold('.');
+    FinishTransition();
+    if (State() != 3) {
+      g_GameState = GameState::StagePlay;
+      StartStage();
+    }
+    g_PlayerAlive = 1;
+    g_PlayerDate.position[1] = 600.0f;  // out of the field: the world stands
+    g_ContinuesLeft = 2;                // and no menu of a fall shows
+    if (g_Paused == 0) {
+      Hold('F');
+      UpdateFrame();
+      Hold('.');
+    }
+    for (int f = 0; f < 40 && (f < 8 || g_PauseFade != 0); ++f) UpdateFrame();
+    Hold('F');
+    UpdateFrame();
+    Hold('.');
+    for (int f = 0; f < 40 && g_PauseFade != 0; ++f) UpdateFrame();
+  };
+  for (int row = 0; row < 3; ++row) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(c.name) + ", row " + std::to_string(row);
+      backInPlay();
+      ASSERT_EQ(g_Paused, 0) << name;
+      ASSERT_EQ(g_InputRepeatDelay, 0) << name;
+      for (const char* k = c.play; *k != 0; ++k) {
+        Hold(*k);
+        if (k[1] == 0) g_KeyState[plat::key::F] = 0x80;
+        UpdateFrame();
+      }
+      ASSERT_EQ(g_Paused, 1) << name;
+      g_MenuCursor = row;
+      int decided = -1;
+      for (std::size_t f = 0; f < c.menu.size() && decided < 0; ++f) {
+        Hold(c.menu[f]);
+        UpdateFrame();
+        if (g_Paused == 0 || State() != 3) decided = static_cast<int>(f);
+      }
+      EXPECT_EQ(decided, c.decidesAt) << name;
+    }
+  }
+  backInPlay();
 }
 
 TEST_F(PlayMenusTest, WhilePausedTheShakeAndTimeStand) {

@@ -270,7 +270,7 @@ TEST_F(WholeRunTest, AGameWithAContinueIsTheGameOfAFreshProgram) {
 // title. The wary player's plan for each stage is one with which she lives.
 RunSpec WholeGameSpec() {
   return RunSpec{.heroine = 1, .variant = 1, .difficulty = 1, .frameCap = 400000, .quality = 3, .wholeGame = true,
-                 .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 8, 7, 57}};
+                 .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 8, 7, 7}};
 }
 
 TEST_F(WholeRunTest, AWholeGameFromTheFirstStageToTheEnding) {
@@ -558,7 +558,7 @@ TEST_F(WholeRunStoryTest, AStoryGamesReplaySkipsItsScenesAndIsTheSameGame) {
   // The wary player's plan for each stage is one with which she lives (her
   // life goes on from stage to stage) and beats the last stage's mid-boss.
   const RunSpec spec{.heroine = 1, .variant = 1, .difficulty = 1, .controlType = 0, .frameCap = 1000000,
-                     .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 3, 26, 124}};
+                     .careful = true, .wary = true, .stageSeeds = {1, 1, 1, 3, 26, 13}};
   StoryLog log;
   const RunTrace recorded = RecordStoryGame(spec, log);
   ASSERT_TRUE(recorded.seedFresh) << "the enemy generator was drawn from before play began";

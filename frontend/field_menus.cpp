@@ -7,6 +7,7 @@
 #include "frontend/screen_style.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
+#include "stage/stage_timeline.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 
@@ -163,7 +164,9 @@ void DrawStageTitleOverlay(DeviceContext& context, RenderResources& resources) {
   if (state < StateIndex(GameState::StagePlay) || state > StateIndex(GameState::InterStageNovel)) return;
   const ScreenCanvas canvas = CanvasOf(context, resources);
   if (g_SceneryFlash) {
-    canvas.Fill(-16.0f, 656.0f, -16.0f, 496.0f, WhiteAt(SceneryFlashAlpha(g_SceneryFlashFrame)));
+    if (g_SceneryFlashFrame <= kSceneryFlashLastShown) {
+      canvas.Fill(-16.0f, 656.0f, -16.0f, 496.0f, WhiteAt(SceneryFlashAlpha(g_SceneryFlashFrame)));
+    }
     return;
   }
   if (g_StageFrame > 249) return;

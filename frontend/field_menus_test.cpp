@@ -15,6 +15,7 @@
 #include "frontend/stage_result.h"
 #include "records/arcana_collection.h"
 #include "records/replay.h"
+#include "stage/stage_timeline.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 
@@ -234,6 +235,32 @@ TEST_F(FieldMenuFrame, StageTitleOverlayAndFlash) {
   StepStageTitleOverlayTimer();
   DrawOverField(&DrawStageTitleOverlay);
   EXPECT_EQ(g_StateCounter, 10);
+}
+
+// The flash of the change after the last boss, frame by frame: set in the
+// change's first update (frame 0), it shows count k on frame k up to 210
+// over the field, nothing on frame 211, and the change goes on (the final
+// form's go-on) in the update of frame 212.
+TEST_F(FieldMenuFrame, TheSceneryFlashShowsEachCountThenAFrameWithout) {
+  ClearSceneryChange();  // as the stage started
+  g_Stage = 6;
+  g_StageFrame = 13434;  // long past the stage's title
+  g_StageExitPhase = 2;
+  for (int frame = 0; frame <= 212; ++frame) {
+    UpdateSceneryChange();
+    ASSERT_EQ(g_ScenerySubState, frame < 212 ? 1 : 2) << frame;
+    DrawOverField(&DrawStageTitleOverlay);
+    plat::Image image;
+    ASSERT_TRUE(context_.Get()->ReadBackBuffer(image));
+    const std::uint8_t* p = &image.rgba[static_cast<std::size_t>(240 * image.width + 320) * 4];
+    // The backdrop 60 80 C0 under white at the flash's alpha.
+    const int a = frame <= 210 ? static_cast<int>(FadeAlpha(SceneryFlashAlpha(frame))) : 0;
+    const int backdrop[3] = {0x60, 0x80, 0xC0};
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(p[c], backdrop[c] + (255 - backdrop[c]) * a / 255, 2) << "frame " << frame << ", channel " << c;
+    }
+  }
+  ClearSceneryChange();
 }
 
 }  // namespace

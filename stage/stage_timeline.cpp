@@ -409,10 +409,16 @@ void ClearSceneryChange() {
 }
 
 void UpdateSceneryChange() {
-  // The flash shows its frames 0..210, then ends; the change waits for it.
-  if (g_SceneryFlash != 0 && ++g_SceneryFlashCounter > 210) {
-    g_SceneryFlash = 0;
-    g_SceneryFlashCounter = 0;
+  // The flash shows its count 0..210, one a frame from the frame that sets
+  // it, then a frame of none (count 211); it ends in the update after that
+  // one, and the change waits for it.
+  if (g_SceneryFlash != 0) {
+    if (g_SceneryFlashCounter > kSceneryFlashLastShown) {
+      g_SceneryFlash = 0;
+      g_SceneryFlashCounter = 0;
+    } else {
+      g_SceneryFlashCounter += 1;
+    }
   }
   float& x = g_PlayerDate.position[0];
   if (g_StageExitPhase == 1) {

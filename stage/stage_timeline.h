@@ -37,5 +37,7 @@ void DropAllBulletsAsPoints();
 // g_StageExitPhase is non-zero. The white flash that hides the new scenery
 // runs its frames here too; the draw only shows it.
 void UpdateSceneryChange();
+// The flash's last count shown; the frame past it shows no flash.
+inline constexpr int kSceneryFlashLastShown = 210;
 // No scenery change running, no flash: every stage starts so.
 void ClearSceneryChange();

@@ -447,13 +447,20 @@ TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
   for (int i = 0; i < 105; ++i) UpdateSceneryChange();
   EXPECT_EQ(g_SceneryCounter, 105);
   EXPECT_EQ(g_BossFormTime, kBossFormTimeStart);
-  // The flash shows its frames 0..210 and ends in the update, drawn or not.
+  // The flash set in update N shows count k on frame N + k, drawn or not:
+  // 210 on frame N + 210, none on N + 211 (count 211), and it ends in
+  // update N + 212, which brings her back.
   EXPECT_EQ(g_SceneryFlashCounter, 105);
   for (int i = 0; i < 105; ++i) UpdateSceneryChange();
   EXPECT_EQ(g_SceneryFlashCounter, 210);
   EXPECT_EQ(g_SceneryFlash, 1);
   EXPECT_EQ(g_ScenerySubState, 1);
-  UpdateSceneryChange();
+  UpdateSceneryChange();  // N + 211
+  EXPECT_EQ(g_SceneryFlashCounter, 211);
+  EXPECT_EQ(g_SceneryFlash, 1);
+  EXPECT_EQ(g_ScenerySubState, 1);
+  EXPECT_FLOAT_EQ(g_PlayerDate.position[0], 852.0f);
+  UpdateSceneryChange();  // N + 212
   EXPECT_EQ(g_SceneryFlash, 0);
   EXPECT_EQ(g_SceneryFlashCounter, 0);
   EXPECT_EQ(g_ScenerySubState, 2);

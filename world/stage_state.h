@@ -54,7 +54,7 @@ extern int g_StageExitPhase;
 extern int g_ScenerySubState;  // 0..3
 extern int g_SceneryCounter;
 extern int g_SceneryFlash;         // the white flash of a scenery change shows
-extern int g_SceneryFlashCounter;  // its frames; the scenery change ends both after 210
+extern int g_SceneryFlashCounter;  // its frames: 0..210 shown, 211 blank, then both end
 
 // --- The stage tally: what the boss's defeat and the result screen count.
 extern int g_MeleeHitCount;   // cross-range hits this stage
