@@ -76,6 +76,6 @@ void ResetGlobalsToInitialValues();
 // records/: the save record's stores and the progress kept in system.bin
 // (high score, highest stage, counters), as before system.bin is read.
 void ResetSaveRecordToInitialValues();
-// world/: the running stage's state (clocks, boss timers, the tally and its
-// bonuses, ...), as before the first stage starts.
+// world/: the heroine's record and the running stage's state (clocks, boss
+// timers, the tally and its bonuses, ...), as before the first stage starts.
 void ResetStageStateToInitialValues();

@@ -4,6 +4,7 @@
 
 #include "core/command_input.h"
 #include "records/save_data.h"
+#include "world/player_date.h"
 #include "world/stage_state.h"
 
 namespace {
@@ -79,9 +80,10 @@ TEST(GlobalsTest, TheGameFlowStartsFreshAfterAProgramEndedInAStoryGame) {
 
 // A program starts with no high score or progress until system.bin is read
 // (the save record's stores as its constructor leaves them) and with the
-// stage state no stage has touched: a HUD drawn with a high score, a boss
-// tallied with its bonuses or stored settings copied in leave the next
-// program nothing.
+// heroine's record and the stage state no stage has touched: a HUD drawn
+// with a high score, a boss tallied with its bonuses, a stage started with
+// the second heroine or stored settings copied in leave the next program
+// nothing.
 TEST(GlobalsTest, TheSaveRecordAndTheStageStateStartFresh) {
   g_SaveData.settings = {25, 50, 75, 2, 123456, 7};
   g_SaveData.buttonMapStore.fill(9);
@@ -98,7 +100,13 @@ TEST(GlobalsTest, TheSaveRecordAndTheStageStateStartFresh) {
   g_LifeCeiling = 0.0f;
   g_ScoreMilestone = 9;
   g_HudSlideY = -80;
+  g_PlayerDate.spinAngle = 10.0f;  // the second heroine's stage start
+  g_PlayerDate.spinStep = 100.0f;
+  g_PlayerDate.entryTimer = 0;
   ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_PlayerDate.spinAngle, 0.0f);
+  EXPECT_EQ(g_PlayerDate.spinStep, 0.0f);
+  EXPECT_EQ(g_PlayerDate.entryTimer, 60);
   EXPECT_EQ(g_SaveData.settings, (std::array<std::int32_t, 6>{0, 0, 0, 0, 0, 0}));
   for (std::size_t i = 0; i < 16; ++i) {
     EXPECT_EQ(g_SaveData.editorButtonMapStore[i], i + 1);

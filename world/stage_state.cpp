@@ -1,6 +1,7 @@
 #include "world/stage_state.h"
 
 #include "core/globals.h"
+#include "world/player_date.h"
 
 int g_StageClock = 0;
 int g_StageFrame = 0;
@@ -55,6 +56,10 @@ int g_TimeBonus = 0;
 int g_HudSlideY = 0;
 
 void ResetStageStateToInitialValues() {
+  // The heroine's record too: what her drawing turns and counts (the second
+  // heroine's spin, the swing) is set by a stage's start, which a fresh
+  // program has not had.
+  g_PlayerDate = PlayerDate{};
   g_StageClock = 0;
   g_StageFrame = 0;
   g_EditorStartFrame = 0;
