@@ -24,6 +24,7 @@
 #include "core/task_list.h"
 #include "core/trig_table.h"
 #include "frontend/screen_test_fixture.h"
+#include "platform/test_files.h"
 #include "sound/sound_manager.h"
 #include "stage/enemy_spawner.h"
 #include "stage/world_update.h"
@@ -146,6 +147,9 @@ inline Enemy BossRecord(float durability = 1000.0f) {
 class BossTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A defeat's tally grants cards, and the collection is saved under
+    // ./system: each test in a folder of its own.
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     CreateGamePools();
     BuildTrigTables();
@@ -207,6 +211,8 @@ class BossTest : public ::testing::Test {
     delete list;
     list = new TaskList(static_cast<int>(sizeof(T)), capacity);
   }
+
+  plat::test::ScratchFolder scratch_;
 };
 
 // The bosses of stage 2 on: their parts run on copies in the child records.

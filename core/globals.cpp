@@ -130,4 +130,9 @@ void ResetGlobalsToInitialValues() {
   g_GameOverCounter = 0;
   g_PageMusic = 0;
   g_NovelScriptSet = 0;
+  // A program starts with no high score until system.bin is read, and no
+  // stage has run: a test that set them (a HUD with a high score, a boss
+  // tallied) must not hand them to the next.
+  ResetSaveRecordToInitialValues();
+  ResetStageStateToInitialValues();
 }

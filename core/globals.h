@@ -70,5 +70,12 @@ extern std::recursive_mutex g_UpdateLock;
 extern std::array<float, 13> g_GalleryLayout;
 
 // Puts every global above, and the game flow's state (game_state.h), back
-// to its value before start-up (tests).
+// to its value before start-up (tests). So do the two below for the floors
+// above that keep state of their own; they define them.
 void ResetGlobalsToInitialValues();
+// records/: the save record's stores and the progress kept in system.bin
+// (high score, highest stage, counters), as before system.bin is read.
+void ResetSaveRecordToInitialValues();
+// world/: the heroine's record and the running stage's state (clocks, boss
+// timers, the tally and its bonuses, ...), as before the first stage starts.
+void ResetStageStateToInitialValues();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/command_input.h"
+#include "records/save_data.h"
+#include "world/player_date.h"
+#include "world/stage_state.h"
+
 namespace {
 
 TEST(GlobalsTest, StartWithTheirStoredValues) {
@@ -71,6 +76,48 @@ TEST(GlobalsTest, TheGameFlowStartsFreshAfterAProgramEndedInAStoryGame) {
                                       static_cast<int>(g_FadeInStep), g_GameOverCounter,
                                       g_PageMusic,     g_NovelScriptSet};
   EXPECT_EQ(values, (std::array<int, 12>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A program starts with no high score or progress until system.bin is read
+// (the save record's stores as its constructor leaves them) and with the
+// heroine's record and the stage state no stage has touched: a HUD drawn
+// with a high score, a boss tallied with its bonuses, a stage started with
+// the second heroine or stored settings copied in leave the next program
+// nothing.
+TEST(GlobalsTest, TheSaveRecordAndTheStageStateStartFresh) {
+  g_SaveData.settings = {25, 50, 75, 2, 123456, 7};
+  g_SaveData.buttonMapStore.fill(9);
+  g_SaveData.editorButtonMapStore.fill(9);
+  g_ControlType = 2;
+  g_HiScore = 98765432;
+  g_HiScoreBillions = 2;
+  g_HighestStage = 6;
+  g_ContinueCount = 50;
+  g_ThorezGameCount = 10;
+  g_EndingSeen = 1;
+  g_NoEscapeBonus = g_NoArsMagnaBonus = g_LifeBonus = 100000;
+  g_BossFormTime = {0, 0, 0, 0};
+  g_LifeCeiling = 0.0f;
+  g_ScoreMilestone = 9;
+  g_HudSlideY = -80;
+  g_PlayerDate.spinAngle = 10.0f;  // the second heroine's stage start
+  g_PlayerDate.spinStep = 100.0f;
+  g_PlayerDate.entryTimer = 0;
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_PlayerDate.spinAngle, 0.0f);
+  EXPECT_EQ(g_PlayerDate.spinStep, 0.0f);
+  EXPECT_EQ(g_PlayerDate.entryTimer, 60);
+  EXPECT_EQ(g_SaveData.settings, (std::array<std::int32_t, 6>{0, 0, 0, 0, 0, 0}));
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(g_SaveData.editorButtonMapStore[i], i + 1);
+    EXPECT_EQ(g_SaveData.buttonMapStore[i], i);
+  }
+  const std::array<std::int64_t, 13> values = {
+      g_ControlType,       g_HiScore,       g_HiScoreBillions, g_HighestStage,  g_ContinueCount,
+      g_ThorezGameCount,   g_EndingSeen,    g_NoEscapeBonus,   g_NoArsMagnaBonus, g_LifeBonus,
+      g_ScoreMilestone,    g_HudSlideY,     static_cast<std::int64_t>(g_LifeCeiling)};
+  EXPECT_EQ(values, (std::array<std::int64_t, 13>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 100}));
+  EXPECT_EQ(g_BossFormTime, kBossFormTimeStart);
 }
 
 TEST(GlobalsTest, GalleryLayoutIsComputedFromTheGalleryBaseValues) {

@@ -68,15 +68,7 @@ void PlayerDate::Start() {
   subShotEngaged = 0;
 
   // 6. The stage tally.
-  g_MeleeHitCount = 0;
-  g_MaxBeat = 0;
-  g_BossTimeLeft = 0;
-  g_LifeBonus = 0;
-  g_MeleeBonus = 0;
-  g_BeatBonus = 0;
-  g_NoEscapeBonus = 0;
-  g_NoArsMagnaBonus = 0;
-  g_TimeBonus = 0;
+  ClearStageTally();
   if (g_ContinuesLeft == g_ContinueAllowance) {
     g_NoEnemyEscaped = 1;
     g_NoBossArsMagna = 1;

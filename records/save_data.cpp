@@ -176,6 +176,20 @@ SaveData::SaveData() {
   }
 }
 
+void ResetSaveRecordToInitialValues() {
+  const SaveData fresh;
+  g_SaveData.editorButtonMapStore = fresh.editorButtonMapStore;
+  g_SaveData.buttonMapStore = fresh.buttonMapStore;
+  g_SaveData.settings = fresh.settings;
+  g_ControlType = 0;
+  g_HiScore = 0;
+  g_HiScoreBillions = 0;
+  g_ContinueCount = 0;
+  g_HighestStage = 0;
+  g_ThorezGameCount = 0;
+  g_EndingSeen = 0;
+}
+
 SaveData::~SaveData() {
   if (reader != nullptr) std::fclose(reader);
   if (writer != nullptr) std::fclose(writer);
@@ -227,6 +241,9 @@ void SaveData::LoadSystemFile() {
       editorButtonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
       buttonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     }
+    // No file is the built-in settings too (full volumes, control type 0, no
+    // high score), not those of a file read before.
+    settings.fill(0);
     ApplyDefaultHeroineParams();
     return;
   }

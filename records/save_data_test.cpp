@@ -160,6 +160,7 @@ TEST_F(SaveDataTest, MissingFileLeavesTheBuiltInDefaultsAndCreatesNothing) {
   SaveData save;
   save.editorButtonMapStore.fill(9);
   save.buttonMapStore.fill(9);
+  save.settings.fill(9);  // as a file read before left them
   g_HighestStage = 3;
   g_ContinueCount = 4;
   save.LoadSystemFile();

@@ -68,6 +68,8 @@ extern int g_BeatBonus;
 extern int g_NoEscapeBonus;
 extern int g_NoArsMagnaBonus;
 extern int g_TimeBonus;
+// Zeroes the tally's counts and the six bonuses (not the two flags).
+void ClearStageTally();
 
 // --- The HUD's slide, which the Beat meter follows: 0 (down) to -80
 // (raised); every top-panel element adds it to its y.
