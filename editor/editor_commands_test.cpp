@@ -247,8 +247,7 @@ TEST_F(EditorCommandsTest, RegistrationCodesAndMenu) {
 // at every press.
 TEST_F(EditorCommandsTest, F3ThatCannotSaveTheLayoutsTellsOnce) {
   // As a fresh program starts: nothing found unreadable or told yet.
-  g_UnreadableSaves = {};
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   const auto layouts = g_NearLayout;
   g_Stage = 2;
   g_NearLayout.fill(3);
@@ -260,7 +259,7 @@ TEST_F(EditorCommandsTest, F3ThatCannotSaveTheLayoutsTellsOnce) {
   g_NearLayout.fill(4);
   Code(24);
   Code(24);
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   g_NearLayout = layouts;
   g_Stage = 1;
   EXPECT_EQ(plat::test::ReadFileBytes(kStageFilePath), before);

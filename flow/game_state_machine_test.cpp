@@ -606,8 +606,7 @@ TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
 // every clear; one that can says nothing.
 TEST_F(FlowTest, AStageClearThatCannotSaveTellsThePlayerOncePerFile) {
   // As a fresh program starts: nothing found unreadable or told yet.
-  g_UnreadableSaves = {};
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   std::vector<plat::MessageBoxRecord> boxes;
   plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
   CloseANoNovelStageResult(false);
@@ -629,7 +628,7 @@ TEST_F(FlowTest, AStageClearThatCannotSaveTellsThePlayerOncePerFile) {
     EXPECT_EQ(State(), 29);
   }
   plat::SetMessageBoxHandler({});
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   g_ContinueCount = continues;
   g_ArcanaCards[2] = card;
   for (std::size_t i = 0; i < files.size(); ++i) {

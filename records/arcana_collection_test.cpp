@@ -81,8 +81,7 @@ TEST_F(ArcanaTest, MissingFileIsCreatedWithEmptyCards) {
 // however often the cards are read again; the run goes on with empty cards.
 TEST_F(ArcanaTest, AMissingFileThatCannotBeMadeIsToldOnce) {
   // As a fresh program starts: nothing found unreadable or told yet.
-  g_UnreadableSaves = {};
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   std::vector<plat::MessageBoxRecord> boxes;
   plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
   const std::string temporary = std::string(kArcanaFilePath) + ".tmp";
@@ -91,7 +90,7 @@ TEST_F(ArcanaTest, AMissingFileThatCannotBeMadeIsToldOnce) {
   LoadArcanaData();
   LoadArcanaData();
   plat::SetMessageBoxHandler({});
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   EXPECT_EQ(g_ArcanaCards[3].pieces, 0);
   EXPECT_FALSE(fs::exists(kArcanaFilePath));
   EXPECT_TRUE(fs::is_directory(temporary));

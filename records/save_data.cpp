@@ -188,6 +188,9 @@ void ResetSaveRecordToInitialValues() {
   g_HighestStage = 0;
   g_ThorezGameCount = 0;
   g_EndingSeen = 0;
+  // Nothing found unreadable and no failed save told of yet.
+  g_UnreadableSaves = {};
+  g_FailedSaves = {};
 }
 
 SaveData::~SaveData() {

@@ -42,14 +42,12 @@ class SaveDataTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(scratch_.Entered());
     // What a fresh program starts with: nothing found unreadable or told.
-    g_UnreadableSaves = {};
-    g_FailedSaves = {};
+    ResetSaveRecordToInitialValues();
     plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& box) { boxes_.push_back(box); });
   }
   void TearDown() override {
     g_Stage = 1;
-    g_UnreadableSaves = {};
-    g_FailedSaves = {};
+    ResetSaveRecordToInitialValues();
     plat::SetMessageBoxHandler({});
   }
 
@@ -388,7 +386,7 @@ TEST_F(SaveDataTest, AFailedSaveIsToldOncePerFileInARun) {
   }
 
   boxes_.clear();
-  g_FailedSaves = {};
+  ResetSaveRecordToInitialValues();
   g_UnreadableSaves.system = true;
   TellSaveFailed(SaveFile::System);
   EXPECT_TRUE(boxes_.empty());
