@@ -440,6 +440,8 @@ void WaitForLoaderThreads() {
   g_LoadersCancelled = false;
 }
 
+void AllowLoadingAtStart() { g_LoadersCancelled = false; }
+
 void LoadStgTextures() {
   // The same files, in the same order and into the same places, as the
   // per-set loaders above; the pack reads run ahead on reader threads of

@@ -127,3 +127,6 @@ class StopLoadingOnQuit {
 // Waits until every loader thread has ended, then allows loading again.
 // Must not be called while holding g_UpdateLock.
 void WaitForLoaderThreads();
+// Loading allowed, as before start-up: a program ended by the quitting
+// state alone (no wait for its loaders) leaves them cancelled (tests).
+void AllowLoadingAtStart();

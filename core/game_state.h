@@ -63,6 +63,11 @@ void SetStateDirect(GameState state);
 // The state a running transition leaves (GameState::Transition shows it
 // until the target screen takes over).
 int TransitionFromState();
+// Puts the globals of the floors above this one that a program leaves
+// behind (the transition record, the saved progress, the screens' own
+// values) back to their values before start-up: the tests' fresh program.
+// The game flow defines it.
+void ResetUpperFloorGlobals();
 
 // --- State of the game flow (32-bit unless noted).
 extern int g_SelectPhase;        // heroine/special/difficulty select phase, 1..7

@@ -1,5 +1,10 @@
 #include "core/globals.h"
 
+#include "core/asset_loader.h"
+#include "core/game_state.h"
+#include "core/input_devices.h"
+#include "platform/window.h"
+
 namespace {
 
 constexpr std::array<float, 13> ComputeGalleryLayout() {
@@ -135,4 +140,13 @@ void ResetGlobalsToInitialValues() {
   // tallied) must not hand them to the next.
   ResetSaveRecordToInitialValues();
   ResetStageStateToInitialValues();
+  // What a program left that only its process's end clears: the input
+  // devices a start-up made ready (the next test's pad would be overwritten
+  // by the absent real one), loaders cancelled by a quit, the quit message
+  // the quitting state posted (the next main loop would end at once).
+  DestroyInputState();
+  InitInputState();
+  AllowLoadingAtStart();
+  plat::Window::DiscardPostedQuits();
+  ResetUpperFloorGlobals();
 }

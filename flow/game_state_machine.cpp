@@ -58,6 +58,19 @@ int g_GameOverCounter = 0;
 int g_PageMusic = 0;
 int g_NovelScriptSet = 0;
 
+void ResetUpperFloorGlobals() {
+  // A wipe's last frame stays marked as shown until the next update: the
+  // next screen would be drawn as the wipe.
+  g_Transition = Transition{};
+  // The stage select a system file or a game opened (the progress itself
+  // goes back with the save record).
+  g_StageSelectUnlocked = 0;
+  // The result's total blink, kept from one tally to the next.
+  g_TotalBlink = 0.0f;
+  g_TotalBlinkStep = 0.01f;
+  for (float& c : g_TotalColour) c = 1.0f;
+}
+
 namespace {
 
 constexpr double kStageLoop[6] = {14.029, 12.95, 12.786, 16.278, 34.036, 39.054};

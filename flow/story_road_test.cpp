@@ -26,7 +26,6 @@
 #include "novel/story_scenes.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
-#include "platform/test_files.h"
 #include "world/enemy_table_file.h"
 #include "stage/game_setup.h"
 #include "stage/stage_start.h"
@@ -46,7 +45,6 @@ using story_pages::SeenPage;
 class StoryRoad : public frontend_test::ScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Entered());
     frontend_test::ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     HandOverTransitionResources(context_, resources_);
@@ -99,8 +97,6 @@ class StoryRoad : public frontend_test::ScreenTest {
     }
     plat::SleepMs(1);
   }
-
-  plat::test::ScratchFolder scratch_;
 };
 
 TEST_F(StoryRoad, StageOneScenesTheStageTheBossScenesAndTheResult) {

@@ -19,7 +19,6 @@ namespace {
 class ConfigScreenTest : public frontend_test::ScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Entered());
     ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     g_BgmOff = 1;
@@ -40,7 +39,6 @@ class ConfigScreenTest : public frontend_test::ScreenTest {
     std::uint8_t c = static_cast<std::uint8_t>(code);
     OnCommandButton(&c);
   }
-  plat::test::ScratchFolder scratch_;
 };
 
 // The rows the cursor stops on: row 10 (the left turn) exists only under

@@ -168,7 +168,6 @@ TEST(EndingTimeline, RollTitlesAndTheirTexts) {
 class EndingScreen : public frontend_test::ScreenTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Entered());
     frontend_test::ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     std::filesystem::create_directory("system");
@@ -211,8 +210,6 @@ class EndingScreen : public frontend_test::ScreenTest {
     std::uint8_t code = 0;
     OnCommandButton(&code);
   }
-
-  plat::test::ScratchFolder scratch_;
 };
 
 std::vector<std::string> g_MusicReads;

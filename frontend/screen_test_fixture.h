@@ -20,6 +20,7 @@
 #include "core/trig_table.h"
 #include "records/arcana_collection.h"
 #include "platform/golden_frame.h"
+#include "platform/test_files.h"
 
 namespace frontend_test {
 
@@ -86,6 +87,7 @@ class UtcClock {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     ClearCards();
     BuildTrigTables();
@@ -124,6 +126,9 @@ class ScreenTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << r.message;
   }
 
+  // The screens save where the game is started (entering the title menu
+  // saves the cards): each test in a folder of its own.
+  plat::test::ScratchFolder scratch_;
   HeadlessScreen screen_;
   DeviceContext& context_ = screen_.context;
   RenderResources& resources_ = screen_.resources;

@@ -10,6 +10,7 @@
 #include "frontend/screen_style.h"
 #include "frontend/screen_test_fixture.h"
 #include "frontend/title_screen.h"
+#include "platform/test_files.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 class TitleMenuRules : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
     ResetGlobalsToInitialValues();
     frontend_test::ClearCards();
     g_BgmOff = 1;
@@ -32,6 +34,8 @@ class TitleMenuRules : public ::testing::Test {
     frontend_test::ClearCards();
     ResetGlobalsToInitialValues();
   }
+  // Entering the title menu saves the cards.
+  plat::test::ScratchFolder scratch_;
   void Enter(GameState s, int cursor, int counter) {
     ChangeState(GameState::TitleMenu, cursor, 1);
     SetStateDirect(s);

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/state_commands.h"
 #include "core/trig_table.h"
+#include "platform/test_files.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -107,6 +108,8 @@ TEST(TitleScreen, EffectCornersLieOnTheCircle) {
 // 300 to 309 the decision counts once with the decide sound; later ones
 // are ignored.
 TEST(TitleScreen, CommandRules) {
+  plat::test::ScratchFolder scratch;  // entering the title saves the cards
+  ASSERT_TRUE(scratch.Entered());
   const struct {
     int before, after;
     int sound;
@@ -129,6 +132,8 @@ TEST(TitleScreen, CommandRules) {
 // command that skips it: its prompt pulses and its effect turns from their
 // first values, whatever a title before left off (one cut short mid-pulse).
 TEST(TitleScreen, EnteringItStartsThePromptAndTheEffectFromTheirFirstValues) {
+  plat::test::ScratchFolder scratch;  // entering the title saves the cards
+  ASSERT_TRUE(scratch.Entered());
   const struct {
     const char* way;
     std::function<void()> enter;

@@ -336,6 +336,8 @@ class GlDevice final : public GraphicsDevice {
       : window_(window), context_(context), shared_(std::make_shared<DeviceShared>()) {
     shared_->device = this;
     shared_->context = context;
+    std::lock_guard<std::mutex> guard(LiveMutex());
+    Live().push_back(this);
   }
 
   ~GlDevice() override {
@@ -366,9 +368,30 @@ class GlDevice final : public GraphicsDevice {
     glDeleteProgram(presentProgram_);
     glDeleteShader(vertexShader_);
     SDL_GL_DeleteContext(context_);
+    GlDevice* other = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(LiveMutex());
+      std::vector<GlDevice*>& live = Live();
+      live.erase(std::remove(live.begin(), live.end(), this), live.end());
+      if (!live.empty()) other = live.back();
+    }
     if (previousContext != nullptr && previousContext != context_) {
       SDL_GL_MakeCurrent(previousWindow, previousContext);
+    } else if (previousContext == context_ && other != nullptr) {
+      // Ours was the current one: the device made before it (a test's
+      // shared one, kept while others come and go) works on without it.
+      SDL_GL_MakeCurrent(other->window_, other->context_);
     }
+  }
+
+  // The devices alive, oldest first.
+  static std::mutex& LiveMutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::vector<GlDevice*>& Live() {
+    static std::vector<GlDevice*> live;
+    return live;
   }
 
   bool Init(bool vsync) {

@@ -164,6 +164,25 @@ TEST_F(GraphicsDeviceTest, QuadCoversExactlyItsPixels) {
   }
 }
 
+// A device made after this one and dropped again, its context the current
+// one as it goes, leaves this one working: the test programs keep one
+// device for the whole run while the screens' own come and go.
+TEST_F(GraphicsDeviceTest, ADeviceMadeAndDroppedLeavesTheOlderOneWorking) {
+  {
+    HeadlessDevice later = MakeHeadlessDevice();
+    ASSERT_TRUE(later);
+  }
+  Texture* target = device_->CreateTexture(16, 16, Usage::RenderTarget);
+  EXPECT_NE(target, nullptr);
+  if (target != nullptr) target->Release();
+  device_->BeginScene();
+  device_->Clear(kWhite);
+  device_->EndScene();
+  const Image frame = Frame();
+  ASSERT_EQ(frame.width, 640);
+  EXPECT_EQ(frame.ArgbAt(320, 240), kWhite);
+}
+
 TEST_F(GraphicsDeviceTest, StartsWithDirect3DDefaultsAndCullsCounterClockwise) {
   EXPECT_EQ(device_->States(), RenderStates{});
   device_->BeginScene();

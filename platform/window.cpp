@@ -116,6 +116,11 @@ void Window::PostQuit(int code) {
   SDL_PushEvent(&e);
 }
 
+void Window::DiscardPostedQuits() {
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  SDL_FlushEvent(detail::QuitEventType());
+}
+
 bool Window::QuitWaiting() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
   SDL_PumpEvents();

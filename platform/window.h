@@ -49,6 +49,9 @@ class Window {
   bool PollEvent(Event& event);
   // Posts the quit message; PollEvent returns it after what is already waiting.
   static void PostQuit(int code);
+  // Drops the quit messages posted and not taken: a program that ended
+  // without its main loop (a test's) leaves the next one none.
+  static void DiscardPostedQuits();
   // Whether a quit (the quit message, the close box, SIGTERM) waits among
   // the messages; they stay waiting for PollEvent. Main thread only.
   static bool QuitWaiting();
