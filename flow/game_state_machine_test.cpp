@@ -583,14 +583,19 @@ TEST_F(FlowTest, AResultLeadsThroughTheNextStagesTitleIntoIt) {
 bool SystemFileWritten() { return access("./system/system.bin", F_OK) == 0; }
 
 // The result of a stage of a no-novel game closes: on to the next stage.
-void CloseANoNovelStageResult(bool replay) {
-  ResetFlow();
+// Closes a no-novel stage's result in the program as it stands.
+void CloseTheStageResult(bool replay) {
   g_NoNovelMode = 1;
   g_RunContinues = 1;
   g_ReplayPlaying = replay ? 1 : 0;
   ResultClosed();
   g_GameState = GameState::StageResult;
   UpdateFrame();
+}
+
+void CloseANoNovelStageResult(bool replay) {
+  ResetFlow();
+  CloseTheStageResult(replay);
 }
 
 TEST_F(FlowTest, StageResultDuringReplayWritesNoSaveBelowQualityThree) {
@@ -624,7 +629,7 @@ TEST_F(FlowTest, AStageClearThatCannotSaveTellsThePlayerOncePerFile) {
     // Progress that changes both files.
     g_ContinueCount = continues + 10 + clear;
     g_ArcanaCards[2].pieces = 10 + clear;
-    CloseANoNovelStageResult(false);
+    CloseTheStageResult(false);
     EXPECT_EQ(State(), 29);
   }
   plat::SetMessageBoxHandler({});
