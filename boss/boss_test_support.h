@@ -155,26 +155,10 @@ class BossTest : public ::testing::Test {
     BuildTrigTables();
     g_Random.Seed(1);
     g_EnemyRandom.Seed(1);
-    g_Stage = 1;
-    g_Difficulty = 1;
+    // Stage 1 at the first difficulty, no boss fought yet: the fresh
+    // program's values. A boss fight without its stories:
     g_GameState = GameState::BossBattle;
-    g_TimeStep = 1;
-    g_Paused = 0;
-    g_QualityLevel = 0;
-    g_BossFormTime = kBossFormTimeStart;
-    g_BossDefeated = 0;
-    g_BossTimeLeft = 0;
-    g_ArsMagnaRequest = 0;
-    g_SpecialInBoss = 0;
-    g_HitInBoss = 0;
-    g_MidBossKills = 0;
-    g_StageExitPhase = 0;
-    g_ShakeFrames = 0;
-    g_StageFrame = 0;
     g_NoNovelMode = 1;
-    g_EditorMode = 0;
-    g_SoundEffectsOff = 0;
-    g_VoiceOff = 0;
     ClearSoundRequests();
     ResetBossTitleCard();
     PlaceHeroineAt(100.0f, 240.0f);
@@ -189,9 +173,6 @@ class BossTest : public ::testing::Test {
     FreeTrigTables();
     g_StageEnemyTable.clear();
     g_StageEnemyCount = 0;
-    g_BossDefeated = 0;
-    g_BossTitleCardState = 0;
-    g_StageExitPhase = 0;
     ClearSoundRequests();
     ResetGlobalsToInitialValues();
   }
