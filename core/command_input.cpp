@@ -102,7 +102,6 @@ DirectionFlags* g_DirectionFlags = &g_DirectionStorage;
 int32_t g_PrevActionFlags[8] = {};
 int32_t g_InputRepeatDelay = 0;
 int32_t g_InputSeen = 0;
-int32_t g_KeysRead = 1;
 
 void ClearActionFlags() { std::memset(g_ActionFlags, 0, sizeof(ActionFlags)); }
 void ClearDirectionFlags() { std::memset(g_DirectionFlags, 0, sizeof(DirectionFlags)); }
@@ -197,12 +196,9 @@ void MapMenuKeys() {
 void UpdateCommandInput() {
   PollInput();
   g_InputSeen = 0;
-  // Only the play mapper reads every frame.
-  g_KeysRead = g_InputRepeatDelay == 0 ? 1 : 0;
   const int state = State();
   if (state == 3 || state == 5 || state == 6) {
     if (g_Paused == 0 && g_PlayerAlive == 1) {
-      g_KeysRead = 1;
       MapPlayKeys();
     } else {
       MapPlayKeysAlt();
@@ -212,6 +208,14 @@ void UpdateCommandInput() {
   } else {
     MapMenuKeys();
   }
+}
+
+bool DecideButtonHeld() {
+  if (KeyDown(plat::key::Z)) return true;
+  for (int i = 0; i < 16; ++i) {
+    if (JoyButtonDown(i) && g_ButtonMap[i] == 0) return true;
+  }
+  return false;
 }
 
 int ConfigRowCode(int row, int controlType) {

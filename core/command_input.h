@@ -38,9 +38,6 @@ extern int32_t g_ControlType;
 extern int32_t g_InputRepeatDelay;
 // Set when a mapper accepted any input this frame.
 extern int32_t g_InputSeen;
-// Set when this frame's mapper read the keys and buttons; a menu's repeat
-// delay holds them back for some frames.
-extern int32_t g_KeysRead;
 
 // Zeroes both records.
 void ClearCommandRecords();
@@ -49,6 +46,11 @@ void ClearActionFlags();
 
 // Once per frame: refresh the devices, then map by game state.
 void UpdateCommandInput();
+
+// Whether a key or button that sends decide (code 0) is down in the state
+// last polled, whether or not this frame's mapper read it (a menu's repeat
+// delay holds the buttons back for some frames).
+bool DecideButtonHeld();
 
 // The four mappers; they read g_KeyState, g_JoyState and the button maps.
 void MapPlayKeys();

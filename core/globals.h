@@ -47,9 +47,11 @@ extern int g_QuitRequested;       // set by the close box and Esc
 // --- Pause (the pause menu's step belongs to the play's update).
 extern int g_Paused;              // initial 0; the field and its clocks stand
 extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
-extern int g_PauseDecideLatch;    // action 0 at the pause, then of each read frame past its fade
-// Action 0 of the last unpaused play frame whose keys were read: the menus
-// after her fall decide only on a fresh press, not on the shot held through it.
+// Set while the decide button is down from before the menu took it (held
+// into the pause or down in its fade; held through her fall) or since a
+// frame that saw it; cleared by a frame without it. The menus decide only on
+// a press made while it is clear.
+extern int g_PauseDecideLatch;
 extern int g_FallenDecideLatch;
 
 // --- Frame loop and pacing (all 32-bit).
@@ -74,7 +76,8 @@ extern std::array<float, 13> g_GalleryLayout;
 // above that keep state of their own; they define them.
 void ResetGlobalsToInitialValues();
 // records/: the save record's stores and the progress kept in system.bin
-// (high score, highest stage, counters), as before system.bin is read.
+// (high score, highest stage, counters), as before system.bin is read, and
+// the replay record, watching none.
 void ResetSaveRecordToInitialValues();
 // world/: the heroine's record and the running stage's state (clocks, boss
 // timers, the tally and its bonuses, ...), as before the first stage starts.

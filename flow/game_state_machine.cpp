@@ -391,17 +391,11 @@ void StepPlay() {
 void EndOfFrame() {
   ClearDirectionFlags();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle) || Is(GameState::BossWarning)) {
+    StepDecideLatches();
     if (g_Paused == 0) {
       for (int k = 0; k < 7; ++k) g_PrevActionFlags[k] = g_ActionFlags->flags[k];
-      // A frame whose keys were held back says nothing of the button.
-      if (g_KeysRead) g_FallenDecideLatch = g_ActionFlags->flags[0];
-      if (g_PauseFade > 0) --g_PauseFade;
-      if (g_PauseFade < 0) ++g_PauseFade;
-    } else if (g_PauseFade != 0) {
-      g_PauseFade += g_PauseFade > 0 ? -1 : 1;
-    } else if (g_KeysRead) {
-      g_PauseDecideLatch = g_ActionFlags->flags[0];
     }
+    if (g_PauseFade != 0) g_PauseFade += g_PauseFade > 0 ? -1 : 1;
     ClearActionFlags();
     if (g_Paused == 0) AddPendingScore();
   }

@@ -24,6 +24,7 @@
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
 #include "platform/cp932.h"
+#include "platform/key_codes.h"
 #include "platform/message_box.h"
 #include "platform/test_files.h"
 #include "records/arcana_collection.h"
@@ -682,12 +683,18 @@ TEST_F(FlowTest, PlayFramesKeepTheLastActionsAndLatchDecideWhilePaused) {
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
   EXPECT_EQ(g_PauseDecideLatch, 1);
-  // While the pause fades nothing is latched and the fade steps toward 0.
+  // While the pause fades the fade steps toward 0, and the latch follows
+  // the button: a frame without it opens the latch, one with it closes it.
   g_PauseFade = 5;
   g_ActionFlags->flags[0] = 0;
   UpdateFrame();
   EXPECT_EQ(g_PauseFade, 4);
+  EXPECT_EQ(g_PauseDecideLatch, 0);
+  g_KeyState[plat::key::Z] = 0x80;
+  UpdateFrame();
+  EXPECT_EQ(g_PauseFade, 3);
   EXPECT_EQ(g_PauseDecideLatch, 1);
+  g_KeyState[plat::key::Z] = 0;
   g_Paused = 0;
 }
 

@@ -160,6 +160,10 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
       {"pressed again in the fall and held", "Z.ZZ", "ZZZZZZZZZZ", -1},
       {"pad held through the fall", "JJJJ", "JJJJJJJJJJJJJJJJJJJJJJJJ", -1},
       {"pad held through, let go, pressed", "JJJJ", "JJ.........J", 11},
+      // The pad is read on the menu's frame 4, then 8 frames later: a
+      // let-go and a press between the two count.
+      {"pad held through, let go and pressed unread", "JJJJ", "JJJJJ.JJJJJJJJ", 12},
+      {"pad pressed again unread in the fall, held", "J.JJ", "JJJJJJJJJJJJJJJJJJJJ", -1},
   };
   for (const bool gameOver : {false, true}) {
     for (const auto& c : cases) {
@@ -196,14 +200,14 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
   }
 }
 
-// The shot held in play does not decide the pause menu, on any row: a
-// decide counts only after a frame whose keys were read without the button
-// once the pause's fade is over. Each case plays some frames, pauses with F
-// on the last, then runs the menu frame by frame from each row, with the
-// keys `Hold` holds. The pad's button repeats every 8 frames in the menu, so
-// the frames between its repeats say nothing of it; a direction holds the
-// keys back as long. The menu's first 29 frames are the pause's fade, which
-// takes no button.
+// The shot held in play does not decide the pause menu, on any row, nor
+// does a button pressed in the pause's fade: a decide counts only when the
+// button went down after the fade ended. Each case plays some frames,
+// pauses with F on the last, then runs the menu frame by frame from each
+// row, with the keys `Hold` holds. The menu's first 29 frames are the
+// pause's fade, which takes no button. The pad's button repeats every 8
+// frames in the menu and a direction holds the keys back as long, but a
+// let-go and a new press count wherever they fall.
 TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
   const struct {
     const char* name;
@@ -215,11 +219,20 @@ TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
       {"held, let go after the fade, pressed", "ZZZZ", std::string(30, 'Z').append(".Z"), 31},
       {"let go in the fade, pressed after it", "ZZZZ", std::string("ZZ").append(30, '.').append("Z"), 32},
       {"let go in the fade, pressed in it, held", "ZZZZ", std::string("ZZ...").append(40, 'Z'), -1},
-      {"not held at the pause, pressed in the fade", "ZZ..", std::string("..").append(30, 'Z'), 29},
+      {"not held at the pause, pressed in the fade, held", "ZZ..", std::string("..").append(40, 'Z'), -1},
+      {"pressed on the fade's last frame, held", "ZZ..", std::string(28, '.').append(20, 'Z'), -1},
+      {"pressed in the fade, let go as it ends, pressed", "ZZ..", std::string("..").append(27, 'Z').append(".Z"), 30},
+      {"held, let go on the fade's last frame, pressed", "ZZZZ", std::string(28, 'Z').append(".Z"), 29},
+      {"let go in the fade, pressed as it ends", "ZZZZ", std::string("ZZ").append(27, '.').append("Z"), 29},
       {"held, down pressed", "ZZZZ", std::string(30, 'Z').append("v").append(40, 'Z'), -1},
       {"held, up pressed, let go, pressed", "ZZZZ", std::string(30, 'Z').append("^").append(35, 'Z').append(".Z"), 67},
+      // Down read on the fade's next frame holds the keys back 8 frames; the
+      // let-go and the press in them count on the first frame read.
+      {"held, down as it ends, let go and pressed unread", "ZZZZ", std::string(29, 'Z').append("v.").append(10, 'Z'), 37},
       {"pad held through", "JJJJ", std::string(60, 'J'), -1},
       {"pad held, let go, pressed", "JJJJ", std::string(41, 'J').append(8, '.').append("J"), 49},
+      // The pad is read on the menu's frames 0, 8, ..., 24, then 32.
+      {"pad held, let go and pressed unread", "JJJJ", std::string(30, 'J').append(".").append(10, 'J'), 32},
   };
   // Back in play through the game's own ways: the wipe ends, from the title
   // menu a stage starts, a pause ends with F once its fade is over, and a

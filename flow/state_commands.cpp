@@ -13,6 +13,7 @@
 #include "editor/field_editing.h"
 #include "editor/page_operations.h"
 #include "flow/game_state_machine.h"
+#include "flow/play_menus.h"
 #include "flow/ranking_flow.h"
 #include "flow/replay_flow.h"
 #include "flow/transition.h"
@@ -89,14 +90,6 @@ void PauseMenuStep(int step) {
   StepWrap(g_MenuCursor, step, 0, 2);
   if (g_ReplayPlaying && g_MenuCursor == 1) StepWrap(g_MenuCursor, step, 0, 2);
   RequestMenuSound(38);
-}
-
-// The menu after the fall takes input once it shows: the continue menu
-// once she has fallen to 800, the game-over menu once it has faded in.
-bool FallMenuTakesInput() {
-  const float y = g_PlayerDate.position[1];
-  if (g_ContinuesLeft > 0) return y >= 800.0f;
-  return y >= 500.0f && g_GameOverCounter == 1;
 }
 
 void PlayVertical(int step) {
