@@ -129,6 +129,7 @@ TEST_F(SixthBossDrawTest, TheFinalFormChangesShapeOverTheSceneryTheChangeBrings)
   g_StageExitPhase = 2;
   int frames = 0;
   while (g_ScenerySubState != 2 && frames < 400) {
+    StepShownSceneryFlash();  // for the frame shown before
     UpdateSceneryChange();
     ++frames;
   }
@@ -137,6 +138,7 @@ TEST_F(SixthBossDrawTest, TheFinalFormChangesShapeOverTheSceneryTheChangeBrings)
   EXPECT_EQ(g_FarBackGroundList->Count(), 4);
   // Halfway through the change of shape.
   for (int f = 0; f < 76; ++f) {
+    StepShownSceneryFlash();  // for the frame shown before
     UpdateSceneryChange();
     b->Move();
     b->Update();
@@ -146,6 +148,7 @@ TEST_F(SixthBossDrawTest, TheFinalFormChangesShapeOverTheSceneryTheChangeBrings)
   ExpectBossGolden("final_boss_transforming");
   // The change ends once the final form stands.
   while (g_StageExitPhase != 0 && frames < 800) {
+    StepShownSceneryFlash();  // for the frame shown before
     UpdateSceneryChange();
     b->Move();
     b->Update();

@@ -44,6 +44,7 @@
 #include "stage/stage_timeline.h"
 #include "stage/stg_scene_draw.h"
 #include "world/enemy_table_file.h"
+#include "world/stage_state.h"
 
 int g_SelectPhase = 1;
 int g_ScreenPhase2 = 1;
@@ -409,7 +410,15 @@ void EndOfFrame() {
 void StepShownScreenTimers() {
   switch (g_GameState) {
     case GameState::StagePlay:
-      StepStageTitleOverlayTimer();
+    case GameState::BossBattle:
+    case GameState::BossWarning:
+      // The overlay over the field shows the scenery flash, or else, at a
+      // stage's opening, its title.
+      if (g_SceneryFlash != 0) {
+        StepShownSceneryFlash();
+      } else {
+        StepStageTitleOverlayTimer();
+      }
       break;
     case GameState::StageNovel:
     case GameState::InterStageNovel:

@@ -247,6 +247,7 @@ TEST_F(FieldMenuFrame, TheSceneryFlashShowsEachCountThenAFrameWithout) {
   g_StageFrame = 13434;  // long past the stage's title
   g_StageExitPhase = 2;
   for (int frame = 0; frame <= 212; ++frame) {
+    StepShownSceneryFlash();
     UpdateSceneryChange();
     ASSERT_EQ(g_ScenerySubState, frame < 212 ? 1 : 2) << frame;
     DrawOverField(&DrawStageTitleOverlay);

@@ -408,18 +408,17 @@ void ClearSceneryChange() {
   g_SceneryFlashCounter = 0;
 }
 
-void UpdateSceneryChange() {
-  // The flash shows its count 0..210, one a frame from the frame that sets
-  // it, then a frame of none (count 211); it ends in the update after that
-  // one, and the change waits for it.
-  if (g_SceneryFlash != 0) {
-    if (g_SceneryFlashCounter > kSceneryFlashLastShown) {
-      g_SceneryFlash = 0;
-      g_SceneryFlashCounter = 0;
-    } else {
-      g_SceneryFlashCounter += 1;
-    }
+void StepShownSceneryFlash() {
+  if (g_SceneryFlash == 0) return;
+  if (g_SceneryFlashCounter > kSceneryFlashLastShown) {
+    g_SceneryFlash = 0;
+    g_SceneryFlashCounter = 0;
+  } else if (g_Paused == 0) {
+    g_SceneryFlashCounter += 1;
   }
+}
+
+void UpdateSceneryChange() {
   float& x = g_PlayerDate.position[0];
   if (g_StageExitPhase == 1) {
     switch (g_ScenerySubState) {

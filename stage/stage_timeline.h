@@ -34,10 +34,17 @@ void DropAllBulletsAsPoints();
 
 
 // The stage-6 scenery changes, run by the state machine while
-// g_StageExitPhase is non-zero. The white flash that hides the new scenery
-// runs its frames here too; the draw only shows it.
+// g_StageExitPhase is non-zero and the game is neither paused nor her
+// fallen; they set the white flash that hides the new scenery and wait for
+// its end.
 void UpdateSceneryChange();
 // The flash's last count shown; the frame past it shows no flash.
 inline constexpr int kSceneryFlashLastShown = 210;
+// The flash's count steps once for each frame that showed it over the
+// field, except paused ones, at the start of the next update: a frame shows
+// the count it stood at and the next one shown. The frame past the last
+// count shows none, and the flash ends at the start of the update after it,
+// paused or not. Drawn or not, the flash runs the same frames.
+void StepShownSceneryFlash();
 // No scenery change running, no flash: every stage starts so.
 void ClearSceneryChange();

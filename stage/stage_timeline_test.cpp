@@ -432,42 +432,48 @@ TEST_F(TimelineTest, TheFifthBossesCloakMovesOnWithThePlayStepAlone) {
 // The scenery change before the stage-6 boss: the heroine flies off, the
 // flash hides the new scenery, she flies back in and the clock jumps.
 TEST_F(TimelineTest, TheSceneryChangeBeforeTheLastBoss) {
+  // An update of an unpaused frame: the flash steps for the frame shown
+  // before it, then the change runs.
+  const auto update = [] {
+    StepShownSceneryFlash();
+    UpdateSceneryChange();
+  };
   g_Stage = 6;
   g_StageExitPhase = 1;
   g_PlayerDate.position[0] = 846.0f;
   g_PlayerDate.facing = 1;
-  UpdateSceneryChange();
+  update();
   EXPECT_EQ(g_ScenerySubState, 0);
   EXPECT_EQ(g_ActionFlags->flags[4], 0);  // already facing right
-  UpdateSceneryChange();
-  UpdateSceneryChange();
+  update();
+  update();
   EXPECT_EQ(g_ScenerySubState, 1);
   EXPECT_EQ(g_SceneryFlash, 1);
   g_BossFormTime = {1, 1, 1, 1};
-  for (int i = 0; i < 105; ++i) UpdateSceneryChange();
+  for (int i = 0; i < 105; ++i) update();
   EXPECT_EQ(g_SceneryCounter, 105);
   EXPECT_EQ(g_BossFormTime, kBossFormTimeStart);
   // The flash set in update N shows count k on frame N + k, drawn or not:
   // 210 on frame N + 210, none on N + 211 (count 211), and it ends in
   // update N + 212, which brings her back.
   EXPECT_EQ(g_SceneryFlashCounter, 105);
-  for (int i = 0; i < 105; ++i) UpdateSceneryChange();
+  for (int i = 0; i < 105; ++i) update();
   EXPECT_EQ(g_SceneryFlashCounter, 210);
   EXPECT_EQ(g_SceneryFlash, 1);
   EXPECT_EQ(g_ScenerySubState, 1);
-  UpdateSceneryChange();  // N + 211
+  update();  // N + 211
   EXPECT_EQ(g_SceneryFlashCounter, 211);
   EXPECT_EQ(g_SceneryFlash, 1);
   EXPECT_EQ(g_ScenerySubState, 1);
   EXPECT_FLOAT_EQ(g_PlayerDate.position[0], 852.0f);
-  UpdateSceneryChange();  // N + 212
+  update();  // N + 212
   EXPECT_EQ(g_SceneryFlash, 0);
   EXPECT_EQ(g_SceneryFlashCounter, 0);
   EXPECT_EQ(g_ScenerySubState, 2);
   EXPECT_FLOAT_EQ(g_PlayerDate.position[0], -50.0f);
-  for (int i = 0; i < 100; ++i) UpdateSceneryChange();
+  for (int i = 0; i < 100; ++i) update();
   EXPECT_EQ(g_StageExitPhase, 1);
-  UpdateSceneryChange();
+  update();
   EXPECT_EQ(g_StageExitPhase, 0);
   EXPECT_EQ(g_StageFrame, 19999);
   EXPECT_EQ(g_StageClock, 19999);
