@@ -84,16 +84,10 @@ Found ReadWhole(const std::string& path, long expectedSize, Bytes& image) {
   std::FILE* file = plat::OpenSaveFileForReading(path.c_str(), &status);
   if (status == plat::SaveFileStatus::Missing) return Found::Missing;
   if (file == nullptr) return Found::Refused;
-  image.clear();
-  image.reserve(static_cast<std::size_t>(expectedSize));
-  std::uint8_t chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    image.insert(image.end(), chunk, chunk + got);
-    if (static_cast<long>(image.size()) > expectedSize) break;
-  }
+  // One byte past the size tells a longer file from a whole one.
+  const bool read = plat::ReadUpTo(file, static_cast<std::size_t>(expectedSize) + 1, image);
   std::fclose(file);
-  return static_cast<long>(image.size()) == expectedSize ? Found::Whole : Found::Refused;
+  return read && static_cast<long>(image.size()) == expectedSize ? Found::Whole : Found::Refused;
 }
 
 // Of an existing file of the right length, only the `length` bytes from

@@ -32,6 +32,13 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
   return file;
 }
 
+bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes) {
+  bytes.assign(limit, 0);
+  const std::size_t got = file != nullptr ? std::fread(bytes.data(), 1, limit, file) : 0;
+  bytes.resize(got);
+  return file != nullptr && std::ferror(file) == 0;
+}
+
 SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path : "") {
   if (path_.empty()) return;
   temp_ = path_ + ".tmp";

@@ -3,8 +3,10 @@
 // renamed over it, so a crash or a full disk mid-write leaves the old file.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -18,6 +20,11 @@ enum class SaveFileStatus {
 // Opens `path` for binary reading. A FIFO or a device is never opened in a
 // way that could block. The caller closes the file (status Opened only).
 std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
+
+// Up to `limit` bytes from the file's current position into `bytes`. False
+// when the read failed (an I/O error) rather than the file simply ending:
+// what was read then is not the file, and must not be written back as it.
+bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
 
 // A new version of a file, written into a temporary file in the same folder
 // and put in place by Commit. Destroying an uncommitted writer removes the

@@ -123,13 +123,6 @@ bool Finish(SaveData& s, plat::SaveFileWriter& file, bool written) {
   return written && file.Commit();
 }
 
-// A file of at most `limit` bytes (or its first `limit` bytes), as read.
-std::vector<unsigned char> ReadWhole(std::FILE* file, std::size_t limit) {
-  std::vector<unsigned char> bytes(limit);
-  bytes.resize(std::fread(bytes.data(), 1, limit, file));
-  return bytes;
-}
-
 void CloseReader(SaveData& s) {
   std::fclose(s.reader);
   s.reader = nullptr;
@@ -281,9 +274,12 @@ bool SaveData::WriteSystemBlock() {
   if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return false;
   std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
   if (old == nullptr) return WriteSystemFile();
-  // The rest of the file goes over as it is.
-  const std::vector<unsigned char> bytes = ReadWhole(old, kSystemFileSize);
+  // The rest of the file goes over as it is; a file that ends early goes
+  // over as far as it goes. One whose read fails is not known, and is kept.
+  std::vector<unsigned char> bytes;
+  const bool read = plat::ReadUpTo(old, kSystemFileSize, bytes);
   std::fclose(old);
+  if (!read) return false;
   plat::SaveFileWriter file(kSystemFilePath);
   writer = file.File();
   if (writer == nullptr) return false;
@@ -328,11 +324,14 @@ bool SaveData::SaveStageFile() {
   if (slot < 0) return false;
   offset = 0;
   if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return false;
-  // An existing file keeps its other slots; a new one has tile 1 everywhere.
+  // An existing file keeps its other slots (those it holds: one that ends
+  // early keeps what it has; one whose read fails is kept as it is); a new
+  // one has tile 1 everywhere.
   std::vector<unsigned char> bytes;
   if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
-    bytes = ReadWhole(old, kStageFileSize);
+    const bool read = plat::ReadUpTo(old, kStageFileSize, bytes);
     std::fclose(old);
+    if (!read) return false;
   } else {
     if (g_UnreadableSaves.stage) return false;
     bytes.assign(kStageFileSize, 0x01);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/command_input.h"
@@ -18,6 +20,7 @@
 #include "records/arcana_collection.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "platform/test_as_user.h"
 #include "platform/test_files.h"
 
@@ -362,6 +365,66 @@ TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFileAndReportsFailure) {
     fs::remove(temporary);
   }
   g_ArcanaCards[7].pieces = 0;
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// A writer that copies the rest of the old file (the heroine table's, and
+// the layouts' that keep the other stages' slots) writes nothing when the
+// old file's read fails: what it read is not the file, and the file stays.
+// The failure is a real one: the save's name leads to the program's own
+// memory at address 0, which the kernel refuses to read with an I/O error,
+// as a bad sector does. A file that simply ends early is copied as far as
+// it goes, the new bytes written at their place past it.
+TEST_F(SaveDataTest, AnOldFileWhoseReadFailsIsNotWrittenOver) {
+  SaveData save;
+  SetLiveValues(save);
+  g_Stage = 2;
+  g_NearLayout.fill(5);
+  g_MiddleLayout.fill(6);
+  g_FarLayout.fill(7);
+  Bytes table(252, 0);
+  for (int i = 0; i < 63; ++i) PutLe32(table, 4 * static_cast<std::size_t>(i), 0x11000000u + static_cast<std::uint32_t>(i));
+  Bytes layouts(768, 5);
+  std::fill(layouts.begin() + 256, layouts.begin() + 512, 6);
+  std::fill(layouts.begin() + 512, layouts.end(), 7);
+  struct Case {
+    const char* name;
+    const char* path;
+    std::function<bool()> write;
+    std::size_t at;  // where the writer's own bytes go
+    const Bytes& own;
+  } const cases[] = {
+      {"heroine table", kSystemFilePath, [&save] { return save.WriteSystemBlock(); }, 72, table},
+      {"stage layouts", kStageFilePath, [&save] { return save.SaveStageFile(); }, 768, layouts},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories("system");
+    fs::create_symlink("/proc/self/mem", c.path);
+    plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+    std::FILE* file = plat::OpenSaveFileForReading(c.path, &status);
+    ASSERT_EQ(status, plat::SaveFileStatus::Opened) << c.name;
+    unsigned char byte = 0;
+    EXPECT_EQ(std::fread(&byte, 1, 1, file), 0u) << c.name;
+    EXPECT_NE(std::ferror(file), 0) << c.name;
+    std::fclose(file);
+
+    EXPECT_FALSE(c.write()) << c.name;
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink(c.path, error), "/proc/self/mem") << c.name << ": the link was replaced";
+    EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp")) << c.name;
+    EXPECT_EQ(save.writer, nullptr) << c.name;
+    fs::remove(c.path);
+
+    // Ten bytes of a file cut short: kept, zeros up to the writer's place.
+    const Bytes cut = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    WriteFileBytes(c.path, cut);
+    EXPECT_TRUE(c.write()) << c.name;
+    Bytes expected(c.at, 0);
+    std::copy(cut.begin(), cut.end(), expected.begin());
+    expected.insert(expected.end(), c.own.begin(), c.own.end());
+    EXPECT_EQ(ReadFileBytes(c.path), expected) << c.name;
+    fs::remove(c.path);
+  }
   EXPECT_TRUE(boxes_.empty());
 }
 
