@@ -30,8 +30,12 @@ constexpr char kCaptionError[] = "error";
 constexpr char kWindowClass[] = "STGPartClass";
 constexpr char kWindowCaption[] = "QUINTARA";
 
-// Releases what start-up made, resources before the device.
+// Releases what start-up made, resources before the device. The loading
+// screen's pictures go with the device they were made on: a picture kept
+// past it names nothing a later device can draw.
 void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
+  ReleaseLoadingCaptionTextures();
+  ReleaseLoadingBackgrounds();
   SetTransitionResources(TransitionResources{});
   RenderResources::Release(resources);
   g_Device = nullptr;

@@ -18,6 +18,7 @@
 #include "core/glyph_texture.h"
 #include "core/pack_services.h"
 #include "core/renderer.h"
+#include "flow/transition.h"
 #include "platform/clock.h"
 #include "records/arcana_collection.h"
 #include "platform/cp932.h"
@@ -295,9 +296,11 @@ class QuitWhileLoadingHost : public GameStartupHost {
   }
   int RunMainLoop(DeviceContext& context, RenderResources& resources) override {
     titleLoaded = g_TitleBgTextures[0] != nullptr;
+    loadingScreenLoaded = g_LoadingBgTextures[0] != nullptr && g_LoadingBgTextures[1] != nullptr;
     return GameStartupHost::RunMainLoop(context, resources);
   }
   bool titleLoaded = true;
+  bool loadingScreenLoaded = false;
 };
 
 TEST_F(StartupTest, AQuitDuringTheLoadingIsTakenBeforeTheLoadingEnds) {
@@ -310,6 +313,11 @@ TEST_F(StartupTest, AQuitDuringTheLoadingIsTakenBeforeTheLoadingEnds) {
   EXPECT_TRUE(start.boxes.empty());
   EXPECT_FALSE(host.titleLoaded) << "the loading went on to its end";
   EXPECT_EQ(g_GameState, GameState::Finished);  // through the quitting state, which saves
+  // The loading screen's pictures went with the device they were made on: a
+  // later device (the next test's) would otherwise draw with them.
+  EXPECT_TRUE(host.loadingScreenLoaded);
+  EXPECT_EQ(g_LoadingBgTextures[0], nullptr);
+  EXPECT_EQ(g_LoadingBgTextures[1], nullptr);
 }
 
 TEST(PsgpHookTest, SucceedsWithNothingToPatch) { EXPECT_EQ(InstallPsgpHook(), 1); }
