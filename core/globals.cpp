@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/input_devices.h"
 #include "platform/window.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
@@ -140,6 +141,9 @@ void ResetGlobalsToInitialValues() {
   // tallied) must not hand them to the next.
   ResetSaveRecordToInitialValues();
   ResetStageStateToInitialValues();
+  // Sounds asked for and never played (a test's update that did not reach
+  // the frame's end) are not the next program's.
+  ResetSoundRequestBoard();
   // What a program left that only its process's end clears: the input
   // devices a start-up made ready (the next test's pad would be overwritten
   // by the absent real one), loaders cancelled by a quit, the quit message

@@ -39,12 +39,6 @@ class RecordScreensTest : public ::testing::Test {
     g_BgmOff = g_VoiceOff = g_SoundEffectsOff = 1;
     g_QualityLevel = 3;  // screens change without a transition
     InitRanking();
-    g_Replay.headers.clear();
-    g_Replay.files.clear();
-    g_Replay.headerCount = 0;
-    g_Replay.holdsPlayerValues = 0;  // as at program start
-    RestartReplayRecorder(0);
-    g_ReplayPlaying = 0;
     plat::SetMessageBoxHandler([this](const plat::MessageBoxRecord& box) { messages_.push_back(box.text); });
   }
   void TearDown() override {

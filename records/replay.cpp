@@ -185,6 +185,18 @@ void RestartReplayRecorder() {
   g_Replay.savable = 1;
 }
 
+void ResetReplayToInitialValues() {
+  g_ReplayPlaying = 0;
+  g_Replay.holdsPlayerValues = 0;
+  g_Replay.loaded = 0;
+  g_Replay.headers.clear();
+  g_Replay.files.clear();
+  g_Replay.headerCount = 0;
+  g_Replay.listFirst = 1;
+  g_Replay.listLast = kReplayWindowRows;
+  RestartReplayRecorder(0);
+}
+
 std::uint32_t ReplayStoredSeed() { return static_cast<std::uint32_t>(g_Replay.seed); }
 
 void RestoreReplaySavedValues() {

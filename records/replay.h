@@ -110,6 +110,9 @@ bool PlaybackReplayFrame(Replay& replay);
 // dropped, savable again.
 void RestartReplayRecorder(std::uint32_t seed);
 void RestartReplayRecorder();
+// As a program starts (tests): no replay watched or listed, no player's
+// values held, a fresh recording of seed 0.
+void ResetReplayToInitialValues();
 // The seed stored in the replay being played.
 std::uint32_t ReplayStoredSeed();
 // After a playback: the player's own values (highest stage, control type,

@@ -9,6 +9,7 @@
 #include "core/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "records/replay.h"
 
 SaveData g_SaveData;
 UnreadableSaves g_UnreadableSaves;
@@ -184,6 +185,9 @@ void ResetSaveRecordToInitialValues() {
   // Nothing found unreadable and no failed save told of yet.
   g_UnreadableSaves = {};
   g_FailedSaves = {};
+  // A test that ended in the replay list, or in a replay, leaves the next
+  // one watching it: a program starts recording.
+  ResetReplayToInitialValues();
 }
 
 SaveData::~SaveData() {

@@ -50,13 +50,17 @@ bool RequestPlays(std::int32_t playing, std::int32_t request) {
   return (request >= 2 && playing < request) || (request < 2 && playing <= request);
 }
 
-SoundManager::SoundManager() {
+void ResetSoundRequestBoard() {
   for (int c = 0; c < kSoundChannelCount; ++c) {
     g_SoundRequestPrev[c] = 1;
     g_SoundRequest[c] = 0;
     g_SoundRequestArg[c] = 0;
   }
+  g_VoiceRequestClip[0] = g_VoiceRequestClip[1] = 0;
+  g_BgmFade = 0;
 }
+
+SoundManager::SoundManager() { ResetSoundRequestBoard(); }
 
 SoundManager::~SoundManager() {
   device.Reset();

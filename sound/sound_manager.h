@@ -28,6 +28,10 @@ extern std::int32_t g_SoundRequestArg[kSoundChannelCount];   // loop flag of the
 extern std::int32_t g_VoiceRequestClip[2];                   // clip of channel 1 and 2
 extern std::int32_t g_BgmFade;                               // music attenuation while fading
 
+// The board as a program starts with it: nothing pending, every channel
+// idle, no fade.
+void ResetSoundRequestBoard();
+
 // Volume of an attenuation percent (0 full .. 100 silent) in hundredths of a
 // decibel: every halving of what remains lowers it by 5 dB. Percents outside
 // 0..100 are clamped.
