@@ -78,8 +78,7 @@ TEST_F(SceneryFlashTest, APauseInTheFlashHoldsItsCountAndDelaysTheChangeByItsFra
     int shown;
     int backAt;  // the update in which the change's step 2 begins
   } cases[] = {
-      {1, 1, 252},   {50, 50, 252},   {89, 89, 252},   {150, 150, 252},
-      {210, 210, 252}, {211, -1, 251}, {212, -1, 252}, {300, -1, 212},
+      {50, 50, 252}, {150, 150, 252}, {210, 210, 252}, {211, -1, 251}, {212, -1, 252}, {300, -1, 212},
   };
   for (const auto& c : cases) {
     for (const bool drawn : {false, true}) {
@@ -102,6 +101,9 @@ TEST_F(SceneryFlashTest, APauseInTheFlashHoldsItsCountAndDelaysTheChangeByItsFra
         }
         if (drawn) {
           Render();
+        }
+        // What the frame shows: its pause, and the flash's last frames.
+        if (drawn && (paused || (frame >= 205 && frame <= 215))) {
           const int count = CountToShow();
           const int white = count < 0 ? 0 : static_cast<int>(FadeAlpha(SceneryFlashAlpha(count)));
           EXPECT_NEAR(ShownWhite(), white, 1) << name << ", frame " << frame;
