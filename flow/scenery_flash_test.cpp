@@ -70,15 +70,17 @@ class SceneryFlashTest : public whole_run::DrawnProgramTest {
 // A pause begun in the update of frame `pauseAt` (F pressed) and ended 40
 // frames later (F again). `shown` is what each paused frame shows: the
 // count k the flash had reached on frame k, or -1 for none (the blank
-// frame 211 has shown, and the flash has ended). Without a pause the
-// heroine comes back in the update of frame 212.
+// frame 211 has shown). Without a pause the heroine comes back in the
+// update of frame 212; with one, 40 frames later, wherever it begins: a
+// pause begun on the blank frame, too, holds the flash until the game goes
+// on, as the game's own frames (a replay's) have it.
 TEST_F(SceneryFlashTest, APauseInTheFlashHoldsItsCountAndDelaysTheChangeByItsFrames) {
   const struct {
     int pauseAt;
     int shown;
     int backAt;  // the update in which the change's step 2 begins
   } cases[] = {
-      {50, 50, 252}, {150, 150, 252}, {210, 210, 252}, {211, -1, 251}, {212, -1, 252}, {300, -1, 212},
+      {50, 50, 252}, {150, 150, 252}, {210, 210, 252}, {211, -1, 252}, {212, -1, 252}, {300, -1, 212},
   };
   for (const auto& c : cases) {
     for (const bool drawn : {false, true}) {

@@ -409,11 +409,11 @@ void ClearSceneryChange() {
 }
 
 void StepShownSceneryFlash() {
-  if (g_SceneryFlash == 0) return;
+  if (g_SceneryFlash == 0 || g_Paused != 0) return;
   if (g_SceneryFlashCounter > kSceneryFlashLastShown) {
     g_SceneryFlash = 0;
     g_SceneryFlashCounter = 0;
-  } else if (g_Paused == 0) {
+  } else {
     g_SceneryFlashCounter += 1;
   }
 }

@@ -44,7 +44,10 @@ inline constexpr int kSceneryFlashLastShown = 210;
 // field, except paused ones, at the start of the next update: a frame shows
 // the count it stood at and the next one shown. The frame past the last
 // count shows none, and the flash ends at the start of the update after it,
-// paused or not. Drawn or not, the flash runs the same frames.
+// unless that frame was paused too: the change waits for the flash's end, so
+// the flash keeps to the game's own frames, which a replay holds, and a
+// pause begun on any of them leaves the game as it was. Drawn or not, the
+// flash runs the same frames.
 void StepShownSceneryFlash();
 // No scenery change running, no flash: every stage starts so.
 void ClearSceneryChange();
