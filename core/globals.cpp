@@ -64,6 +64,7 @@ int g_QuitRequested = 0;
 
 int g_Paused = 0;
 int g_PauseFade = 0;
+int g_TimeStepAtPause = 1;
 int g_PauseDecideLatch = 0;
 int g_FallenDecideLatch = 0;
 
@@ -113,6 +114,7 @@ void ResetGlobalsToInitialValues() {
   g_QuitRequested = 0;
   g_Paused = 0;
   g_PauseFade = 0;
+  g_TimeStepAtPause = 1;
   g_PauseDecideLatch = 0;
   g_FallenDecideLatch = 0;
   g_UpdateEnabled = 1;

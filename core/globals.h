@@ -47,6 +47,11 @@ extern int g_QuitRequested;       // set by the close box and Esc
 // --- Pause (the pause menu's step belongs to the play's update).
 extern int g_Paused;              // initial 0; the field and its clocks stand
 extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
+// The world's time step as the pause found it, given back when it ends: the
+// third heroine's slowed time stands on every other frame, and a pause that
+// ended on one of those would give the world a step the game without the
+// pause does not take.
+extern int g_TimeStepAtPause;
 // Set while the decide button is down from before the menu took it (held
 // into the pause or down in its fade; held through her fall) or since a
 // frame that saw it; cleared by a frame without it. The menus decide only on

@@ -67,6 +67,19 @@ void HoldTime(int step) {
   g_PlayerTimeStep = step;
 }
 
+// The pause ends. Time steps as it did before the pause, and the frame's
+// play takes the keys as play reads them: the frame began paused, so the
+// menu read them (a held direction moved its cursor, and its repeat delay
+// may have let no key through), and the game after a pause must be the
+// game without it.
+void ResumePlay() {
+  g_Paused = 0;
+  g_TimeStep = g_TimeStepAtPause;
+  g_PlayerTimeStep = 1;
+  ClearCommandRecords();
+  MapPlayKeys();
+}
+
 void PauseRetry() {
   g_RunContinues = 0;
   ClearSceneryChange();
@@ -302,11 +315,11 @@ void EndReplayPlayback() {
 void TogglePause() {
   if (g_PlayerAlive == 0 || g_ActionFlags->flags[6] == 0 || g_PauseFade != 0) return;
   if (g_Paused) {
-    g_Paused = 0;
-    HoldTime(1);
+    ResumePlay();
     g_PauseFade = -30;
     g_MenuCursor = 0;
   } else {
+    g_TimeStepAtPause = g_TimeStep;
     HoldTime(0);
     g_PauseFade = 30;
     g_Paused = 1;
@@ -317,7 +330,11 @@ void TogglePause() {
 
 void UpdatePauseMenu() {
   if (g_Paused == 0 || g_PlayerAlive == 0) return;
-  StopShake();
+  // The field stands unshaken behind the menu, but a shake under way keeps
+  // its frames for when the game goes on: it draws from the general
+  // generator each frame, as it would have without the pause.
+  g_ShakeOffsetX = 0;
+  g_ShakeOffsetY = 0;
   HoldTime(0);
   if (!Decided()) return;
   DecideSound();
@@ -327,8 +344,7 @@ void UpdatePauseMenu() {
   if (g_PauseDecideLatch != 0) return;
   switch (g_MenuCursor) {
     case 0:
-      g_Paused = 0;
-      HoldTime(1);
+      ResumePlay();
       break;
     case 1:
       PauseRetry();

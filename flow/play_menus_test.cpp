@@ -283,15 +283,44 @@ TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
   backInPlay();
 }
 
-TEST_F(PlayMenusTest, WhilePausedTheShakeAndTimeStand) {
-  g_Paused = 1;
-  g_ShakeFrames = 10;
-  g_ShakeOffsetX = 4;
-  g_TimeStep = 1;
-  PauseMenu();
-  EXPECT_EQ(g_ShakeFrames, 0);
-  EXPECT_EQ(g_ShakeOffsetX, 0);
-  EXPECT_EQ(g_TimeStep, 0);
+// The field stands unshaken behind the menu and time stands; the pause
+// ended, both go on as they were: a shake under way keeps its frames, and a
+// world that stood on that update (the slowed time of a special) stands.
+TEST_F(PlayMenusTest, WhilePausedTheShakeAndTimeStandAndGoOnAfter) {
+  for (const bool byReturn : {false, true}) {
+    SCOPED_TRACE(byReturn ? "ended by RETURN" : "ended by the pause key");
+    g_ShakeFrames = 10;
+    g_ShakeOffsetX = 4;
+    g_ShakeOffsetY = -3;
+    g_TimeStep = 0;
+    g_PlayerTimeStep = 1;
+    g_ActionFlags->flags[6] = 1;
+    TogglePause();
+    ClearActionFlags();
+    ASSERT_EQ(g_Paused, 1);
+    PauseMenu();
+    EXPECT_EQ(g_ShakeFrames, 10);
+    EXPECT_EQ(g_ShakeOffsetX, 0);
+    EXPECT_EQ(g_ShakeOffsetY, 0);
+    EXPECT_EQ(g_TimeStep, 0);
+    EXPECT_EQ(g_PlayerTimeStep, 0);
+    // Its fade over; the cursor on RETURN.
+    g_PauseFade = 0;
+    g_MenuCursor = 0;
+    if (byReturn) {
+      Decide();
+      PauseMenu();
+    } else {
+      g_ActionFlags->flags[6] = 1;
+      TogglePause();
+      ClearActionFlags();
+    }
+    ASSERT_EQ(g_Paused, 0);
+    EXPECT_EQ(g_ShakeFrames, 10);
+    EXPECT_EQ(g_TimeStep, 0);
+    EXPECT_EQ(g_PlayerTimeStep, 1);
+    g_PauseFade = 0;
+  }
 }
 
 TEST_F(PlayMenusTest, PauseRetryRestartsTheRunFromStageOneBehindAWipe) {
