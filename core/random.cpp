@@ -26,6 +26,8 @@ void Random::Seed(std::uint32_t seed) {
     mt[i] = 1812433253u * (mt[i - 1] ^ (mt[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   }
   index_ = kWords;
+  // A generator seeded afresh has drawn nothing yet.
+  last_ = 0;
 }
 
 void Random::SeedByArray(const std::uint32_t* key, int length) {

@@ -27,6 +27,7 @@ class Random {
   std::uint32_t Next();
 
   int Index() const { return index_; }
+  // The last number drawn; 0 when none has been since the last seeding.
   std::uint32_t Last() const { return last_; }
   // Back to the never-seeded mark (the words are kept).
   void MarkUnseeded() { index_ = kUnseeded; }

@@ -68,15 +68,7 @@ void WriteFingerprints(const std::string& name, const RunTrace& trace) {
   }
 }
 
-// The first frame at which two runs part, or -1.
-long FirstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t f = 0; f < n; ++f) {
-    if (a[f] != b[f]) return static_cast<long>(f);
-  }
-  return a.size() == b.size() ? -1 : static_cast<long>(n);
-}
-
+using whole_run::FirstDifference;
 using whole_run::SaveAs;
 
 class WholeRunTest : public whole_run::ProgramTest {

@@ -196,7 +196,10 @@ inline std::uint64_t FrameFingerprint() {
                          std::int64_t{g_NextSpawnIndex}, std::int64_t{g_PlayerAlive}, std::int64_t{g_TimeStep},
                          std::int64_t{g_ScrollActive}, std::int64_t{g_ArsMagnaTimer}, std::int64_t{g_BossDefeated},
                          std::int64_t{g_MidBossKills}, std::int64_t{g_BeatLevel}, std::int64_t{g_RunMaxBeat},
-                         std::int64_t{g_EnemyRandom.Index()}}) {
+                         std::int64_t{g_EnemyRandom.Index()}, std::int64_t{g_EnemyRandom.Last()},
+                         std::int64_t{g_StageExitPhase}, std::int64_t{g_ScenerySubState},
+                         std::int64_t{g_SceneryCounter}, std::int64_t{g_SceneryFlash},
+                         std::int64_t{g_SceneryFlashCounter}}) {
     fp.Int(v);
   }
   const PlayerDate& p = g_PlayerDate;
@@ -211,6 +214,15 @@ inline std::uint64_t FrameFingerprint() {
   }
   for (const PoolSpec& pool : kHeroinePools) HashList(fp, *pool.list);
   return fp.value;
+}
+
+// The first frame at which two runs' fingerprints part, or -1.
+inline long FirstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t f = 0; f < n; ++f) {
+    if (a[f] != b[f]) return static_cast<long>(f);
+  }
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
 // The keys the script holds in frame `frame` of a run: every couple of
@@ -530,20 +542,28 @@ inline std::uint32_t ScriptSeedFor(const RunSpec& spec, int stage) {
   return spec.scriptSeed != 0 ? spec.scriptSeed : static_cast<std::uint32_t>(spec.heroine * 10 + spec.stage);
 }
 
+// The game `spec` chooses starts and records, its stage's seed replaced by
+// the fixed one; true when nothing had drawn from the enemies' generator
+// before play began.
+inline bool StartRecordedStage(const RunSpec& spec) {
+  ChooseGame(spec);
+  ReadStageTable(spec.stage, spec.difficulty);
+  StartStage();
+  const bool seedFresh = g_EnemyRandom.Index() == Random::kWords;
+  g_EnemyRandom.Seed(kRecordingSeed);
+  g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
+  ChangeState(GameState::StagePlay, 0, 1);
+  return seedFresh;
+}
+
 // A game played and recorded: the script plays until the frame cap, the
 // end of play, or a while after the heroine is downed (at most until the
 // menu after her fall opens); the game stays as it
 // ended (LeaveGame leaves it). The seed the stage drew from the clock is
 // replaced by the fixed one before anything has drawn from it.
 inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afterFrame = {}) {
-  ChooseGame(spec);
-  ReadStageTable(spec.stage, spec.difficulty);
-  StartStage();
   RunTrace trace;
-  trace.seedFresh = g_EnemyRandom.Index() == Random::kWords;
-  g_EnemyRandom.Seed(kRecordingSeed);
-  g_Replay.seed = static_cast<std::int32_t>(kRecordingSeed);
-  ChangeState(GameState::StagePlay, 0, 1);
+  trace.seedFresh = StartRecordedStage(spec);
   auto seedFor = [&spec](int stage) { return ScriptSeedFor(spec, stage); };
   KeyScript script(seedFor(spec.stage), spec.specials, spec.specialAt, spec.careful, spec.wary);
   int scriptStage = spec.stage;
@@ -585,22 +605,29 @@ inline RunTrace RecordRun(const RunSpec& spec, const std::function<void()>& afte
 }
 
 // The replays folder listed and the replay saved under `name` chosen, as
-// the extras menu and the replay list do; `stage` is where the recorded game began.
-// The replay then plays with no key held until `frames` frames have started
-// on the field, through the screens between stages; each frame is drawn by
-// `afterFrame` when given (else the screens step without a device).
-inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr,
-                         const std::function<void()>& afterFrame = {}, const char* name = "RUN") {
+// the extras menu and the replay list do, and its stage started (`stage`,
+// where the recorded game began); false when it did not load.
+inline bool StartPlayBack(int stage, const char* name) {
   ListReplays(g_Replay);
   g_MenuCursor = -1;
   for (int i = 0; i < g_Replay.headerCount; ++i) {
     if (std::strcmp(g_Replay.headers[static_cast<std::size_t>(i)].name, name) == 0) g_MenuCursor = i;
   }
   StartReplay();
-  RunTrace trace;
-  if (g_ReplayPlaying == 0 || g_Replay.loaded == 0) return trace;
+  if (g_ReplayPlaying == 0 || g_Replay.loaded == 0) return false;
   g_Stage = stage;
   StartTitledStage();
+  return true;
+}
+
+// The replay saved under `name` started (StartPlayBack), then played with
+// no key held until `frames` frames have started
+// on the field, through the screens between stages; each frame is drawn by
+// `afterFrame` when given (else the screens step without a device).
+inline RunTrace PlayBack(int stage, std::size_t frames, std::vector<std::uint64_t>* out = nullptr,
+                         const std::function<void()>& afterFrame = {}, const char* name = "RUN") {
+  RunTrace trace;
+  if (!StartPlayBack(stage, name)) return trace;
   // The frames that start on the field, through the screens between the
   // stages; a frame with no field is only stepped (or drawn).
   std::size_t played = 0;
