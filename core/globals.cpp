@@ -66,6 +66,8 @@ int g_Paused = 0;
 int g_PauseFade = 0;
 int g_PauseDecideLatch = 0;
 int g_FallenDecideLatch = 0;
+std::uint32_t g_ScreenDecideLatch = 0;
+std::uint32_t g_ScreenPressSeen = 0;
 
 int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
@@ -115,6 +117,8 @@ void ResetGlobalsToInitialValues() {
   g_PauseFade = 0;
   g_PauseDecideLatch = 0;
   g_FallenDecideLatch = 0;
+  g_ScreenDecideLatch = 0;
+  g_ScreenPressSeen = 0;
   g_UpdateEnabled = 1;
   g_SecondStart = 0;
   g_FrameInSecond = 0;
