@@ -37,6 +37,15 @@ void Hold(char c) {
   if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
 }
 
+// Each run starts as a program does, but for the pools, which a program
+// makes once (and making them is most of a run's time under the
+// sanitizers); no voice or music file is read.
+void FreshProgram() {
+  ResetGlobalsToInitialValues();
+  g_VoiceOff = 1;
+  g_BgmOff = 1;
+}
+
 // A screen and the choice made with the shot that leads to it.
 struct Screen {
   const char* name;
@@ -162,7 +171,7 @@ TEST_F(FlowTest, TheScreensAfterAChoiceWithTheShotDecideOnlyOnAFreshPress) {
   };
   for (const Screen& screen : kScreens) {
     // The frames from the choice to the screen's first frame that takes keys.
-    flow_test::ResetFlow();
+    FreshProgram();
     screen.lead(0);
     auto frame = [&screen] {
       UpdateFrame();
@@ -182,7 +191,7 @@ TEST_F(FlowTest, TheScreensAfterAChoiceWithTheShotDecideOnlyOnAFreshPress) {
                                    .append(static_cast<std::size_t>(wait) - 1 - c.before.size(), c.fill)
                                    .append(c.before)
                                    .append(c.menu);
-      flow_test::ResetFlow();
+      FreshProgram();
       screen.lead(++n);
       int decided = -1;
       for (int f = 0; f < static_cast<int>(keys.size()); ++f) {
