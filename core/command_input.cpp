@@ -210,13 +210,21 @@ void UpdateCommandInput() {
   }
 }
 
-bool DecideButtonHeld() {
-  if (KeyDown(plat::key::Z)) return true;
-  for (int i = 0; i < 16; ++i) {
-    if (JoyButtonDown(i) && g_ButtonMap[i] == 0) return true;
+std::uint32_t HeldCommandCodes() {
+  std::uint32_t held = 0;
+  auto add = [&held](int code) {
+    if (code < 32) held |= 1u << code;
+  };
+  for (const KeyCode& k : kMenuKeys) {
+    if (KeyDown(k.key)) add(k.code);
   }
-  return false;
+  for (int i = 0; i < 16; ++i) {
+    if (JoyButtonDown(i)) add(g_ButtonMap[i]);
+  }
+  return held;
 }
+
+bool DecideButtonHeld() { return (HeldCommandCodes() & 1u) != 0; }
 
 int ConfigRowCode(int row, int controlType) {
   // Rows 6..12 by control type 0, 1, 2; -1 = no code on that row.

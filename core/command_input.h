@@ -47,9 +47,11 @@ void ClearActionFlags();
 // Once per frame: refresh the devices, then map by game state.
 void UpdateCommandInput();
 
-// Whether a key or button that sends decide (code 0) is down in the state
-// last polled, whether or not this frame's mapper read it (a menu's repeat
-// delay holds the buttons back for some frames).
+// The command codes below 32 that a key of the menus or a pad button sends
+// in the state last polled (bit k: code k), whether or not this frame's
+// mapper read them (a menu's repeat delay holds them back for some frames).
+std::uint32_t HeldCommandCodes();
+// Whether a key or button that sends decide (code 0) is down, as above.
 bool DecideButtonHeld();
 
 // The four mappers; they read g_KeyState, g_JoyState and the button maps.

@@ -1,6 +1,7 @@
 #include "core/globals.h"
 
 #include "core/asset_loader.h"
+#include "core/command_input.h"
 #include "core/game_state.h"
 #include "core/input_devices.h"
 #include "platform/window.h"
@@ -67,6 +68,8 @@ int g_PauseFade = 0;
 int g_TimeStepAtPause = 1;
 int g_PauseDecideLatch = 0;
 int g_FallenDecideLatch = 0;
+std::uint32_t g_ScreenDecideLatch = 0;
+std::uint32_t g_ScreenPressSeen = 0;
 
 int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
@@ -117,6 +120,8 @@ void ResetGlobalsToInitialValues() {
   g_TimeStepAtPause = 1;
   g_PauseDecideLatch = 0;
   g_FallenDecideLatch = 0;
+  g_ScreenDecideLatch = 0;
+  g_ScreenPressSeen = 0;
   g_UpdateEnabled = 1;
   g_SecondStart = 0;
   g_FrameInSecond = 0;
@@ -146,6 +151,12 @@ void ResetGlobalsToInitialValues() {
   // Sounds asked for and never played (a test's update that did not reach
   // the frame's end) are not the next program's.
   ResetSoundRequestBoard();
+  // Nor are the commands of a frame it read, or the menus' repeat delay
+  // that frame began: play does not count it down, so the next program's
+  // first menu would not read its first key.
+  ClearCommandRecords();
+  g_InputRepeatDelay = 0;
+  g_InputSeen = 0;
   // What a program left that only its process's end clears: the input
   // devices a start-up made ready (the next test's pad would be overwritten
   // by the absent real one), loaders cancelled by a quit, the quit message

@@ -58,6 +58,12 @@ extern int g_TimeStepAtPause;
 // a press made while it is clear.
 extern int g_PauseDecideLatch;
 extern int g_FallenDecideLatch;
+// The same for the screens after play that decide on a button (the title
+// menu, the ranking's name entry, the replay list, the after-game menu),
+// one bit per command code below 32; and the codes such a screen saw this
+// frame.
+extern std::uint32_t g_ScreenDecideLatch;
+extern std::uint32_t g_ScreenPressSeen;
 
 // --- Frame loop and pacing (all 32-bit).
 extern int g_UpdateEnabled;           // initial 1; 0 for background ticks

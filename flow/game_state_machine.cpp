@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_state.h"
+#include "flow/decide_latches.h"
 #include "flow/game_app.h"
 #include "flow/play_menus.h"
 #include "flow/run_flow.h"
@@ -580,6 +581,7 @@ void UpdateFrame() {
   const bool wipeEndShown = FinishShownTransitionFrame();
   if (!wipeEndShown || g_QualityLevel < 3) StepShownScreenTimers();
   UpdateCommandInput();
+  StepScreenDecideLatches();
   if (Is(GameState::StagePlay) || Is(GameState::BossBattle)) StepPlay();
 
   // A quit is taken in every state. Loading work a transition waits for may

@@ -43,16 +43,6 @@ bool Decided() { return g_ActionFlags->flags[0] != 0; }
 // let go since.
 bool DecidedAfterFall() { return Decided() && g_FallenDecideLatch == 0; }
 
-// A latch holds while the decide button stays down from a frame on which a
-// press could not count (the menu not showing or still fading in) or was
-// seen already; it opens on the first frame the button is up, whether or
-// not the menu read the keys that frame (its repeat delay holds a pad
-// button back for 8 frames, and a let-go in them must count).
-int StepLatch(int latch, bool held, bool seen, bool taking) {
-  if (!held) return 0;
-  return latch != 0 || seen || !taking ? 1 : 0;
-}
-
 // The in-field menus confirm with their own sound at once.
 void DecideSound() { g_SoundManager.PlayChannel(kMenuChannel, 0); }
 
@@ -293,18 +283,6 @@ bool FallMenuTakesInput() {
   const float y = g_PlayerDate.position[1];
   if (g_ContinuesLeft > 0) return y >= 800.0f;
   return y >= 500.0f && g_GameOverCounter == 1;
-}
-
-void StepDecideLatches() {
-  const bool seen = Decided();
-  const bool held = seen || DecideButtonHeld();
-  if (g_Paused != 0) {
-    // Its fade takes no button: one down on any frame of it is held from
-    // before.
-    g_PauseDecideLatch = StepLatch(g_PauseDecideLatch, held, seen, g_PauseFade == 0);
-  } else {
-    g_FallenDecideLatch = StepLatch(g_FallenDecideLatch, held, seen, g_PlayerAlive == 0 && FallMenuTakesInput());
-  }
 }
 
 void EndReplayPlayback() {

@@ -16,11 +16,6 @@ void UpdatePauseMenu();
 // once she has fallen to 800, the game-over menu once it has faded in.
 bool FallMenuTakesInput();
 
-// Once a frame in the play states, at its end, before the pause's fade
-// steps: the latches that keep a decide button held from before (into the
-// pause or its fade, through the fall) from choosing a row.
-void StepDecideLatches();
-
 // A replay's playback is over on the field (its heroine has fallen, or its
 // recorded frames are spent): back to the replay list (the editor's replay
 // to its page).

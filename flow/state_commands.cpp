@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/field_editing.h"
 #include "editor/page_operations.h"
+#include "flow/decide_latches.h"
 #include "flow/game_state_machine.h"
 #include "flow/play_menus.h"
 #include "flow/ranking_flow.h"
@@ -344,8 +345,8 @@ void NovelButton(int code) {
   }
 }
 
-void TitleMenuButton() {
-  if (g_StateCounter < 46 || g_StateCounter > 99) return;
+void TitleMenuButton(int code) {
+  if (!TakeFreshPress(code)) return;
   if (g_MenuCursor == 3) {
     SetStateDirect(GameState::ExtraMenu);
     g_MenuCursor = 0;
@@ -666,7 +667,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::TitleMenu:
-      TitleMenuButton();
+      TitleMenuButton(code);
       break;
     case GameState::StageSelect:
       StageSelectButton(code);
@@ -696,7 +697,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::RankingEntry:
-      if (code == 0 && g_StateCounter > 59) FinishRankingEntry();
+      if (code == 0 && TakeFreshPress(code)) FinishRankingEntry();
       break;
     case GameState::RankingView:
       if (code <= 3 || code == 6) {
@@ -712,6 +713,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::ReplaySelect:
+      if (!TakeFreshPress(code)) break;
       if (g_Replay.headerCount == 0 && code != 2) break;
       if (code == 0 || code == 1) {
         RequestMenuSound(3);
@@ -729,7 +731,7 @@ void OnCommandButton(uint8_t* codePtr) {
       }
       break;
     case GameState::AfterGameMenu:
-      if (code == 0 && g_FadeInStep >= 100) {
+      if (code == 0 && TakeFreshPress(code)) {
         g_ActionFlags->flags[0] = 1;
         RequestMenuSound(36);
         g_SoundManager.StopBgm();
