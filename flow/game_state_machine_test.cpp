@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/heroine_choice.h"
 #include "core/input_devices.h"
+#include "core/renderer.h"
 #include "core/trig_table.h"
 #include "flow/flow_test_fixture.h"
 #include "flow/transition.h"
