@@ -143,10 +143,10 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   std::vector<std::uint8_t> bytes;
   bool readable = true;
   if (exists) {
-    // Only a regular file is replaced; anything else, or one whose read
-    // fails, is left alone.
+    // Only a regular file is replaced, to its last byte; anything else, or
+    // one whose read fails, is left alone.
     std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, nullptr);
-    readable = f != nullptr && plat::ReadUpTo(f, kRankingFileBytes, bytes);
+    readable = f != nullptr && plat::ReadUpTo(f, plat::kWholeFile, bytes);
     if (f != nullptr) std::fclose(f);
   } else {
     // A game folder without ./system gets one, as the card collection and

@@ -275,10 +275,11 @@ bool SaveData::WriteSystemBlock() {
   if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return false;
   std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
   if (old == nullptr) return WriteSystemFile();
-  // The rest of the file goes over as it is; a file that ends early goes
-  // over as far as it goes. One whose read fails is not known, and is kept.
+  // The rest of the file goes over as it is, to its last byte; a file that
+  // ends early goes over as far as it goes. One whose read fails is not
+  // known, and is kept.
   Bytes bytes;
-  const bool read = plat::ReadUpTo(old, kSystemFileSize, bytes);
+  const bool read = plat::ReadUpTo(old, plat::kWholeFile, bytes);
   std::fclose(old);
   if (!read) return false;
   plat::SaveFileWriter file(kSystemFilePath);
@@ -320,12 +321,12 @@ bool SaveData::SaveStageFile() {
   if (slot < 0) return false;
   offset = 0;
   if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return false;
-  // An existing file keeps its other slots (those it holds: one that ends
-  // early keeps what it has; one whose read fails is kept as it is); a new
-  // one has tile 1 everywhere.
+  // An existing file keeps its other slots and whatever follows them (one
+  // that ends early keeps what it has; one whose read fails is kept as it
+  // is); a new one has tile 1 everywhere.
   Bytes bytes;
   if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
-    const bool read = plat::ReadUpTo(old, kStageFileSize, bytes);
+    const bool read = plat::ReadUpTo(old, plat::kWholeFile, bytes);
     std::fclose(old);
     if (!read) return false;
   } else {

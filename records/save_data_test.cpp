@@ -490,6 +490,49 @@ TEST_F(SaveDataTest, ALoadWhoseReadFailsTakesNothingIsToldOnceAndTheFileStays) {
   }
 }
 
+// A file longer than its record keeps every byte the save does not write,
+// its tail too, as an update in place would: only the heroine table of
+// system.bin, only the current stage's slot of stage.bin change.
+TEST_F(SaveDataTest, ASaveIntoALongerFileKeepsItsTail) {
+  SaveData save;
+  SetLiveValues(save);
+  g_Stage = 3;
+  g_NearLayout.fill(5);
+  g_MiddleLayout.fill(6);
+  g_FarLayout.fill(7);
+  struct Case {
+    const char* name;
+    const char* path;
+    std::size_t length;
+    std::size_t at;  // where the save's own bytes go
+    Bytes own;
+    std::function<bool()> write;
+  };
+  Bytes table(252);
+  for (std::size_t i = 0; i < 63; ++i) PutLe32(table, 4 * i, 0x11000000u + static_cast<std::uint32_t>(i));
+  Bytes layouts(768, 5);
+  std::fill(layouts.begin() + 256, layouts.begin() + 512, 6);
+  std::fill(layouts.begin() + 512, layouts.end(), 7);
+  const Case cases[] = {
+      {"stage.bin", kStageFilePath, 5476, 2 * 768, layouts, [&save] { return save.SaveStageFile(); }},
+      {"system.bin", kSystemFilePath, 328 + 40, 72, table, [&save] { return save.WriteSystemBlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes old(c.length);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<unsigned char>(i * 7 + 1);
+    WriteFileBytes(c.path, old);
+    ASSERT_TRUE(c.write());
+    Bytes expected = old;
+    std::copy(c.own.begin(), c.own.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.at));
+    EXPECT_EQ(ReadFileBytes(c.path), expected);
+  }
+  // The 100 bytes past the seven slots, exactly as they were.
+  const Bytes file = ReadFileBytes(kStageFilePath);
+  ASSERT_EQ(file.size(), 5476u);
+  for (std::size_t i = 5376; i < 5476; ++i) EXPECT_EQ(file[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+}
+
 // Told once per file in a run, whatever the number of failed tries, in a
 // box captioned "error" that names the file; a file found unreadable was
 // told of then (nothing will be saved) and is not told of again.
