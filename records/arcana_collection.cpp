@@ -48,14 +48,6 @@ void ApplyCardBonus(int card) {
   if (card == kCardStageSelect) g_StageSelectUnlocked = 1;
 }
 
-void ReleaseTextGlyphs() {
-  for (ArcanaText& record : g_ArcanaTexts) {
-    for (ArcanaTextLine& line : record.lines) {
-      ReleaseGlyphTextures(line.glyphs.data(), static_cast<int>(line.glyphs.size()));
-    }
-  }
-}
-
 }  // namespace
 
 int ArcanaCompletionPercent(int completeCards) {
@@ -212,11 +204,19 @@ void BuildArcanaPageGlyphs() {
   }
 }
 
+void ReleaseArcanaPageGlyphs() {
+  for (ArcanaText& record : g_ArcanaTexts) {
+    for (ArcanaTextLine& line : record.lines) {
+      ReleaseGlyphTextures(line.glyphs.data(), static_cast<int>(line.glyphs.size()));
+    }
+  }
+}
+
 void ParseArcanaPageText() {
   const std::vector<std::uint8_t> text = LoadArcanaPageText();
   // Without the file no texts are built; the gallery shows none.
   if (text.empty()) return;
-  ReleaseTextGlyphs();
+  ReleaseArcanaPageGlyphs();
   g_ArcanaTexts = SplitArcanaPageText(text.data(), text.size());
   BuildArcanaPageGlyphs();
 }
@@ -229,7 +229,7 @@ void InitArcanaCollection() {
 }
 
 void DestroyArcanaCollection() {
-  ReleaseTextGlyphs();
+  ReleaseArcanaPageGlyphs();
   g_ArcanaTexts = {};
   g_ArcanaPopups.clear();
 }
