@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/command_input.h"
+#include "novel/novel_page.h"
+#include "novel/story_scenes.h"
 #include "records/save_data.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
@@ -123,6 +125,33 @@ TEST(GlobalsTest, TheSaveRecordAndTheStageStateStartFresh) {
 TEST(GlobalsTest, GalleryLayoutIsComputedFromTheGalleryBaseValues) {
   const std::array<float, 13> expected = {44, 15, 34, 390, 315, 20, 34, 44, 20, 365, 15, 340, 34};
   EXPECT_EQ(g_GalleryLayout, expected);
+}
+
+// A program starts with no scene read: pages a test left loaded would let
+// the next one's novel state start a page on them instead of ending the
+// scene at once, as a new program's does.
+TEST(GlobalsTest, AProgramStartsWithNoScenePages) {
+  static constexpr char kScene[] =
+      "#PageNumber1\r\n#Parameta\r\n"
+      "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n"
+      "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n"
+      "#Text\r\n" "あ" "\r\n#Ruby\r\n#End\r\n";
+  for (NovelPages pages : {NovelPages::StageNovel, NovelPages::Interlude}) {
+    NovelPage*& slot = pages == NovelPages::StageNovel ? g_StageNovelPages : g_InterludePages;
+    std::int32_t& count = pages == NovelPages::StageNovel ? g_StageNovelPageCount : g_InterludePageCount;
+    slot = ParseNovelScript(&count, kScene, sizeof kScene - 1);
+    ASSERT_GT(count, 0);
+  }
+  g_BeforeBossPages = ParseNovelScript(&g_BeforeBossPageCount, kScene, sizeof kScene - 1);
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_StageNovelPages, nullptr);
+  EXPECT_EQ(g_StageNovelPageCount, 0);
+  EXPECT_EQ(g_InterludePages, nullptr);
+  EXPECT_EQ(g_BeforeBossPages, nullptr);
+  EXPECT_EQ(g_BeforeBossPageCount, 0);
+  EXPECT_FALSE(StartLetter(NovelPages::StageNovel));
+  EXPECT_EQ(g_NovelActive, 0);
+  ResetGlobalsToInitialValues();
 }
 
 }  // namespace
