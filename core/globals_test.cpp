@@ -4,6 +4,7 @@
 
 #include "core/command_input.h"
 #include "novel/novel_page.h"
+#include "records/arcana_collection.h"
 #include "novel/story_scenes.h"
 #include "records/save_data.h"
 #include "world/player_date.h"
@@ -152,6 +153,18 @@ TEST(GlobalsTest, AProgramStartsWithNoScenePages) {
   EXPECT_FALSE(StartLetter(NovelPages::StageNovel));
   EXPECT_EQ(g_NovelActive, 0);
   ResetGlobalsToInitialValues();
+}
+
+// A program starts with no card pop-up queued or showing: a test's grants
+// must not show on the next one's screens.
+TEST(GlobalsTest, AProgramStartsWithNoCardPopups) {
+  g_ArcanaPopups.push_back(ArcanaPopup{4, 512, 1});
+  g_ArcanaPercent = 50;
+  g_ArcanaViewed[7] = 1;
+  ResetGlobalsToInitialValues();
+  EXPECT_TRUE(g_ArcanaPopups.empty());
+  EXPECT_EQ(g_ArcanaPercent, 0);
+  EXPECT_EQ(g_ArcanaViewed[7], 0);
 }
 
 }  // namespace

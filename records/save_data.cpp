@@ -9,6 +9,7 @@
 #include "core/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "records/arcana_collection.h"
 #include "records/replay.h"
 
 SaveData g_SaveData;
@@ -186,6 +187,9 @@ void ResetSaveRecordToInitialValues() {
   // A test that ended in the replay list, or in a replay, leaves the next
   // one watching it: a program starts recording.
   ResetReplayToInitialValues();
+  // No card pop-up queued or showing: a test's grants are not the next
+  // one's title or result screen's.
+  InitArcanaCollection();
 }
 
 SaveData::~SaveData() {
