@@ -28,10 +28,11 @@ using DevicePicturesTest = frontend_test::ScreenTest;
 TEST_F(DevicePicturesTest, AClosedScreenLeavesNoPictureOfItsDevice) {
   plat::GraphicsDevice* d = context_.Get();
   auto picture = [d] { return d->CreateTexture(4, 4, plat::Usage::Managed); };
-  g_AdvBackdrops[1][0] = picture();
-  g_StandTextures[0][0] = picture();
-  g_ArcanaCardTextures[5] = picture();
-  g_LoadingBgTextures[0] = picture();
+  for (plat::Texture** slot : {&g_AdvBackdrops[1][0], &g_ArcanaCardTextures[5], &g_LoadingBgTextures[0]}) {
+    ASSERT_EQ(*slot, nullptr);
+    *slot = picture();
+  }
+  ASSERT_NE(g_StandTextures[0][0], nullptr);  // the front end's, as the game loads them
   g_StageNovelPages = ParseNovelScript(&g_StageNovelPageCount, kOnePageScene, sizeof kOnePageScene - 1);
   ASSERT_GT(g_StageNovelPageCount, 0);
   g_StageNovelPages[0].BuildGlyphs(d);
