@@ -167,4 +167,21 @@ TEST(GlobalsTest, AProgramStartsWithNoCardPopups) {
   EXPECT_EQ(g_ArcanaViewed[7], 0);
 }
 
+// A program starts with no menu repeat delay and no keys of a frame
+// before: play does not count the delay down, so a delay a test's last menu
+// left would hold the next test's first menu (a stage's result) that long.
+TEST(GlobalsTest, AProgramStartsWithNoRepeatDelayOrKeysTaken) {
+  g_InputRepeatDelay = 8;
+  g_InputSeen = 1;
+  g_PrevActionFlags[0] = 1;
+  g_ActionFlags->flags[0] = 1;
+  g_DirectionFlags->right = 1;
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_InputRepeatDelay, 0);
+  EXPECT_EQ(g_InputSeen, 0);
+  EXPECT_EQ(g_PrevActionFlags[0], 0);
+  EXPECT_EQ(g_ActionFlags->flags[0], 0);
+  EXPECT_EQ(g_DirectionFlags->right, 0);
+}
+
 }  // namespace
