@@ -4,8 +4,10 @@
 
 #include "core/command_input.h"
 #include "novel/novel_page.h"
-#include "records/arcana_collection.h"
 #include "novel/story_scenes.h"
+#include "platform/test_files.h"
+#include "records/arcana_collection.h"
+#include "records/ranking.h"
 #include "records/save_data.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
@@ -182,6 +184,30 @@ TEST(GlobalsTest, AProgramStartsWithNoRepeatDelayOrKeysTaken) {
   EXPECT_EQ(g_PrevActionFlags[0], 0);
   EXPECT_EQ(g_ActionFlags->flags[0], 0);
   EXPECT_EQ(g_DirectionFlags->right, 0);
+}
+
+// A program starts on the ranking's first page, read as its start reads it
+// (here from a folder without a ranking): a table a test left in memory
+// would decide whether the next test's score ranks.
+TEST(GlobalsTest, AProgramStartsOnTheRankingsFirstPage) {
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  for (RankingEntry& row : g_RankingTable) row.billions = 100;
+  g_RankingHeroine = 2;
+  g_RankingType = 0;
+  g_RankingDifficulty = 3;
+  g_RankingNewRow = 4;
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_RankingHeroine, 0);
+  EXPECT_EQ(g_RankingType, 1);
+  EXPECT_EQ(g_RankingDifficulty, 1);
+  EXPECT_EQ(g_RankingNewRow, kRankingNoRow);
+  const RankingTable defaults = DefaultRankingTable(0);
+  for (int k = 0; k < kRankingRows; ++k) {
+    const auto r = static_cast<std::size_t>(k);
+    EXPECT_EQ(g_RankingTable[r].billions, defaults[r].billions) << k;
+    EXPECT_EQ(g_RankingTable[r].score, defaults[r].score) << k;
+  }
 }
 
 }  // namespace

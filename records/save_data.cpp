@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/save_file.h"
 #include "records/arcana_collection.h"
+#include "records/ranking.h"
 #include "records/replay.h"
 
 SaveData g_SaveData;
@@ -190,6 +191,9 @@ void ResetSaveRecordToInitialValues() {
   // No card pop-up queued or showing: a test's grants are not the next
   // one's title or result screen's.
   InitArcanaCollection();
+  // The ranking's first page as the program's start reads it: a table a
+  // test left in memory decided whether the next one's score ranked.
+  InitRanking();
 }
 
 SaveData::~SaveData() {
