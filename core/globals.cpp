@@ -1,5 +1,8 @@
 #include "core/globals.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/game_state.h"
@@ -163,6 +166,13 @@ void ResetGlobalsToInitialValues() {
   // the quitting state posted (the next main loop would end at once).
   DestroyInputState();
   InitInputState();
+  // Nor a menu's repeat delay or the keys of a frame before: play does not
+  // count the delay down, so one left by a test's last menu held the next
+  // test's first menu (a stage's result) for its frames.
+  g_InputRepeatDelay = 0;
+  g_InputSeen = 0;
+  std::fill(std::begin(g_PrevActionFlags), std::end(g_PrevActionFlags), 0);
+  ClearCommandRecords();
   AllowLoadingAtStart();
   plat::Window::DiscardPostedQuits();
   ResetUpperFloorGlobals();

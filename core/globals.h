@@ -87,8 +87,9 @@ extern std::array<float, 13> g_GalleryLayout;
 // above that keep state of their own; they define them.
 void ResetGlobalsToInitialValues();
 // records/: the save record's stores and the progress kept in system.bin
-// (high score, highest stage, counters), as before system.bin is read, and
-// the replay record, watching none.
+// (high score, highest stage, counters), as before system.bin is read, the
+// replay record, watching none, no card pop-up queued, and the ranking's
+// first page as read at start.
 void ResetSaveRecordToInitialValues();
 // world/: the heroine's record and the running stage's state (clocks, boss
 // timers, the tally and its bonuses, ...), as before the first stage starts.

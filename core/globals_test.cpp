@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/command_input.h"
+#include "novel/novel_page.h"
+#include "novel/story_scenes.h"
+#include "platform/test_files.h"
+#include "records/arcana_collection.h"
+#include "records/ranking.h"
 #include "records/save_data.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
@@ -123,6 +128,86 @@ TEST(GlobalsTest, TheSaveRecordAndTheStageStateStartFresh) {
 TEST(GlobalsTest, GalleryLayoutIsComputedFromTheGalleryBaseValues) {
   const std::array<float, 13> expected = {44, 15, 34, 390, 315, 20, 34, 44, 20, 365, 15, 340, 34};
   EXPECT_EQ(g_GalleryLayout, expected);
+}
+
+// A program starts with no scene read: pages a test left loaded would let
+// the next one's novel state start a page on them instead of ending the
+// scene at once, as a new program's does.
+TEST(GlobalsTest, AProgramStartsWithNoScenePages) {
+  static constexpr char kScene[] =
+      "#PageNumber1\r\n#Parameta\r\n"
+      "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n"
+      "00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n00,00,00,00,00,00,00,00\r\n"
+      "#Text\r\n" "あ" "\r\n#Ruby\r\n#End\r\n";
+  for (NovelPages pages : {NovelPages::StageNovel, NovelPages::Interlude}) {
+    NovelPage*& slot = pages == NovelPages::StageNovel ? g_StageNovelPages : g_InterludePages;
+    std::int32_t& count = pages == NovelPages::StageNovel ? g_StageNovelPageCount : g_InterludePageCount;
+    slot = ParseNovelScript(&count, kScene, sizeof kScene - 1);
+    ASSERT_GT(count, 0);
+  }
+  g_BeforeBossPages = ParseNovelScript(&g_BeforeBossPageCount, kScene, sizeof kScene - 1);
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_StageNovelPages, nullptr);
+  EXPECT_EQ(g_StageNovelPageCount, 0);
+  EXPECT_EQ(g_InterludePages, nullptr);
+  EXPECT_EQ(g_BeforeBossPages, nullptr);
+  EXPECT_EQ(g_BeforeBossPageCount, 0);
+  EXPECT_FALSE(StartLetter(NovelPages::StageNovel));
+  EXPECT_EQ(g_NovelActive, 0);
+  ResetGlobalsToInitialValues();
+}
+
+// A program starts with no card pop-up queued or showing: a test's grants
+// must not show on the next one's screens.
+TEST(GlobalsTest, AProgramStartsWithNoCardPopups) {
+  g_ArcanaPopups.push_back(ArcanaPopup{4, 512, 1});
+  g_ArcanaPercent = 50;
+  g_ArcanaViewed[7] = 1;
+  ResetGlobalsToInitialValues();
+  EXPECT_TRUE(g_ArcanaPopups.empty());
+  EXPECT_EQ(g_ArcanaPercent, 0);
+  EXPECT_EQ(g_ArcanaViewed[7], 0);
+}
+
+// A program starts with no menu repeat delay and no keys of a frame
+// before: play does not count the delay down, so a delay a test's last menu
+// left would hold the next test's first menu (a stage's result) that long.
+TEST(GlobalsTest, AProgramStartsWithNoRepeatDelayOrKeysTaken) {
+  g_InputRepeatDelay = 8;
+  g_InputSeen = 1;
+  g_PrevActionFlags[0] = 1;
+  g_ActionFlags->flags[0] = 1;
+  g_DirectionFlags->right = 1;
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_InputRepeatDelay, 0);
+  EXPECT_EQ(g_InputSeen, 0);
+  EXPECT_EQ(g_PrevActionFlags[0], 0);
+  EXPECT_EQ(g_ActionFlags->flags[0], 0);
+  EXPECT_EQ(g_DirectionFlags->right, 0);
+}
+
+// A program starts on the ranking's first page, read as its start reads it
+// (here from a folder without a ranking): a table a test left in memory
+// would decide whether the next test's score ranks.
+TEST(GlobalsTest, AProgramStartsOnTheRankingsFirstPage) {
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  for (RankingEntry& row : g_RankingTable) row.billions = 100;
+  g_RankingHeroine = 2;
+  g_RankingType = 0;
+  g_RankingDifficulty = 3;
+  g_RankingNewRow = 4;
+  ResetGlobalsToInitialValues();
+  EXPECT_EQ(g_RankingHeroine, 0);
+  EXPECT_EQ(g_RankingType, 1);
+  EXPECT_EQ(g_RankingDifficulty, 1);
+  EXPECT_EQ(g_RankingNewRow, kRankingNoRow);
+  const RankingTable defaults = DefaultRankingTable(0);
+  for (int k = 0; k < kRankingRows; ++k) {
+    const auto r = static_cast<std::size_t>(k);
+    EXPECT_EQ(g_RankingTable[r].billions, defaults[r].billions) << k;
+    EXPECT_EQ(g_RankingTable[r].score, defaults[r].score) << k;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/glyph_texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,9 +45,11 @@ int FontGeneration() {
 // One texture per character, height, face and device, shared by every
 // record that shows that character: texts repeat their characters, and
 // each texture would hold the same pixels. The records holding a texture
-// are counted; the last to let go releases it.
+// are counted; the last to let go releases it. The device is known by its
+// serial number, not its address: a texture still held when its device
+// went must not be handed to a later device made at the same address.
 struct GlyphKey {
-  plat::GraphicsDevice* device;
+  std::uint64_t device;
   int generation;
   uint32_t code;
   int height;
@@ -272,10 +275,11 @@ int BuildGlyphTextures(const char* text, Sprite* sprites, int height, plat::Grap
         s.bitmap.clear();
       } else {
         const uint32_t code = wide ? (uint32_t{p[0]} << 8) | p[1] : p[0];
-        if (!TakeShared(GlyphKey{device, FontGeneration(), code, height}, s)) {
+        const std::uint64_t serial = device != nullptr ? device->Serial() : 0;
+        if (!TakeShared(GlyphKey{serial, FontGeneration(), code, height}, s)) {
           RenderGlyphBitmap(code, s, height);  // may install the face first
           failed = !s.bitmap.empty() && CreateGlyphTexture(device, s) != kGlyphOk;
-          if (!failed && s.texture != nullptr) Share(GlyphKey{device, FontGeneration(), code, height}, s);
+          if (!failed && s.texture != nullptr) Share(GlyphKey{serial, FontGeneration(), code, height}, s);
         }
       }
     }

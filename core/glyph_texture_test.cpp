@@ -239,6 +239,41 @@ TEST_F(GlyphTest, TextsShareTheTextureOfACharacter) {
   EXPECT_EQ(Device()->LiveDeviceResources(), before);
 }
 
+// One frame showing the glyph; false when the device could not read it
+// back (an OpenGL error pending, as from drawing a name it does not know).
+static bool DrawsAndReadsBack(plat::GraphicsDevice* d, const Sprite& glyph) {
+  plat::VertexBuffer* quad = d->CreateVertexBuffer(4 * sizeof(plat::Vertex));
+  if (quad == nullptr || d->BeginScene() != plat::Result::Ok) return false;
+  d->Clear(0xFF000000u);
+  DrawGlyphRow(d, quad, &glyph, 1, 32.0f, 0.0f, 0.0f, 0xFFFFFFFFu);
+  d->EndScene();
+  plat::Image frame;
+  const bool read = d->ReadBackBuffer(frame);
+  quad->Release();
+  return read;
+}
+
+// Devices made one after another, as a test program's screens come and go:
+// a text still held when its device went keeps that device's texture, whose
+// picture went with it. A later device, even one the heap places at the
+// gone one's address (the third here lands where the second was), makes
+// its own texture, which it can draw.
+TEST_F(GlyphTest, ALaterDeviceNeverTakesATextureOfOneGone) {
+  plat::HeadlessDevice screen = plat::MakeHeadlessDevice();
+  ASSERT_TRUE(screen);
+  constexpr int kDevices = 4;
+  Sprite kept[kDevices];
+  for (int i = 0; i < kDevices; ++i) {
+    if (i > 0) screen.device = plat::GraphicsDevice::Create(*screen.window, plat::DeviceSettings{false});
+    ASSERT_NE(screen.device, nullptr);
+    ASSERT_EQ(BuildGlyphTextures("A", &kept[i], 32, screen.device.get()), 1);
+    for (int j = 0; j < i; ++j) EXPECT_NE(kept[i].texture, kept[j].texture) << "device " << i << " took " << j << "'s";
+    EXPECT_TRUE(DrawsAndReadsBack(screen.device.get(), kept[i])) << "device " << i;
+    screen.device.reset();
+  }
+  ReleaseGlyphTextures(kept, kDevices);
+}
+
 TEST(GlyphTextNoFont, TextsStillBuildAsBlankCells) {
   const std::string root = PackRootName();
   SetPackRootName("/nonexistent/quintara/data");

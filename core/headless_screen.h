@@ -37,9 +37,10 @@ struct HeadlessScreen {
     return true;
   }
 
-  // Lets go of what Open made, the device last.
+  // Lets go of what Open made, the device last: every picture made on it
+  // goes first.
   void Close() {
-    ReleaseUiTextTextures();
+    ReleaseDevicePictures();
     RemoveUiFont();
     RenderResources::Release(resources);
     g_Device = nullptr;

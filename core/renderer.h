@@ -68,6 +68,11 @@ struct RenderResources {
 extern plat::GraphicsDevice* g_Device;
 extern plat::Window* g_MainWindow;
 
+// Lets go of every picture the game holds (textures and glyph textures),
+// before the device they were made on goes: none may outlive it, or a later
+// device could be handed a picture it cannot draw. The game flow defines it.
+void ReleaseDevicePictures();
+
 // The FPS meter: the value's four lowest decimal digits from right to left
 // with a point after the second, as glyph quads.
 struct FpsGlyph {

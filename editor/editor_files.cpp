@@ -98,9 +98,9 @@ Found ReadPart(const std::string& path, long expectedSize, long offset, long len
   if (status == plat::SaveFileStatus::Missing) return Found::Missing;
   if (file == nullptr) return Found::Refused;
   const bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == expectedSize;
-  part.assign(static_cast<std::size_t>(whole ? length : 0), 0);
   const bool read = whole && std::fseek(file, offset, SEEK_SET) == 0 &&
-                    std::fread(part.data(), 1, part.size(), file) == part.size();
+                    plat::ReadUpTo(file, static_cast<std::size_t>(length), part) &&
+                    part.size() == static_cast<std::size_t>(length);
   std::fclose(file);
   return read ? Found::Whole : Found::Refused;
 }

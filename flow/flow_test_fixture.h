@@ -27,10 +27,6 @@ inline void ResetFlow() {
   // What game set-up gives every stage: the angle tables and the pools.
   BuildTrigTables();
   CreateGamePools();
-  std::memset(g_KeyState, 0, sizeof g_KeyState);
-  std::memset(&g_JoyState, 0, sizeof g_JoyState);
-  ClearCommandRecords();
-  g_InputRepeatDelay = 0;
   g_Paused = 0;
   g_PauseFade = 0;
   g_StageFrame = 0;

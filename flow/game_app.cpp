@@ -30,13 +30,9 @@ constexpr char kCaptionError[] = "error";
 constexpr char kWindowClass[] = "STGPartClass";
 constexpr char kWindowCaption[] = "QUINTARA";
 
-// Releases what start-up made, resources before the device. The loading
-// screen's pictures go with the device they were made on: a picture kept
-// past it names nothing a later device can draw.
+// Releases what start-up made, pictures and resources before the device.
 void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
-  ReleaseLoadingCaptionTextures();
-  ReleaseLoadingBackgrounds();
-  SetTransitionResources(TransitionResources{});
+  ReleaseDevicePictures();
   RenderResources::Release(resources);
   g_Device = nullptr;
   g_MainWindow = nullptr;
@@ -227,6 +223,19 @@ void GameStartupHost::ShowMessage(const char* textCp932, const char* captionCp93
 void ReleaseAllTextures() {
   ReleaseStgTextureSets();
   ReleaseFrontEndTextures();
+}
+
+void ReleaseDevicePictures() {
+  ReleaseAllTextures();
+  ReleaseStageTitleTextures();
+  ReleaseArcanaCardTextures();
+  ReleaseAdvTextures();
+  ReleaseNovelPageGlyphs();
+  ReleaseArcanaPageGlyphs();
+  ReleaseUiTextTextures();
+  ReleaseLoadingCaptionTextures();
+  ReleaseLoadingBackgrounds();
+  SetTransitionResources(TransitionResources{});
 }
 
 void ReleaseSoundBlobs() {

@@ -71,6 +71,9 @@ void ResetUpperFloorGlobals() {
   g_TotalBlink = 0.0f;
   g_TotalBlinkStep = 0.01f;
   for (float& c : g_TotalColour) c = 1.0f;
+  // No scene read yet: a novel state would start a page task on the last
+  // program's pages.
+  ResetNovelToInitialValues();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/renderer.h"
 #include "world/stage_calls.h"
+#include "world/task_pools.h"
 
 bool StartLetter(NovelPages pages) {
   if (pages == NovelPages::StageNovel) return StartScene(g_StageNovelPages, g_StageNovelPageCount);
@@ -43,4 +44,11 @@ void RecreateLetter() {
     new (slot) Letter(old->page, g_Device, old->pageCount, old->pageIndex, old->backCount);
   }
   DeleteTask(old);
+}
+
+void ResetNovelToInitialValues() {
+  // The page tasks first: they show the pages.
+  ClearLetters();
+  if (g_EndingLetterList != nullptr) g_EndingLetterList->Clear();
+  DeleteAllNovelPages();
 }

@@ -23,3 +23,6 @@ bool LetterRunning();
 // After a device reset: the shown page's Letter is made again from its
 // start and the old one goes.
 void RecreateLetter();
+// The tests' fresh program: no page task and no script's pages, as before
+// the first scene is loaded.
+void ResetNovelToInitialValues();

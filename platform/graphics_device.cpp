@@ -1197,6 +1197,11 @@ bool IndexBuffer::Lock(std::uint32_t offsetBytes, std::uint32_t sizeBytes, void*
 }
 void IndexBuffer::Unlock() {}
 
+GraphicsDevice::GraphicsDevice() {
+  static std::atomic<std::uint64_t> made{0};
+  serial_ = ++made;
+}
+
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(Window& window, const DeviceSettings& settings) {
   auto* sdlWindow = static_cast<SDL_Window*>(window.NativeHandle());
   if (sdlWindow == nullptr) return nullptr;

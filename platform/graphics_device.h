@@ -188,6 +188,11 @@ class GraphicsDevice {
   static std::unique_ptr<GraphicsDevice> Create(Window& window, const DeviceSettings& settings);
   virtual ~GraphicsDevice() = default;
 
+  // A number no other device of the run has, not even one made later at
+  // the same address: what was made for one device is never taken for
+  // another's.
+  std::uint64_t Serial() const { return serial_; }
+
   // Frame.
   virtual Result BeginScene() = 0;
   virtual Result EndScene() = 0;
@@ -266,6 +271,12 @@ class GraphicsDevice {
   // appended to it as three vertices, in target pixels (what a frame fills,
   // and the same geometry to draw again on its own); nullptr stops it.
   virtual void RecordTriangles(std::vector<Vertex>* sink) = 0;
+
+ protected:
+  GraphicsDevice();
+
+ private:
+  std::uint64_t serial_;
 };
 
 }  // namespace plat

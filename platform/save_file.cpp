@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace plat {
 
 std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
@@ -33,10 +35,19 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
 }
 
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes) {
-  bytes.assign(limit, 0);
-  const std::size_t got = file != nullptr ? std::fread(bytes.data(), 1, limit, file) : 0;
-  bytes.resize(got);
-  return file != nullptr && std::ferror(file) == 0;
+  bytes.clear();
+  if (file == nullptr) return false;
+  // A piece at a time: the limit may be far beyond the file's end.
+  constexpr std::size_t kPiece = 64 * 1024;
+  while (bytes.size() < limit) {
+    const std::size_t at = bytes.size();
+    const std::size_t want = std::min(kPiece, limit - at);
+    bytes.resize(at + want);
+    const std::size_t got = std::fread(bytes.data() + at, 1, want, file);
+    bytes.resize(at + got);
+    if (got < want) break;
+  }
+  return std::ferror(file) == 0;
 }
 
 SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path : "") {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ enum class SaveFileStatus {
 // way that could block. The caller closes the file (status Opened only).
 std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
 
-// Up to `limit` bytes from the file's current position into `bytes`. False
-// when the read failed (an I/O error) rather than the file simply ending:
-// what was read then is not the file, and must not be written back as it.
+// Up to `limit` bytes from the file's current position into `bytes`
+// (kWholeFile: all that is left). False when the read failed (an I/O error)
+// rather than the file simply ending: what was read then is not the file,
+// and must not be written back as it.
+inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
 
 // A new version of a file, written into a temporary file in the same folder

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,8 @@ class ScratchFolder {
 };
 
 using Bytes = std::vector<unsigned char>;
+
+inline constexpr const char* kFileWhoseReadFails = "/proc/self/mem";
 
 inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,6 +98,30 @@ inline bool LayOutGameFolder(const std::string& dest) {
   if (source == nullptr || build == nullptr) return false;
   const int status = RunProgram({std::string(source) + "/scripts/game-folder", build, dest});
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Makes `path` (and its folder) a name that opens as a regular file but
+// whose read fails with an I/O error, as a bad sector's does: a link to the
+// reading program's own memory, whose address 0 the kernel refuses to read.
+// False when it cannot be made or does not fail so.
+inline bool MakeFileWhoseReadFails(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  std::filesystem::create_symlink(kFileWhoseReadFails, path, error);
+  if (error || !std::filesystem::is_regular_file(path, error)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char byte = 0;
+  const bool fails = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file) != 0;
+  std::fclose(file);
+  return fails;
+}
+
+// Whether `path` is still the link MakeFileWhoseReadFails made: no save has
+// been put in its place.
+inline bool IsFileWhoseReadFails(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error) == kFileWhoseReadFails;
 }
 
 // Stores a little-endian 32-bit value at `at`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/pack_services.h"
@@ -47,14 +48,6 @@ void ApplyCardBonus(int card) {
   if (card == kCardStageSelect) g_StageSelectUnlocked = 1;
 }
 
-void ReleaseTextGlyphs() {
-  for (ArcanaText& record : g_ArcanaTexts) {
-    for (ArcanaTextLine& line : record.lines) {
-      ReleaseGlyphTextures(line.glyphs.data(), static_cast<int>(line.glyphs.size()));
-    }
-  }
-}
-
 }  // namespace
 
 int ArcanaCompletionPercent(int completeCards) {
@@ -63,8 +56,8 @@ int ArcanaCompletionPercent(int completeCards) {
 
 void LoadArcanaData() {
   // Reading needs no write access: a read-only file is still read.
-  std::FILE* file = OpenSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana);
-  if (file == nullptr) {
+  std::vector<unsigned char> file;
+  if (!ReadSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana, kArcanaFileSize, file)) {
     for (int i = 0; i < kArcanaCardCount; ++i) {
       g_ArcanaCards[static_cast<std::size_t>(i)] = ArcanaCard{i, 0, 0, 0};
     }
@@ -76,15 +69,15 @@ void LoadArcanaData() {
     ArcanaCard& card = g_ArcanaCards[static_cast<std::size_t>(i)];
     // A file cut short keeps the whole values beyond its end as they were.
     for (int f = 0; f < kFieldsPerCard; ++f) {
-      unsigned char b[4];
-      if (std::fseek(file, 16L * i + 4L * f, SEEK_SET) != 0 || std::fread(b, 1, 4, file) != 4) break;
+      const std::size_t at = 16u * static_cast<std::size_t>(i) + 4u * static_cast<std::size_t>(f);
+      if (file.size() < at + 4) break;
+      const unsigned char* b = file.data() + at;
       *Field(card, f) = static_cast<std::int32_t>(
           static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
     }
     NormaliseCard(card, i);
   }
-  std::fclose(file);
   for (int card : {kCardStageSelect, kCardContinuesA, kCardContinuesB}) {
     if (g_ArcanaCards[static_cast<std::size_t>(card)].complete != 0) ApplyCardBonus(card);
   }
@@ -211,11 +204,19 @@ void BuildArcanaPageGlyphs() {
   }
 }
 
+void ReleaseArcanaPageGlyphs() {
+  for (ArcanaText& record : g_ArcanaTexts) {
+    for (ArcanaTextLine& line : record.lines) {
+      ReleaseGlyphTextures(line.glyphs.data(), static_cast<int>(line.glyphs.size()));
+    }
+  }
+}
+
 void ParseArcanaPageText() {
   const std::vector<std::uint8_t> text = LoadArcanaPageText();
   // Without the file no texts are built; the gallery shows none.
   if (text.empty()) return;
-  ReleaseTextGlyphs();
+  ReleaseArcanaPageGlyphs();
   g_ArcanaTexts = SplitArcanaPageText(text.data(), text.size());
   BuildArcanaPageGlyphs();
 }
@@ -228,7 +229,7 @@ void InitArcanaCollection() {
 }
 
 void DestroyArcanaCollection() {
-  ReleaseTextGlyphs();
+  ReleaseArcanaPageGlyphs();
   g_ArcanaTexts = {};
   g_ArcanaPopups.clear();
 }

@@ -101,6 +101,8 @@ int ArcanaCompletionPercent(int completeCards);
 void ParseArcanaPageText();
 std::vector<std::uint8_t> LoadArcanaPageText();
 void BuildArcanaPageGlyphs();
+// Lets go of the texts' glyph textures; the texts stay.
+void ReleaseArcanaPageGlyphs();
 // Splits the text into the 57 records: per block a header line (skipped)
 // and four lines, each kept up to kArcanaLineBytes (never half a double-byte
 // character). Never reads past `size`; records the text does not reach are

@@ -41,21 +41,19 @@ std::uint32_t Get32(const std::uint8_t* b) {
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-// Reads one table from the file; a missing file changes nothing.
+// Reads one table from the file; a missing file, or one that cannot be
+// opened or read (a read that fails is not the file's end), changes nothing.
 void ReadRankingTable(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(kRankingFilePath, error)) return;
-  std::FILE* f = std::fopen(kRankingFilePath, "rb");
+  std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, nullptr);
   if (f == nullptr) return;
-  std::uint8_t bytes[kRankingTableBytes];
-  std::size_t got = 0;
-  if (std::fseek(f, RankingTableOffset(heroineIndex, type, difficultyIndex), SEEK_SET) == 0) {
-    got = std::fread(bytes, 1, sizeof bytes, f);
-  }
+  std::vector<unsigned char> bytes;
+  const bool read = std::fseek(f, RankingTableOffset(heroineIndex, type, difficultyIndex), SEEK_SET) == 0 &&
+                    plat::ReadUpTo(f, kRankingTableBytes, bytes);
   std::fclose(f);
+  if (!read) return;
   RankingTable table;
   std::copy(destination, destination + kRankingRows, table.begin());
-  DecodeRankingTable(bytes, got, table);
+  DecodeRankingTable(bytes.data(), bytes.size(), table);
   std::copy(table.begin(), table.end(), destination);
 }
 
@@ -145,16 +143,11 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   std::vector<std::uint8_t> bytes;
   bool readable = true;
   if (exists) {
-    // Only a regular file is replaced; anything else is left alone.
-    std::FILE* f = std::filesystem::is_regular_file(kRankingFilePath, error) ? std::fopen(kRankingFilePath, "rb")
-                                                                             : nullptr;
-    readable = f != nullptr;
-    if (f != nullptr) {
-      bytes.resize(kRankingFileBytes);
-      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-      readable = std::ferror(f) == 0;
-      std::fclose(f);
-    }
+    // Only a regular file is replaced, to its last byte; anything else, or
+    // one whose read fails, is left alone.
+    std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, nullptr);
+    readable = f != nullptr && plat::ReadUpTo(f, plat::kWholeFile, bytes);
+    if (f != nullptr) std::fclose(f);
   } else {
     // A game folder without ./system gets one, as the card collection and
     // the settings do, rather than losing the entry.

@@ -258,6 +258,21 @@ TEST_F(RankingFileTest, ASaveReplacesTheFileInsteadOfWritingIntoIt) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A file longer than the 24 tables keeps every byte past them, as an
+// update in place would: only the saved table changes.
+TEST_F(RankingFileTest, ASaveIntoALongerFileKeepsItsTail) {
+  Bytes old(kRankingFileBytes + 100);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  plat::test::WriteFileBytes(kRankingFilePath, old);
+  g_RankingTable = DefaultRankingTable(0);
+  g_RankingTable[0].score = 4242;
+  g_SaveData.SaveRanking(2, 0, 3);
+  Bytes expected = old;
+  EncodeRankingTable(g_RankingTable, expected.data() + RankingTableOffset(2, 0, 3));
+  EXPECT_EQ(plat::test::ReadFileBytes(kRankingFilePath), expected);
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(RankingFileTest, FileThatCannotBeMadeIsReported) {
   plat::test::WriteFileBytes("system", {1});  // a file where the folder should be
   g_SaveData.SaveRanking(0, 1, 1);

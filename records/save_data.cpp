@@ -9,6 +9,8 @@
 #include "core/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "records/arcana_collection.h"
+#include "records/ranking.h"
 #include "records/replay.h"
 
 SaveData g_SaveData;
@@ -58,14 +60,17 @@ void ToLittleEndian(std::uint32_t v, unsigned char* b) {
   b[3] = static_cast<unsigned char>(v >> 24);
 }
 
-// Every field: seek to the running offset, move the bytes, advance the
-// offset by the field's size. A field the file does not hold in full keeps
-// its value.
-bool ReadBytes(SaveData& s, unsigned char* out, int size) {
-  const long at = s.offset;
+using Bytes = std::vector<unsigned char>;
+
+// Every field: take it at the running offset, advance the offset by its
+// size. The file is read whole first, so a read that fails takes nothing;
+// a field the file does not hold in full keeps its value.
+bool ReadBytes(SaveData& s, const Bytes& file, unsigned char* out, int size) {
+  const auto at = static_cast<std::size_t>(s.offset);
   s.offset += size;
-  return std::fseek(s.reader, at, SEEK_SET) == 0 &&
-         std::fread(out, 1, static_cast<std::size_t>(size), s.reader) == static_cast<std::size_t>(size);
+  if (at > file.size() || file.size() - at < static_cast<std::size_t>(size)) return false;
+  std::memcpy(out, file.data() + at, static_cast<std::size_t>(size));
+  return true;
 }
 
 bool WriteBytes(SaveData& s, const unsigned char* in, int size) {
@@ -76,10 +81,10 @@ bool WriteBytes(SaveData& s, const unsigned char* in, int size) {
 }
 
 template <typename T>
-void ReadValue(SaveData& s, T& target) {
+void ReadValue(SaveData& s, const Bytes& file, T& target) {
   static_assert(sizeof(T) == 4);
   unsigned char b[4];
-  if (ReadBytes(s, b, 4)) target = static_cast<T>(FromLittleEndian(b));
+  if (ReadBytes(s, file, b, 4)) target = static_cast<T>(FromLittleEndian(b));
 }
 
 template <typename T>
@@ -90,10 +95,10 @@ bool WriteValue(SaveData& s, T value) {
   return WriteBytes(s, b, 4);
 }
 
-void ReadMap(SaveData& s, std::array<std::uint8_t, 16>& map) {
+void ReadMap(SaveData& s, const Bytes& file, std::array<std::uint8_t, 16>& map) {
   for (s.index = 0; s.index < 16; ++s.index) {
     unsigned char b;
-    if (ReadBytes(s, &b, 1)) map[static_cast<std::size_t>(s.index)] = b;
+    if (ReadBytes(s, file, &b, 1)) map[static_cast<std::size_t>(s.index)] = b;
   }
 }
 
@@ -105,8 +110,8 @@ bool WriteMap(SaveData& s, const std::uint8_t* map) {
 
 // The table is read value by value, so a file cut inside it keeps the
 // values it does not hold whole.
-void ReadTable(SaveData& s, HeroineParamTable& table) {
-  for (std::uint32_t& value : table.bits) ReadValue(s, value);
+void ReadTable(SaveData& s, const Bytes& file, HeroineParamTable& table) {
+  for (std::uint32_t& value : table.bits) ReadValue(s, file, value);
 }
 
 bool WriteTable(SaveData& s, const HeroineParamTable& table) {
@@ -122,11 +127,6 @@ bool WriteTable(SaveData& s, const HeroineParamTable& table) {
 bool Finish(SaveData& s, plat::SaveFileWriter& file, bool written) {
   s.writer = nullptr;
   return written && file.Commit();
-}
-
-void CloseReader(SaveData& s) {
-  std::fclose(s.reader);
-  s.reader = nullptr;
 }
 
 bool ParamSixteenIsZero(const HeroineParamTable& table) {
@@ -188,6 +188,12 @@ void ResetSaveRecordToInitialValues() {
   // A test that ended in the replay list, or in a replay, leaves the next
   // one watching it: a program starts recording.
   ResetReplayToInitialValues();
+  // No card pop-up queued or showing: a test's grants are not the next
+  // one's title or result screen's.
+  InitArcanaCollection();
+  // The ranking's first page as the program's start reads it: a table a
+  // test left in memory decided whether the next one's score ranked.
+  InitRanking();
 }
 
 SaveData::~SaveData() {
@@ -235,8 +241,8 @@ bool SaveData::WriteSystemFile() {
 
 void SaveData::LoadSystemFile() {
   offset = 0;
-  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
-  if (reader == nullptr) {
+  Bytes file;
+  if (!ReadSaveFile(kSystemFilePath, g_UnreadableSaves.system, kSystemFileSize, file)) {
     for (int i = 0; i < 16; ++i) {
       editorButtonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
       buttonMapStore[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
@@ -247,21 +253,20 @@ void SaveData::LoadSystemFile() {
     ApplyDefaultHeroineParams();
     return;
   }
-  ReadMap(*this, editorButtonMapStore);
-  ReadMap(*this, buttonMapStore);
-  ReadValue(*this, settings[kControlType]);
-  ReadValue(*this, settings[kBgmVolume]);
-  ReadValue(*this, settings[kEffectVolume]);
-  ReadValue(*this, settings[kVoiceVolume]);
-  ReadValue(*this, settings[kHiScore]);
-  ReadValue(*this, settings[kHiScoreBillions]);
-  ReadValue(*this, g_HighestStage);
-  ReadValue(*this, g_ContinueCount);
-  ReadValue(*this, g_PlaySeconds);
-  ReadValue(*this, g_ThorezGameCount);
-  ReadTable(*this, heroineParams);
-  ReadValue(*this, g_EndingSeen);
-  CloseReader(*this);
+  ReadMap(*this, file, editorButtonMapStore);
+  ReadMap(*this, file, buttonMapStore);
+  ReadValue(*this, file, settings[kControlType]);
+  ReadValue(*this, file, settings[kBgmVolume]);
+  ReadValue(*this, file, settings[kEffectVolume]);
+  ReadValue(*this, file, settings[kVoiceVolume]);
+  ReadValue(*this, file, settings[kHiScore]);
+  ReadValue(*this, file, settings[kHiScoreBillions]);
+  ReadValue(*this, file, g_HighestStage);
+  ReadValue(*this, file, g_ContinueCount);
+  ReadValue(*this, file, g_PlaySeconds);
+  ReadValue(*this, file, g_ThorezGameCount);
+  ReadTable(*this, file, heroineParams);
+  ReadValue(*this, file, g_EndingSeen);
   if (ParamSixteenIsZero(heroineParams)) ApplyDefaultHeroineParams();
   // The control type picks a row of the action table, the volumes go to the
   // sound manager as 0..100 and the highest stage sizes menus: a damaged
@@ -278,10 +283,11 @@ bool SaveData::WriteSystemBlock() {
   if (!MayReplaceSaveFile(kSystemFilePath, g_UnreadableSaves.system)) return false;
   std::FILE* old = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
   if (old == nullptr) return WriteSystemFile();
-  // The rest of the file goes over as it is; a file that ends early goes
-  // over as far as it goes. One whose read fails is not known, and is kept.
-  std::vector<unsigned char> bytes;
-  const bool read = plat::ReadUpTo(old, kSystemFileSize, bytes);
+  // The rest of the file goes over as it is, to its last byte; a file that
+  // ends early goes over as far as it goes. One whose read fails is not
+  // known, and is kept.
+  Bytes bytes;
+  const bool read = plat::ReadUpTo(old, plat::kWholeFile, bytes);
   std::fclose(old);
   if (!read) return false;
   plat::SaveFileWriter file(kSystemFilePath);
@@ -294,33 +300,28 @@ bool SaveData::WriteSystemBlock() {
 
 void SaveData::ReadSystemBlock() {
   offset = 0;
-  reader = OpenSaveFile(kSystemFilePath, g_UnreadableSaves.system);
-  if (reader == nullptr) {
+  Bytes file;
+  if (!ReadSaveFile(kSystemFilePath, g_UnreadableSaves.system, kSystemFileSize, file)) {
     if (ParamSixteenIsZero(heroineParams)) ApplyDefaultHeroineParams();
     return;
   }
   offset = kParamTableOffset;
-  ReadTable(*this, heroineParams);
-  CloseReader(*this);
+  ReadTable(*this, file, heroineParams);
 }
 
 void SaveData::LoadStageFile() {
   const long slot = StageSlotOffset(g_Stage);
   if (slot < 0) return;
   // Read-only access is enough and works on a file that cannot be written.
-  reader = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage);
-  if (reader == nullptr) return;
+  Bytes file;
+  if (!ReadSaveFile(kStageFilePath, g_UnreadableSaves.stage, kStageFileSize, file)) return;
   offset = static_cast<std::int32_t>(slot);
   for (auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
-    std::array<std::int8_t, kLayoutSize> bytes;
-    const long at = offset;
+    const auto at = static_cast<std::size_t>(offset);
     offset += kLayoutSize;
-    if (std::fseek(reader, at, SEEK_SET) != 0) continue;
     // A file cut inside a table gives the entries it holds.
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), reader);
-    std::copy_n(bytes.begin(), got, layout->begin());
+    if (at < file.size()) std::memcpy(layout->data(), file.data() + at, std::min<std::size_t>(file.size() - at, kLayoutSize));
   }
-  CloseReader(*this);
 }
 
 bool SaveData::SaveStageFile() {
@@ -328,12 +329,12 @@ bool SaveData::SaveStageFile() {
   if (slot < 0) return false;
   offset = 0;
   if (!MayReplaceSaveFile(kStageFilePath, g_UnreadableSaves.stage)) return false;
-  // An existing file keeps its other slots (those it holds: one that ends
-  // early keeps what it has; one whose read fails is kept as it is); a new
-  // one has tile 1 everywhere.
-  std::vector<unsigned char> bytes;
+  // An existing file keeps its other slots and whatever follows them (one
+  // that ends early keeps what it has; one whose read fails is kept as it
+  // is); a new one has tile 1 everywhere.
+  Bytes bytes;
   if (std::FILE* old = OpenSaveFile(kStageFilePath, g_UnreadableSaves.stage)) {
-    const bool read = plat::ReadUpTo(old, kStageFileSize, bytes);
+    const bool read = plat::ReadUpTo(old, plat::kWholeFile, bytes);
     std::fclose(old);
     if (!read) return false;
   } else {
@@ -378,18 +379,37 @@ void SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* qual
   *quality = ClampQuality(*quality);
 }
 
+namespace {
+
+// The file is left alone for the run; the player hears it once.
+void MarkUnreadable(bool& unreadable) {
+  unreadable = true;
+  if (g_UnreadableSaves.reported) return;
+  g_UnreadableSaves.reported = true;
+  plat::ShowMessageBox("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません", "error");
+}
+
+}  // namespace
+
 std::FILE* OpenSaveFile(const char* path, bool& unreadable) {
   if (unreadable) return nullptr;
   plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
   std::FILE* file = plat::OpenSaveFileForReading(path, &status);
-  if (status == plat::SaveFileStatus::Unreadable) {
-    unreadable = true;
-    if (!g_UnreadableSaves.reported) {
-      g_UnreadableSaves.reported = true;
-      plat::ShowMessageBox("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません", "error");
-    }
-  }
+  if (status == plat::SaveFileStatus::Unreadable) MarkUnreadable(unreadable);
   return file;
+}
+
+bool ReadSaveFile(const char* path, bool& unreadable, std::size_t limit, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  std::FILE* file = OpenSaveFile(path, unreadable);
+  if (file == nullptr) return false;
+  const bool read = plat::ReadUpTo(file, limit, bytes);
+  std::fclose(file);
+  if (read) return true;
+  // A failed read is not the file's end: what came before it is not taken.
+  bytes.clear();
+  MarkUnreadable(unreadable);
+  return false;
 }
 
 void TellSaveFailed(SaveFile file) {

@@ -5,7 +5,9 @@
 // read or written after a seek to its offset.
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "setup/environment_file.h"  // EnsureSystemFolder
 
@@ -117,6 +119,10 @@ extern UnreadableSaves g_UnreadableSaves;
 // Opens a save file for reading: null when it is missing, or when it cannot
 // be read, which sets `unreadable` and tells the player (once per run).
 std::FILE* OpenSaveFile(const char* path, bool& unreadable);
+// Up to `limit` bytes of a save file from its start. False, with no bytes,
+// when it is missing or cannot be opened or read: a read that fails (an I/O
+// error) counts as a file that cannot be read, not as its end.
+bool ReadSaveFile(const char* path, bool& unreadable, std::size_t limit, std::vector<unsigned char>& bytes);
 // Whether a new version may be written over `path`: not when the file was
 // found unreadable in this run or cannot be read now.
 bool MayReplaceSaveFile(const char* path, bool& unreadable);

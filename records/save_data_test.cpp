@@ -398,19 +398,14 @@ TEST_F(SaveDataTest, AnOldFileWhoseReadFailsIsNotWrittenOver) {
       {"stage layouts", kStageFilePath, [&save] { return save.SaveStageFile(); }, 768, layouts},
   };
   for (const Case& c : cases) {
-    fs::create_directories("system");
-    fs::create_symlink("/proc/self/mem", c.path);
+    ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(c.path)) << c.name;
     plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
     std::FILE* file = plat::OpenSaveFileForReading(c.path, &status);
     ASSERT_EQ(status, plat::SaveFileStatus::Opened) << c.name;
-    unsigned char byte = 0;
-    EXPECT_EQ(std::fread(&byte, 1, 1, file), 0u) << c.name;
-    EXPECT_NE(std::ferror(file), 0) << c.name;
     std::fclose(file);
 
     EXPECT_FALSE(c.write()) << c.name;
-    std::error_code error;
-    EXPECT_EQ(fs::read_symlink(c.path, error), "/proc/self/mem") << c.name << ": the link was replaced";
+    EXPECT_TRUE(plat::test::IsFileWhoseReadFails(c.path)) << c.name << ": the link was replaced";
     EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp")) << c.name;
     EXPECT_EQ(save.writer, nullptr) << c.name;
     fs::remove(c.path);
@@ -426,6 +421,116 @@ TEST_F(SaveDataTest, AnOldFileWhoseReadFailsIsNotWrittenOver) {
     fs::remove(c.path);
   }
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A file that opens but whose read fails (a disk error) is one that cannot
+// be read, not an empty one: its loader takes nothing from it and keeps
+// what it had, the player is told once, the file is marked, and the save
+// that follows leaves it as it is. Read at a stage start (the layouts, then
+// the editor's F3) and by the editor's table (then its write at the next
+// stage start).
+TEST_F(SaveDataTest, ALoadWhoseReadFailsTakesNothingIsToldOnceAndTheFileStays) {
+  SaveData save;
+  struct Case {
+    const char* name;
+    const char* path;
+    const bool& mark;
+    std::function<void()> load;
+    std::function<void()> expectKept;
+    std::function<bool()> save;
+  } const cases[] = {
+      {"stage layouts", kStageFilePath, g_UnreadableSaves.stage,
+       [] {
+         g_Stage = 2;
+         g_NearLayout.fill(3);
+         g_MiddleLayout.fill(4);
+         g_FarLayout.fill(5);
+         g_SaveData.LoadStageFile();
+       },
+       [] {
+         for (int i = 0; i < kLayoutSize; ++i) {
+           const auto at = static_cast<std::size_t>(i);
+           ASSERT_EQ(g_NearLayout[at], 3) << i;
+           ASSERT_EQ(g_MiddleLayout[at], 4) << i;
+           ASSERT_EQ(g_FarLayout[at], 5) << i;
+         }
+       },
+       [] { return g_SaveData.SaveStageFile(); }},
+      {"heroine table", kSystemFilePath, g_UnreadableSaves.system,
+       [&save] {
+         for (int i = 0; i < HeroineParamTable::kValues; ++i) {
+           save.heroineParams.bits[static_cast<std::size_t>(i)] = 0x22000000u + static_cast<std::uint32_t>(i);
+         }
+         save.ReadSystemBlock();
+       },
+       [&save] {
+         for (int i = 0; i < HeroineParamTable::kValues; ++i) {
+           ASSERT_EQ(save.heroineParams.bits[static_cast<std::size_t>(i)], 0x22000000u + static_cast<std::uint32_t>(i)) << i;
+         }
+       },
+       [&save] { return save.WriteSystemBlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSaveRecordToInitialValues();
+    boxes_.clear();
+    ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(c.path));
+    c.load();
+    c.expectKept();
+    EXPECT_TRUE(c.mark);
+    c.load();  // read again: not told again
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, "error");
+    EXPECT_EQ(boxes_[0].text, plat::Cp932ToUtf8("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません"));
+    EXPECT_FALSE(c.save());
+    EXPECT_TRUE(plat::test::IsFileWhoseReadFails(c.path)) << "written over";
+    EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp"));
+    EXPECT_EQ(boxes_.size(), 1u);
+    fs::remove(c.path);
+  }
+}
+
+// A file longer than its record keeps every byte the save does not write,
+// its tail too, as an update in place would: only the heroine table of
+// system.bin, only the current stage's slot of stage.bin change.
+TEST_F(SaveDataTest, ASaveIntoALongerFileKeepsItsTail) {
+  SaveData save;
+  SetLiveValues(save);
+  g_Stage = 3;
+  g_NearLayout.fill(5);
+  g_MiddleLayout.fill(6);
+  g_FarLayout.fill(7);
+  struct Case {
+    const char* name;
+    const char* path;
+    std::size_t length;
+    std::size_t at;  // where the save's own bytes go
+    Bytes own;
+    std::function<bool()> write;
+  };
+  Bytes table(252);
+  for (std::size_t i = 0; i < 63; ++i) PutLe32(table, 4 * i, 0x11000000u + static_cast<std::uint32_t>(i));
+  Bytes layouts(768, 5);
+  std::fill(layouts.begin() + 256, layouts.begin() + 512, 6);
+  std::fill(layouts.begin() + 512, layouts.end(), 7);
+  const Case cases[] = {
+      {"stage.bin", kStageFilePath, 5476, 2 * 768, layouts, [&save] { return save.SaveStageFile(); }},
+      {"system.bin", kSystemFilePath, 328 + 40, 72, table, [&save] { return save.WriteSystemBlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes old(c.length);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<unsigned char>(i * 7 + 1);
+    WriteFileBytes(c.path, old);
+    ASSERT_TRUE(c.write());
+    Bytes expected = old;
+    std::copy(c.own.begin(), c.own.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.at));
+    EXPECT_EQ(ReadFileBytes(c.path), expected);
+  }
+  // The 100 bytes past the seven slots, exactly as they were.
+  const Bytes file = ReadFileBytes(kStageFilePath);
+  ASSERT_EQ(file.size(), 5476u);
+  for (std::size_t i = 5376; i < 5476; ++i) EXPECT_EQ(file[i], static_cast<unsigned char>(i * 7 + 1)) << i;
 }
 
 // Told once per file in a run, whatever the number of failed tries, in a

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/save_file.h"
 
@@ -30,17 +31,20 @@ int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
   // Only a regular file: a FIFO in its place must not stop the start.
   std::FILE* file = plat::OpenSaveFileForReading(kEnvironmentFilePath, nullptr);
   if (file == nullptr) return 0;
+  // Read whole first: a read that fails (an I/O error) gives nothing, as a
+  // file that cannot be opened does, rather than the values before it.
+  std::vector<unsigned char> bytes;
+  const bool read = plat::ReadUpTo(file, kEnvironmentFileSize, bytes);
+  std::fclose(file);
+  if (!read) return 0;
   int count = 0;
-  for (int i = 0; i < kEnvironmentValueCount; ++i) {
-    unsigned char bytes[4];
-    if (std::fseek(file, 4L * i, SEEK_SET) != 0 || std::fread(bytes, 1, 4, file) != 4) break;
-    *targets[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                            static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                            static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                            static_cast<std::uint32_t>(bytes[3]) << 24);
+  for (int i = 0; i < kEnvironmentValueCount && bytes.size() >= 4u * static_cast<std::size_t>(i + 1); ++i) {
+    const unsigned char* b = bytes.data() + 4 * i;
+    *targets[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                            static_cast<std::uint32_t>(b[2]) << 16 |
+                                            static_cast<std::uint32_t>(b[3]) << 24);
     ++count;
   }
-  std::fclose(file);
   return count;
 }
 
