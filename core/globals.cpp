@@ -154,21 +154,15 @@ void ResetGlobalsToInitialValues() {
   // Sounds asked for and never played (a test's update that did not reach
   // the frame's end) are not the next program's.
   ResetSoundRequestBoard();
-  // Nor are the commands of a frame it read, or the menus' repeat delay
-  // that frame began: play does not count it down, so the next program's
-  // first menu would not read its first key.
-  ClearCommandRecords();
-  g_InputRepeatDelay = 0;
-  g_InputSeen = 0;
   // What a program left that only its process's end clears: the input
   // devices a start-up made ready (the next test's pad would be overwritten
   // by the absent real one), loaders cancelled by a quit, the quit message
   // the quitting state posted (the next main loop would end at once).
   DestroyInputState();
   InitInputState();
-  // Nor a menu's repeat delay or the keys of a frame before: play does not
-  // count the delay down, so one left by a test's last menu held the next
-  // test's first menu (a stage's result) for its frames.
+  // Nor the commands of a frame before or a menu's repeat delay: play does
+  // not count the delay down, so one left by a test's last menu held the
+  // next test's first menu (a stage's result) for its frames.
   g_InputRepeatDelay = 0;
   g_InputSeen = 0;
   std::fill(std::begin(g_PrevActionFlags), std::end(g_PrevActionFlags), 0);
