@@ -45,6 +45,36 @@ function(quintara_test_batches target)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
+# A test program runs as a few processes, each taking every n-th of its
+# tests in turn (gtest's shards), not as a process per test: each process
+# pays the program's start (the sanitizers' set-up, the drawing device and
+# its shaders made afresh), which over some fifteen hundred tests was most
+# of a run. Every program passes its tests in one process in any order.
+# The larger programs are split so that the shards run side by side.
+set(QUINTARA_TEST_SHARDS flow_tests:10 frontend_tests:8 boss_tests:4 stage_tests:3 editor_tests:2 core_tests:2)
+function(quintara_test_shards target)
+  set(shards 1)
+  foreach(entry IN LISTS QUINTARA_TEST_SHARDS)
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 program)
+    if(program STREQUAL target)
+      list(GET pair 1 shards)
+    endif()
+  endforeach()
+  if(shards EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test ${target}.${index}of${shards})
+    add_test(NAME ${test} COMMAND ${target})
+    set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
 # One test program per folder, named <folder>_tests.
 function(quintara_folder_tests dir)
   if(NOT QUINTARA_TESTS)
@@ -59,9 +89,7 @@ function(quintara_folder_tests dir)
   target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
   quintara_test_batches(${name}_tests)
-  gtest_discover_tests(${name}_tests
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+  quintara_test_shards(${name}_tests)
 endfunction()
 
 function(quintara_folder_benchmarks dir)

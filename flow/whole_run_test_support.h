@@ -463,6 +463,9 @@ inline std::vector<std::uint64_t> FingerprintsOfAProgramOfItsOwn(const char* tes
   const pid_t child = fork();
   if (child == 0) {
     setenv(variable, value.c_str(), 1);
+    // The one test, whichever share of the tests this process runs.
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
     execl("/proc/self/exe", "program-of-its-own", filter.c_str(), "--gtest_also_run_disabled_tests",
           "--gtest_brief=1", static_cast<char*>(nullptr));
     _exit(127);
