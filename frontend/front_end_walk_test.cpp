@@ -72,6 +72,8 @@ class FrontEndWalk : public frontend_test::ScreenTest {
     for (int i = 0; i < n; ++i) Frame();
   }
   // Runs until the condition holds (at most `limit` frames); false if not.
+  // Frames run back to back, each holding the update lock, so a loader
+  // thread may wait them all out: a wait on loading is RunUntilLoaded's.
   bool RunUntil(const std::function<bool()>& done, int limit = 2000) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
@@ -161,8 +163,9 @@ TEST_F(FrontEndWalk, FromTheLogoToTheStageTitle) {
   Press(plat::key::Z);
   EXPECT_EQ(g_Difficulty, 1);
 
-  ASSERT_TRUE(RunUntil([] { return In(GameState::StageTitle); }));
-  ASSERT_TRUE(RunUntil([] { return g_StateCounter >= 100; }));
+  // The stage's loaders run behind the wipe and the title's counter.
+  ASSERT_TRUE(RunUntilLoaded([] { return In(GameState::StageTitle); }));
+  ASSERT_TRUE(RunUntilLoaded([] { return g_StateCounter >= 100; }));
 
   const std::vector<int> expected = {11, 12, 13, 29, 17, 18, 19, 29, 20};
   EXPECT_EQ(visited_, expected);
@@ -218,7 +221,8 @@ TEST_F(FrontEndWalk, EveryMenuLeadsBackToTheTitleMenu) {
   EXPECT_EQ(g_MenuCursor, 3);
   Press(plat::key::Z);
   Press(plat::key::Z);
-  ASSERT_TRUE(RunUntil([] { return In(GameState::ArcanaGallery); }));
+  // The wipe waits for the cards' loader thread, as slow as the machine.
+  ASSERT_TRUE(RunUntilLoaded([] { return In(GameState::ArcanaGallery); }));
   EXPECT_NE(g_ArcanaCardTextures[kCardStageSelect], nullptr);  // its picture
   Press(plat::key::Right);
   Press(plat::key::Down);
