@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -26,6 +27,13 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
 // (kWholeFile: all that is left). False when the read failed (an I/O error)
 // rather than the file simply ending: what was read then is not the file,
 // and must not be written back as it.
+// The 32-bit little-endian value at `b`, as every save file stores its
+// numbers.
+inline std::uint32_t LoadLe32(const unsigned char* b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
 inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
 

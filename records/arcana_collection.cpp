@@ -72,9 +72,7 @@ void LoadArcanaData() {
       const std::size_t at = 16u * static_cast<std::size_t>(i) + 4u * static_cast<std::size_t>(f);
       if (file.size() < at + 4) break;
       const unsigned char* b = file.data() + at;
-      *Field(card, f) = static_cast<std::int32_t>(
-          static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+      *Field(card, f) = static_cast<std::int32_t>(plat::LoadLe32(b));
     }
     NormaliseCard(card, i);
   }

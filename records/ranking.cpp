@@ -34,10 +34,7 @@ void Put32(std::uint8_t* b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t Get32(const std::uint8_t* b) {
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
+std::uint32_t Get32(const std::uint8_t* b) { return plat::LoadLe32(b); }
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 

@@ -48,10 +48,7 @@ void Put64(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) {
   for (std::size_t i = 0; i < 8; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t Get32(const std::uint8_t* b) {
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
+std::uint32_t Get32(const std::uint8_t* b) { return plat::LoadLe32(b); }
 
 std::int32_t GetI32(const std::uint8_t* b) { return static_cast<std::int32_t>(Get32(b)); }
 

@@ -48,11 +48,6 @@ constexpr DefaultParam kDefaultParams[HeroineParamTable::kParams] = {
     {2.0f, 1.5f, 1.75f},       {50.0f, 40.0f, 32.0f},     {0.5f, 0.5f, 0.5f},
 };
 
-std::uint32_t FromLittleEndian(const unsigned char* b) {
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
 void ToLittleEndian(std::uint32_t v, unsigned char* b) {
   b[0] = static_cast<unsigned char>(v);
   b[1] = static_cast<unsigned char>(v >> 8);
@@ -84,7 +79,7 @@ template <typename T>
 void ReadValue(SaveData& s, const Bytes& file, T& target) {
   static_assert(sizeof(T) == 4);
   unsigned char b[4];
-  if (ReadBytes(s, file, b, 4)) target = static_cast<T>(FromLittleEndian(b));
+  if (ReadBytes(s, file, b, 4)) target = static_cast<T>(plat::LoadLe32(b));
 }
 
 template <typename T>

@@ -40,9 +40,7 @@ int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
   int count = 0;
   for (int i = 0; i < kEnvironmentValueCount && bytes.size() >= 4u * static_cast<std::size_t>(i + 1); ++i) {
     const unsigned char* b = bytes.data() + 4 * i;
-    *targets[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                            static_cast<std::uint32_t>(b[2]) << 16 |
-                                            static_cast<std::uint32_t>(b[3]) << 24);
+    *targets[i] = static_cast<std::int32_t>(plat::LoadLe32(b));
     ++count;
   }
   return count;
