@@ -23,10 +23,6 @@ enum class SaveFileStatus {
 // way that could block. The caller closes the file (status Opened only).
 std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
 
-// Up to `limit` bytes from the file's current position into `bytes`
-// (kWholeFile: all that is left). False when the read failed (an I/O error)
-// rather than the file simply ending: what was read then is not the file,
-// and must not be written back as it.
 // The 32-bit little-endian value at `b`, as every save file stores its
 // numbers.
 inline std::uint32_t LoadLe32(const unsigned char* b) {
@@ -34,6 +30,10 @@ inline std::uint32_t LoadLe32(const unsigned char* b) {
          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
+// Up to `limit` bytes from the file's current position into `bytes`
+// (kWholeFile: all that is left). False when the read failed (an I/O error)
+// rather than the file simply ending: what was read then is not the file,
+// and must not be written back as it.
 inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
 
