@@ -413,6 +413,38 @@ TEST_F(RecordScreensTest, UnplayableReplayIsReportedAndTheListStays) {
                            reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
 }
 
+// A replay whose read fails part way (a disk error on its second block of
+// 10,848 bytes) is not played cut short: it is refused with the message,
+// as one that cannot be read, the list stays and the player's own values
+// are untouched. Read whole, the same file plays.
+TEST_F(RecordScreensTest, AReplayWhoseReadFailsPartWayIsNotPlayed) {
+  SaveReplayOf(1, 1, "ABC");
+  ListReplays(g_Replay);
+  ASSERT_EQ(g_Replay.files.size(), 1u);
+  const std::string file = std::string(kReplayFolder) + "/" + g_Replay.files[0];
+  Bytes bytes = plat::test::ReadFileBytes(file);
+  bytes.resize(kReplayFramesOffset + 2 * 5400, 0);
+  plat::test::WriteFileBytes(file, bytes);
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  g_ControlType = 0;
+  {
+    const plat::test::ReadsFailAt badSecondBlock(8192);
+    Press(0);
+  }
+  EXPECT_EQ(State(), 25);
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+  EXPECT_EQ(g_Replay.loaded, 0);
+  EXPECT_TRUE(g_Replay.frames.empty());
+  EXPECT_EQ(g_Replay.holdsPlayerValues, 0);
+  EXPECT_EQ(g_ControlType, 0);
+
+  Press(0);
+  EXPECT_EQ(State(), 20);
+  EXPECT_EQ(g_Replay.frames.size(), 5400u);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 TEST_F(RecordScreensTest, EndOfPlaybackReturnsToTheList) {
   SaveReplayOf(1, 1, "ABC");
   ListReplays(g_Replay);
