@@ -278,6 +278,7 @@ void StepExtraMenu() {
       GoTo(15, 25, 0);
       break;
     case 2:
+      BeginRankingLook();
       GoTo(15, 23, 0);
       break;
     default:

@@ -101,6 +101,7 @@ int InsertRankingScore() {
   g_RankingType = SelectedArsMagnaVariant();
   g_RankingDifficulty = g_Difficulty - 1;
   LoadRankingPage();
+  BeginRankingLook();
   const int row = InsertIntoRanking(g_RankingTable, static_cast<std::uint32_t>(g_PlayerDate.scoreBillions),
                                     static_cast<std::uint32_t>(g_PlayerDate.score), g_MaxBeat, g_RunMaxBeat,
                                     static_cast<std::int64_t>(std::time(nullptr)));

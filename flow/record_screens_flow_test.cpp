@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,56 @@
 #include "world/task_pools.h"
 
 namespace {
+
+using plat::test::Bytes;
+
+// What the player is told of a ranking page that cannot be read, and of an
+// entry that cannot be saved (in UTF-8, as the boxes are shown).
+const std::string kRankingUnreadText =
+    reinterpret_cast<const char*>(u8"ランキングデータ(system/ranking.bin)を読み込めませんでした");
+const std::string kRankingUnsavedText = reinterpret_cast<const char*>(u8"ランキングデータの作成に失敗しました");
+
+// A ranking.bin whose every page is its own: row k of table t is named
+// with the letters t, k and Z, and scores above every built-in row.
+Bytes RankingFileOfOwnPages() {
+  Bytes file(kRankingFileBytes);
+  for (int t = 0; t < kRankingTableCount; ++t) {
+    RankingTable table = DefaultRankingTable(1700000000);
+    for (int k = 0; k < kRankingRows; ++k) {
+      RankingEntry& e = table[static_cast<std::size_t>(k)];
+      e.score = static_cast<std::uint32_t>(60000000 - 1000000 * k + t);
+      const char name[4] = {static_cast<char>('A' + t), static_cast<char>('A' + k), 'Z', 0};
+      std::memcpy(e.name, name, 4);
+    }
+    EncodeRankingTable(table, file.data() + static_cast<std::size_t>(t) * kRankingTableBytes);
+  }
+  return file;
+}
+
+std::vector<std::string> NamesOnShow() {
+  std::vector<std::string> names;
+  for (const RankingEntry& e : g_RankingTable) names.emplace_back(e.name, 3);
+  return names;
+}
+
+// The names table t of RankingFileOfOwnPages holds.
+std::vector<std::string> OwnRankingNames(int t) {
+  std::vector<std::string> names;
+  for (int k = 0; k < kRankingRows; ++k) names.push_back({static_cast<char>('A' + t), static_cast<char>('A' + k), 'Z'});
+  return names;
+}
+
+// The built-in table: its scores and names from row `from` on, shown from
+// row `at` on.
+void ExpectBuiltInRanking(int from = 0, int at = 0) {
+  const RankingTable builtIn = DefaultRankingTable(0);
+  for (int k = at; k < kRankingRows; ++k) {
+    const RankingEntry& e = g_RankingTable[static_cast<std::size_t>(k)];
+    const RankingEntry& b = builtIn[static_cast<std::size_t>(k - at + from)];
+    EXPECT_EQ(e.score, b.score) << "row " << k;
+    EXPECT_STREQ(e.name, b.name) << "row " << k;
+  }
+}
 
 class RecordScreensTest : public ::testing::Test {
  protected:
@@ -58,11 +109,12 @@ class RecordScreensTest : public ::testing::Test {
   }
   static void Press(std::uint8_t code) { OnCommandButton(&code); }
   static int State() { return CurrentState(); }
-  // A game's end that ranks at row 0 of heroine 1's first table.
-  static void RankedEntry() {
-    SelectedHeroine() = 1;
-    SelectedArsMagnaVariant() = 1;
-    g_Difficulty = 2;
+  // A game's end that ranks at row 0 of the page played (at first heroine
+  // 1's CORRECT page on KNIGHT).
+  static void RankedEntry(int heroine = 1, int variant = 1, int difficulty = 2) {
+    SelectedHeroine() = heroine;
+    SelectedArsMagnaVariant() = variant;
+    g_Difficulty = difficulty;
     g_PlayerDate.scoreBillions = 1;
     ASSERT_EQ(InsertRankingScore(), 1);
     ASSERT_EQ(g_RankingNewRow, 0);
@@ -79,6 +131,26 @@ class RecordScreensTest : public ::testing::Test {
     RecordReplayFrame(g_Replay);
     std::memcpy(g_Replay.header.name, name, 4);
     ASSERT_TRUE(SaveReplay(g_Replay));
+  }
+  // RANKING chosen on the extra menu as a player does: decide once the
+  // panel has come in, then the menu's wait.
+  static void ChooseRankingOnTheExtraMenu() {
+    ChangeState(GameState::ExtraMenu, 2, 1);
+    g_MenuCursor = 2;
+    for (int f = 0; f < 200 && !(g_StateCounter >= 50 && g_MenuFade > 45.0f); ++f) UpdateFrame();
+    Press(0);
+    for (int f = 0; f < 200 && State() != 23; ++f) UpdateFrame();
+    ASSERT_EQ(State(), 23);
+  }
+  // ranking.bin becomes a name whose read fails, as a bad sector's does.
+  static void MakeRankingUnreadable() {
+    std::filesystem::remove(kRankingFilePath);
+    ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(kRankingFilePath));
+  }
+  // ranking.bin reads again: the link gives way to the file.
+  static void PutRankingBack(const Bytes& file) {
+    std::filesystem::remove(kRankingFilePath);
+    plat::test::WriteFileBytes(kRankingFilePath, file);
   }
   plat::test::ScratchFolder scratch_;
   std::vector<std::string> messages_;
@@ -132,6 +204,70 @@ TEST_F(RecordScreensTest, NameEntryEndsAfterSixtyFramesAndSaves) {
   g_SaveData.LoadRanking(0, 1, saved.data(), 1);
   EXPECT_EQ(saved[0].billions, 1u);
   EXPECT_STREQ(saved[0].name, "AAA");
+}
+
+// A game's end whose read of the page played fails once (a disk error),
+// the file reading again by the time the entry is saved: the score is
+// ranked against the built-in rows, not against the page shown before, the
+// player is told, and the entry is a failed save: the page's own rows in
+// the file are never replaced by rows that were not read from it.
+TEST_F(RecordScreensTest, AnEntryOnAPageThatCouldNotBeReadIsNotSaved) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  LoadRankingPage();  // the first heroine's CORRECT page on KNIGHT
+  ASSERT_EQ(NamesOnShow(), OwnRankingNames(5));
+  MakeRankingUnreadable();
+  RankedEntry(2, 0, 3);
+  ExpectBuiltInRanking(0, 1);  // the entry, then the built-in rows 0 to 13
+  EXPECT_EQ(messages_, std::vector<std::string>{kRankingUnreadText});
+
+  g_RankingNextState = 13;
+  PutRankingBack(file);
+  for (int f = 0; f < 60; ++f) UpdateFrame();
+  Press(0);
+  EXPECT_EQ(State(), 13);
+  EXPECT_EQ(plat::test::ReadFileBytes(kRankingFilePath), file);
+  EXPECT_FALSE(std::filesystem::exists(std::string(kRankingFilePath) + ".tmp"));
+  EXPECT_EQ(messages_, (std::vector<std::string>{kRankingUnreadText, kRankingUnsavedText}));
+}
+
+// The view turned onto pages whose read fails, then onto one that reads
+// again: a page that cannot be read shows the built-in table, never the
+// page shown before it, and is told once in the visit, not at every turn;
+// a later visit that opens on such a page tells it again. The view writes
+// nothing.
+TEST_F(RecordScreensTest, AViewPageThatCannotBeReadShowsTheBuiltInTable) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  LoadRankingPage();
+  ChooseRankingOnTheExtraMenu();
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(5));
+  EXPECT_TRUE(messages_.empty());
+
+  MakeRankingUnreadable();
+  OnCommandDown();  // QUEEN
+  ASSERT_EQ(g_RankingDifficulty, 2);
+  ExpectBuiltInRanking();
+  EXPECT_EQ(messages_, std::vector<std::string>{kRankingUnreadText});
+  OnCommandRight();  // REVERSE, QUEEN
+  ASSERT_EQ(g_RankingType, 0);
+  ExpectBuiltInRanking();
+  EXPECT_EQ(messages_.size(), 1u);
+
+  PutRankingBack(file);
+  OnCommandUp();  // REVERSE, KNIGHT: read again
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(1));
+  MakeRankingUnreadable();
+  OnCommandLeft();  // CORRECT, KNIGHT
+  ExpectBuiltInRanking();
+  EXPECT_EQ(messages_.size(), 1u);
+
+  Press(2);
+  ASSERT_EQ(State(), 13);
+  ChooseRankingOnTheExtraMenu();
+  ExpectBuiltInRanking();
+  EXPECT_EQ(messages_, (std::vector<std::string>{kRankingUnreadText, kRankingUnreadText}));
+  EXPECT_TRUE(plat::test::IsFileWhoseReadFails(kRankingFilePath));
 }
 
 TEST_F(RecordScreensTest, NameEntryLeadsWhereTheGameChose) {
@@ -275,6 +411,38 @@ TEST_F(RecordScreensTest, UnplayableReplayIsReportedAndTheListStays) {
   // Shown in UTF-8 (the game keeps its texts in cp932).
   EXPECT_EQ(messages_, (std::vector<std::string>{
                            reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+}
+
+// A replay whose read fails part way (a disk error on its second block of
+// 10,848 bytes) is not played cut short: it is refused with the message,
+// as one that cannot be read, the list stays and the player's own values
+// are untouched. Read whole, the same file plays.
+TEST_F(RecordScreensTest, AReplayWhoseReadFailsPartWayIsNotPlayed) {
+  SaveReplayOf(1, 1, "ABC");
+  ListReplays(g_Replay);
+  ASSERT_EQ(g_Replay.files.size(), 1u);
+  const std::string file = std::string(kReplayFolder) + "/" + g_Replay.files[0];
+  Bytes bytes = plat::test::ReadFileBytes(file);
+  bytes.resize(kReplayFramesOffset + 2 * 5400, 0);
+  plat::test::WriteFileBytes(file, bytes);
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  g_ControlType = 0;
+  {
+    const plat::test::ReadsFailAt badSecondBlock(8192);
+    Press(0);
+  }
+  EXPECT_EQ(State(), 25);
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+  EXPECT_EQ(g_Replay.loaded, 0);
+  EXPECT_TRUE(g_Replay.frames.empty());
+  EXPECT_EQ(g_Replay.holdsPlayerValues, 0);
+  EXPECT_EQ(g_ControlType, 0);
+
+  Press(0);
+  EXPECT_EQ(State(), 20);
+  EXPECT_EQ(g_Replay.frames.size(), 5400u);
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(RecordScreensTest, EndOfPlaybackReturnsToTheList) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat {
 
@@ -34,6 +35,14 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
   return file;
 }
 
+namespace {
+
+std::atomic<std::size_t> g_ReadFaultAt{kWholeFile};
+
+}  // namespace
+
+void FailReadsAtForTests(std::size_t offset) { g_ReadFaultAt.store(offset, std::memory_order_relaxed); }
+
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes) {
   bytes.clear();
   if (file == nullptr) return false;
@@ -45,6 +54,11 @@ bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& by
     bytes.resize(at + want);
     const std::size_t got = std::fread(bytes.data() + at, 1, want, file);
     bytes.resize(at + got);
+    const std::size_t fault = g_ReadFaultAt.load(std::memory_order_relaxed);
+    if (bytes.size() > fault) {
+      bytes.resize(fault);
+      return false;
+    }
     if (got < want) break;
   }
   return std::ferror(file) == 0;

@@ -23,10 +23,6 @@ enum class SaveFileStatus {
 // way that could block. The caller closes the file (status Opened only).
 std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status);
 
-// Up to `limit` bytes from the file's current position into `bytes`
-// (kWholeFile: all that is left). False when the read failed (an I/O error)
-// rather than the file simply ending: what was read then is not the file,
-// and must not be written back as it.
 // The 32-bit little-endian value at `b`, as every save file stores its
 // numbers.
 inline std::uint32_t LoadLe32(const unsigned char* b) {
@@ -34,8 +30,18 @@ inline std::uint32_t LoadLe32(const unsigned char* b) {
          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
 }
 
+// Up to `limit` bytes from the file's current position into `bytes`
+// (kWholeFile: all that is left). False when the read failed (an I/O error)
+// rather than the file simply ending: what was read then is not the file,
+// and must not be written back as it.
 inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
+
+// Tests only: from now on ReadUpTo fails, as a disk error does, at the byte
+// `offset` bytes into what one call reads, keeping the bytes before it
+// (kWholeFile, as the game runs: never). A real read that fails part way
+// through a file cannot be made without root.
+void FailReadsAtForTests(std::size_t offset);
 
 // A new version of a file, written into a temporary file in the same folder
 // and put in place by Commit. Destroying an uncommitted writer removes the

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/save_file.h"
+
 namespace plat::test {
 
 // Enters a fresh folder under the temporary folder for its lifetime, then
@@ -123,6 +125,17 @@ inline bool IsFileWhoseReadFails(const std::string& path) {
   std::error_code error;
   return std::filesystem::read_symlink(path, error) == kFileWhoseReadFails;
 }
+
+// For its lifetime every read of a save file fails at the byte `offset`
+// bytes into it, as a bad sector part way through the file does, the bytes
+// before it read as usual.
+class ReadsFailAt {
+ public:
+  explicit ReadsFailAt(std::size_t offset) { plat::FailReadsAtForTests(offset); }
+  ~ReadsFailAt() { plat::FailReadsAtForTests(plat::kWholeFile); }
+  ReadsFailAt(const ReadsFailAt&) = delete;
+  ReadsFailAt& operator=(const ReadsFailAt&) = delete;
+};
 
 // Stores a little-endian 32-bit value at `at`.
 inline void PutLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {

@@ -18,6 +18,7 @@ int g_RankingHeroine = 0;
 int g_RankingType = 1;
 int g_RankingDifficulty = 1;
 int g_RankingNewRow = kRankingNoRow;
+bool g_RankingPageUnreadable = false;
 int g_RankingNextState = 0;
 std::uint32_t g_RankingTitleColour = 0xFF000000u;
 std::uint32_t g_RankingRowColour = 0xFF000000u;
@@ -38,20 +39,33 @@ std::uint32_t Get32(const std::uint8_t* b) { return plat::LoadLe32(b); }
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-// Reads one table from the file; a missing file, or one that cannot be
-// opened or read (a read that fails is not the file's end), changes nothing.
-void ReadRankingTable(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex) {
-  std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, nullptr);
-  if (f == nullptr) return;
+enum class RankingRead { Read, Missing, Unreadable };
+
+// Reads one table of the file over `table`: the rows the file holds whole
+// replace those there, the others stay. A missing file, or one that cannot
+// be opened or read (a read that fails is not the file's end), changes
+// nothing.
+RankingRead ReadRankingTable(int heroineIndex, int type, int difficultyIndex, RankingTable& table) {
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, &status);
+  if (f == nullptr) return status == plat::SaveFileStatus::Missing ? RankingRead::Missing : RankingRead::Unreadable;
   std::vector<unsigned char> bytes;
   const bool read = std::fseek(f, RankingTableOffset(heroineIndex, type, difficultyIndex), SEEK_SET) == 0 &&
                     plat::ReadUpTo(f, kRankingTableBytes, bytes);
   std::fclose(f);
-  if (!read) return;
-  RankingTable table;
-  std::copy(destination, destination + kRankingRows, table.begin());
+  if (!read) return RankingRead::Unreadable;
   DecodeRankingTable(bytes.data(), bytes.size(), table);
-  std::copy(table.begin(), table.end(), destination);
+  return RankingRead::Read;
+}
+
+// The page on show that cannot be read has been told of in this look at the
+// ranking.
+bool g_RankingUnreadableTold = false;
+
+void TellUnreadablePage() {
+  if (!g_RankingPageUnreadable || g_RankingUnreadableTold) return;
+  g_RankingUnreadableTold = true;
+  plat::ShowMessageBox("ランキングデータ(system/ranking.bin)を読み込めませんでした", "error");
 }
 
 int Wrap(int v, int lo, int hi) {
@@ -126,10 +140,20 @@ void DecodeRankingTable(const std::uint8_t* bytes, std::size_t size, RankingTabl
 }
 
 void SaveData::LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex) {
-  ReadRankingTable(heroineIndex, type, destination, difficultyIndex);
+  RankingTable table;
+  std::copy(destination, destination + kRankingRows, table.begin());
+  if (ReadRankingTable(heroineIndex, type, difficultyIndex, table) == RankingRead::Read) {
+    std::copy(table.begin(), table.end(), destination);
+  }
 }
 
 void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
+  // An entry ranked against the built-in rows of a page that could not be
+  // read would replace the file's own rows of that page.
+  if (g_RankingPageUnreadable) {
+    plat::ShowMessageBox("ランキングデータの作成に失敗しました", "error");
+    return;
+  }
   const long at = RankingTableOffset(heroineIndex, type, difficultyIndex);
   std::uint8_t table[kRankingTableBytes];
   EncodeRankingTable(g_RankingTable, table);
@@ -177,7 +201,8 @@ void InitRanking() {
   g_RankingBackColour = 0xFFFFFFFFu;
   std::fill(std::begin(g_RankingMarkerColour), std::end(g_RankingMarkerColour), 1.0f);
   g_RankingMarkerStep = 1.0f;
-  g_RankingTable = DefaultRankingTable(Now());
+  g_RankingUnreadableTold = false;
+  // Nothing is told here: this runs before the program's entry point too.
   LoadRankingPage();
 }
 
@@ -201,6 +226,7 @@ int InsertIntoRanking(RankingTable& table, std::uint32_t billions, std::uint32_t
 void ChangeRankingPage(int step) {
   g_RankingDifficulty = Wrap(g_RankingDifficulty + step, 0, 3);
   LoadRankingPage();
+  TellUnreadablePage();
 }
 
 void StepRankingTable(int direction) {
@@ -209,12 +235,23 @@ void StepRankingTable(int direction) {
   g_RankingHeroine = index / 2;
   g_RankingType = 1 - index % 2;
   LoadRankingPage();
+  TellUnreadablePage();
 }
 
 void LoadRankingPage() {
   ClampPage();
+  // The built-in rows under the file's: never those of the page shown
+  // before, past a short file's end or for a file that cannot be read.
+  RankingTable table = DefaultRankingTable(Now());
   // Not through g_SaveData: this also runs before the program's entry point.
-  ReadRankingTable(g_RankingHeroine, g_RankingType, g_RankingTable.data(), g_RankingDifficulty);
+  g_RankingPageUnreadable =
+      ReadRankingTable(g_RankingHeroine, g_RankingType, g_RankingDifficulty, table) == RankingRead::Unreadable;
+  g_RankingTable = table;
+}
+
+void BeginRankingLook() {
+  g_RankingUnreadableTold = false;
+  TellUnreadablePage();
 }
 
 RankingEntry* RankingNewEntry() {

@@ -35,6 +35,10 @@ extern int g_RankingHeroine;
 extern int g_RankingType;
 extern int g_RankingDifficulty;
 extern int g_RankingNewRow;     // the row just inserted; kRankingNoRow for none
+// The page could not be read (the file cannot be opened, or its read
+// failed): g_RankingTable holds the built-in rows, and no entry made on
+// them is saved.
+extern bool g_RankingPageUnreadable;
 extern int g_RankingNextState;  // where the name entry goes: 13, 3, 28, 31 or 20
 extern std::uint32_t g_RankingTitleColour;
 extern std::uint32_t g_RankingRowColour;
@@ -65,8 +69,17 @@ void ChangeRankingPage(int step);
 // The view's heroine-and-special step through (0,1) (0,0) (1,1) (1,0) (2,1)
 // (2,0) and round, then the page is loaded.
 void StepRankingTable(int direction);
-// Loads the current page into g_RankingTable.
+// Loads the current page into g_RankingTable: the file's rows over the
+// built-in ones, so a file that ends early shows the built-in rows past its
+// end and a missing one the built-in table. A page that cannot be read is
+// the built-in table, marked g_RankingPageUnreadable. Tells no one: the two
+// steps above tell the player of such a page, once in a look.
 void LoadRankingPage();
+// A new look at the ranking: the view opens, or a game's end has loaded
+// its page. A page that cannot be read is told once in a look, when the
+// look begins on one or else at the first page turned to that is one, not
+// at every page turn.
+void BeginRankingLook();
 // The row being named, or null when none.
 RankingEntry* RankingNewEntry();
 // One frame of the name entry: the letter under the cursor is written at

@@ -273,6 +273,49 @@ TEST_F(RankingFileTest, ASaveIntoALongerFileKeepsItsTail) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A page past a short file's end, or with no file at all, shows the
+// built-in rows beyond what the file holds, never the rows of the page
+// shown before it; neither is a failure, and no one is told.
+TEST_F(RankingFileTest, RowsPastTheFilesEndAreTheBuiltInOnes) {
+  // Every table its own: row k of table t scores 50,000,000 + 1,000 t - k.
+  const auto own = [](int t, int k) { return static_cast<std::uint32_t>(50000000 + 1000 * t - k); };
+  Bytes whole(kRankingFileBytes);
+  for (int t = 0; t < kRankingTableCount; ++t) {
+    RankingTable table = DefaultRankingTable(kDefaultTime);
+    for (int k = 0; k < kRankingRows; ++k) table[static_cast<std::size_t>(k)] = Row(0, own(t, k), 7);
+    EncodeRankingTable(table, whole.data() + static_cast<std::size_t>(t) * kRankingTableBytes);
+  }
+  const auto next = static_cast<std::size_t>(RankingTableOffset(0, 1, 2));  // table 6
+  struct Case {
+    const char* what;
+    std::size_t length;  // of the file; 0: none
+    int rowsInFile;
+  } const cases[] = {
+      {"cut inside the page's sixth row", next + 5 * kRankingEntryBytes + 10, 5},
+      {"ending where the page begins", next, 0},
+      {"no file", 0, 0},
+  };
+  const std::vector<std::uint32_t> builtIn = Scores(DefaultRankingTable(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::test::WriteFileBytes(kRankingFilePath, whole);
+    g_RankingHeroine = 0;
+    g_RankingType = 1;
+    g_RankingDifficulty = 1;
+    LoadRankingPage();
+    ASSERT_EQ(g_RankingTable[14].score, own(5, 14));  // table 5 on show
+    std::filesystem::remove(kRankingFilePath);
+    if (c.length > 0) plat::test::WriteFileBytes(kRankingFilePath, Bytes(whole.begin(), whole.begin() + c.length));
+    ChangeRankingPage(1);
+    std::vector<std::uint32_t> expected;
+    for (int k = 0; k < kRankingRows; ++k) {
+      expected.push_back(k < c.rowsInFile ? own(6, k) : builtIn[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_EQ(Scores(g_RankingTable), expected);
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(RankingFileTest, FileThatCannotBeMadeIsReported) {
   plat::test::WriteFileBytes("system", {1});  // a file where the folder should be
   g_SaveData.SaveRanking(0, 1, 1);

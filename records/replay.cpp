@@ -298,19 +298,15 @@ bool SaveReplay(Replay& replay) {
 void LoadReplay(Replay& replay) {
   replay.frames.clear();
   replay.loaded = 0;
-  std::error_code error;
-  if (!fs::is_regular_file(replay.path, error)) return;
-  const std::uintmax_t fileBytes = fs::file_size(replay.path, error);
-  if (error) return;
-  std::FILE* f = std::fopen(replay.path.c_str(), "rb");
+  std::FILE* f = plat::OpenSaveFileForReading(replay.path.c_str(), nullptr);
   if (f == nullptr) return;
-  // No more than a game can hold, whatever the file's size; no more than
-  // the file holds either (a game's worth is megabytes to clear).
-  std::vector<std::uint8_t> bytes(
-      std::min<std::uintmax_t>(fileBytes, kReplayFramesOffset + 2 * std::uintmax_t{kReplayFrameLimit}));
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  // No more than a game can hold, whatever the file's size. A read that
+  // fails part way is not the file's end: the game would play on cut short
+  // where the recording goes on, so such a replay is not played at all.
+  std::vector<std::uint8_t> bytes;
+  const bool read = plat::ReadUpTo(f, kReplayFramesOffset + 2 * kReplayFrameLimit, bytes);
   std::fclose(f);
-  if (DecodeReplayFile(bytes, replay)) replay.loaded = 1;
+  if (read && DecodeReplayFile(bytes, replay)) replay.loaded = 1;
 }
 
 int AnyReplayExists() { return ReplayFileNames().empty() ? 0 : 1; }

@@ -138,7 +138,9 @@ std::string ReplayFilePath(const char (&name)[4], std::int64_t when);
 // recording. ./Replay is made when missing. A file that cannot be written
 // is reported and the recording is kept (still savable); returns false.
 bool SaveReplay(Replay& replay);
-// Reads replay.path; loaded is 1 only for a sound file.
+// Reads replay.path; loaded is 1 only for a sound file. A read that fails
+// (a disk error), even part way, leaves loaded 0 and no frames, as for a
+// file that cannot be opened.
 void LoadReplay(Replay& replay);
 
 // --- The list.

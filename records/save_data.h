@@ -82,11 +82,12 @@ class SaveData {
                            std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);
 
   // One table of ranking.bin (heroine index 0..2, special 0/1, difficulty
-  // index 0..3; 15 entries). A missing file leaves the destination as it
-  // is. Saving writes g_RankingTable in its place; a missing file is made
-  // (creating ./system when missing) with every other table at its
-  // defaults; a file that cannot be made or written is reported
-  // (records/ranking.cpp).
+  // index 0..3; 15 entries). A missing file, or one that cannot be read,
+  // leaves the destination as it is. Saving writes g_RankingTable in its
+  // place; a missing file is made (creating ./system when missing) with
+  // every other table at its defaults; a file that cannot be made or
+  // written, or a page on show that could not be read, is reported and
+  // nothing is written (records/ranking.cpp).
   void LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex);
   void SaveRanking(int heroineIndex, int type, int difficultyIndex);
 
