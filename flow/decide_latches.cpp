@@ -28,7 +28,7 @@ bool ScreenTakesPress() {
     case GameState::ReplaySelect:
       return true;
     case GameState::AfterGameMenu:
-      return g_FadeInStep >= 100.0f;
+      return AfterGameMenuTakesInput();
     default:
       return false;
   }

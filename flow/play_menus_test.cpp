@@ -465,7 +465,15 @@ TEST_F(PlayMenusTest, ContinueMenuRows) {
   EXPECT_EQ(AnyReplayExists(), 1);
   EXPECT_EQ(State(), 3);
 
-  // QUIT: the title menu.
+  // QUIT: the title menu, once the prompt has gone (the menu takes no key
+  // while it folds away and fades out, and its end puts the cursor on the
+  // first row).
+  g_MenuCursor = 3;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(State(), 3);
+  for (int f = 0; f < 400 && g_Replay.promptMode != 0; ++f) StepReplaySavePrompt(g_Replay);
+  EXPECT_EQ(g_MenuCursor, 0);
   g_MenuCursor = 3;
   Decide();
   StageEnd();
