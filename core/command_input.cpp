@@ -26,10 +26,21 @@ bool DownHeld() { return KeyDown(plat::key::Down) || g_JoyState.lY > kAxisThresh
 bool LeftHeld() { return KeyDown(plat::key::Left) || g_JoyState.lX < -kAxisThreshold; }
 bool RightHeld() { return KeyDown(plat::key::Right) || g_JoyState.lX > kAxisThreshold; }
 
+// The key or pad button whose command the handlers are taking (its bit, as
+// HeldButtons gives it), 0 for none.
+std::uint32_t g_CommandButton = 0;
+
 // Sends one fixed code; the handler takes a pointer, so pass a local copy.
 void SendCode(uint8_t code) {
   uint8_t c = code;
   OnCommandButton(&c);
+}
+
+// A button's command, sent as that button's.
+void SendButtonCode(std::uint32_t button, uint8_t* code) {
+  g_CommandButton = button;
+  OnCommandButton(code);
+  g_CommandButton = 0;
 }
 
 struct KeyCode {
@@ -42,6 +53,23 @@ constexpr KeyCode kMenuKeys[] = {
     {plat::key::Return, kCodeEnter}, {plat::key::Space, kCodeSpace}, {plat::key::Z, 0}, {plat::key::X, 2}, {plat::key::C, 4},
     {plat::key::V, 3},               {plat::key::D, 5},              {plat::key::S, 1}, {plat::key::F, 6},
 };
+
+// Each menu key sends a code of its own, below the pad's bits: the code is
+// the key's bit in HeldButtons.
+constexpr bool MenuKeyCodesFitTheirBits() {
+  std::uint32_t seen = 0;
+  for (const KeyCode& k : kMenuKeys) {
+    if (k.code >= kPadButtonBits || (seen & (1u << k.code)) != 0) return false;
+    seen |= 1u << k.code;
+  }
+  return true;
+}
+static_assert(MenuKeyCodesFitTheirBits());
+
+void SendMenuKey(const KeyCode& k) {
+  uint8_t code = k.code;
+  SendButtonCode(1u << k.code, &code);
+}
 
 // Editor keys, in reading order (Home repeats code 26 on purpose).
 constexpr KeyCode kEditorKeys[] = {
@@ -85,7 +113,7 @@ void MapDirections(bool markSeen) {
 void MapButtons(uint8_t* map, bool markSeen) {
   for (int i = 0; i < 16; ++i) {
     if (JoyButtonDown(i)) {
-      OnCommandButton(&map[i]);
+      SendButtonCode(1u << (kPadButtonBits + i), &map[i]);
       if (markSeen) g_InputSeen = 1;
     }
   }
@@ -114,7 +142,7 @@ void MapPlayKeys() {
   MapDirections(false);
   MapButtons(g_ButtonMap, false);
   for (const KeyCode& k : kMenuKeys) {
-    if (KeyDown(k.key)) SendCode(k.code);
+    if (KeyDown(k.key)) SendMenuKey(k);
   }
   if (KeyDown(plat::key::A)) SendCode(7);
 }
@@ -125,7 +153,7 @@ void MapPlayKeysAlt() {
     MapButtons(g_ButtonMap, true);
     // Keys act every frame in these menus; only directions and buttons repeat.
     for (const KeyCode& k : kMenuKeys) {
-      if (KeyDown(k.key)) SendCode(k.code);
+      if (KeyDown(k.key)) SendMenuKey(k);
     }
     if (g_InputSeen) g_InputRepeatDelay += kMenuRepeat;
   }
@@ -183,7 +211,7 @@ void MapMenuKeys() {
       MapButtons(g_ButtonMap, true);
       for (const KeyCode& k : kMenuKeys) {
         if (KeyDown(k.key)) {
-          SendCode(k.code);
+          SendMenuKey(k);
           g_InputSeen = 1;
         }
       }
@@ -210,21 +238,29 @@ void UpdateCommandInput() {
   }
 }
 
-std::uint32_t HeldCommandCodes() {
+std::uint32_t CommandButton() { return g_CommandButton; }
+
+std::uint32_t HeldButtons() {
   std::uint32_t held = 0;
-  auto add = [&held](int code) {
-    if (code < 32) held |= 1u << code;
-  };
   for (const KeyCode& k : kMenuKeys) {
-    if (KeyDown(k.key)) add(k.code);
+    if (KeyDown(k.key)) held |= 1u << k.code;
   }
   for (int i = 0; i < 16; ++i) {
-    if (JoyButtonDown(i)) add(g_ButtonMap[i]);
+    if (JoyButtonDown(i)) held |= 1u << (kPadButtonBits + i);
   }
   return held;
 }
 
-bool DecideButtonHeld() { return (HeldCommandCodes() & 1u) != 0; }
+std::uint32_t ButtonsSending(int code) {
+  std::uint32_t buttons = 0;
+  for (const KeyCode& k : kMenuKeys) {
+    if (k.code == code) buttons |= 1u << k.code;
+  }
+  for (int i = 0; i < 16; ++i) {
+    if (g_ButtonMap[i] == code) buttons |= 1u << (kPadButtonBits + i);
+  }
+  return buttons;
+}
 
 int ConfigRowCode(int row, int controlType) {
   // Rows 6..12 by control type 0, 1, 2; -1 = no code on that row.

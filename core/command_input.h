@@ -47,12 +47,17 @@ void ClearActionFlags();
 // Once per frame: refresh the devices, then map by game state.
 void UpdateCommandInput();
 
-// The command codes below 32 that a key of the menus or a pad button sends
-// in the state last polled (bit k: code k), whether or not this frame's
-// mapper read them (a menu's repeat delay holds them back for some frames).
-std::uint32_t HeldCommandCodes();
-// Whether a key or button that sends decide (code 0) is down, as above.
-bool DecideButtonHeld();
+// The keys of the menus and the pad's buttons, one bit each: bit k (below
+// 16) the key that sends command code k, bit 16 + i the pad's button i.
+inline constexpr int kPadButtonBits = 16;
+// Those down in the state last polled, whether or not this frame's mapper
+// read them (a menu's repeat delay holds them back for some frames).
+std::uint32_t HeldButtons();
+// Those that send command code `code` (a pad button by its map entry).
+std::uint32_t ButtonsSending(int code);
+// While a mapper hands a key's or a pad button's command to the handlers:
+// that button; otherwise 0.
+std::uint32_t CommandButton();
 
 // The four mappers; they read g_KeyState, g_JoyState and the button maps.
 void MapPlayKeys();

@@ -52,15 +52,16 @@ extern int g_PauseFade;           // +30 / -30, stepped toward 0 by the update
 // ended on one of those would give the world a step the game without the
 // pause does not take.
 extern int g_TimeStepAtPause;
-// Set while the decide button is down from before the menu took it (held
-// into the pause or down in its fade; held through her fall) or since a
-// frame that saw it; cleared by a frame without it. The menus decide only on
-// a press made while it is clear.
+// A bit per key and pad button (as HeldButtons gives them) that sends
+// decide, set while it is down from before the menu took it (held into the
+// pause or down in its fade; held through her fall) or since a frame that
+// saw it; cleared by a frame without it. The menus decide only on a press
+// of a button whose bit is clear.
 extern int g_PauseDecideLatch;
 extern int g_FallenDecideLatch;
 // The same for the screens after play that decide on a button (the title
 // menu, the ranking's name entry, the replay list, the after-game menu),
-// one bit per command code below 32; and the codes such a screen saw this
+// for every key and pad button; and the buttons such a screen saw this
 // frame.
 extern std::uint32_t g_ScreenDecideLatch;
 extern std::uint32_t g_ScreenPressSeen;

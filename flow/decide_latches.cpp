@@ -9,13 +9,16 @@
 
 namespace {
 
-// One frame of a latch (1 closed).
-int StepLatch(int latch, bool held, bool seen, bool taking) {
-  if (!held) return 0;
-  return latch != 0 || seen || !taking ? 1 : 0;
+// One frame of the latches of `held` buttons (a bit set: closed).
+std::uint32_t StepLatches(std::uint32_t latch, std::uint32_t held, std::uint32_t seen, bool taking) {
+  return taking ? held & (latch | seen) : held;
 }
 
-std::uint32_t CodeBit(int code) { return code >= 0 && code < 32 ? 1u << code : 0u; }
+// A command that no key or pad button sent (one sent by other means)
+// counts as its key's.
+std::uint32_t KeyOf(int code) { return code >= 0 && code < kPadButtonBits ? 1u << code : 0u; }
+
+std::uint32_t Mask(int latch) { return static_cast<std::uint32_t>(latch); }
 
 // Whether the screen shown takes a button now: once its input delay is
 // over (the title menu also only until a row is chosen).
@@ -28,7 +31,7 @@ bool ScreenTakesPress() {
     case GameState::ReplaySelect:
       return true;
     case GameState::AfterGameMenu:
-      return g_FadeInStep >= 100.0f;
+      return AfterGameMenuTakesInput();
     default:
       return false;
   }
@@ -36,38 +39,40 @@ bool ScreenTakesPress() {
 
 }  // namespace
 
+int DecideButtons() {
+  if (g_ActionFlags->flags[0] == 0) return 0;
+  const std::uint32_t down = HeldButtons() & ButtonsSending(0);
+  return static_cast<int>(down != 0 ? down : KeyOf(0));
+}
+
+bool FreshDecide(int latch) { return (Mask(DecideButtons()) & ~Mask(latch)) != 0; }
+
 void StepDecideLatches() {
-  const bool seen = g_ActionFlags->flags[0] != 0;
-  const bool held = seen || DecideButtonHeld();
+  // Every button down that sends decide was read with it: the menus of
+  // play read all their keys on the frames they read any.
+  const std::uint32_t seen = Mask(DecideButtons());
+  const std::uint32_t held = seen | (HeldButtons() & ButtonsSending(0));
   if (g_Paused != 0) {
     // Its fade takes no button: one down on any frame of it is held from
     // before.
-    g_PauseDecideLatch = StepLatch(g_PauseDecideLatch, held, seen, g_PauseFade == 0);
+    g_PauseDecideLatch = static_cast<int>(StepLatches(Mask(g_PauseDecideLatch), held, seen, g_PauseFade == 0));
   } else {
-    g_FallenDecideLatch = StepLatch(g_FallenDecideLatch, held, seen, g_PlayerAlive == 0 && FallMenuTakesInput());
+    g_FallenDecideLatch = static_cast<int>(
+        StepLatches(Mask(g_FallenDecideLatch), held, seen, g_PlayerAlive == 0 && FallMenuTakesInput()));
   }
 }
 
 bool TakeFreshPress(int code) {
   if (!ScreenTakesPress()) return false;
-  const std::uint32_t bit = CodeBit(code);
-  g_ScreenPressSeen |= bit;
-  return (g_ScreenDecideLatch & bit) == 0;
+  const std::uint32_t button = CommandButton() != 0 ? CommandButton() : KeyOf(code);
+  g_ScreenPressSeen |= button;
+  return (button & ~g_ScreenDecideLatch) != 0 || button == 0;
 }
 
 void StepScreenDecideLatches() {
   // Every other state, play among them, takes none of these screens'
   // buttons: what is down there is held from before.
-  const bool taking = ScreenTakesPress();
   const std::uint32_t seen = g_ScreenPressSeen;
-  const std::uint32_t held = seen | HeldCommandCodes();
-  std::uint32_t latch = 0;
-  for (int code = 0; code < 32; ++code) {
-    const std::uint32_t bit = CodeBit(code);
-    if (StepLatch((g_ScreenDecideLatch & bit) != 0 ? 1 : 0, (held & bit) != 0, (seen & bit) != 0, taking) != 0) {
-      latch |= bit;
-    }
-  }
-  g_ScreenDecideLatch = latch;
+  g_ScreenDecideLatch = StepLatches(g_ScreenDecideLatch, seen | HeldButtons(), seen, ScreenTakesPress());
   g_ScreenPressSeen = 0;
 }

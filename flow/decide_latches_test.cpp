@@ -28,13 +28,14 @@ using flow_test::FlowTest;
 using flow_test::State;
 
 // The keys and the pad held for a frame: Z the shot key, S type C's other
-// shot key, B both, J the pad's first button (the shot), '.' nothing.
+// shot key, B both, J the pad's first button (the shot), K Z and that
+// button, '.' nothing.
 void Hold(char c) {
   std::memset(g_KeyState, 0, sizeof g_KeyState);
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
-  if (c == 'Z' || c == 'B') g_KeyState[plat::key::Z] = 0x80;
+  if (c == 'Z' || c == 'B' || c == 'K') g_KeyState[plat::key::Z] = 0x80;
   if (c == 'S' || c == 'B') g_KeyState[plat::key::S] = 0x80;
-  if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
+  if (c == 'J' || c == 'K') g_JoyState.rgbButtons[0] = 0x80;
 }
 
 // Each run starts as a program does, but for the pools, which a program
@@ -168,6 +169,14 @@ TEST_F(FlowTest, TheScreensAfterAChoiceWithTheShotDecideOnlyOnAFreshPress) {
        std::string("JJ.").append(10, 'J'), 6},
       {"both shots held, the right one let go and pressed", 'B', '.', std::string(10, 'B'),
        std::string("BBS").append(10, 'B'), 6},
+      // A key and a pad button that send the same command have a latch
+      // each: the one held from before eats no fresh press of the other.
+      {"pad held from the wait, Z pressed", 'Z', '.', std::string(10, 'J'), std::string("JJJJ").append(10, 'K'), 6},
+      {"Z held from the wait, the pad pressed", 'Z', '.', std::string(10, 'Z'), std::string("ZZZZ").append(10, 'K'),
+       6},
+      {"pad and Z held from the wait", 'Z', '.', std::string(10, 'K'), std::string(40, 'K'), -1},
+      {"pad held from the wait, Z pressed in it", 'Z', '.', std::string(5, 'J').append(5, 'K'),
+       std::string(40, 'K'), -1},
   };
   for (const Screen& screen : kScreens) {
     // The frames from the choice to the screen's first frame that takes keys.

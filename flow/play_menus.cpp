@@ -11,6 +11,7 @@
 #include "core/stage_end.h"
 #include "core/state_commands.h"
 #include "enemy/enemy_task.h"
+#include "flow/decide_latches.h"
 #include "flow/ranking_flow.h"
 #include "flow/replay_flow.h"
 #include "flow/run_flow.h"
@@ -41,7 +42,13 @@ bool Decided() { return g_ActionFlags->flags[0] != 0; }
 // The menus after her fall decide on a press, not on the shot held through
 // the fall (in play a held key acts every frame): the button must have been
 // let go since.
-bool DecidedAfterFall() { return Decided() && g_FallenDecideLatch == 0; }
+bool DecidedAfterFall() { return FallMenuTakesInput() && FreshDecide(g_FallenDecideLatch); }
+
+// The menus that share the replay-save prompt take no key while it fades
+// in or out: the row under the cursor there is not the one they would
+// decide (saving greys REPLAY out, and the prompt's end puts the cursor
+// back on the first row), and a key pressed then is held from before.
+bool ReplayPromptLetsMenusRead() { return g_Replay.promptMode == 0 || g_Replay.promptMode == 2; }
 
 // The in-field menus confirm with their own sound at once.
 void DecideSound() { g_SoundManager.PlayChannel(kMenuChannel, 0); }
@@ -260,7 +267,7 @@ void GameOverMenu() {
     g_GameOverCounter = 200;
     return;
   }
-  if (g_GameOverCounter > 1 || !DecidedAfterFall()) return;
+  if (!DecidedAfterFall()) return;
   DecideSound();
   switch (g_MenuCursor) {
     case 0:
@@ -280,10 +287,13 @@ void GameOverMenu() {
 }  // namespace
 
 bool FallMenuTakesInput() {
+  if (!ReplayPromptLetsMenusRead()) return false;
   const float y = g_PlayerDate.position[1];
   if (g_ContinuesLeft > 0) return y >= 800.0f;
   return y >= 500.0f && g_GameOverCounter == 1;
 }
+
+bool AfterGameMenuTakesInput() { return g_FadeInStep >= 100.0f && ReplayPromptLetsMenusRead(); }
 
 void EndReplayPlayback() {
   g_RunContinues = 0;
@@ -301,7 +311,7 @@ void TogglePause() {
     HoldTime(0);
     g_PauseFade = 30;
     g_Paused = 1;
-    g_PauseDecideLatch = g_ActionFlags->flags[0];
+    g_PauseDecideLatch = DecideButtons();
   }
   PostEffectRequest(kPauseChannel, 1);
 }
@@ -319,7 +329,7 @@ void UpdatePauseMenu() {
   // The button held when the menu opened chooses no row, be it the one that
   // opened it or the shot held in play (a held key acts every frame there):
   // it must have been let go since.
-  if (g_PauseDecideLatch != 0) return;
+  if (!FreshDecide(g_PauseDecideLatch)) return;
   switch (g_MenuCursor) {
     case 0:
       ResumePlay();

@@ -14,7 +14,11 @@ void UpdatePauseMenu();
 
 // The menu after the fall takes input once it shows: the continue menu
 // once she has fallen to 800, the game-over menu once it has faded in.
+// Neither takes any while the replay-save prompt fades in or out.
 bool FallMenuTakesInput();
+// The after-game menu takes input once it has faded in, but not while the
+// replay-save prompt fades in or out.
+bool AfterGameMenuTakesInput();
 
 // A replay's playback is over on the field (its heroine has fallen, or its
 // recorded frames are spent): back to the replay list (the editor's replay

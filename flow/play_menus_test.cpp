@@ -59,15 +59,16 @@ class PlayMenusTest : public FlowTest {
     ClearActionFlags();
   }
   // The keys and the pad held for a frame: Z the decide key, J the pad's
-  // first button, v and ^ Z with down or up, F the pause key, '.' nothing.
+  // first button, K both, v and ^ Z with down or up, F the pause key, '.'
+  // nothing.
   static void Hold(char c) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);
-    if (c == 'Z' || c == 'v' || c == '^') g_KeyState[plat::key::Z] = 0x80;
+    if (c == 'Z' || c == 'v' || c == '^' || c == 'K') g_KeyState[plat::key::Z] = 0x80;
     if (c == 'v') g_KeyState[plat::key::Down] = 0x80;
     if (c == '^') g_KeyState[plat::key::Up] = 0x80;
     if (c == 'F') g_KeyState[plat::key::F] = 0x80;
-    if (c == 'J') g_JoyState.rgbButtons[0] = 0x80;
+    if (c == 'J' || c == 'K') g_JoyState.rgbButtons[0] = 0x80;
   }
   // The downed heroine has fallen to y.
   static void Downed(float y, int continues) {
@@ -150,7 +151,7 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
   const struct {
     const char* name;
     const char* fall;
-    const char* menu;
+    std::string menu;
     int decidesAt;  // the menu's frame, or -1: no decision
   } cases[] = {
       {"held through the fall", "ZZZZ", "ZZZZZZZZZZZZZZZZZZZZ", -1},
@@ -164,6 +165,12 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
       // let-go and a press between the two count.
       {"pad held through, let go and pressed unread", "JJJJ", "JJJJJ.JJJJJJJJ", 12},
       {"pad pressed again unread in the fall, held", "J.JJ", "JJJJJJJJJJJJJJJJJJJJ", -1},
+      // The key and the pad button that both decide have a latch each: the
+      // one held through eats no fresh press of the other. Z is read on
+      // every frame, the pad on the menu's frames 4 and 12.
+      {"pad held through, Z pressed", "JJJJ", std::string(5, 'J').append(10, 'K'), 12},
+      {"Z held through, the pad pressed", "ZZZZ", std::string(5, 'Z').append(10, 'K'), 5},
+      {"pad and Z held through", "KKKK", std::string(30, 'K'), -1},
   };
   for (const bool gameOver : {false, true}) {
     for (const auto& c : cases) {
@@ -188,10 +195,10 @@ TEST_F(PlayMenusTest, TheMenusAfterTheFallDecideOnlyOnAFreshPress) {
       }
       if (!gameOver) g_PlayerDate.position[1] = 800.0f;  // she has fallen out of sight
       int decided = -1;
-      for (int f = 0; c.menu[f] != 0 && decided < 0; ++f) {
+      for (std::size_t f = 0; f < c.menu.size() && decided < 0; ++f) {
         Hold(c.menu[f]);
         UpdateFrame();
-        if (gameOver ? State() != 3 : g_PlayerAlive != 0) decided = f;
+        if (gameOver ? State() != 3 : g_PlayerAlive != 0) decided = static_cast<int>(f);
       }
       EXPECT_EQ(decided, c.decidesAt) << name;
       Hold('.');
@@ -233,6 +240,12 @@ TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
       {"pad held, let go, pressed", "JJJJ", std::string(41, 'J').append(8, '.').append("J"), 49},
       // The pad is read on the menu's frames 0, 8, ..., 24, then 32.
       {"pad held, let go and pressed unread", "JJJJ", std::string(30, 'J').append(".").append(10, 'J'), 32},
+      // The key and the pad button that both decide have a latch each: the
+      // one held into the pause eats no fresh press of the other.
+      {"pad held, Z pressed after the fade", "JJJJ", std::string(30, 'J').append(10, 'K'), 32},
+      {"Z held, the pad pressed after the fade", "ZZZZ", std::string(30, 'Z').append(10, 'K'), 30},
+      {"pad and Z held through", "KKKK", std::string(50, 'K'), -1},
+      {"pad held, Z pressed in the fade, held", "JJJJ", std::string(10, 'J').append(40, 'K'), -1},
   };
   // Back in play through the game's own ways: the wipe ends, from the title
   // menu a stage starts, a pause ends with F once its fade is over, and a
@@ -465,7 +478,15 @@ TEST_F(PlayMenusTest, ContinueMenuRows) {
   EXPECT_EQ(AnyReplayExists(), 1);
   EXPECT_EQ(State(), 3);
 
-  // QUIT: the title menu.
+  // QUIT: the title menu, once the prompt has gone (the menu takes no key
+  // while it folds away and fades out, and its end puts the cursor on the
+  // first row).
+  g_MenuCursor = 3;
+  Decide();
+  StageEnd();
+  EXPECT_EQ(State(), 3);
+  for (int f = 0; f < 400 && g_Replay.promptMode != 0; ++f) StepReplaySavePrompt(g_Replay);
+  EXPECT_EQ(g_MenuCursor, 0);
   g_MenuCursor = 3;
   Decide();
   StageEnd();

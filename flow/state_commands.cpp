@@ -251,7 +251,7 @@ void Vertical(int step) {
       }
       break;
     case GameState::AfterGameMenu:
-      if (g_FadeInStep >= 100) ContinueMenuStep(step);
+      if (AfterGameMenuTakesInput()) ContinueMenuStep(step);
       break;
     case GameState::EditorEdit:
       EditorEditPageRow(step);
@@ -311,7 +311,7 @@ void Horizontal(int step) {
       RequestMenuSound(5);
       break;
     case GameState::AfterGameMenu:
-      if (g_FadeInStep > 99 && ReplaySaveAvailable() && g_Replay.promptMode == 2) {
+      if (AfterGameMenuTakesInput() && ReplaySaveAvailable() && g_Replay.promptMode == 2) {
         StepReplayColumn(step);
       }
       break;
