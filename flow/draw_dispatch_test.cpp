@@ -15,9 +15,11 @@
 #include "frontend/difficulty_select.h"
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
+#include "frontend/screen_test_fixture.h"
 #include "frontend/title_screen.h"
 #include "platform/golden_frame.h"
 #include "platform/threads.h"
+#include "records/arcana_collection.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {
@@ -145,6 +147,27 @@ TEST_F(DeviceTest, LoadedPicturesAreReadyAfterTheNextFrameAndOutliveAReset) {
   ASSERT_TRUE(device->ReadBackBuffer(image));
   EXPECT_EQ(image.ArgbAt(320, 240), 0xFF3060C0u);
   picture->Release();
+}
+
+// The card texts' glyphs live in the device's memory like the fixed texts':
+// a lost device lets go of them, or it could never be reset, and the reset
+// builds them again.
+using LostScreenTest = frontend_test::ScreenTest;
+
+TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsReset) {
+  ParseArcanaPageText();
+  const Sprite& glyph = g_ArcanaTexts[0].lines[0].glyphs[0];
+  ASSERT_NE(glyph.texture, nullptr);
+  g_GameState = GameState::StageLoading;
+  context_.Get()->SimulateDeviceLoss();
+  RenderFrame(&resources_, &context_);  // the Present fails
+  ASSERT_EQ(context_.lost, 1);
+  EXPECT_EQ(glyph.texture, nullptr);
+  EXPECT_EQ(context_.Get()->LiveDeviceResources(), 0);
+  RenderFrame(&resources_, &context_);  // reset
+  EXPECT_EQ(context_.lost, 0);
+  EXPECT_NE(glyph.texture, nullptr);
+  DestroyArcanaCollection();
 }
 
 TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {
