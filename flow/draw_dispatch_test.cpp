@@ -153,7 +153,13 @@ TEST_F(DeviceTest, LoadedPicturesAreReadyAfterTheNextFrameAndOutliveAReset) {
 // The card texts' glyphs live in the device's memory like the fixed texts':
 // a lost device lets go of them, or it could never be reset, and the reset
 // builds them again.
-using LostScreenTest = frontend_test::ScreenTest;
+class LostScreenTest : public frontend_test::ScreenTest {
+ protected:
+  void TearDown() override {
+    DestroyArcanaCollection();  // as the game's shutdown does, on the device that built them
+    ScreenTest::TearDown();
+  }
+};
 
 TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsReset) {
   ParseArcanaPageText();
@@ -168,7 +174,6 @@ TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsRese
   RenderFrame(&resources_, &context_);  // reset
   EXPECT_EQ(context_.lost, 0);
   EXPECT_NE(glyph.texture, nullptr);
-  DestroyArcanaCollection();
 }
 
 TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {
