@@ -26,11 +26,12 @@
 
 namespace {
 
-// Glyph textures live in the device's memory: they go before a reset and
-// are rebuilt after it. (The card texts' glyphs have no release yet.)
+// Glyph textures live in the device's memory: they go before a reset (one
+// left alive makes the reset fail) and are rebuilt after it.
 void ReleaseUiGlyphTextures() {
   ReleaseUiTextTextures();
   ReleaseNovelPageGlyphs();
+  ReleaseArcanaPageGlyphs();
   ReleaseLoadingCaptionTextures();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/device_test_fixture.h"
@@ -15,9 +16,11 @@
 #include "frontend/difficulty_select.h"
 #include "frontend/ending.h"
 #include "frontend/field_menus.h"
+#include "frontend/screen_test_fixture.h"
 #include "frontend/title_screen.h"
 #include "platform/golden_frame.h"
 #include "platform/threads.h"
+#include "records/arcana_collection.h"
 #include "stage/stg_scene_draw.h"
 
 namespace {
@@ -147,6 +150,32 @@ TEST_F(DeviceTest, LoadedPicturesAreReadyAfterTheNextFrameAndOutliveAReset) {
   picture->Release();
 }
 
+// The card texts' glyphs live in the device's memory like the fixed texts':
+// a lost device lets go of them, or it could never be reset, and the reset
+// builds them again.
+class LostScreenTest : public frontend_test::ScreenTest {
+ protected:
+  void TearDown() override {
+    DestroyArcanaCollection();  // as the game's shutdown does, on the device that built them
+    ScreenTest::TearDown();
+  }
+};
+
+TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsReset) {
+  ParseArcanaPageText();
+  const Sprite& glyph = g_ArcanaTexts[0].lines[0].glyphs[0];
+  ASSERT_NE(glyph.texture, nullptr);
+  g_GameState = GameState::StageLoading;
+  context_.Get()->SimulateDeviceLoss();
+  RenderFrame(&resources_, &context_);  // the Present fails
+  ASSERT_EQ(context_.lost, 1);
+  EXPECT_EQ(glyph.texture, nullptr);
+  EXPECT_EQ(context_.Get()->LiveDeviceResources(), 0);
+  RenderFrame(&resources_, &context_);  // reset
+  EXPECT_EQ(context_.lost, 0);
+  EXPECT_NE(glyph.texture, nullptr);
+}
+
 TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {
   RenderFrame(nullptr, &context_);
   RenderFrame(&resources_, nullptr);
@@ -195,15 +224,14 @@ TEST_F(DeviceTest, FpsMeterGolden) {
     for (int x = 0; x < 4; ++x) row[x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF808080u;
   }
   white->UnlockRect();
+  // Swapped in, and the glyphs' own textures (built by an earlier reset)
+  // swapped back after: dropped, they would stay alive on the shared
+  // device with no holder to let them go, and no later reset could succeed.
   std::vector<Sprite*> touched;
-  for (Sprite& s : g_WideDigitGlyphs.glyphs) {
-    s.texture = white;
-    touched.push_back(&s);
-  }
-  if (g_NumberMarkGlyphs.glyphs.size() > 2) {
-    g_NumberMarkGlyphs.glyphs[2].texture = white;
-    touched.push_back(&g_NumberMarkGlyphs.glyphs[2]);
-  }
+  for (Sprite& s : g_WideDigitGlyphs.glyphs) touched.push_back(&s);
+  if (g_NumberMarkGlyphs.glyphs.size() > 2) touched.push_back(&g_NumberMarkGlyphs.glyphs[2]);
+  std::vector<plat::Texture*> own;
+  for (Sprite* s : touched) own.push_back(std::exchange(s->texture, white));
   g_GameState = GameState::TitleMenu;
   g_ShowFps = 1;
   g_FpsValue = 59.94f;
@@ -212,9 +240,10 @@ TEST_F(DeviceTest, FpsMeterGolden) {
   DrawGameState(context_, resources_);
   device->EndScene();
   plat::Image image;
-  ASSERT_TRUE(device->ReadBackBuffer(image));
-  for (Sprite* s : touched) s->texture = nullptr;
+  const bool read = device->ReadBackBuffer(image);
+  for (std::size_t i = 0; i < touched.size(); ++i) touched[i]->texture = own[i];
   white->Release();
+  ASSERT_TRUE(read);
   for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // colour only
   const plat::GoldenResult r = plat::CompareWithGolden(image, plat::SourcePath("core/testdata/golden_fps_meter.png"));
   EXPECT_TRUE(r.ok) << r.message;

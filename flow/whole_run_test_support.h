@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_loader.h"
 #include "core/command_input.h"
 #include "core/game_state.h"
 #include "core/globals.h"
@@ -657,6 +658,11 @@ inline void EndProgram() {
   LeaveGame();
   ResetStageTasks();
   if (g_ReplayPlaying != 0) LeaveReplaySelect();
+  // As the program's quit: the loaders stop, and those still running (a
+  // screen's pages still being read) end before the device they make
+  // textures on goes.
+  CancelLoaderThreads();
+  WaitForLoaderThreads();
   FreeGameTables();
   g_StageEnemyTable.clear();
   g_StageEnemyCount = 0;
