@@ -90,7 +90,7 @@ class ReplayPromptMenusTest : public FlowTest {
   }
 };
 
-// The road on both menus: REPLAY chosen, the name taken with Z,
+// The player's road on both menus: REPLAY chosen, the name taken with Z,
 // then keys while the prompt folds, unfolds and fades out, and after it.
 // `fade` holds the keys from the save's press on (its last key held until
 // the prompt has closed), `after` those from the first frame after it. The
