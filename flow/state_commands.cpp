@@ -63,17 +63,15 @@ void StepReplayColumn(int step) {
 }
 
 // Up/down over the continue menu of a downed heroine (states 3, 5) or the
-// after-game menu (28).
+// after-game menu (28). Both take keys only while the replay-save prompt is
+// closed or waits for its name.
 void ContinueMenuStep(int step) {
   const bool afterGame = CurrentState() == static_cast<int>(GameState::AfterGameMenu);
   if (ReplaySaveAvailable()) {
-    const int mode = g_Replay.promptMode;
-    if (mode == 0) {
-      StepWrap(g_MenuCursor, step, 0, afterGame ? 2 : 3);
-    } else if (mode == 2) {
+    if (g_Replay.promptMode == 2) {
       StepReplayLetter(step);
     } else {
-      return;
+      StepWrap(g_MenuCursor, step, 0, afterGame ? 2 : 3);
     }
   } else if (afterGame) {
     StepWrap(g_MenuCursor, step, 0, 1);
