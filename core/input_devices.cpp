@@ -14,6 +14,7 @@ namespace {
 
 // Set when set-up finished; the devices are read and released only then.
 bool g_InputReady = false;
+std::uint32_t g_InputMomentMs = 0;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -29,6 +30,7 @@ void InitInputState() {
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
   IdentityMaps();
   g_InputReady = false;
+  g_InputMomentMs = 0;
 }
 
 void DestroyInputState() { ReleaseInput(); }
@@ -51,7 +53,7 @@ void PollInput() {
   uint8_t keys[plat::kKeyStateSize];
   // A keyboard that cannot be read (window in the background) keeps the
   // previous frame's state.
-  if (plat::ReadKeyboard(keys)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
+  if (plat::ReadKeyboard(keys, g_InputMomentMs)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
   // Only the first joystick is read; its axes already run -1000..1000.
   plat::JoystickState joy;
   plat::ReadJoystick(joy);
@@ -60,6 +62,8 @@ void PollInput() {
   g_JoyState.lY = joy.y;
   for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = joy.buttons[i];
 }
+
+void SetInputMoment(std::uint32_t ms) { g_InputMomentMs = ms; }
 
 void ReleaseInput() {
   if (!g_InputReady) return;

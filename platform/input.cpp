@@ -5,19 +5,36 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 
 namespace plat {
 namespace {
+
+// A key going down or up, stamped with the clock's time when it was seen.
+struct KeyChange {
+  std::uint32_t atMs;
+  uint8_t code;
+  bool down;
+};
+
+// Changes waiting beyond this many are taken at once, oldest first: a
+// window that is never read must not gather them without end.
+constexpr std::size_t kMaxPendingChanges = 1024;
 
 struct InputDevices {
   std::mutex mutex;
   bool watching = false;
   bool joystickReady = false;
   bool focused = false;
+  // The keys as the last read left them, and the changes seen since, in
+  // order; `latest` has them all applied, so a key's repeats queue nothing.
   std::array<uint8_t, kKeyStateSize> held{};
+  std::array<uint8_t, kKeyStateSize> latest{};
+  std::deque<KeyChange> pending;
   SDL_Joystick* joystick = nullptr;
   int readsWithout = 0;  // reads since the last look for a newly plugged joystick
 };
@@ -25,6 +42,12 @@ struct InputDevices {
 InputDevices& Devices() {
   static InputDevices devices;
   return devices;
+}
+
+void ForgetKeys(InputDevices& d) {
+  d.held.fill(0);
+  d.latest.fill(0);
+  d.pending.clear();
 }
 
 // Runs as each event is queued, on the thread that queues it.
@@ -35,8 +58,16 @@ int SDLCALL WatchEvent(void*, SDL_Event* event) {
     case SDL_KEYUP: {
       const uint8_t code = KeyCodeFromScancode(event->key.keysym.scancode);
       if (code != 0) {
+        const bool down = event->type == SDL_KEYDOWN;
         std::lock_guard lock(d.mutex);
-        d.held[code] = event->type == SDL_KEYDOWN ? 0x80 : 0;
+        if (d.latest[code] != (down ? 0x80 : 0)) {
+          d.latest[code] = down ? 0x80 : 0;
+          d.pending.push_back(KeyChange{TimeMs(), code, down});
+          if (d.pending.size() > kMaxPendingChanges) {
+            d.held[d.pending.front().code] = d.pending.front().down ? 0x80 : 0;
+            d.pending.pop_front();
+          }
+        }
       }
       break;
     }
@@ -48,7 +79,7 @@ int SDLCALL WatchEvent(void*, SDL_Event* event) {
         // Key releases are not seen while another window has the focus.
         std::lock_guard lock(d.mutex);
         d.focused = false;
-        d.held.fill(0);
+        ForgetKeys(d);
       }
       break;
     default:
@@ -76,13 +107,13 @@ bool InitInputDevices() {
   d.joystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   {
     std::lock_guard lock(d.mutex);
-    d.held.fill(0);
+    ForgetKeys(d);
     // Keys already held and a focus already given before we started watching.
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sc = 0; keys && sc < count; ++sc) {
       const uint8_t code = KeyCodeFromScancode(sc);
-      if (keys[sc] && code != 0) d.held[code] = 0x80;
+      if (keys[sc] && code != 0) d.held[code] = d.latest[code] = 0x80;
     }
     d.focused = SDL_GetKeyboardFocus() != nullptr;
   }
@@ -101,7 +132,7 @@ void ShutdownInputDevices() {
   d.joystickReady = false;
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
   std::lock_guard lock(d.mutex);
-  d.held.fill(0);
+  ForgetKeys(d);
   d.focused = false;
 }
 
@@ -111,13 +142,35 @@ bool KeyboardFocused() {
   return d.watching && d.focused;
 }
 
-bool ReadKeyboard(uint8_t state[kKeyStateSize]) {
+namespace {
+
+// Applies the waiting changes seen before `asOfMs` (all of them when
+// `every`), then copies the keys out.
+bool ReadKeysUpTo(uint8_t state[kKeyStateSize], std::uint32_t asOfMs, bool every) {
   InputDevices& d = Devices();
   std::lock_guard lock(d.mutex);
   if (!d.watching || !d.focused) return false;
+  std::array<bool, kKeyStateSize> pressedNow{};
+  while (!d.pending.empty()) {
+    const KeyChange c = d.pending.front();
+    // Wrap-safe: a change seen at or after the moment waits for its read.
+    if (!every && static_cast<std::int32_t>(c.atMs - asOfMs) >= 0) break;
+    // A press and its let-go taken by one read would cancel out (both seen
+    // during a stall): the let-go and what follows wait for the next read.
+    if (!c.down && pressedNow[c.code]) break;
+    d.held[c.code] = c.down ? 0x80 : 0;
+    pressedNow[c.code] = c.down;
+    d.pending.pop_front();
+  }
   std::memcpy(state, d.held.data(), kKeyStateSize);
   return true;
 }
+
+}  // namespace
+
+bool ReadKeyboard(uint8_t state[kKeyStateSize], std::uint32_t asOfMs) { return ReadKeysUpTo(state, asOfMs, false); }
+
+bool ReadKeyboard(uint8_t state[kKeyStateSize]) { return ReadKeysUpTo(state, 0, true); }
 
 bool ReadJoystick(JoystickState& state) {
   state = JoystickState{};

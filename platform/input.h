@@ -36,9 +36,17 @@ bool InitInputDevices();
 // Stops watching, closes the joystick. Safe without a prior init.
 void ShutdownInputDevices();
 
-// Fills `state` with the keys held now and returns true while one of our
-// windows has the keyboard focus; otherwise returns false and leaves
-// `state` untouched.
+// Fills `state` with the keys as they stood just before `asOfMs` (the
+// clock of platform/clock.h) and returns true while one of our windows has
+// the keyboard focus; otherwise returns false and leaves `state` untouched.
+// Each key change is stamped with the time it was seen (the thread that
+// pumps events sees it); a read takes the changes seen before its moment,
+// in order, and leaves later ones for a later read. So reads made late and
+// back to back, each for its own moment, see a tap for as long as it was
+// held. A press is seen by at least one read: a let-go taken in the same
+// read as its press waits for the next.
+bool ReadKeyboard(uint8_t state[kKeyStateSize], std::uint32_t asOfMs);
+// The same with every change seen so far.
 bool ReadKeyboard(uint8_t state[kKeyStateSize]);
 
 // True when a keyboard focus is held by one of our windows.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -76,6 +77,62 @@ TEST_F(InputTest, LosingFocusKeepsLastStateAndDropsHeldKeys) {
   PushFocus(true);
   ASSERT_TRUE(plat::ReadKeyboard(state.data()));
   EXPECT_EQ(state[plat::key::X], 0x00);
+}
+
+// Each change is stamped with the clock's time when it is seen; a read for a
+// moment takes the changes seen before it, and a press is always read once.
+TEST_F(InputTest, AReadForAMomentTakesTheChangesSeenBeforeIt) {
+  plat::FakeClock clock(5000);
+  plat::ScopedClock use(clock);
+  PushFocus(true);
+  PushKey(SDL_SCANCODE_DOWN, true);  // seen at 5000
+  clock.Set(5080);
+  PushKey(SDL_SCANCODE_DOWN, false);
+  PushKey(SDL_SCANCODE_DOWN, false);  // no change: nothing queued
+  clock.Set(5200);
+  PushKey(SDL_SCANCODE_Z, true);  // a tap seen all at once, after a stall
+  PushKey(SDL_SCANCODE_Z, false);
+  PushKey(SDL_SCANCODE_X, true);
+  clock.Set(6000);
+
+  struct Read {
+    std::uint32_t asOfMs;
+    uint8_t down, z, x;
+  } const reads[] = {
+      {5000, 0x00, 0x00, 0x00},  // the moment itself is not before it
+      {5001, 0x80, 0x00, 0x00}, {5080, 0x80, 0x00, 0x00}, {5081, 0x00, 0x00, 0x00},
+      {5050, 0x00, 0x00, 0x00},  // an earlier moment takes nothing back
+      {5201, 0x00, 0x80, 0x00},  // Z's press is read once...
+      {5201, 0x00, 0x00, 0x80},  // ...its let-go and X's press by the next read
+  };
+  std::array<uint8_t, 256> state{};
+  for (const Read& r : reads) {
+    ASSERT_TRUE(plat::ReadKeyboard(state.data(), r.asOfMs));
+    EXPECT_EQ(state[plat::key::Down], r.down) << r.asOfMs;
+    EXPECT_EQ(state[plat::key::Z], r.z) << r.asOfMs;
+    EXPECT_EQ(state[plat::key::X], r.x) << r.asOfMs;
+  }
+  // Losing the focus forgets what was waiting.
+  PushKey(SDL_SCANCODE_C, true);
+  PushFocus(false);
+  PushFocus(true);
+  ASSERT_TRUE(plat::ReadKeyboard(state.data(), clock.NowMs() + 1));
+  EXPECT_EQ(state[plat::key::C], 0x00);
+  EXPECT_EQ(state[plat::key::X], 0x00);
+}
+
+// The clock wraps after some 49 days: a moment just past the wrap still
+// takes a change seen just before it.
+TEST_F(InputTest, AReadForAMomentAcrossTheClocksWrap) {
+  plat::FakeClock clock(0xFFFFFFF0u);
+  plat::ScopedClock use(clock);
+  PushFocus(true);
+  PushKey(SDL_SCANCODE_UP, true);
+  std::array<uint8_t, 256> state{};
+  ASSERT_TRUE(plat::ReadKeyboard(state.data(), 0xFFFFFFF0u));
+  EXPECT_EQ(state[plat::key::Up], 0x00);
+  ASSERT_TRUE(plat::ReadKeyboard(state.data(), 0x10u));
+  EXPECT_EQ(state[plat::key::Up], 0x80);
 }
 
 TEST_F(InputTest, KeysOutsideTheNumberingAreIgnored) {
