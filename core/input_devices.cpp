@@ -56,7 +56,7 @@ void PollInput() {
   if (plat::ReadKeyboard(keys, g_InputMomentMs)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
   // Only the first joystick is read; its axes already run -1000..1000.
   plat::JoystickState joy;
-  plat::ReadJoystick(joy);
+  plat::ReadJoystick(joy, g_InputMomentMs);
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
   g_JoyState.lX = joy.x;
   g_JoyState.lY = joy.y;

@@ -38,7 +38,7 @@ void DestroyInputState();
 int InitInput();
 // Refreshes both buffers. A keyboard that cannot be read keeps the last
 // state; before InitInput nothing is read and the buffers stay as they are.
-// The keyboard is read as it stood at the input moment.
+// Both are read as they stood just before the input moment.
 void PollInput();
 // The moment (platform clock, ms) the coming update stands for. The frame
 // tick gives its due time, so that updates run late and back to back after

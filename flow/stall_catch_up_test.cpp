@@ -16,12 +16,15 @@
 
 namespace {
 
-// A key going down or up at a time of the clock.
+// A key going down or up at a time of the clock; SDL_SCANCODE_UNKNOWN is
+// the pad's stick pushed down or let go.
 struct KeyAt {
   std::uint32_t atMs;
   SDL_Scancode key;
   bool down;
 };
+
+SDL_Joystick* g_Pad = nullptr;
 
 // How the clock runs through the loop's ticks: each frame's drawing takes
 // `drawMs`, and the frame drawn at `stallAtMs` or first after it takes
@@ -63,13 +66,19 @@ class TimedKeysWindow final : public FrameWindow {
   bool PollEvent(plat::Event& event) override {
     if (next_ < keys_.size() && keys_[next_].atMs <= g_Clock->NowMs()) {
       const KeyAt& k = keys_[next_++];
+      event = plat::Event{plat::EventType::Other, 0};
+      if (k.key == SDL_SCANCODE_UNKNOWN) {
+        SDL_JoystickSetVirtualAxis(g_Pad, 1, k.down ? 32767 : 0);
+        SDL_JoystickUpdate();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return true;
+      }
       SDL_Event e{};
       e.type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
       e.key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
       e.key.keysym.scancode = k.key;
       PushSdl(e);
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-      event = plat::Event{plat::EventType::Other, 0};
       return true;
     }
     if (g_Updates >= g_UpdateLimit) {
@@ -131,13 +140,19 @@ class StallCatchUpTest : public whole_run::ProgramTest {
   plat::ScopedClock useClock_{clock_};
 };
 
-// On the title menu, one tap of Down after a stall moves the cursor one
-// row, whatever the stall; the next tap one more.
+// On the title menu, one tap of Down (or of the pad's stick) after a stall
+// moves the cursor one row, whatever the stall; the next tap one more.
 TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
+  for (const SDL_Scancode down : {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN})
   for (const std::uint32_t stallMs : {0u, 100u, 200u, 300u, 500u}) {
     SCOPED_TRACE(stallMs);
+    SCOPED_TRACE(down == SDL_SCANCODE_DOWN ? "Down" : "the stick");
     ChangeState(GameState::TitleMenu, 0, 1);
     OpenKeyboard();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    g_Pad = SDL_JoystickOpen(index);
+    ASSERT_NE(g_Pad, nullptr);
     const std::uint32_t t = clock_.NowMs();
     // The stall comes with the frame due at 200 ms (its drawing ends at
     // 204); Down is tapped for 80 ms as the loop comes out of it, while it
@@ -146,13 +161,13 @@ TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
     // left behind).
     const std::uint32_t tap = t + 204 + stallMs;
     RunLoop(120, Pace{4, t + 200, stallMs},
-            {{tap, SDL_SCANCODE_DOWN, true},
-             {tap + 80, SDL_SCANCODE_DOWN, false},
-             {tap + 500, SDL_SCANCODE_DOWN, true},
-             {tap + 580, SDL_SCANCODE_DOWN, false}});
+            {{tap, down, true}, {tap + 80, down, false}, {tap + 500, down, true}, {tap + 580, down, false}});
     // Row 2 (the stage select) is locked: the second row down is row 3.
     EXPECT_EQ(g_MenuCursor, 3);
     EXPECT_EQ(g_GameState, GameState::TitleMenu);
+    SDL_JoystickClose(g_Pad);
+    g_Pad = nullptr;
+    SDL_JoystickDetachVirtual(index);
     ReleaseInput();
   }
 }

@@ -9,7 +9,8 @@
 //
 // The joystick is the first one attached; one plugged in later is found at
 // the next read. Its X and Y axes come scaled to -1000..1000, its first 16
-// buttons as 0x80 (pressed) or 0. Read it on the thread that pumps events.
+// buttons as 0x80 (pressed) or 0, taken from SDL's joystick events. Read it
+// on the thread that pumps events.
 //
 // Note for headless runs: an offscreen window never gets the keyboard focus,
 // so tests that want keys read push SDL_WINDOWEVENT_FOCUS_GAINED themselves.
@@ -52,8 +53,13 @@ bool ReadKeyboard(uint8_t state[kKeyStateSize]);
 // True when a keyboard focus is held by one of our windows.
 bool KeyboardFocused();
 
-// Reads the first joystick (opening one attached since the last read).
-// Returns false and a centred, released state when there is none.
+// Reads the first joystick (opening one attached since the last read) as
+// it stood just before `asOfMs`, as ReadKeyboard reads the keys: its button
+// and axis changes are stamped as they are seen, and what it held as it was
+// opened is held from then. Returns false and a centred, released state
+// when there is none.
+bool ReadJoystick(JoystickState& state, std::uint32_t asOfMs);
+// The same with every change seen so far.
 bool ReadJoystick(JoystickState& state);
 
 // SDL axis value (-32768..32767) to -1000..1000.

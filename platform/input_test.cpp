@@ -185,6 +185,53 @@ TEST_F(InputTest, JoystickPluggedInLaterIsReadScaled) {
   EXPECT_FALSE(plat::ReadJoystick(js));
 }
 
+// The pad is read for a moment as the keys are: its changes are stamped as
+// SDL's update sees them.
+TEST_F(InputTest, AJoystickReadForAMomentTakesTheChangesSeenBeforeIt) {
+  plat::FakeClock clock(5000);
+  plat::ScopedClock use(clock);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  plat::JoystickState js;
+  ASSERT_TRUE(plat::ReadJoystick(js, 5000));  // opens it
+
+  clock.Set(5100);
+  SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  clock.Set(5180);
+  SDL_JoystickSetVirtualButton(pad, 2, SDL_RELEASED);
+  SDL_JoystickSetVirtualAxis(pad, 0, 32767);
+  SDL_JoystickUpdate();
+  clock.Set(5400);  // a press and its let-go seen by one update
+  SDL_JoystickSetVirtualButton(pad, 5, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  SDL_JoystickSetVirtualButton(pad, 5, SDL_RELEASED);
+  SDL_JoystickUpdate();
+  clock.Set(6000);
+
+  struct Read {
+    std::uint32_t asOfMs;
+    uint8_t button2, button5;
+    int32_t x;
+  } const reads[] = {
+      {5100, 0x00, 0x00, 0}, {5101, 0x80, 0x00, 0}, {5180, 0x80, 0x00, 0}, {5181, 0x00, 0x00, 1000},
+      {5401, 0x00, 0x80, 1000},  // the press is read once...
+      {5401, 0x00, 0x00, 1000},  // ...and its let-go by the next read
+  };
+  for (const Read& r : reads) {
+    ASSERT_TRUE(plat::ReadJoystick(js, r.asOfMs));
+    EXPECT_EQ(js.buttons[2], r.button2) << r.asOfMs;
+    EXPECT_EQ(js.buttons[5], r.button5) << r.asOfMs;
+    EXPECT_EQ(js.x, r.x) << r.asOfMs;
+  }
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_FALSE(plat::ReadJoystick(js, 7000));
+}
+
 TEST_F(InputTest, OnlyTheFirstJoystickIsRead) {
   const int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
   const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
