@@ -59,7 +59,7 @@ constexpr KeyCode kMenuKeys[] = {
 constexpr bool MenuKeyCodesFitTheirBits() {
   std::uint32_t seen = 0;
   for (const KeyCode& k : kMenuKeys) {
-    if (k.code >= kPadButtonBits || (seen & (1u << k.code)) != 0) return false;
+    if (k.code >= kFirstPadButtonBit || (seen & (1u << k.code)) != 0) return false;
     seen |= 1u << k.code;
   }
   return true;
@@ -113,7 +113,7 @@ void MapDirections(bool markSeen) {
 void MapButtons(uint8_t* map, bool markSeen) {
   for (int i = 0; i < 16; ++i) {
     if (JoyButtonDown(i)) {
-      SendButtonCode(1u << (kPadButtonBits + i), &map[i]);
+      SendButtonCode(1u << (kFirstPadButtonBit + i), &map[i]);
       if (markSeen) g_InputSeen = 1;
     }
   }
@@ -151,7 +151,9 @@ void MapPlayKeysAlt() {
   if (g_InputRepeatDelay == 0) {
     MapDirections(true);
     MapButtons(g_ButtonMap, true);
-    // Keys act every frame in these menus; only directions and buttons repeat.
+    // Only directions and pad buttons start the repeat delay, so a held key
+    // acts every frame while nothing else is held; while the delay runs no
+    // key is read at all, and a tap that falls inside it goes unseen.
     for (const KeyCode& k : kMenuKeys) {
       if (KeyDown(k.key)) SendMenuKey(k);
     }
@@ -246,7 +248,7 @@ std::uint32_t HeldButtons() {
     if (KeyDown(k.key)) held |= 1u << k.code;
   }
   for (int i = 0; i < 16; ++i) {
-    if (JoyButtonDown(i)) held |= 1u << (kPadButtonBits + i);
+    if (JoyButtonDown(i)) held |= 1u << (kFirstPadButtonBit + i);
   }
   return held;
 }
@@ -257,7 +259,7 @@ std::uint32_t ButtonsSending(int code) {
     if (k.code == code) buttons |= 1u << k.code;
   }
   for (int i = 0; i < 16; ++i) {
-    if (g_ButtonMap[i] == code) buttons |= 1u << (kPadButtonBits + i);
+    if (g_ButtonMap[i] == code) buttons |= 1u << (kFirstPadButtonBit + i);
   }
   return buttons;
 }

@@ -48,15 +48,19 @@ void ClearActionFlags();
 void UpdateCommandInput();
 
 // The keys of the menus and the pad's buttons, one bit each: bit k (below
-// 16) the key that sends command code k, bit 16 + i the pad's button i.
-inline constexpr int kPadButtonBits = 16;
+// kFirstPadButtonBit) the key that sends command code k, bit
+// kFirstPadButtonBit + i the pad's button i (the pad's 16 buttons fill the
+// top half of the mask).
+inline constexpr int kFirstPadButtonBit = 16;
 // Those down in the state last polled, whether or not this frame's mapper
 // read them (a menu's repeat delay holds them back for some frames).
 std::uint32_t HeldButtons();
 // Those that send command code `code` (a pad button by its map entry).
 std::uint32_t ButtonsSending(int code);
-// While a mapper hands a key's or a pad button's command to the handlers:
-// that button; otherwise 0.
+// While a mapper hands the handlers the command of a menu key or of a pad
+// button: that button's bit. Otherwise 0: between commands, and for the
+// codes sent by other means (the slow-movement key, the config screen's
+// decide, the editor's keys and digits).
 std::uint32_t CommandButton();
 
 // The four mappers; they read g_KeyState, g_JoyState and the button maps.

@@ -69,8 +69,8 @@ int g_QuitRequested = 0;
 int g_Paused = 0;
 int g_PauseFade = 0;
 int g_TimeStepAtPause = 1;
-int g_PauseDecideLatch = 0;
-int g_FallenDecideLatch = 0;
+std::uint32_t g_PauseDecideLatch = 0;
+std::uint32_t g_FallenDecideLatch = 0;
 std::uint32_t g_ScreenDecideLatch = 0;
 std::uint32_t g_ScreenPressSeen = 0;
 

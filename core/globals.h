@@ -57,8 +57,8 @@ extern int g_TimeStepAtPause;
 // pause or down in its fade; held through her fall) or since a frame that
 // saw it; cleared by a frame without it. The menus decide only on a press
 // of a button whose bit is clear.
-extern int g_PauseDecideLatch;
-extern int g_FallenDecideLatch;
+extern std::uint32_t g_PauseDecideLatch;
+extern std::uint32_t g_FallenDecideLatch;
 // The same for the screens after play that decide on a button (the title
 // menu, the ranking's name entry, the replay list, the after-game menu),
 // for every key and pad button; and the buttons such a screen saw this

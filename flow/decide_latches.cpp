@@ -16,9 +16,7 @@ std::uint32_t StepLatches(std::uint32_t latch, std::uint32_t held, std::uint32_t
 
 // A command that no key or pad button sent (one sent by other means)
 // counts as its key's.
-std::uint32_t KeyOf(int code) { return code >= 0 && code < kPadButtonBits ? 1u << code : 0u; }
-
-std::uint32_t Mask(int latch) { return static_cast<std::uint32_t>(latch); }
+std::uint32_t KeyOf(int code) { return code >= 0 && code < kFirstPadButtonBit ? 1u << code : 0u; }
 
 // Whether the screen shown takes a button now: once its input delay is
 // over (the title menu also only until a row is chosen).
@@ -39,26 +37,25 @@ bool ScreenTakesPress() {
 
 }  // namespace
 
-int DecideButtons() {
+std::uint32_t DecideButtons() {
   if (g_ActionFlags->flags[0] == 0) return 0;
   const std::uint32_t down = HeldButtons() & ButtonsSending(0);
-  return static_cast<int>(down != 0 ? down : KeyOf(0));
+  return down != 0 ? down : KeyOf(0);
 }
 
-bool FreshDecide(int latch) { return (Mask(DecideButtons()) & ~Mask(latch)) != 0; }
+bool FreshDecide(std::uint32_t latch) { return (DecideButtons() & ~latch) != 0; }
 
 void StepDecideLatches() {
   // Every button down that sends decide was read with it: the menus of
   // play read all their keys on the frames they read any.
-  const std::uint32_t seen = Mask(DecideButtons());
+  const std::uint32_t seen = DecideButtons();
   const std::uint32_t held = seen | (HeldButtons() & ButtonsSending(0));
   if (g_Paused != 0) {
     // Its fade takes no button: one down on any frame of it is held from
     // before.
-    g_PauseDecideLatch = static_cast<int>(StepLatches(Mask(g_PauseDecideLatch), held, seen, g_PauseFade == 0));
+    g_PauseDecideLatch = StepLatches(g_PauseDecideLatch, held, seen, g_PauseFade == 0);
   } else {
-    g_FallenDecideLatch = static_cast<int>(
-        StepLatches(Mask(g_FallenDecideLatch), held, seen, g_PlayerAlive == 0 && FallMenuTakesInput()));
+    g_FallenDecideLatch = StepLatches(g_FallenDecideLatch, held, seen, g_PlayerAlive == 0 && FallMenuTakesInput());
   }
 }
 

@@ -13,16 +13,18 @@
 // read). The latches are masks of buttons, as HeldButtons gives them.
 #pragma once
 
+#include <cstdint>
+
 // Once a frame in the play states, at its end (their menus decide in the
 // update), before the pause's fade steps: the pause menu's latches and
 // those of the continue and game-over menus, for the decide command.
 void StepDecideLatches();
 // The buttons behind this frame's decide command in play, or none when it
 // has not come: the latches the pause closes as it opens.
-int DecideButtons();
+std::uint32_t DecideButtons();
 // The decide command came this frame from a button that `latch` leaves
 // open.
-bool FreshDecide(int latch);
+bool FreshDecide(std::uint32_t latch);
 
 // The screens that decide on a button and that play, or a choice made with
 // a button, leads to while it may still be held: the title menu, the

@@ -683,18 +683,18 @@ TEST_F(FlowTest, PlayFramesKeepTheLastActionsAndLatchDecideWhilePaused) {
   g_PauseFade = 0;
   g_ActionFlags->flags[0] = 1;
   UpdateFrame();
-  EXPECT_EQ(g_PauseDecideLatch, 1);
+  EXPECT_EQ(g_PauseDecideLatch, 1u);
   // While the pause fades the fade steps toward 0, and the latch follows
   // the button: a frame without it opens the latch, one with it closes it.
   g_PauseFade = 5;
   g_ActionFlags->flags[0] = 0;
   UpdateFrame();
   EXPECT_EQ(g_PauseFade, 4);
-  EXPECT_EQ(g_PauseDecideLatch, 0);
+  EXPECT_EQ(g_PauseDecideLatch, 0u);
   g_KeyState[plat::key::Z] = 0x80;
   UpdateFrame();
   EXPECT_EQ(g_PauseFade, 3);
-  EXPECT_EQ(g_PauseDecideLatch, 1);
+  EXPECT_EQ(g_PauseDecideLatch, 1u);
   g_KeyState[plat::key::Z] = 0;
   g_Paused = 0;
 }

@@ -59,8 +59,8 @@ class PlayMenusTest : public FlowTest {
     ClearActionFlags();
   }
   // The keys and the pad held for a frame: Z the decide key, J the pad's
-  // first button, K both, v and ^ Z with down or up, F the pause key, '.'
-  // nothing.
+  // first button, K both, L the pad's last button, v and ^ Z with down or
+  // up, F the pause key, '.' nothing.
   static void Hold(char c) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     std::memset(&g_JoyState, 0, sizeof g_JoyState);
@@ -69,6 +69,7 @@ class PlayMenusTest : public FlowTest {
     if (c == '^') g_KeyState[plat::key::Up] = 0x80;
     if (c == 'F') g_KeyState[plat::key::F] = 0x80;
     if (c == 'J' || c == 'K') g_JoyState.rgbButtons[0] = 0x80;
+    if (c == 'L') g_JoyState.rgbButtons[15] = 0x80;
   }
   // The downed heroine has fallen to y.
   static void Downed(float y, int continues) {
@@ -99,7 +100,7 @@ TEST_F(PlayMenusTest, ThePauseCommandPausesAndResumesOnceItsFadeIsOver) {
   EXPECT_EQ(g_PauseFade, 30);
   EXPECT_EQ(g_TimeStep, 0);
   EXPECT_EQ(g_PlayerTimeStep, 0);
-  EXPECT_EQ(g_PauseDecideLatch, 1);
+  EXPECT_EQ(g_PauseDecideLatch, 1u);
   EXPECT_EQ(g_SoundRequest[35], 1);
   // No toggle while the fade runs.
   TogglePause();
@@ -134,7 +135,7 @@ TEST_F(PlayMenusTest, ReturnIsRefusedUntilTheDecideButtonWasLetGo) {
     ASSERT_EQ(g_Paused, 1) << f;
   }
   UpdateFrame();  // let go
-  EXPECT_EQ(g_PauseDecideLatch, 0);
+  EXPECT_EQ(g_PauseDecideLatch, 0u);
   Decide();
   UpdateFrame();
   EXPECT_EQ(g_Paused, 0);
@@ -246,7 +247,12 @@ TEST_F(PlayMenusTest, ThePauseMenuDecidesOnlyOnAFreshPress) {
       {"Z held, the pad pressed after the fade", "ZZZZ", std::string(30, 'Z').append(10, 'K'), 30},
       {"pad and Z held through", "KKKK", std::string(50, 'K'), -1},
       {"pad held, Z pressed in the fade, held", "JJJJ", std::string(10, 'J').append(40, 'K'), -1},
+      // The pad's last button (the latch's top bit), given decide.
+      {"last pad button held through", "LLLL", std::string(60, 'L'), -1},
+      {"last pad button held, let go, pressed", "LLLL", std::string(41, 'L').append(8, '.').append("L"), 49},
+      {"last pad button held, Z pressed after the fade", "LLLL", std::string(30, 'L').append(10, 'Z'), 32},
   };
+  g_ButtonMap[15] = 0;
   // Back in play through the game's own ways: the wipe ends, from the title
   // menu a stage starts, a pause ends with F once its fade is over, and a
   // pause's frames run out the menu's repeat delay.
