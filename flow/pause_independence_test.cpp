@@ -46,8 +46,9 @@ enum class Plan {
   // (the shortest) or after 40 frames; then one on every thirtieth of
   // them ended by the pause key, after 40 frames and at once (the key held).
   TheFlash,
-  // At random updates of the stage or its boss, of every length and both
-  // endings, and on the first updates of each special.
+  // At random updates of the stage or its boss, of 30 frames (the shortest
+  // a pause can be: its fade takes no key) to 120, with both endings, and
+  // on the first updates of each special.
   Random,
 };
 
