@@ -270,6 +270,44 @@ TEST_F(RecordScreensTest, AViewPageThatCannotBeReadShowsTheBuiltInTable) {
   EXPECT_TRUE(plat::test::IsFileWhoseReadFails(kRankingFilePath));
 }
 
+// The view shows what the file holds, whatever the page in memory: a page
+// whose read failed once (here at start-up) shows its own rows once the
+// file reads again, and tells nothing.
+TEST_F(RecordScreensTest, TheViewReadsThePageItOpensOn) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  {
+    const plat::test::ReadsFailAt badSector(100);
+    InitRanking();
+  }
+  ASSERT_TRUE(g_RankingPageUnreadable);
+  ExpectBuiltInRanking();
+  ChooseRankingOnTheExtraMenu();
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(5));
+  EXPECT_FALSE(g_RankingPageUnreadable);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// An entry whose save failed (the disk full) is not shown as kept: the
+// view opens on the page the file holds, and the file is as it was.
+TEST_F(RecordScreensTest, TheViewAfterAFailedSaveShowsTheFilesRows) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  RankedEntry();  // the first heroine's CORRECT page on KNIGHT
+  g_RankingNextState = 13;
+  // The new file cannot be made beside the old one.
+  std::filesystem::create_directory(std::string(kRankingFilePath) + ".tmp");
+  for (int f = 0; f < 60; ++f) UpdateFrame();
+  Press(0);
+  ASSERT_EQ(State(), 13);
+  ASSERT_EQ(messages_, std::vector<std::string>{kRankingUnsavedText});
+
+  ChooseRankingOnTheExtraMenu();
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(5));
+  EXPECT_EQ(plat::test::ReadFileBytes(kRankingFilePath), file);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 TEST_F(RecordScreensTest, NameEntryLeadsWhereTheGameChose) {
   struct Case {
     int next;

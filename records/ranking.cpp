@@ -250,6 +250,7 @@ void LoadRankingPage() {
 }
 
 void BeginRankingLook() {
+  LoadRankingPage();
   g_RankingUnreadableTold = false;
   TellUnreadablePage();
 }
