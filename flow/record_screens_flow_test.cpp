@@ -200,10 +200,12 @@ TEST_F(RecordScreensTest, NameEntryEndsAfterSixtyFramesAndSaves) {
   Press(0);
   EXPECT_EQ(State(), 13);
   EXPECT_EQ(g_Stage, 1);
-  RankingTable saved = DefaultRankingTable(0);
-  g_SaveData.LoadRanking(0, 1, saved.data(), 1);
-  EXPECT_EQ(saved[0].billions, 1u);
-  EXPECT_STREQ(saved[0].name, "AAA");
+  // The page read back from the file, as the game reads it.
+  g_RankingTable = DefaultRankingTable(0);
+  LoadRankingPage();
+  EXPECT_FALSE(g_RankingPageUnreadable);
+  EXPECT_EQ(g_RankingTable[0].billions, 1u);
+  EXPECT_STREQ(g_RankingTable[0].name, "AAA");
 }
 
 // A game's end whose read of the page played fails once (a disk error),
