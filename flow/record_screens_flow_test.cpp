@@ -453,6 +453,30 @@ TEST_F(RecordScreensTest, UnplayableReplayIsReportedAndTheListStays) {
                            reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
 }
 
+// A replay whose header cannot be read (a disk error) is on the list the
+// extra menu offered, and choosing it says it cannot be played; the list
+// stays and the next entry plays.
+TEST_F(RecordScreensTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
+  SaveReplayOf(1, 1, "ABC");
+  ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(std::string(kReplayFolder) + "/AAA20240101120000.rpy"));
+  ListReplays(g_Replay);
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  ASSERT_EQ(g_Replay.headerCount, 2);
+  EXPECT_STREQ(g_Replay.headers[0].name, "AAA");
+  g_ControlType = 0;
+  Press(0);
+  EXPECT_EQ(State(), 25);
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+  EXPECT_EQ(g_ControlType, 0);
+  EXPECT_EQ(g_Replay.headerCount, 2);
+
+  OnCommandDown();
+  Press(0);
+  EXPECT_EQ(State(), 20);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 // A replay whose read fails part way (a disk error on its second block of
 // 10,848 bytes) is not played cut short: it is refused with the message,
 // as one that cannot be read, the list stays and the player's own values
