@@ -22,12 +22,15 @@ endfunction()
 # GTK tests need an X display (xvfb-run).
 file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
+# Its objects are linked into each test program themselves, ahead of every
+# library: so the test programs' read of a save file (read_fault.cpp) is
+# the one they use, and the game's own is never linked into them.
 if(QUINTARA_TESTS)
-  add_library(quintara_test_main STATIC ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp)
-  target_include_directories(quintara_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp)
+  target_include_directories(quintara_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(quintara_test_main PUBLIC GTest::gtest)
+  target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE quintara_warnings)
 endif()
 
 # A test program's files are compiled in batches (one translation unit per

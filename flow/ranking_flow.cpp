@@ -100,7 +100,6 @@ int InsertRankingScore() {
   g_RankingHeroine = SelectedHeroine() - 1;
   g_RankingType = SelectedArsMagnaVariant();
   g_RankingDifficulty = g_Difficulty - 1;
-  LoadRankingPage();
   BeginRankingLook();
   const int row = InsertIntoRanking(g_RankingTable, static_cast<std::uint32_t>(g_PlayerDate.scoreBillions),
                                     static_cast<std::uint32_t>(g_PlayerDate.score), g_MaxBeat, g_RunMaxBeat,

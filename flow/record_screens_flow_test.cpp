@@ -200,10 +200,12 @@ TEST_F(RecordScreensTest, NameEntryEndsAfterSixtyFramesAndSaves) {
   Press(0);
   EXPECT_EQ(State(), 13);
   EXPECT_EQ(g_Stage, 1);
-  RankingTable saved = DefaultRankingTable(0);
-  g_SaveData.LoadRanking(0, 1, saved.data(), 1);
-  EXPECT_EQ(saved[0].billions, 1u);
-  EXPECT_STREQ(saved[0].name, "AAA");
+  // The page read back from the file, as the game reads it.
+  g_RankingTable = DefaultRankingTable(0);
+  LoadRankingPage();
+  EXPECT_FALSE(g_RankingPageUnreadable);
+  EXPECT_EQ(g_RankingTable[0].billions, 1u);
+  EXPECT_STREQ(g_RankingTable[0].name, "AAA");
 }
 
 // A game's end whose read of the page played fails once (a disk error),
@@ -268,6 +270,44 @@ TEST_F(RecordScreensTest, AViewPageThatCannotBeReadShowsTheBuiltInTable) {
   ExpectBuiltInRanking();
   EXPECT_EQ(messages_, (std::vector<std::string>{kRankingUnreadText, kRankingUnreadText}));
   EXPECT_TRUE(plat::test::IsFileWhoseReadFails(kRankingFilePath));
+}
+
+// The view shows what the file holds, whatever the page in memory: a page
+// whose read failed once (here at start-up) shows its own rows once the
+// file reads again, and tells nothing.
+TEST_F(RecordScreensTest, TheViewReadsThePageItOpensOn) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  {
+    const plat::test::ReadsFailAt badSector(100);
+    InitRanking();
+  }
+  ASSERT_TRUE(g_RankingPageUnreadable);
+  ExpectBuiltInRanking();
+  ChooseRankingOnTheExtraMenu();
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(5));
+  EXPECT_FALSE(g_RankingPageUnreadable);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// An entry whose save failed (the disk full) is not shown as kept: the
+// view opens on the page the file holds, and the file is as it was.
+TEST_F(RecordScreensTest, TheViewAfterAFailedSaveShowsTheFilesRows) {
+  const Bytes file = RankingFileOfOwnPages();
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  RankedEntry();  // the first heroine's CORRECT page on KNIGHT
+  g_RankingNextState = 13;
+  // The new file cannot be made beside the old one.
+  std::filesystem::create_directory(std::string(kRankingFilePath) + ".tmp");
+  for (int f = 0; f < 60; ++f) UpdateFrame();
+  Press(0);
+  ASSERT_EQ(State(), 13);
+  ASSERT_EQ(messages_, std::vector<std::string>{kRankingUnsavedText});
+
+  ChooseRankingOnTheExtraMenu();
+  EXPECT_EQ(NamesOnShow(), OwnRankingNames(5));
+  EXPECT_EQ(plat::test::ReadFileBytes(kRankingFilePath), file);
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(RecordScreensTest, NameEntryLeadsWhereTheGameChose) {
@@ -411,6 +451,30 @@ TEST_F(RecordScreensTest, UnplayableReplayIsReportedAndTheListStays) {
   // Shown in UTF-8 (the game keeps its texts in cp932).
   EXPECT_EQ(messages_, (std::vector<std::string>{
                            reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+}
+
+// A replay whose header cannot be read (a disk error) is on the list the
+// extra menu offered, and choosing it says it cannot be played; the list
+// stays and the next entry plays.
+TEST_F(RecordScreensTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
+  SaveReplayOf(1, 1, "ABC");
+  ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(std::string(kReplayFolder) + "/AAA20240101120000.rpy"));
+  ListReplays(g_Replay);
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  ASSERT_EQ(g_Replay.headerCount, 2);
+  EXPECT_STREQ(g_Replay.headers[0].name, "AAA");
+  g_ControlType = 0;
+  Press(0);
+  EXPECT_EQ(State(), 25);
+  EXPECT_EQ(messages_, (std::vector<std::string>{
+                           reinterpret_cast<const char*>(u8"リプレイファイルが存在していません。選択画面に戻ります")}));
+  EXPECT_EQ(g_ControlType, 0);
+  EXPECT_EQ(g_Replay.headerCount, 2);
+
+  OnCommandDown();
+  Press(0);
+  EXPECT_EQ(State(), 20);
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 // A replay whose read fails part way (a disk error on its second block of

@@ -54,6 +54,8 @@ void DrawListRow(const ScreenCanvas& canvas, int n, const ReplayHeader& h, int k
   DrawDigitStrip(canvas, t.tm_hour, 2, kListSize, 319.6f, y, colour);
   DrawMark(canvas, g_ColonGlyph, kListSize, 338.8f, y, colour);
   DrawDigitStrip(canvas, t.tm_min, 2, kListSize, 367.6f, y, colour);
+  // A file whose read failed tells no more than its name and time.
+  if (!ReplayEntryRead(h)) return;
   if (h.heroine >= 1 && h.heroine <= 3) {
     canvas.Rect(g_ReplayIconTextures[h.heroine - 1], 398.8f, 430.8f, y - 8.0f, y + 24.0f, kOpaqueWhite);
   }

@@ -68,6 +68,20 @@ TEST_F(ReplayScreensTest, ListScrolledToTheCursor) {
   ExpectGolden("replay_select");
 }
 
+// An entry whose file could not be read shows its number, the name and
+// the time its file name holds, and nothing of the game it did not read.
+TEST_F(ReplayScreensTest, AnUnreadEntryShowsOnlyItsNameAndTime) {
+  List(3);
+  ReplayHeader unread;
+  std::memcpy(unread.name, "EIO", 4);
+  unread.savedAt = 1246888000 + 3600;
+  g_Replay.headers[1] = unread;
+  ChangeState(GameState::ReplaySelect, 0, 1);
+  g_MenuCursor = 1;
+  Render();
+  ExpectGolden("replay_select_unread");
+}
+
 // The save prompt over the after-game menu: the name being entered with
 // its letter under the cursor in yellow, then the title folding away.
 TEST_F(ReplayScreensTest, SavePrompt) {

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+
+#include "platform/file_piece.h"
 
 namespace plat {
 
@@ -35,14 +36,6 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
   return file;
 }
 
-namespace {
-
-std::atomic<std::size_t> g_ReadFaultAt{kWholeFile};
-
-}  // namespace
-
-void FailReadsAtForTests(std::size_t offset) { g_ReadFaultAt.store(offset, std::memory_order_relaxed); }
-
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes) {
   bytes.clear();
   if (file == nullptr) return false;
@@ -52,16 +45,13 @@ bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& by
     const std::size_t at = bytes.size();
     const std::size_t want = std::min(kPiece, limit - at);
     bytes.resize(at + want);
-    const std::size_t got = std::fread(bytes.data() + at, 1, want, file);
+    std::size_t got = 0;
+    const bool read = ReadFilePiece(file, bytes.data() + at, want, at, got);
     bytes.resize(at + got);
-    const std::size_t fault = g_ReadFaultAt.load(std::memory_order_relaxed);
-    if (bytes.size() > fault) {
-      bytes.resize(fault);
-      return false;
-    }
+    if (!read) return false;
     if (got < want) break;
   }
-  return std::ferror(file) == 0;
+  return true;
 }
 
 SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path : "") {

@@ -37,12 +37,6 @@ inline std::uint32_t LoadLe32(const unsigned char* b) {
 inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
 bool ReadUpTo(std::FILE* file, std::size_t limit, std::vector<unsigned char>& bytes);
 
-// Tests only: from now on ReadUpTo fails, as a disk error does, at the byte
-// `offset` bytes into what one call reads, keeping the bytes before it
-// (kWholeFile, as the game runs: never). A real read that fails part way
-// through a file cannot be made without root.
-void FailReadsAtForTests(std::size_t offset);
-
 // A new version of a file, written into a temporary file in the same folder
 // and put in place by Commit. Destroying an uncommitted writer removes the
 // temporary file and leaves the old one as it was.

@@ -126,6 +126,21 @@ inline bool IsFileWhoseReadFails(const std::string& path) {
   return std::filesystem::read_symlink(path, error) == kFileWhoseReadFails;
 }
 
+}  // namespace plat::test
+
+namespace plat {
+
+// From now on every save file's read (plat::ReadUpTo) fails, as a disk
+// error does, at the byte `offset` bytes into what one call reads, keeping
+// the bytes before it (kWholeFile: never). A real read that fails part way
+// through a file cannot be made without root. Only the test programs have
+// it (cmake/read_fault.cpp): the game reads without such a hook.
+void FailReadsAtForTests(std::size_t offset);
+
+}  // namespace plat
+
+namespace plat::test {
+
 // For its lifetime every read of a save file fails at the byte `offset`
 // bytes into it, as a bad sector part way through the file does, the bytes
 // before it read as usual.

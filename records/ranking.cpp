@@ -139,14 +139,6 @@ void DecodeRankingTable(const std::uint8_t* bytes, std::size_t size, RankingTabl
   }
 }
 
-void SaveData::LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex) {
-  RankingTable table;
-  std::copy(destination, destination + kRankingRows, table.begin());
-  if (ReadRankingTable(heroineIndex, type, difficultyIndex, table) == RankingRead::Read) {
-    std::copy(table.begin(), table.end(), destination);
-  }
-}
-
 void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   // An entry ranked against the built-in rows of a page that could not be
   // read would replace the file's own rows of that page.
@@ -250,6 +242,7 @@ void LoadRankingPage() {
 }
 
 void BeginRankingLook() {
+  LoadRankingPage();
   g_RankingUnreadableTold = false;
   TellUnreadablePage();
 }

@@ -73,12 +73,15 @@ void StepRankingTable(int direction);
 // built-in ones, so a file that ends early shows the built-in rows past its
 // end and a missing one the built-in table. A page that cannot be read is
 // the built-in table, marked g_RankingPageUnreadable. Tells no one: the two
-// steps above tell the player of such a page, once in a look.
+// steps above and BeginRankingLook tell the player of such a page, once in
+// a look.
 void LoadRankingPage();
-// A new look at the ranking: the view opens, or a game's end has loaded
-// its page. A page that cannot be read is told once in a look, when the
-// look begins on one or else at the first page turned to that is one, not
-// at every page turn.
+// A new look at the ranking (the view opens, or a game's end has set the
+// page of the game played): the page is read from the file as it opens, so
+// the look shows what the file holds, not the table left in memory (an
+// entry whose save failed, a page whose read failed before). A page that
+// cannot be read is told once in a look, when the look begins on one or
+// else at the first page turned to that is one, not at every page turn.
 void BeginRankingLook();
 // The row being named, or null when none.
 RankingEntry* RankingNewEntry();

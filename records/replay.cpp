@@ -93,15 +93,24 @@ std::string PathOf(const std::string& fileName) { return (fs::path(kReplayFolder
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The name of a save's own temporary file: three capitals, fourteen digits
-// of date and time, ".rpy.tmp".
-bool IsLeftoverSaveName(const std::string& name) {
-  static constexpr std::string_view kSuffix = ".rpy.tmp";
-  if (name.size() != 3 + 14 + kSuffix.size() || name.compare(17, kSuffix.size(), kSuffix) != 0) return false;
+// A name a save gives: three capitals, fourteen digits of local date and
+// time, then `suffix` (".rpy" for a replay, ".rpy.tmp" for its temporary
+// file).
+bool IsSaveName(const std::string& name, std::string_view suffix) {
+  if (name.size() != 3 + 14 + suffix.size() || name.compare(17, suffix.size(), suffix) != 0) return false;
   for (std::size_t i = 0; i < 17; ++i) {
     if (!(i < 3 ? IsCapital(name[i]) : IsDigit(name[i]))) return false;
   }
   return true;
+}
+
+bool IsLeftoverSaveName(const std::string& name) { return IsSaveName(name, ".rpy.tmp"); }
+
+// The number the `count` digits at `at` spell.
+int DigitsAt(const std::string& text, std::size_t at, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
 }
 
 // A save killed before its rename leaves its temporary file, which no later
@@ -120,16 +129,48 @@ void RemoveLeftoverSaves() {
   }
 }
 
-// The file's first bytes up to its frames; false when shorter.
-bool ReadReplayHead(const std::string& path, std::vector<std::uint8_t>& head) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  head.assign(kReplayFramesOffset, 0);
-  const std::size_t got = std::fread(head.data(), 1, head.size(), f);
+enum class HeadRead { Read, TooShort, Gone, Failed };
+
+// The file's first bytes up to its frames. A read that fails (a disk
+// error), or a file there that cannot be opened, is not a file too short.
+HeadRead ReadReplayHead(const std::string& path, std::vector<std::uint8_t>& head) {
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* f = plat::OpenSaveFileForReading(path.c_str(), &status);
+  if (f == nullptr) return status == plat::SaveFileStatus::Missing ? HeadRead::Gone : HeadRead::Failed;
+  const bool read = plat::ReadUpTo(f, kReplayFramesOffset, head);
   std::fclose(f);
-  return got == head.size();
+  if (!read) return HeadRead::Failed;
+  return head.size() == static_cast<std::size_t>(kReplayFramesOffset) ? HeadRead::Read : HeadRead::TooShort;
+}
+
+// The list's entry for a file whose header could not be read: the name and
+// time of saving its file name holds (for a name the game did not give,
+// no name and the file's last change), nothing else.
+ReplayHeader UnreadHeader(const std::string& fileName) {
+  ReplayHeader h;
+  h.name[0] = h.name[1] = h.name[2] = 0;
+  if (IsSaveName(fileName, ".rpy")) {
+    for (int i = 0; i < 3; ++i) h.name[i] = fileName[static_cast<std::size_t>(i)];
+    std::tm t{};
+    t.tm_year = DigitsAt(fileName, 3, 4) - 1900;
+    t.tm_mon = DigitsAt(fileName, 7, 2) - 1;
+    t.tm_mday = DigitsAt(fileName, 9, 2);
+    t.tm_hour = DigitsAt(fileName, 11, 2);
+    t.tm_min = DigitsAt(fileName, 13, 2);
+    t.tm_sec = DigitsAt(fileName, 15, 2);
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    if (when != static_cast<std::time_t>(-1)) h.savedAt = static_cast<std::int64_t>(when);
+    return h;
+  }
+  std::error_code error;
+  const fs::file_time_type changed = fs::last_write_time(PathOf(fileName), error);
+  if (!error) {
+    h.savedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                    std::chrono::file_clock::to_sys(changed).time_since_epoch())
+                    .count();
+  }
+  return h;
 }
 
 }  // namespace
@@ -236,6 +277,8 @@ bool ReplayHeaderValid(const ReplayHeader& h, std::int32_t controlType) {
          controlType >= 0 && controlType <= 2;
 }
 
+bool ReplayEntryRead(const ReplayHeader& header) { return ReplayHeaderValid(header, 0); }
+
 bool DecodeReplayFile(const std::vector<std::uint8_t>& bytes, Replay& replay) {
   replay.frames.clear();
   if (bytes.size() < static_cast<std::size_t>(kReplayFramesOffset)) return false;
@@ -323,11 +366,18 @@ void ListReplays(Replay& replay) {
   replay.files.clear();
   for (const std::string& name : ReplayFileNames()) {
     if (static_cast<int>(replay.headers.size()) >= kReplayListMax) break;
-    // Files too short or with fields out of range are not listed.
+    // Files too short or with fields out of range are not listed. One
+    // whose read fails is: choosing it then says it cannot be played.
     std::vector<std::uint8_t> head;
-    if (!ReadReplayHead(PathOf(name), head)) continue;
-    const ReplayHeader header = DecodeHeader(head.data());
-    if (!ReplayHeaderValid(header, GetI32(head.data() + 32))) continue;
+    const HeadRead read = ReadReplayHead(PathOf(name), head);
+    if (read == HeadRead::Gone || read == HeadRead::TooShort) continue;
+    ReplayHeader header;
+    if (read == HeadRead::Read) {
+      header = DecodeHeader(head.data());
+      if (!ReplayHeaderValid(header, GetI32(head.data() + 32))) continue;
+    } else {
+      header = UnreadHeader(name);
+    }
     replay.headers.push_back(header);
     replay.files.push_back(name);
   }

@@ -71,7 +71,10 @@ class Replay {
   // The save prompt: 0 closed, 1 opening, 2 name entry, 3 title folding
   // away, 4 confirmation unfolding, 5 fading out.
   std::int32_t promptMode = 0;
-  std::vector<ReplayHeader> headers;  // the files found
+  // The files found. The entry of a file whose header could not be read
+  // holds only the name and time of saving its file name tells, its other
+  // fields 0 (see ReplayEntryRead).
+  std::vector<ReplayHeader> headers;
   std::vector<std::string> files;     // their names, in the same order
   std::int32_t headerCount = 0;
 
@@ -132,6 +135,8 @@ std::vector<std::uint8_t> EncodeReplayFile(const Replay& replay);
 bool DecodeReplayFile(const std::vector<std::uint8_t>& bytes, Replay& replay);
 // A header whose every field lies in its range.
 bool ReplayHeaderValid(const ReplayHeader& header, std::int32_t controlType);
+// An entry of the list read from its file, not one whose read failed.
+bool ReplayEntryRead(const ReplayHeader& header);
 // The path a save at local time `when` takes: ./Replay/<name><date>.rpy.
 std::string ReplayFilePath(const char (&name)[4], std::int64_t when);
 // Stamps the header from the game, writes the file and empties the
@@ -146,7 +151,9 @@ void LoadReplay(Replay& replay);
 // --- The list.
 int AnyReplayExists();
 // Reads the headers of up to 99 replay files, sets up the select screen,
-// enters replay mode and resets the recording.
+// enters replay mode and resets the recording. A file too short for the
+// header or with a field out of range is left off; one whose read fails
+// (a disk error) is listed, and refused when chosen.
 void ListReplays(Replay& replay);
 // The select screen's values back to their start.
 void ResetReplaySelectDisplay(Replay& replay);

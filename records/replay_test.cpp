@@ -321,6 +321,79 @@ TEST_F(ReplayTest, EachRefusedHeader) {
   EXPECT_EQ(g_Replay.headerCount, 1);
 }
 
+// A file whose header read fails (a disk error) is not a file too short: it
+// is listed, with the name and time of saving its file name holds and
+// nothing it did not read, and refused when chosen. Read whole again, it is
+// listed as saved and plays; a file really too short stays off.
+TEST_F(ReplayTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
+  Game(2, 3, 0, 1, 2);
+  Record({0});
+  std::memcpy(g_Replay.header.name, "EIO", 4);
+  ASSERT_TRUE(SaveReplay(g_Replay));
+  const std::string saved = OnlyFile();
+  const std::string link = std::string(kReplayFolder) + "/LNK20240229235958.rpy";
+  struct Case {
+    const char* what;
+    std::size_t fault;  // where reads fail; kWholeFile: the link's own error
+    std::string path;   // the file listed
+    const char* name;
+  } const cases[] = {
+      {"fault at the first byte", 0, saved, "EIO"},
+      {"fault inside the header", 20, saved, "EIO"},
+      {"fault at its last byte", kReplayFramesOffset - 1, saved, "EIO"},
+      {"a file whose every read fails", plat::kWholeFile, link, "LNK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(link);
+    if (c.path == link) {
+      fs::rename(saved, "kept.rpy");
+      ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(link));
+    }
+    {
+      const plat::test::ReadsFailAt badSector(c.fault);
+      ListReplays(g_Replay);
+      ASSERT_EQ(g_Replay.headerCount, 1);
+      const ReplayHeader& h = g_Replay.headers[0];
+      EXPECT_FALSE(ReplayEntryRead(h));
+      EXPECT_STREQ(h.name, c.name);
+      EXPECT_EQ(ReplayFilePath(h.name, h.savedAt), c.path);
+      EXPECT_EQ(h.difficulty, 0);
+      EXPECT_EQ(h.heroine, 0);
+      EXPECT_EQ(h.stage, 0);
+      EXPECT_FALSE(PrepareReplayPlayback(g_Replay, 0));
+      EXPECT_EQ(g_Replay.loaded, 0);
+      EXPECT_TRUE(g_Replay.frames.empty());
+    }
+    if (c.path == link) {
+      fs::remove(link);
+      fs::rename("kept.rpy", saved);
+    }
+  }
+  EXPECT_TRUE(messages_.empty());
+
+  Bytes tooShort = plat::test::ReadFileBytes(saved);
+  tooShort.resize(kReplayFramesOffset - 1);
+  plat::test::WriteFileBytes(std::string(kReplayFolder) + "/SRT20240101120000.rpy", tooShort);
+  ListReplays(g_Replay);
+  ASSERT_EQ(g_Replay.headerCount, 1);
+  EXPECT_TRUE(ReplayEntryRead(g_Replay.headers[0]));
+  EXPECT_EQ(g_Replay.headers[0].heroine, 3);
+  ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));
+  EXPECT_EQ(g_Replay.frames.size(), 1u);
+}
+
+// A file that cannot be read whose name the game did not give is listed
+// too, without a name.
+TEST_F(ReplayTest, AnUnreadableReplayOfAnotherNameIsListedWithoutAName) {
+  ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(std::string(kReplayFolder) + "/mine.rpy"));
+  ListReplays(g_Replay);
+  ASSERT_EQ(g_Replay.headerCount, 1);
+  EXPECT_FALSE(ReplayEntryRead(g_Replay.headers[0]));
+  EXPECT_STREQ(g_Replay.headers[0].name, "");
+  EXPECT_FALSE(PrepareReplayPlayback(g_Replay, 0));
+}
+
 // The list holds at most 99 files, in name order, and the entry chosen is
 // the file listed under the cursor even when the folder changed since.
 TEST_F(ReplayTest, ChosenEntryIsTheFileListed) {

@@ -11,8 +11,6 @@
 
 #include "setup/environment_file.h"  // EnsureSystemFolder
 
-struct RankingEntry;
-
 inline constexpr const char* kSystemFilePath = "./system/system.bin";
 inline constexpr const char* kStageFilePath = "./system/stage.bin";
 inline constexpr int kSystemFileSize = 328;
@@ -82,13 +80,12 @@ class SaveData {
                            std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);
 
   // One table of ranking.bin (heroine index 0..2, special 0/1, difficulty
-  // index 0..3; 15 entries). A missing file, or one that cannot be read,
-  // leaves the destination as it is. Saving writes g_RankingTable in its
-  // place; a missing file is made (creating ./system when missing) with
-  // every other table at its defaults; a file that cannot be made or
-  // written, or a page on show that could not be read, is reported and
-  // nothing is written (records/ranking.cpp).
-  void LoadRanking(int heroineIndex, int type, RankingEntry* destination, int difficultyIndex);
+  // index 0..3; 15 entries): g_RankingTable written in its place (a page is
+  // read by LoadRankingPage, records/ranking.h). A missing file is made
+  // (creating ./system when missing) with every other table at its
+  // defaults; a file that cannot be made or written, or a page on show that
+  // could not be read, is reported and nothing is written
+  // (records/ranking.cpp).
   void SaveRanking(int heroineIndex, int type, int difficultyIndex);
 
   std::FILE* reader = nullptr;
