@@ -99,12 +99,17 @@ class StallCatchUpTest : public whole_run::ProgramTest {
  protected:
   void SetUp() override {
     whole_run::ProgramTest::SetUp();
+    // SDL drops a pad's events while a window of ours is open without the
+    // keyboard focus, which a headless window never has (an earlier test
+    // may leave one open).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     g_Clock = &clock_;
     g_Updates = 0;
     g_HeroineX.clear();
   }
   void TearDown() override {
     ReleaseInput();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     g_Clock = nullptr;
     whole_run::ProgramTest::TearDown();
   }

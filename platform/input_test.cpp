@@ -190,6 +190,9 @@ TEST_F(InputTest, JoystickPluggedInLaterIsReadScaled) {
 TEST_F(InputTest, AJoystickReadForAMomentTakesTheChangesSeenBeforeIt) {
   plat::FakeClock clock(5000);
   plat::ScopedClock use(clock);
+  // SDL drops a pad's events while a window is open without the keyboard
+  // focus, which a headless window never has.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
@@ -230,6 +233,7 @@ TEST_F(InputTest, AJoystickReadForAMomentTakesTheChangesSeenBeforeIt) {
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
   EXPECT_FALSE(plat::ReadJoystick(js, 7000));
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 TEST_F(InputTest, OnlyTheFirstJoystickIsRead) {
