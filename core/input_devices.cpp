@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/globals.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 // Set when set-up finished; the devices are read and released only then.
 bool g_InputReady = false;
-std::uint32_t g_InputMomentMs = 0;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -30,7 +30,6 @@ void InitInputState() {
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
   IdentityMaps();
   g_InputReady = false;
-  g_InputMomentMs = 0;
 }
 
 void DestroyInputState() { ReleaseInput(); }
@@ -50,20 +49,23 @@ int InitInput() {
 
 void PollInput() {
   if (!g_InputReady) return;
+  // The update stands for the time up to its tick's due time: on time it
+  // runs before then and sees every change seen so far; late, after a
+  // stall, it sees only those of its own moment, and the keys pressed and
+  // let go since wait for the updates that stand for them.
+  const std::uint32_t moment = g_SecondStart + g_FrameDueMs;
   uint8_t keys[plat::kKeyStateSize];
   // A keyboard that cannot be read (window in the background) keeps the
   // previous frame's state.
-  if (plat::ReadKeyboard(keys, g_InputMomentMs)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
+  if (plat::ReadKeyboard(keys, moment)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
   // Only the first joystick is read; its axes already run -1000..1000.
   plat::JoystickState joy;
-  plat::ReadJoystick(joy, g_InputMomentMs);
+  plat::ReadJoystick(joy, moment);
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
   g_JoyState.lX = joy.x;
   g_JoyState.lY = joy.y;
   for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = joy.buttons[i];
 }
-
-void SetInputMoment(std::uint32_t ms) { g_InputMomentMs = ms; }
 
 void ReleaseInput() {
   if (!g_InputReady) return;

@@ -38,11 +38,9 @@ void DestroyInputState();
 int InitInput();
 // Refreshes both buffers. A keyboard that cannot be read keeps the last
 // state; before InitInput nothing is read and the buffers stay as they are.
-// Both are read as they stood just before the input moment.
+// Both are read as they stood just before the frame tick's due time
+// (g_SecondStart + g_FrameDueMs), so that updates run late and back to back
+// after a stall each read the keys of their own moment, not those of the
+// moment they happen to run at.
 void PollInput();
-// The moment (platform clock, ms) the coming update stands for. The frame
-// tick gives its due time, so that updates run late and back to back after
-// a stall each read the keys of their own moment, not those of the moment
-// they happen to run at.
-void SetInputMoment(std::uint32_t ms);
 void ReleaseInput();

@@ -4,7 +4,6 @@
 
 #include "flow/game_state_machine.h"
 #include "core/globals.h"
-#include "core/input_devices.h"
 #include "flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "flow/transition.h"
@@ -27,11 +26,6 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
                const FrameSteps& steps) {
   g_FrameInSecond += 1;
   g_FrameDueMs = static_cast<std::uint32_t>(static_cast<double>(g_FrameInSecond) * 1000.0 / 60.0);
-  // The update stands for the time up to its due time: on time it runs
-  // before then and sees every key seen so far; late, after a stall, it
-  // sees only those of its own moment, and the keys pressed and let go
-  // since wait for the updates that stand for them.
-  SetInputMoment(g_SecondStart + g_FrameDueMs);
 
   bool skipped = false;
   std::uint32_t lastTime = 0;
