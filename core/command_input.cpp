@@ -17,14 +17,13 @@ DirectionFlags g_DirectionStorage{};
 
 constexpr int kMenuRepeat = 8;
 constexpr int kEditorRepeat = 6;
-constexpr int32_t kAxisThreshold = 800;
 
 int State() { return static_cast<int>(g_GameState); }
 
-bool UpHeld() { return KeyDown(plat::key::Up) || g_JoyState.lY < -kAxisThreshold; }
-bool DownHeld() { return KeyDown(plat::key::Down) || g_JoyState.lY > kAxisThreshold; }
-bool LeftHeld() { return KeyDown(plat::key::Left) || g_JoyState.lX < -kAxisThreshold; }
-bool RightHeld() { return KeyDown(plat::key::Right) || g_JoyState.lX > kAxisThreshold; }
+bool UpHeld() { return KeyDown(plat::key::Up) || g_JoyState.lY < -kStickPushedBeyond; }
+bool DownHeld() { return KeyDown(plat::key::Down) || g_JoyState.lY > kStickPushedBeyond; }
+bool LeftHeld() { return KeyDown(plat::key::Left) || g_JoyState.lX < -kStickPushedBeyond; }
+bool RightHeld() { return KeyDown(plat::key::Right) || g_JoyState.lX > kStickPushedBeyond; }
 
 // The key or pad button whose command the handlers are taking (its bit, as
 // HeldButtons gives it), 0 for none.

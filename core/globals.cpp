@@ -78,6 +78,7 @@ int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
 std::uint32_t g_FrameInSecond = 0;
 std::uint32_t g_FrameDueMs = 0;
+int g_LastTickWaited = 1;
 float g_FpsValue = 0.0f;
 std::uint32_t g_PlaySeconds = 0;
 
@@ -129,6 +130,7 @@ void ResetGlobalsToInitialValues() {
   g_SecondStart = 0;
   g_FrameInSecond = 0;
   g_FrameDueMs = 0;
+  g_LastTickWaited = 1;
   g_FpsValue = 0.0f;
   g_PlaySeconds = 0;
   g_GalleryLayout = ComputeGalleryLayout();

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "core/frame_schedule.h"
 #include "core/globals.h"
+#include "core/input_moment.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 // Set when set-up finished; the devices are read and released only then.
 bool g_InputReady = false;
+// The pace of the reads since set-up.
+InputPace g_InputPace;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -35,36 +40,35 @@ void InitInputState() {
 void DestroyInputState() { ReleaseInput(); }
 
 int InitInput() {
-  if (!plat::InitInputDevices()) {
+  if (!plat::InitInputDevices(kStickPushedBeyond)) {
     plat::ShowMessageBox("DirectInputオブジェクトの初期化に失敗しました", "error",
                          plat::MessageIcon::Error);
     return -1;
   }
   // First read of the keyboard; without focus the buffer stays zero.
   std::memset(g_KeyState, 0, sizeof g_KeyState);
-  plat::ReadKeyboard(g_KeyState);
+  plat::InputState input;
+  plat::ReadInput(input);
+  if (input.keysRead) std::memcpy(g_KeyState, input.keys, sizeof g_KeyState);
+  g_InputPace = InputPace{};
   g_InputReady = true;
   return 0;
 }
 
 void PollInput() {
   if (!g_InputReady) return;
-  // The update stands for the time up to its tick's due time: on time it
-  // runs before then and sees every change seen so far; late, after a
-  // stall, it sees only those of its own moment, and the keys pressed and
-  // let go since wait for the updates that stand for them.
-  const std::uint32_t moment = g_SecondStart + g_FrameDueMs;
-  uint8_t keys[plat::kKeyStateSize];
+  const plat::ReadMoment moment =
+      NextReadMoment(g_InputPace, plat::TimeMs(), ScheduledUpdateMs(), g_LastTickWaited == 0);
+  plat::InputState input;
+  plat::ReadInput(input, moment);
   // A keyboard that cannot be read (window in the background) keeps the
   // previous frame's state.
-  if (plat::ReadKeyboard(keys, moment)) std::memcpy(g_KeyState, keys, sizeof g_KeyState);
+  if (input.keysRead) std::memcpy(g_KeyState, input.keys, sizeof g_KeyState);
   // Only the first joystick is read; its axes already run -1000..1000.
-  plat::JoystickState joy;
-  plat::ReadJoystick(joy, moment);
   std::memset(&g_JoyState, 0, sizeof g_JoyState);
-  g_JoyState.lX = joy.x;
-  g_JoyState.lY = joy.y;
-  for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = joy.buttons[i];
+  g_JoyState.lX = input.pad.x;
+  g_JoyState.lY = input.pad.y;
+  for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = input.pad.buttons[i];
 }
 
 void ReleaseInput() {

@@ -33,14 +33,17 @@ inline bool JoyButtonDown(int i) { return (g_JoyState.rgbButtons[i] & 0x80) != 0
 void InitInputState();
 void DestroyInputState();
 
+// The stick counts as pushed beyond this on its -1000..1000 range: a
+// direction in the menus and in play.
+inline constexpr int32_t kStickPushedBeyond = 800;
+
 // Opens the keyboard and the first joystick. A failure shows its message,
 // captioned "error", and returns -1; the game goes on without the device.
 int InitInput();
-// Refreshes both buffers. A keyboard that cannot be read keeps the last
-// state; before InitInput nothing is read and the buffers stay as they are.
-// Both are read as they stood just before the frame tick's due time
-// (g_SecondStart + g_FrameDueMs), so that updates run late and back to back
-// after a stall each read the keys of their own moment, not those of the
-// moment they happen to run at.
+// Refreshes both buffers, keys and pad as one read. A keyboard that cannot
+// be read (no focus) keeps the last state; before InitInput nothing is read
+// and the buffers stay as they are. An update on time reads the devices as
+// they stand; one of those the frame tick runs back to back to make up a
+// stall reads them as they stood at its due time (core/input_moment.h).
 void PollInput();
 void ReleaseInput();

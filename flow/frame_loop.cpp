@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "flow/game_state_machine.h"
+#include "core/frame_schedule.h"
 #include "core/globals.h"
 #include "flow/draw_dispatch.h"
 #include "core/renderer.h"
@@ -25,7 +26,7 @@ void HandleWindowEvent(const plat::Event& event) {
 void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* resources,
                const FrameSteps& steps) {
   g_FrameInSecond += 1;
-  g_FrameDueMs = static_cast<std::uint32_t>(static_cast<double>(g_FrameInSecond) * 1000.0 / 60.0);
+  g_FrameDueMs = FrameDueOffsetMs(g_FrameInSecond);
 
   bool skipped = false;
   std::uint32_t lastTime = 0;
@@ -46,17 +47,22 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
     if (!skipped && visible && steps.render) steps.render(resources, context);
   }
 
+  bool waited = false;
   if (!skipped) {
     for (;;) {
       lastTime = plat::TimeMs();
       lastElapsed = lastTime - g_SecondStart;
       if (lastElapsed >= g_FrameDueMs) break;
+      waited = true;
       // One sleep to the due time on a clock that wakes at its millisecond:
       // no spinning, and the frame is not late. The loop checks again in
       // case the sleep was cut short.
       plat::SleepUntilMs(g_SecondStart + g_FrameDueMs);
     }
   }
+  // The next update runs on time after a wait, else back to back: the
+  // keys' reads tell making up a stall from keeping pace.
+  g_LastTickWaited = waited ? 1 : 0;
   if (g_ShowFps) {
     lastTime = plat::TimeMs();
     lastElapsed = lastTime - g_SecondStart;

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/key_codes.h"
@@ -14,36 +13,35 @@
 namespace plat {
 namespace {
 
-// A key or a pad button going down or up, or a pad axis moving, stamped
-// with the clock's time when it was seen.
-enum class Source : uint8_t { Key, PadButton, PadX, PadY };
+// Every source of changes has a slot: the keys by number, then the pad's
+// buttons, its two axes and the keyboard focus. A slot's value: 0x80 or 0
+// for keys and buttons, -1000..1000 for an axis, 1 or 0 for the focus.
+constexpr int kPadButtonSlot = kKeyStateSize;
+constexpr int kPadXSlot = kPadButtonSlot + kJoyButtonCount;
+constexpr int kPadYSlot = kPadXSlot + 1;
+constexpr int kFocusSlot = kPadYSlot + 1;
+constexpr int kSlotCount = kFocusSlot + 1;
+
+using Values = std::array<int32_t, kSlotCount>;
+
 struct InputChange {
-  std::uint32_t atMs;
-  Source source;
-  uint8_t index;  // the key's number, the button's
-  int32_t value;  // 0x80 or 0; an axis scaled to -1000..1000
-};
-
-// Changes waiting beyond this many are taken at once, oldest first: a
-// window that is never read must not gather them without end.
-constexpr std::size_t kMaxPendingChanges = 1024;
-
-// What a read has taken: the keys and the first joystick.
-struct HeldInput {
-  std::array<uint8_t, kKeyStateSize> keys{};
-  JoystickState pad;
+  std::uint32_t atMs;  // when it counts: when seen, or for a let-go just after the look before
+  std::uint16_t slot;
+  bool withFocus;  // a key let go as the focus left: counts with the focus's change
+  int32_t value;
 };
 
 struct InputDevices {
   std::mutex mutex;
   bool watching = false;
   bool joystickReady = false;
-  bool focused = false;
-  // The input as the last read left it, and the changes seen since, in
-  // order; `latest` has them all applied.
-  HeldInput held;
-  HeldInput latest;
-  std::deque<InputChange> pending;
+  int32_t stickPushedBeyond = 0;
+  // The input as the reads have taken it, and as every change seen so far
+  // leaves it; the changes between wait in `pending`, in the order seen.
+  Values held{};
+  Values latest{};
+  std::vector<InputChange> pending;
+  std::array<int, kSlotCount> waiting{};  // pending changes by slot
   SDL_Joystick* joystick = nullptr;
   SDL_JoystickID joystickId = -1;  // the open one's; its events are ours
   int readsWithout = 0;  // reads since the last look for a newly plugged joystick
@@ -54,59 +52,98 @@ InputDevices& Devices() {
   return devices;
 }
 
-int32_t ValueOf(const HeldInput& input, Source source, uint8_t index) {
-  switch (source) {
-    case Source::Key:
-      return input.keys[index];
-    case Source::PadButton:
-      return input.pad.buttons[index];
-    case Source::PadX:
-      return input.pad.x;
-    case Source::PadY:
-      return input.pad.y;
-  }
+bool IsAxis(int slot) { return slot == kPadXSlot || slot == kPadYSlot; }
+
+// Pressed (1), or for an axis pushed one way (1) or the other (-1); else 0.
+// A press or a let-go is a change of zone.
+int Zone(const InputDevices& d, int slot, int32_t value) {
+  if (!IsAxis(slot)) return value != 0 ? 1 : 0;
+  if (value > d.stickPushedBeyond) return 1;
+  if (value < -d.stickPushedBeyond) return -1;
   return 0;
 }
 
-void Apply(HeldInput& input, const InputChange& c) {
-  switch (c.source) {
-    case Source::Key:
-      input.keys[c.index] = static_cast<uint8_t>(c.value);
-      break;
-    case Source::PadButton:
-      input.pad.buttons[c.index] = static_cast<uint8_t>(c.value);
-      break;
-    case Source::PadX:
-      input.pad.x = c.value;
-      break;
-    case Source::PadY:
-      input.pad.y = c.value;
-      break;
-  }
+// Wrap-safe: `a` is later than `b`.
+bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+void Drop(InputDevices& d, std::size_t index) {
+  --d.waiting[d.pending[index].slot];
+  d.pending.erase(d.pending.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 // Queues a change that changes something (a key's repeats change nothing).
-void See(InputDevices& d, Source source, uint8_t index, int32_t value) {
-  if (ValueOf(d.latest, source, index) == value) return;
-  const InputChange change{TimeMs(), source, index, value};
-  Apply(d.latest, change);
-  d.pending.push_back(change);
-  if (d.pending.size() > kMaxPendingChanges) {
-    Apply(d.held, d.pending.front());
-    d.pending.pop_front();
+void See(InputDevices& d, int slot, int32_t value, bool withFocus = false) {
+  if (d.latest[slot] == value) return;
+  const bool sameZone = Zone(d, slot, d.latest[slot]) == Zone(d, slot, value);
+  d.latest[slot] = value;
+  if (sameZone) {
+    // A stick moving within its zone is no press: it takes the place of
+    // the axis's last waiting change, or of its state when none waits.
+    if (d.waiting[slot] == 0) {
+      d.held[slot] = value;
+      return;
+    }
+    for (auto it = d.pending.rbegin(); it != d.pending.rend(); ++it) {
+      if (it->slot == slot) {
+        it->value = value;
+        return;
+      }
+    }
+  }
+  d.pending.push_back(InputChange{TimeMs(), static_cast<std::uint16_t>(slot), withFocus, value});
+  if (++d.waiting[slot] > kMaxWaitingPerSource) {
+    const auto oldest = std::find_if(d.pending.begin(), d.pending.end(),
+                                     [slot](const InputChange& c) { return c.slot == slot; });
+    Drop(d, static_cast<std::size_t>(oldest - d.pending.begin()));
+  }
+  if (d.pending.size() > static_cast<std::size_t>(kMaxWaitingChanges)) {
+    d.held[d.pending.front().slot] = d.pending.front().value;
+    Drop(d, 0);
   }
 }
 
-void ForgetKeys(InputDevices& d) {
-  d.held.keys.fill(0);
-  d.latest.keys.fill(0);
-  std::erase_if(d.pending, [](const InputChange& c) { return c.source == Source::Key; });
+// The focus leaves: SDL lets go of the keys it holds just before it tells
+// of the loss (and key releases are not seen while another window has the
+// focus, so we let go of any it did not). Those let-gos count with the loss.
+void LoseFocus(InputDevices& d) {
+  const std::uint32_t now = TimeMs();
+  for (auto it = d.pending.rbegin();
+       it != d.pending.rend() && it->slot < kKeyStateSize && it->value == 0 && it->atMs == now; ++it) {
+    it->withFocus = true;
+  }
+  for (int key = 0; key < kKeyStateSize; ++key) {
+    if (d.latest[key] != 0) See(d, key, 0, true);
+  }
+  See(d, kFocusSlot, 0);
+}
+
+void ClearAll(InputDevices& d) {
+  d.held.fill(0);
+  d.latest.fill(0);
+  d.pending.clear();
+  d.waiting.fill(0);
+}
+
+void SetPad(Values& values, const JoystickState& pad) {
+  for (int i = 0; i < kJoyButtonCount; ++i) values[kPadButtonSlot + i] = pad.buttons[i];
+  values[kPadXSlot] = pad.x;
+  values[kPadYSlot] = pad.y;
+}
+
+JoystickState PadOf(const Values& values) {
+  JoystickState pad;
+  for (int i = 0; i < kJoyButtonCount; ++i) pad.buttons[i] = static_cast<uint8_t>(values[kPadButtonSlot + i]);
+  pad.x = values[kPadXSlot];
+  pad.y = values[kPadYSlot];
+  return pad;
 }
 
 // The pad as it stands now, taken at once (a joystick just opened, or gone).
 void TakePad(InputDevices& d, const JoystickState& pad) {
-  d.held.pad = d.latest.pad = pad;
-  std::erase_if(d.pending, [](const InputChange& c) { return c.source != Source::Key; });
+  SetPad(d.held, pad);
+  SetPad(d.latest, pad);
+  std::erase_if(d.pending, [](const InputChange& c) { return c.slot >= kPadButtonSlot && c.slot < kFocusSlot; });
+  for (int slot = kPadButtonSlot; slot < kFocusSlot; ++slot) d.waiting[slot] = 0;
 }
 
 // Runs as each event is queued, on the thread that queues it.
@@ -118,7 +155,7 @@ int SDLCALL WatchEvent(void*, SDL_Event* event) {
       const uint8_t code = KeyCodeFromScancode(event->key.keysym.scancode);
       if (code != 0) {
         std::lock_guard lock(d.mutex);
-        See(d, Source::Key, code, event->type == SDL_KEYDOWN ? 0x80 : 0);
+        See(d, code, event->type == SDL_KEYDOWN ? 0x80 : 0);
       }
       break;
     }
@@ -126,26 +163,24 @@ int SDLCALL WatchEvent(void*, SDL_Event* event) {
     case SDL_JOYBUTTONUP: {
       std::lock_guard lock(d.mutex);
       if (event->jbutton.which == d.joystickId && event->jbutton.button < kJoyButtonCount) {
-        See(d, Source::PadButton, event->jbutton.button, event->jbutton.state == SDL_PRESSED ? 0x80 : 0);
+        See(d, kPadButtonSlot + event->jbutton.button, event->jbutton.state == SDL_PRESSED ? 0x80 : 0);
       }
       break;
     }
     case SDL_JOYAXISMOTION: {
       std::lock_guard lock(d.mutex);
       if (event->jaxis.which == d.joystickId && event->jaxis.axis < 2) {
-        See(d, event->jaxis.axis == 0 ? Source::PadX : Source::PadY, 0, ScaleJoyAxis(event->jaxis.value));
+        See(d, event->jaxis.axis == 0 ? kPadXSlot : kPadYSlot, ScaleJoyAxis(event->jaxis.value));
       }
       break;
     }
     case SDL_WINDOWEVENT:
       if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         std::lock_guard lock(d.mutex);
-        d.focused = true;
+        See(d, kFocusSlot, 1);
       } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Key releases are not seen while another window has the focus.
         std::lock_guard lock(d.mutex);
-        d.focused = false;
-        ForgetKeys(d);
+        LoseFocus(d);
       }
       break;
     default:
@@ -173,43 +208,13 @@ JoystickState PadNow(SDL_Joystick* joystick) {
   return state;
 }
 
-// Applies the waiting changes seen before `asOfMs` (all of them when
-// `every`).
-void TakeChanges(InputDevices& d, std::uint32_t asOfMs, bool every) {
-  // Keys by number, then the pad's buttons.
-  std::array<bool, kKeyStateSize + kJoyButtonCount> pressedNow{};
-  while (!d.pending.empty()) {
-    const InputChange c = d.pending.front();
-    // Wrap-safe: a change seen at or after the moment waits for its read.
-    if (!every && static_cast<std::int32_t>(c.atMs - asOfMs) >= 0) break;
-    const bool axis = c.source == Source::PadX || c.source == Source::PadY;
-    const std::size_t slot = c.source == Source::Key ? c.index : kKeyStateSize + c.index;
-    // A press and its let-go taken by one read would cancel out (both seen
-    // during a stall): the let-go and what follows wait for the next read.
-    if (!axis && c.value == 0 && pressedNow[slot]) break;
-    Apply(d.held, c);
-    if (!axis) pressedNow[slot] = c.value != 0;
-    d.pending.pop_front();
-  }
-}
-
-bool ReadKeysUpTo(uint8_t state[kKeyStateSize], std::uint32_t asOfMs, bool every) {
-  InputDevices& d = Devices();
-  std::lock_guard lock(d.mutex);
-  if (!d.watching || !d.focused) return false;
-  TakeChanges(d, asOfMs, every);
-  std::memcpy(state, d.held.keys.data(), kKeyStateSize);
-  return true;
-}
-
-bool ReadPadUpTo(JoystickState& state, std::uint32_t asOfMs, bool every) {
-  state = JoystickState{};
-  InputDevices& d = Devices();
-  if (!d.joystickReady) return false;
+// Lets SDL look at the pad (its changes reach the watch, not under our
+// lock), and opens or closes the first joystick as it comes or goes.
+void LookAtPad(InputDevices& d) {
+  if (!d.joystickReady) return;
   // With none open, SDL's update only looks for newly plugged devices, which
   // asks the system every time: a few times a second is enough (the window's
   // message pump looks too). One SDL already knows of is opened at once.
-  // The update sends the pad's changes to the watch (not under our lock).
   constexpr int kReadsPerLook = 15;
   if (d.joystick || SDL_NumJoysticks() > 0 || ++d.readsWithout >= kReadsPerLook) {
     d.readsWithout = 0;
@@ -226,11 +231,71 @@ bool ReadPadUpTo(JoystickState& state, std::uint32_t asOfMs, bool every) {
       TakePad(d, now);
     }
   }
-  if (!d.joystick) return false;
+}
+
+// A let-go seen since the last look, the first change of its slot since,
+// counts from just after that look (a focus's own change, and the let-gos
+// that came with it, count when seen).
+void DateLetGos(InputDevices& d, std::uint32_t lastLookMs) {
+  Values running = d.held;
+  std::array<bool, kSlotCount> looked{};
+  for (InputChange& c : d.pending) {
+    if (!looked[c.slot] && Later(c.atMs, lastLookMs)) {
+      looked[c.slot] = true;
+      const bool letGo = Zone(d, c.slot, running[c.slot]) != 0 && Zone(d, c.slot, c.value) == 0;
+      if (letGo && !c.withFocus && c.slot != kFocusSlot) c.atMs = lastLookMs + 1;
+    }
+    running[c.slot] = c.value;
+  }
+}
+
+// Takes the waiting changes due at `asOfMs` (all of them when `every`):
+// each slot's in order, and at most one press or let-go of each, so a tap
+// is read down and up by two reads; a slot's change that waits holds back
+// that slot's later ones only.
+void TakeChanges(InputDevices& d, std::uint32_t asOfMs, bool every) {
+  enum : uint8_t { kMoved = 1, kWaits = 2 };
+  std::array<uint8_t, kSlotCount> marks{};
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < d.pending.size(); ++i) {
+    const InputChange c = d.pending[i];
+    uint8_t& mark = marks[c.slot];
+    bool take = every;
+    if (!every && !(mark & kWaits)) {
+      const bool edge = Zone(d, c.slot, d.held[c.slot]) != Zone(d, c.slot, c.value);
+      if (Later(c.atMs, asOfMs) || (edge && (mark & kMoved))) {
+        mark |= kWaits;
+      } else {
+        if (edge) mark |= kMoved;
+        take = true;
+      }
+    }
+    if (take) {
+      d.held[c.slot] = c.value;
+      --d.waiting[c.slot];
+    } else {
+      d.pending[kept++] = c;
+    }
+  }
+  d.pending.resize(kept);
+}
+
+void Read(InputState& state, const ReadMoment& moment, bool every) {
+  InputDevices& d = Devices();
+  LookAtPad(d);
   std::lock_guard lock(d.mutex);
-  TakeChanges(d, asOfMs, every);
-  state = d.held.pad;
-  return true;
+  state.keysRead = false;
+  state.padRead = false;
+  state.pad = JoystickState{};
+  if (!d.watching) return;
+  if (!every && !d.pending.empty()) DateLetGos(d, moment.lastLookMs);
+  TakeChanges(d, moment.asOfMs, every);
+  state.keysRead = d.held[kFocusSlot] != 0;
+  if (state.keysRead) {
+    for (int key = 0; key < kKeyStateSize; ++key) state.keys[key] = static_cast<uint8_t>(d.held[key]);
+  }
+  state.padRead = d.joystick != nullptr;
+  if (state.padRead) state.pad = PadOf(d.held);
 }
 
 }  // namespace
@@ -240,22 +305,23 @@ int32_t ScaleJoyAxis(int16_t value) {
   return v < 0 ? v * kJoyAxisMax / 32768 : v * kJoyAxisMax / 32767;
 }
 
-bool InitInputDevices() {
+bool InitInputDevices(int32_t stickPushedBeyond) {
   InputDevices& d = Devices();
   if (d.watching) return true;
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
   d.joystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   {
     std::lock_guard lock(d.mutex);
-    ForgetKeys(d);
+    ClearAll(d);
+    d.stickPushedBeyond = stickPushedBeyond;
     // Keys already held and a focus already given before we started watching.
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int sc = 0; keys && sc < count; ++sc) {
       const uint8_t code = KeyCodeFromScancode(sc);
-      if (keys[sc] && code != 0) d.held.keys[code] = d.latest.keys[code] = 0x80;
+      if (keys[sc] && code != 0) d.held[code] = d.latest[code] = 0x80;
     }
-    d.focused = SDL_GetKeyboardFocus() != nullptr;
+    d.held[kFocusSlot] = d.latest[kFocusSlot] = SDL_GetKeyboardFocus() != nullptr ? 1 : 0;
   }
   SDL_AddEventWatch(WatchEvent, nullptr);
   d.watching = true;
@@ -272,22 +338,17 @@ void ShutdownInputDevices() {
   d.joystickReady = false;
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
   std::lock_guard lock(d.mutex);
-  ForgetKeys(d);
-  d.focused = false;
+  ClearAll(d);
 }
 
 bool KeyboardFocused() {
   InputDevices& d = Devices();
   std::lock_guard lock(d.mutex);
-  return d.watching && d.focused;
+  return d.watching && d.latest[kFocusSlot] != 0;
 }
 
-bool ReadKeyboard(uint8_t state[kKeyStateSize], std::uint32_t asOfMs) { return ReadKeysUpTo(state, asOfMs, false); }
+void ReadInput(InputState& state, const ReadMoment& moment) { Read(state, moment, false); }
 
-bool ReadKeyboard(uint8_t state[kKeyStateSize]) { return ReadKeysUpTo(state, 0, true); }
-
-bool ReadJoystick(JoystickState& state, std::uint32_t asOfMs) { return ReadPadUpTo(state, asOfMs, false); }
-
-bool ReadJoystick(JoystickState& state) { return ReadPadUpTo(state, 0, true); }
+void ReadInput(InputState& state) { Read(state, ReadMoment{}, true); }
 
 }  // namespace plat
