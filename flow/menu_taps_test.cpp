@@ -36,35 +36,6 @@ class MenuTapsTest : public whole_run::ProgramTest {
     for (int f = 0; f < frames; ++f) TapFrame(key);
     for (int f = 0; f < 12; ++f) TapFrame(-1);
   }
-
-  // A game begun as the stage title begins it; the script plays it until
-  // the heroine is downed (or for `frames` frames when `untilDowned` is
-  // false).
-  static void Play(const whole_run::RunSpec& spec, int frames, bool untilDowned) {
-    whole_run::ChooseGame(spec);
-    whole_run::ReadStageTable(spec.stage, spec.difficulty);
-    StartStage();
-    g_EnemyRandom.Seed(whole_run::kRecordingSeed);
-    ChangeState(GameState::StagePlay, 0, 1);
-    whole_run::KeyScript script(spec.scriptSeed, false);
-    for (int f = 0; f < frames && (!untilDowned || g_PlayerAlive != 0); ++f) {
-      script.Hold(f);
-      whole_run::GameFrame();
-    }
-    std::memset(g_KeyState, 0, sizeof g_KeyState);
-  }
-
-  static whole_run::RunSpec DownedSoon() {
-    whole_run::RunSpec spec;
-    spec.stage = 4;
-    spec.heroine = 3;
-    spec.variant = 0;
-    spec.difficulty = 4;
-    spec.controlType = 2;
-    spec.scriptSeed = 7;
-    return spec;
-  }
-
 };
 
 // The pause menu right after it opens: each tap moves the cursor one row,
@@ -72,7 +43,7 @@ class MenuTapsTest : public whole_run::ProgramTest {
 TEST_F(MenuTapsTest, ThePauseMenuJustOpenedTakesEachTapOnce) {
   whole_run::RunSpec spec;
   spec.scriptSeed = 3;
-  Play(spec, 200, false);
+  whole_run::PlayScripted(spec, 200, false);
   ASSERT_NE(g_PlayerAlive, 0);
   for (int frames : kTapFrames) {
     SCOPED_TRACE(frames);
@@ -100,7 +71,7 @@ TEST_F(MenuTapsTest, ThePauseMenuJustOpenedTakesEachTapOnce) {
 TEST_F(MenuTapsTest, TheContinueMenuTakesTapsOnlyOnceItShows) {
   for (int frames : kTapFrames) {
     SCOPED_TRACE(frames);
-    Play(DownedSoon(), 8000, true);
+    whole_run::PlayScripted(whole_run::DownedSoon(), 8000, true);
     ASSERT_EQ(g_PlayerAlive, 0);
     ASSERT_GT(g_ContinuesLeft, 0);
     const int before = g_MenuCursor;
@@ -131,7 +102,7 @@ TEST_F(MenuTapsTest, TheGameOverMenuFadesInDrawnOrNot) {
   int shownAt[2] = {0, 0};
   for (int draws : {0, 2}) {
     SCOPED_TRACE(draws);
-    Play(DownedSoon(), 8000, true);
+    whole_run::PlayScripted(whole_run::DownedSoon(), 8000, true);
     ASSERT_EQ(g_PlayerAlive, 0);
     g_ContinuesLeft = 0;  // her last life
     int& shown = shownAt[draws == 0 ? 0 : 1];
@@ -161,7 +132,7 @@ TEST_F(MenuTapsTest, TheReplayNameTakesEachTapOnce) {
   g_PlaySeconds = kReplaySaveSeconds;  // the replay-saving card comes with the first frame
   for (int frames : kTapFrames) {
     SCOPED_TRACE(frames);
-    Play(DownedSoon(), 8000, true);
+    whole_run::PlayScripted(whole_run::DownedSoon(), 8000, true);
     ASSERT_EQ(g_PlayerAlive, 0);
     ASSERT_NE(g_ArcanaCards[kCardReplaySave].complete, 0);
     for (int f = 0; f < 600 && g_PlayerDate.position[1] < 800.0f; ++f) TapFrame(-1);

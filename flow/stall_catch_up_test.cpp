@@ -1,84 +1,153 @@
-// After a stall (a busy machine, a slow frame) the frame loop runs the late
-// updates back to back to catch up with the clock. Each must read the keys
-// as they stood at its own moment: a tap of 80 ms counts for the updates of
-// those 80 ms, however late they run, not for every update that happens to
-// run while it is down.
+// The keys on time whatever the machine does. After a stall (a busy machine,
+// a slow frame) the frame loop runs the late updates back to back to catch
+// up with the clock; each must read the keys and the pad as they stood at
+// its own moment, a tap of 80 ms counting for the updates of those 80 ms
+// however late they run. A machine too slow for 60 frames a second is no
+// stall: each of its updates reads the keys as they stand.
+//
+// The game's main loop runs on a fake clock: each frame's drawing takes a
+// few milliseconds, some frames stall, and the window's messages push real
+// SDL key and focus events, and move a virtual pad, at their times (a change
+// is seen by the first pump at or after its time, as the system's queue
+// gives it to the game).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "core/frame_schedule.h"
 #include "core/input_devices.h"
 #include "flow/frame_loop.h"
+#include "flow/play_menus.h"
 #include "flow/whole_run_test_fixture.h"
 #include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-// A key going down or up at a time of the clock; SDL_SCANCODE_UNKNOWN is
-// the pad's stick pushed down or let go.
-struct KeyAt {
+// What a change moves: a key, a pad button, the pad's stick along X or Y,
+// or the keyboard focus.
+enum class Device { Key, Button, StickX, StickY, Focus };
+
+struct Change {
   std::uint32_t atMs;
-  SDL_Scancode key;
-  bool down;
+  Device device;
+  int code;   // the key's scancode, the button's number
+  int value;  // 1 down (the focus: gained), 0 up; the stick: -1, 0 or 1
 };
 
-SDL_Joystick* g_Pad = nullptr;
+Change Press(std::uint32_t at, SDL_Scancode key) { return {at, Device::Key, key, 1}; }
+Change Release(std::uint32_t at, SDL_Scancode key) { return {at, Device::Key, key, 0}; }
+Change Stick(std::uint32_t at, Device axis, int direction) { return {at, axis, 0, direction}; }
+Change Button(std::uint32_t at, int button, bool down) { return {at, Device::Button, button, down ? 1 : 0}; }
+Change Focus(std::uint32_t at, bool gained) { return {at, Device::Focus, 0, gained ? 1 : 0}; }
+
+// A tap: pressed at `at` for `ms`; a direction by a key or by the stick.
+std::vector<Change> Tap(std::uint32_t at, std::uint32_t ms, SDL_Scancode key) {
+  return {Press(at, key), Release(at + ms, key)};
+}
+std::vector<Change> StickTap(std::uint32_t at, std::uint32_t ms, Device axis, int direction) {
+  return {Stick(at, axis, direction), Stick(at + ms, axis, 0)};
+}
+
+bool IsLetGo(const Change& c) { return c.value == 0 && c.device != Device::Focus; }
+
+// The frame that first ends at or after `atMs` takes `ms` more.
+struct Stall {
+  std::uint32_t atMs;
+  std::uint32_t ms;
+};
 
 // How the clock runs through the loop's ticks: each frame's drawing takes
-// `drawMs`, and the frame drawn at `stallAtMs` or first after it takes
-// `stallMs` more.
+// `drawMs`, and the stalls come on top.
 struct Pace {
   std::uint32_t drawMs = 4;
-  std::uint32_t stallAtMs = 0;
-  std::uint32_t stallMs = 0;
+  std::vector<Stall> stalls;
 };
 
+// The same stalls and changes `t` ms later.
+Pace Later(Pace pace, std::uint32_t t) {
+  for (Stall& s : pace.stalls) s.atMs += t;
+  return pace;
+}
+std::vector<Change> Later(std::vector<Change> changes, std::uint32_t t) {
+  for (Change& c : changes) c.atMs += t;
+  return changes;
+}
+
+// What the game read in an update, and what it made of it.
+struct Read {
+  std::uint32_t nowMs;
+  std::uint32_t scheduledMs;
+  std::array<uint8_t, 8> keys;  // kWatched's
+  int32_t stickX, stickY;
+  std::array<uint8_t, 16> buttons;
+  float heroineX, heroineY;
+  int menuCursor;
+  bool operator==(const Read&) const = default;
+};
+
+constexpr std::array<uint8_t, 8> kWatched = {plat::key::Up, plat::key::Down, plat::key::Left, plat::key::Right,
+                                             plat::key::Z,  plat::key::X,    plat::key::A,    plat::key::F};
+constexpr int kWatchedRight = 3;
+constexpr int kWatchedDown = 1;
+constexpr int kWatchedA = 6;
+
 plat::FakeClock* g_Clock = nullptr;
+SDL_Joystick* g_Pad = nullptr;
 Pace g_Pace;
-bool g_Stalled = false;
+std::size_t g_NextStall = 0;
 int g_Updates = 0;
 int g_UpdateLimit = 0;
-std::vector<float> g_HeroineX;  // after each update
+std::vector<Read> g_Reads;          // one an update
+std::vector<std::uint32_t> g_Seen;  // when each change was pushed
 
 void PushSdl(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
 void Update() {
   whole_run::GameFrame();
-  g_HeroineX.push_back(g_PlayerDate.position[0]);
+  Read r{};
+  r.nowMs = g_Clock->NowMs();
+  r.scheduledMs = ScheduledUpdateMs();
+  for (std::size_t i = 0; i < kWatched.size(); ++i) r.keys[i] = g_KeyState[kWatched[i]];
+  r.stickX = g_JoyState.lX;
+  r.stickY = g_JoyState.lY;
+  std::memcpy(r.buttons.data(), g_JoyState.rgbButtons, 16);
+  r.heroineX = g_PlayerDate.position[0];
+  r.heroineY = g_PlayerDate.position[1];
+  r.menuCursor = g_MenuCursor;
+  g_Reads.push_back(r);
   ++g_Updates;
 }
 
 void Draw(RenderResources*, DeviceContext*) {
   g_Clock->Advance(g_Pace.drawMs);
-  if (!g_Stalled && g_Clock->NowMs() >= g_Pace.stallAtMs && g_Pace.stallMs > 0) {
-    g_Stalled = true;
-    g_Clock->Advance(g_Pace.stallMs);
+  if (g_NextStall < g_Pace.stalls.size() && g_Clock->NowMs() >= g_Pace.stalls[g_NextStall].atMs) {
+    g_Clock->Advance(g_Pace.stalls[g_NextStall++].ms);
   }
 }
 
-// The window's message queue as the loop pumps it: a key change is seen
-// (and stamped by the input watch) at the first pump at or after its time.
-class TimedKeysWindow final : public FrameWindow {
+int16_t AxisValue(int direction) { return direction > 0 ? 32767 : direction < 0 ? -32768 : 0; }
+
+// The window's message queue as the loop pumps it: a change is seen (and
+// stamped by the input watch) at the first pump at or after its time.
+class TimedInputWindow final : public FrameWindow {
  public:
-  explicit TimedKeysWindow(std::vector<KeyAt> keys) : keys_(std::move(keys)) {}
+  explicit TimedInputWindow(std::vector<Change> changes) : changes_(std::move(changes)) {
+    std::stable_sort(changes_.begin(), changes_.end(),
+                     [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
+  }
+  const std::vector<Change>& changes() const { return changes_; }
   bool PollEvent(plat::Event& event) override {
-    if (next_ < keys_.size() && keys_[next_].atMs <= g_Clock->NowMs()) {
-      const KeyAt& k = keys_[next_++];
+    if (next_ < changes_.size() && changes_[next_].atMs <= g_Clock->NowMs()) {
+      Send(changes_[next_++]);
+      g_Seen.push_back(g_Clock->NowMs());
       event = plat::Event{plat::EventType::Other, 0};
-      if (k.key == SDL_SCANCODE_UNKNOWN) {
-        SDL_JoystickSetVirtualAxis(g_Pad, 1, k.down ? 32767 : 0);
-        SDL_JoystickUpdate();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        return true;
-      }
-      SDL_Event e{};
-      e.type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = k.key;
-      PushSdl(e);
-      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
       return true;
     }
     if (g_Updates >= g_UpdateLimit) {
@@ -91,7 +160,35 @@ class TimedKeysWindow final : public FrameWindow {
   bool IsMinimizedOrHidden() const override { return false; }
 
  private:
-  std::vector<KeyAt> keys_;
+  static void Send(const Change& c) {
+    SDL_Event e{};
+    switch (c.device) {
+      case Device::Key:
+        e.type = c.value ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = c.value ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(c.code);
+        PushSdl(e);
+        break;
+      case Device::Focus:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.value ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        e.window.windowID = 1;
+        PushSdl(e);
+        break;
+      case Device::Button:
+        SDL_JoystickSetVirtualButton(g_Pad, c.code, c.value ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickUpdate();
+        break;
+      case Device::StickX:
+      case Device::StickY:
+        SDL_JoystickSetVirtualAxis(g_Pad, c.device == Device::StickX ? 0 : 1, AxisValue(c.value));
+        SDL_JoystickUpdate();
+        break;
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  std::vector<Change> changes_;
   std::size_t next_ = 0;
 };
 
@@ -104,60 +201,117 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     // may leave one open).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     g_Clock = &clock_;
-    g_Updates = 0;
-    g_HeroineX.clear();
   }
   void TearDown() override {
+    ClosePad();
     ReleaseInput();
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     g_Clock = nullptr;
     whole_run::ProgramTest::TearDown();
   }
 
-  // The keyboard opened as the game opens it, its window given the focus.
-  static void OpenKeyboard() {
+  // The keyboard and a pad opened as the game opens them, the window given
+  // the focus.
+  void OpenInput() {
     ASSERT_EQ(InitInput(), 0);
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     focus.window.windowID = 1;
     PushSdl(focus);
+    padIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
+    ASSERT_GE(padIndex_, 0) << SDL_GetError();
+    g_Pad = SDL_JoystickOpen(padIndex_);
+    ASSERT_NE(g_Pad, nullptr);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void CloseInput() {
+    ClosePad();
+    ReleaseInput();
+  }
+  void ClosePad() {
+    if (g_Pad) SDL_JoystickClose(g_Pad);
+    g_Pad = nullptr;
+    if (padIndex_ >= 0) SDL_JoystickDetachVirtual(padIndex_);
+    padIndex_ = -1;
   }
 
   // The game's main loop for `updates` updates from the clock's time now,
-  // the keys pressed and let go at their times.
-  static void RunLoop(int updates, const Pace& pace, std::vector<KeyAt> keys) {
-    g_Pace = pace;
-    g_Stalled = false;
+  // as a program starting its loop: the changes made at their times.
+  static void RunLoop(int updates, Pace pace, std::vector<Change> changes) {
+    g_Pace = std::move(pace);
+    g_NextStall = 0;
     g_Updates = 0;
     g_UpdateLimit = updates;
-    g_HeroineX.clear();
+    g_Reads.clear();
+    g_Seen.clear();
     g_SecondStart = g_Clock->NowMs();
     g_FrameInSecond = 0;
-    TimedKeysWindow window(std::move(keys));
+    g_LastTickWaited = 1;
+    TimedInputWindow window(std::move(changes));
     RunMainLoop(window, nullptr, nullptr, FrameSteps{&Update, &Draw});
     ASSERT_EQ(g_Updates, updates);
-    ASSERT_TRUE(g_Stalled || pace.stallMs == 0) << "the stall never came";
+    ASSERT_EQ(g_NextStall, g_Pace.stalls.size()) << "a stall never came";
+    ASSERT_EQ(g_Seen.size(), window.changes().size()) << "a change was never made";
+  }
+
+  // Stage 1 begun as the stage title begins it, its enemies seeded.
+  static void BeginStage() {
+    whole_run::RunSpec spec;
+    whole_run::ChooseGame(spec);
+    whole_run::ReadStageTable(spec.stage, spec.difficulty);
+    StartStage();
+    g_EnemyRandom.Seed(whole_run::kRecordingSeed);
+    g_Random.Seed(whole_run::kGeneralSeed);
+    ChangeState(GameState::StagePlay, 0, 1);
+  }
+
+  // Stage 1 played by the main loop for `updates` updates with the stalls
+  // and changes `make` gives from the clock's time at the start; what each
+  // update read.
+  template <class Make>
+  std::vector<Read> PlayStage(int updates, const Make& make) {
+    BeginStage();
+    OpenInput();
+    const auto [pace, changes] = make(clock_.NowMs());
+    RunLoop(updates, pace, changes);
+    std::vector<Read> reads = g_Reads;
+    CloseInput();
+    whole_run::LeaveGame();
+    return reads;
+  }
+
+  // She stands, update by update, where she stands in `expected`, and has
+  // moved there after update `movedBy`.
+  static void ExpectTheSamePath(const std::vector<Read>& got, const std::vector<Read>& expected, std::size_t movedBy) {
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_GT(expected.back().heroineX, expected[movedBy].heroineX) << "she never moved";
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].heroineX, expected[i].heroineX) << "update " << i + 1;
+    }
+  }
+
+  // The first update that ran at or after `atMs`.
+  static std::size_t FirstUpdateAt(std::uint32_t atMs) {
+    std::size_t u = 0;
+    while (u < g_Reads.size() && static_cast<std::int32_t>(g_Reads[u].nowMs - atMs) < 0) ++u;
+    return u;
   }
 
   plat::FakeClock clock_{10000};
   plat::ScopedClock useClock_{clock_};
+  int padIndex_ = -1;
 };
 
 // On the title menu, one tap of Down (or of the pad's stick) after a stall
 // moves the cursor one row, whatever the stall; the next tap one more.
 TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
-  for (const SDL_Scancode down : {SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN})
+  for (const bool stick : {false, true})
   for (const std::uint32_t stallMs : {0u, 100u, 200u, 300u, 500u}) {
     SCOPED_TRACE(stallMs);
-    SCOPED_TRACE(down == SDL_SCANCODE_DOWN ? "Down" : "the stick");
+    SCOPED_TRACE(stick ? "the stick" : "Down");
     ChangeState(GameState::TitleMenu, 0, 1);
-    OpenKeyboard();
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 16, 0);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    g_Pad = SDL_JoystickOpen(index);
-    ASSERT_NE(g_Pad, nullptr);
+    OpenInput();
     const std::uint32_t t = clock_.NowMs();
     // The stall comes with the frame due at 200 ms (its drawing ends at
     // 204); Down is tapped for 80 ms as the loop comes out of it, while it
@@ -165,59 +319,380 @@ TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
     // The loop catches up before its second ends (which would drop what is
     // left behind).
     const std::uint32_t tap = t + 204 + stallMs;
-    RunLoop(120, Pace{4, t + 200, stallMs},
-            {{tap, down, true}, {tap + 80, down, false}, {tap + 500, down, true}, {tap + 580, down, false}});
+    std::vector<Change> changes;
+    for (const std::uint32_t at : {tap, tap + 500}) {
+      const auto one = stick ? StickTap(at, 80, Device::StickY, 1) : Tap(at, 80, SDL_SCANCODE_DOWN);
+      changes.insert(changes.end(), one.begin(), one.end());
+    }
+    RunLoop(120, Pace{4, {{t + 200, stallMs}}}, changes);
     // Row 2 (the stage select) is locked: the second row down is row 3.
     EXPECT_EQ(g_MenuCursor, 3);
     EXPECT_EQ(g_GameState, GameState::TitleMenu);
-    SDL_JoystickClose(g_Pad);
-    g_Pad = nullptr;
-    SDL_JoystickDetachVirtual(index);
-    ReleaseInput();
+    CloseInput();
   }
 }
 
 // A tap made wholly during the stall, seen only as the loop comes out of
-// it, still moves the menu one row.
+// it, still moves the menu one row: the key's, and the stick's.
 TEST_F(StallCatchUpTest, ATapMadeDuringAStallIsSeenOnce) {
-  ChangeState(GameState::TitleMenu, 0, 1);
-  OpenKeyboard();
-  const std::uint32_t t = clock_.NowMs();
-  RunLoop(60, Pace{4, t + 300, 300},
-          {{t + 400, SDL_SCANCODE_DOWN, true}, {t + 480, SDL_SCANCODE_DOWN, false}});
-  EXPECT_EQ(g_MenuCursor, 1);
+  for (const bool stick : {false, true}) {
+    SCOPED_TRACE(stick ? "the stick" : "Down");
+    ChangeState(GameState::TitleMenu, 0, 1);
+    OpenInput();
+    const std::uint32_t t = clock_.NowMs();
+    RunLoop(60, Pace{4, {{t + 300, 300}}},
+            stick ? StickTap(t + 400, 80, Device::StickY, 1) : Tap(t + 400, 80, SDL_SCANCODE_DOWN));
+    EXPECT_EQ(g_MenuCursor, 1);
+    CloseInput();
+  }
 }
 
 // In play, Right held through a stall moves the heroine as far as it was
 // held: every update stands where it stands in the same game played
 // without the stall.
 TEST_F(StallCatchUpTest, ADirectionHeldThroughAStallMovesTheHeroineAsFarAsItWasHeld) {
-  std::vector<float> paths[2];
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    whole_run::RunSpec spec;
-    whole_run::ChooseGame(spec);
-    whole_run::ReadStageTable(spec.stage, spec.difficulty);
-    StartStage();
-    g_EnemyRandom.Seed(whole_run::kRecordingSeed);
-    ChangeState(GameState::StagePlay, 0, 1);
-    OpenKeyboard();
+  // Once she has flown in, Right from 2.5 s to 2.9 s (the due times of
+  // ticks 150 and 174); the stall of 250 ms comes in the middle of it, and
+  // she is let go while the loop catches up.
+  auto game = [](std::uint32_t stallMs) {
+    return [stallMs](std::uint32_t t) {
+      return std::pair{Pace{4, {{t + 2600, stallMs}}}, Tap(t + 2500, 400, SDL_SCANCODE_RIGHT)};
+    };
+  };
+  const std::vector<Read> without = PlayStage(200, game(0));
+  ExpectTheSamePath(PlayStage(200, game(250)), without, 150);
+}
+
+// A tap across a stall's start: Down pressed 40 ms before the loop stands
+// still, let go during the stall, seen let go only as the loop comes out of
+// it. No one can tell when in the stall it was let go, so it counts as let
+// go from the moment the loop stood still: the updates that make up the
+// stall read it up, and the menu moves one row. The title menu, and the
+// game-over menu (RETRY, the title, END: two rows would reach END).
+TEST_F(StallCatchUpTest, ATapAcrossAStallsStartMovesTheMenuOneRow) {
+  for (const bool gameOver : {false, true})
+  for (const bool stick : {false, true})
+  for (const std::uint32_t stallMs : {200u, 300u, 500u}) {
+    SCOPED_TRACE(stallMs);
+    SCOPED_TRACE(stick ? "the stick" : "Down");
+    SCOPED_TRACE(gameOver ? "the game-over menu" : "the title menu");
+    if (gameOver) {
+      // Downed with no continue left, until the game-over menu has faded in.
+      whole_run::PlayScripted(whole_run::DownedSoon(), 8000, true);
+      ASSERT_EQ(g_PlayerAlive, 0);
+      g_ContinuesLeft = 0;
+      for (int f = 0; f < 800 && !FallMenuTakesInput(); ++f) whole_run::GameFrame();
+      ASSERT_TRUE(FallMenuTakesInput());
+    } else {
+      ChangeState(GameState::TitleMenu, 0, 1);
+    }
+    ASSERT_EQ(g_MenuCursor, 0);
+    OpenInput();
     const std::uint32_t t = clock_.NowMs();
-    // Once she has flown in, Right from 2.5 s to 2.9 s (the due times of
-    // ticks 150 and 174); the stall of 250 ms comes in the middle of it,
-    // and she is let go while the loop catches up.
-    const std::uint32_t stallMs = run == 0 ? 0 : 250;
-    RunLoop(200, Pace{4, t + 2600, stallMs},
-            {{t + 2500, SDL_SCANCODE_RIGHT, true}, {t + 2900, SDL_SCANCODE_RIGHT, false}});
-    paths[run] = g_HeroineX;
-    ReleaseInput();
+    // The loop stands still after the update due at 300 ms; Down went down
+    // 40 ms before and came up 56 ms into the stall.
+    const std::vector<Change> tap =
+        stick ? StickTap(t + 260, 96, Device::StickY, 1) : Tap(t + 260, 96, SDL_SCANCODE_DOWN);
+    RunLoop(90, Pace{4, {{t + 301, stallMs}}}, tap);
+    EXPECT_EQ(g_MenuCursor, 1);
+    CloseInput();
+    if (gameOver) whole_run::LeaveGame();
+  }
+}
+
+// Right held 117 ms, the loop standing still from 50 ms in for 300 ms:
+// she moves as far as she would had Right been let go as the loop stood
+// still, update by update.
+TEST_F(StallCatchUpTest, ADirectionLetGoDuringAStallStopsWhereTheLoopStoodStill) {
+  // The update due at 2,550 ms is the last before the stall: let go just
+  // after it in the game without one.
+  const std::vector<Read> without = PlayStage(200, [](std::uint32_t t) {
+    return std::pair{Pace{4, {{t + 2550, 0}}}, Tap(t + 2500, 51, SDL_SCANCODE_RIGHT)};
+  });
+  const std::vector<Read> stalled = PlayStage(200, [](std::uint32_t t) {
+    return std::pair{Pace{4, {{t + 2550, 300}}}, Tap(t + 2500, 117, SDL_SCANCODE_RIGHT)};
+  });
+  ExpectTheSamePath(stalled, without, 140);
+}
+
+// A machine that cannot keep 60 frames a second (each frame's drawing
+// takes 20, 25 or 33 ms) is no stall: a tap of 80 ms every 337 ms, of a key
+// and of a pad button, is read by the first update that runs after it was
+// made, and held by every update until the first after it was let go, for
+// seconds on end.
+TEST_F(StallCatchUpTest, ASlowMachineReadsEachTapOnTime) {
+  for (const std::uint32_t frameMs : {20u, 25u, 33u}) {
+    SCOPED_TRACE(frameMs);
+    BeginStage();
+    OpenInput();
+    const std::uint32_t t = clock_.NowMs();
+    std::vector<Change> changes;
+    for (std::uint32_t at = t + 100; at < t + 3400; at += 337) {
+      for (const Change& c : Tap(at, 80, SDL_SCANCODE_A)) changes.push_back(c);
+      changes.push_back(Button(at + 150, 3, true));
+      changes.push_back(Button(at + 230, 3, false));
+    }
+    RunLoop(static_cast<int>(3500 / frameMs), Pace{frameMs, {}}, changes);
+    // What each update must read: as the changes pushed up to it left it.
+    std::vector<Change> byTime = changes;
+    std::stable_sort(byTime.begin(), byTime.end(), [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
+    for (std::size_t u = 0; u < g_Reads.size(); ++u) {
+      bool a = false;
+      bool button = false;
+      for (std::size_t c = 0; c < byTime.size() && g_Seen[c] <= g_Reads[u].nowMs; ++c) {
+        (byTime[c].device == Device::Key ? a : button) = byTime[c].value != 0;
+      }
+      ASSERT_EQ(g_Reads[u].keys[kWatchedA] != 0, a) << "update " << u << " at " << g_Reads[u].nowMs - t;
+      ASSERT_EQ(g_Reads[u].buttons[3] != 0, button) << "update " << u << " at " << g_Reads[u].nowMs - t;
+    }
+    // And each was first read at most one frame after it was made.
+    for (const Change& c : byTime) {
+      const std::size_t u = FirstUpdateAt(c.atMs);
+      ASSERT_LT(u, g_Reads.size());
+      EXPECT_LE(g_Reads[u].nowMs - c.atMs, frameMs);
+    }
+    CloseInput();
     whole_run::LeaveGame();
   }
-  ASSERT_EQ(paths[0].size(), paths[1].size());
-  ASSERT_GT(paths[0].back(), paths[0][150]) << "she never moved";
-  for (std::size_t i = 0; i < paths[0].size(); ++i) {
-    ASSERT_EQ(paths[1][i], paths[0][i]) << "update " << i + 1;
+}
+
+// The updates that make up a stall read exactly what they would have read
+// had they run on time. Random stalls of 20 to 550 ms (each ending before
+// its second does), random keys, pad buttons and stick moves, many of them
+// made while the loop catches up: every update of the stalled game reads
+// the same keys as the same game without the stalls, in which each change
+// is made when the stalled loop dated it (a press when it was seen; a
+// let-go just after the loop looked before seeing it, the earliest it can
+// have been made), and she stands where she stands there. The loop sees a
+// change only at its pumps, four milliseconds apart while it catches up:
+// this is what it can know of when a change was made.
+TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTime) {
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
+      return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
+    };
+    // Times from the loop's start. One stall early in each of seconds 3 to 8.
+    Pace pace;
+    for (std::uint32_t second = 2; second < 8; ++second) {
+      pace.stalls.push_back({second * 1000 + between(20, 100), between(20, 550)});
+    }
+    // Each key, button and stick axis changes every 20 to 400 ms from 2 s
+    // on, none while the loop stands still.
+    auto inAStall = [&pace](std::uint32_t at) {
+      for (const Stall& s : pace.stalls) {
+        if (at + 25 >= s.atMs && at <= s.atMs + s.ms + 25) return true;
+      }
+      return false;
+    };
+    std::vector<Change> changes;
+    const Change sources[] = {Press(0, SDL_SCANCODE_RIGHT), Press(0, SDL_SCANCODE_LEFT),
+                              Press(0, SDL_SCANCODE_UP),    Press(0, SDL_SCANCODE_DOWN),
+                              Press(0, SDL_SCANCODE_A),     Button(0, 2, true),
+                              Stick(0, Device::StickX, 1),  Stick(0, Device::StickY, -1)};
+    for (const Change& source : sources) {
+      int value = 0;
+      for (std::uint32_t at = 2000 + between(0, 400); at < 8600; at += between(20, 400)) {
+        if (inAStall(at)) continue;
+        Change c = source;
+        c.atMs = at;
+        const bool stick = source.device == Device::StickX || source.device == Device::StickY;
+        value = stick ? (value != 0 ? 0 : (between(0, 1) ? 1 : -1)) : 1 - value;
+        c.value = value;
+        changes.push_back(c);
+      }
+    }
+    std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
+
+    // The stalled game, then the game without stalls with each change when
+    // the stalled loop dated it.
+    std::uint32_t start[2] = {};
+    const std::vector<Read> stalled = PlayStage(560, [&](std::uint32_t t) {
+      start[0] = t;
+      return std::pair{Later(pace, t), Later(changes, t)};
+    });
+    std::vector<Change> dated;
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+      Change d = changes[c];
+      d.atMs = g_Seen[c] - start[0];
+      if (IsLetGo(d)) {
+        // Just after the last update before the pump that saw it.
+        std::uint32_t look = start[0];
+        for (const Read& r : stalled) {
+          if (static_cast<std::int32_t>(r.nowMs - g_Seen[c]) < 0) look = r.nowMs;
+        }
+        d.atMs = look + 1 - start[0];
+      }
+      dated.push_back(d);
+    }
+    const std::vector<Read> onTime = PlayStage(560, [&](std::uint32_t t) {
+      start[1] = t;
+      return std::pair{Pace{}, Later(dated, t)};
+    });
+
+    ASSERT_EQ(stalled.size(), onTime.size());
+    int late = 0;
+    for (std::size_t u = 0; u < stalled.size(); ++u) {
+      if (stalled[u].nowMs != stalled[u].scheduledMs) ++late;
+      Read a = stalled[u];
+      Read b = onTime[u];
+      a.nowMs = b.nowMs = 0;
+      a.scheduledMs -= start[0];
+      b.scheduledMs -= start[1];
+      ASSERT_EQ(a.scheduledMs, b.scheduledMs) << "update " << u << ": the catch-up ran past its second";
+      ASSERT_EQ(a, b) << "update " << u << " due at " << a.scheduledMs;
+    }
+    EXPECT_GT(late, 30) << "the stalls were made up";
   }
+}
+
+// Taps of 100 to 132 ms (6 to 8 frames) made 0 to 150 ms after a 300 ms
+// stall, while the loop catches up: each moves the title menu, and the
+// pause menu, one row, a key's as the stick's.
+TEST_F(StallCatchUpTest, TapsMadeWhileTheLoopCatchesUpMoveTheMenusOneRow) {
+  for (const bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "the pause menu" : "the title menu");
+    if (pause) {
+      BeginStage();
+      for (int f = 0; f < 200; ++f) whole_run::GameFrame();
+      g_KeyState[plat::key::F] = 0x80;
+      whole_run::GameFrame();
+      std::memset(g_KeyState, 0, sizeof g_KeyState);
+      for (int f = 0; f < 40; ++f) whole_run::GameFrame();
+      ASSERT_NE(g_Paused, 0);
+    } else {
+      ChangeState(GameState::TitleMenu, 0, 1);
+    }
+    for (const bool stick : {false, true})
+    for (const std::uint32_t after : {0u, 30u, 60u, 90u, 120u, 150u})
+    for (const std::uint32_t ms : {100u, 108u, 116u, 124u, 132u}) {
+      SCOPED_TRACE(testing::Message() << (stick ? "the stick, " : "a key, ") << ms << " ms, " << after
+                                      << " ms after the stall");
+      ASSERT_EQ(g_MenuCursor, 0);
+      OpenInput();
+      // Down, then Up, each after a stall of its own.
+      for (const int direction : {1, -1}) {
+        const std::uint32_t t = clock_.NowMs();
+        const SDL_Scancode key = direction > 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP;
+        const std::uint32_t at = t + 104 + 300 + after;
+        RunLoop(45, Pace{4, {{t + 100, 300}}},
+                stick ? StickTap(at, ms, Device::StickY, direction) : Tap(at, ms, key));
+        EXPECT_EQ(g_MenuCursor, direction > 0 ? 1 : 0);
+        if (g_MenuCursor != (direction > 0 ? 1 : 0)) g_MenuCursor = 0;
+      }
+      CloseInput();
+    }
+    if (pause) whole_run::LeaveGame();
+  }
+}
+
+// Keys and pad are read together, each change of each on its own: an Up,
+// a Right, a tap of pad button 5 and a tap of the stick seen in one pump
+// are all read by the update after it, the taps let go by the next.
+TEST_F(StallCatchUpTest, KeysAndPadSeenTogetherAreAllRead) {
+  BeginStage();
+  OpenInput();
+  const std::uint32_t t = clock_.NowMs();
+  const std::uint32_t at = t + 1000;
+  RunLoop(80, Pace{},
+          {Press(at, SDL_SCANCODE_UP), Press(at, SDL_SCANCODE_RIGHT), Button(at, 5, true), Button(at, 5, false),
+           Stick(at, Device::StickX, -1), Stick(at, Device::StickX, 0)});
+  const std::size_t u = FirstUpdateAt(g_Seen[0]);
+  ASSERT_LT(u + 1, g_Reads.size());
+  const Read& first = g_Reads[u];
+  EXPECT_NE(first.keys[0], 0);
+  EXPECT_NE(first.keys[kWatchedRight], 0);
+  EXPECT_NE(first.buttons[5], 0);
+  EXPECT_EQ(first.stickX, -1000);
+  const Read& next = g_Reads[u + 1];
+  EXPECT_NE(next.keys[0], 0);
+  EXPECT_NE(next.keys[kWatchedRight], 0);
+  EXPECT_EQ(next.buttons[5], 0);
+  EXPECT_EQ(next.stickX, 0);
+  CloseInput();
+  whole_run::LeaveGame();
+}
+
+// Two taps of Down and two of pad button 4 made during one stall are each
+// read as a press of their own, one after the other.
+TEST_F(StallCatchUpTest, TapsMadeDuringOneStallAreEachRead) {
+  ChangeState(GameState::TitleMenu, 0, 1);
+  OpenInput();
+  const std::uint32_t t = clock_.NowMs();
+  std::vector<Change> changes;
+  for (const std::uint32_t at : {t + 350u, t + 450u}) {
+    for (const Change& c : Tap(at, 60, SDL_SCANCODE_DOWN)) changes.push_back(c);
+    changes.push_back(Button(at + 10, 4, true));
+    changes.push_back(Button(at + 70, 4, false));
+  }
+  RunLoop(90, Pace{4, {{t + 300, 300}}}, changes);
+  int downPresses = 0;
+  int buttonPresses = 0;
+  for (std::size_t u = 1; u < g_Reads.size(); ++u) {
+    downPresses += g_Reads[u].keys[kWatchedDown] != 0 && g_Reads[u - 1].keys[kWatchedDown] == 0;
+    buttonPresses += g_Reads[u].buttons[4] != 0 && g_Reads[u - 1].buttons[4] == 0;
+  }
+  EXPECT_EQ(downPresses, 2);
+  EXPECT_EQ(buttonPresses, 2);
+  CloseInput();
+}
+
+// Dozens of taps of A made during a 2 s stall hold back no other key: Right,
+// pressed after the stall, is read by the first update after it was made
+// and held by every update while held. Of the burst, the last 16 taps are
+// read, each as a press of its own.
+TEST_F(StallCatchUpTest, ABurstOfTapsDuringAStallHoldsNoOtherKeyBack) {
+  for (const int taps : {20, 50}) {
+    SCOPED_TRACE(taps);
+    BeginStage();
+    OpenInput();
+    const std::uint32_t t = clock_.NowMs();
+    std::vector<Change> changes;
+    for (int i = 0; i < taps; ++i) {
+      for (const Change& c : Tap(t + 1100 + static_cast<std::uint32_t>(i) * 30, 15, SDL_SCANCODE_A)) {
+        changes.push_back(c);
+      }
+    }
+    const std::uint32_t right = t + 1000 + 2000 + 300;
+    for (const Change& c : Tap(right, 400, SDL_SCANCODE_RIGHT)) changes.push_back(c);
+    RunLoop(300, Pace{4, {{t + 1000, 2000}}}, changes);
+    const std::size_t pressedAt = FirstUpdateAt(right);
+    const std::size_t letGoAt = FirstUpdateAt(right + 400);
+    ASSERT_LT(letGoAt, g_Reads.size());
+    for (std::size_t u = 0; u < g_Reads.size(); ++u) {
+      ASSERT_EQ(g_Reads[u].keys[kWatchedRight] != 0, u >= pressedAt && u < letGoAt) << "update " << u;
+    }
+    int presses = 0;
+    for (std::size_t u = 1; u < g_Reads.size(); ++u) {
+      presses += g_Reads[u].keys[kWatchedA] != 0 && g_Reads[u - 1].keys[kWatchedA] == 0;
+    }
+    EXPECT_EQ(presses, std::min(taps, plat::kMaxWaitingPerSource / 2));
+    CloseInput();
+    whole_run::LeaveGame();
+  }
+}
+
+// The focus lost and given back during a stall, Right held through it (SDL
+// lets go of it as the focus leaves and finds it held as it comes back):
+// the focus change counts at its moment, as a key's, so the updates that
+// make up the stall read Right held, and she moves as in the same game
+// without the focus change.
+TEST_F(StallCatchUpTest, AFocusLostAndRegainedDuringAStallCountsAtItsMoment) {
+  auto game = [](bool focusChanges) {
+    return [focusChanges](std::uint32_t t) {
+      std::vector<Change> changes = Tap(t + 2500, 400, SDL_SCANCODE_RIGHT);
+      if (focusChanges) {
+        for (const Change& c : {Release(t + 2700, SDL_SCANCODE_RIGHT), Focus(t + 2700, false),
+                                Focus(t + 2750, true), Press(t + 2750, SDL_SCANCODE_RIGHT)}) {
+          changes.push_back(c);
+        }
+      }
+      return std::pair{Pace{4, {{t + 2600, 250}}}, changes};
+    };
+  };
+  const std::vector<Read> without = PlayStage(200, game(false));
+  ExpectTheSamePath(PlayStage(200, game(true)), without, 150);
 }
 
 }  // namespace

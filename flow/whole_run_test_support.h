@@ -490,6 +490,35 @@ inline void PressFor(int key, int frames) {
   std::memset(g_KeyState, 0, sizeof g_KeyState);
 }
 
+// A game begun as the stage title begins it (its enemies seeded as when
+// recorded); the script plays it until the heroine is downed, or for
+// `frames` frames when `untilDowned` is false.
+inline void PlayScripted(const RunSpec& spec, int frames, bool untilDowned) {
+  ChooseGame(spec);
+  ReadStageTable(spec.stage, spec.difficulty);
+  StartStage();
+  g_EnemyRandom.Seed(kRecordingSeed);
+  ChangeState(GameState::StagePlay, 0, 1);
+  KeyScript script(spec.scriptSeed, false);
+  for (int f = 0; f < frames && (!untilDowned || g_PlayerAlive != 0); ++f) {
+    script.Hold(f);
+    GameFrame();
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+}
+
+// A game in which the script's heroine is downed soon.
+inline RunSpec DownedSoon() {
+  RunSpec spec;
+  spec.stage = 4;
+  spec.heroine = 3;
+  spec.variant = 0;
+  spec.difficulty = 4;
+  spec.controlType = 2;
+  spec.scriptSeed = 7;
+  return spec;
+}
+
 // The player leaves the game for the title: from the pause menu's QUIT,
 // or, downed, from the continue or game-over menu.
 inline void LeaveGame() {
