@@ -14,17 +14,18 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
 
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack) {
   if (!pace.started) {
-    pace = InputPace{true, nowMs, scheduledMs, 0, nowMs, 0};
+    pace = InputPace{true, nowMs, scheduledMs, 0, 0};
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
   const std::uint32_t step = Since(scheduledMs, pace.lastScheduledMs);
   const std::uint32_t late = Since(nowMs, scheduledMs);
-  const bool standstill = gap >= std::max(pace.lastGapMs, step) + kStandstillMs;
-  const bool gaining = !standstill && backToBack && gap < step;
+  // The first gap has no frame before it to measure a stall against.
+  const bool standstill = pace.lastGapMs > 0 && gap >= std::max(pace.lastGapMs, step) + kStandstillMs;
   if (standstill) {
-    pace.stallLagMs += gap - std::min(gap, step);
-  } else if (gaining) {
+    pace.stallLagMs += gap - step;
+  } else if (backToBack && gap < step) {
+    // Making up: what the update gains on the schedule.
     pace.stallLagMs -= std::min(pace.stallLagMs, step - gap);
   } else {
     // On time, or running slow: nothing is being made up.
@@ -32,15 +33,9 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   }
   // A second closed by the frame tick drops what was still behind.
   pace.stallLagMs = std::min(pace.stallLagMs, late);
-  std::uint32_t lag = pace.stallLagMs;
-  if (gaining) lag = std::min(late, std::max(lag, kCatchUpSlackMs));
-
-  std::uint32_t moment = nowMs - lag;
-  if (static_cast<std::int32_t>(moment - pace.lastMomentMs) < 0) moment = pace.lastMomentMs;
-  const plat::ReadMoment read{moment, pace.lastNowMs};
+  const plat::ReadMoment read{nowMs - pace.stallLagMs, pace.lastNowMs};
   pace.lastNowMs = nowMs;
   pace.lastScheduledMs = scheduledMs;
-  pace.lastGapMs = gap;
-  pace.lastMomentMs = moment;
+  pace.lastGapMs = std::max<std::uint32_t>(gap, 1);
   return read;
 }

@@ -14,25 +14,21 @@
 #include "platform/input.h"
 
 // A stall: an update that comes this much later than both the frame before
-// it took and the schedule's step would have it (the loop stood still).
-inline constexpr std::uint32_t kStandstillMs = 20;
-// An update that runs back to back and gains on the schedule lags by its
-// lateness up to this (a frame), even with no stall to make up: a stall too
-// short to count as one still reads the moments it makes up.
-inline constexpr std::uint32_t kCatchUpSlackMs = 17;
+// it took and the schedule's step would have it (the loop stood still for
+// most of a frame); a shorter delay counts as a slow frame.
+inline constexpr std::uint32_t kStandstillMs = 12;
 
 // What the reads of one run of the loop remember, update to update.
 struct InputPace {
   bool started = false;
   std::uint32_t lastNowMs = 0;        // when the last update read
   std::uint32_t lastScheduledMs = 0;  // when it was due
-  std::uint32_t lastGapMs = 0;        // how long after the one before it came
-  std::uint32_t lastMomentMs = 0;     // the moment it read as of
+  std::uint32_t lastGapMs = 0;        // how long after the one before it came (0: none before)
   std::uint32_t stallLagMs = 0;       // what stalls lost and the updates have not made up
 };
 
 // The moment for an update running at `nowMs` that was due at
 // `scheduledMs`; `backToBack` when the tick before it ran past its due time
 // without waiting. Never earlier than the last update's moment, never later
-// than now.
+// than now; its last look is when the update before it read.
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack);

@@ -98,18 +98,17 @@ TEST(InputMomentTest, ASlowUpdateAfterAStallReadsNow) {
   });
 }
 
-// A stall too short to count as one (32 ms, the loop standing still less
-// than 20 ms beyond the frame before) is read as a slow frame; the update
-// that then makes up its last milliseconds back to back takes nothing seen
-// since the one before it (it would read its due time, 1050, but a moment
-// never goes back).
-TEST(InputMomentTest, AShortStallsLastLateUpdateReadsItsDueTime) {
+// An update that comes 11 ms later than the frame before it and the
+// schedule's step is a slow frame: it reads as of now. One that comes 12 ms
+// later is a stall: it reads its due time.
+TEST(InputMomentTest, AStallIsAnUpdateTwelveMillisecondsLate) {
   Play({
       {1000, 1000, false, 1000},
       {1016, 1016, false, 1016},
-      {1052, 1033, true, 1052},
-      {1056, 1050, true, 1052},
-      {1066, 1066, false, 1066},
+      {1044, 1033, true, 1044},
+      {1050, 1050, false, 1050},
+      {1078, 1066, true, 1066},
+      {1083, 1083, false, 1083},
   });
 }
 
@@ -118,21 +117,23 @@ TEST(InputMomentTest, AShortStallsLastLateUpdateReadsItsDueTime) {
 TEST(InputMomentTest, ASecondsCloseDropsWhatIsBehind) {
   Play({
       {1000, 1000, false, 1000},
-      {1800, 1016, true, 1016},
-      // The tick of that update closed the second at 1804.
-      {1804, 1804, true, 1804},
-      {1820, 1820, false, 1820},
+      {1016, 1016, false, 1016},
+      {1820, 1033, true, 1033},
+      // The tick of that update closed the second at 1824.
+      {1824, 1824, true, 1824},
+      {1840, 1840, false, 1840},
   });
 }
 
-// The moment never goes back: an update that gains after slow ones reads
-// no earlier than the one before it.
-TEST(InputMomentTest, TheMomentNeverGoesBack) {
+// Slow frames, then one that runs back to back and gains on the schedule
+// (a heavy scene, then a light one): nothing was lost in one piece, so it
+// reads as of now, however late it runs.
+TEST(InputMomentTest, AnUpdateGainingAfterSlowOnesReadsNow) {
   Play({
       {1000, 1000, false, 1000},
       {1030, 1016, true, 1030},
       {1060, 1033, true, 1060},
-      {1065, 1050, true, 1060},  // 15 late, gaining: would be 1050
+      {1065, 1050, true, 1065},
   });
 }
 
