@@ -14,14 +14,16 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
 
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack) {
   if (!pace.started) {
-    pace = InputPace{true, nowMs, scheduledMs, 0, 0};
+    pace = InputPace{true, nowMs, scheduledMs, 0, !backToBack, 0};
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
   const std::uint32_t step = Since(scheduledMs, pace.lastScheduledMs);
   const std::uint32_t late = Since(nowMs, scheduledMs);
   // The first gap has no frame before it to measure a stall against.
-  const bool standstill = pace.lastGapMs > 0 && gap >= std::max(pace.lastGapMs, step) + kStandstillMs;
+  const bool keepingPace = pace.lastOnTime || pace.stallLagMs > 0;
+  const bool standstill =
+      keepingPace && pace.lastGapMs > 0 && gap >= std::max(pace.lastGapMs, step) + kStandstillMs;
   if (standstill) {
     pace.stallLagMs += gap - step;
   } else if (backToBack && gap < step) {
@@ -37,5 +39,6 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   pace.lastNowMs = nowMs;
   pace.lastScheduledMs = scheduledMs;
   pace.lastGapMs = std::max<std::uint32_t>(gap, 1);
+  pace.lastOnTime = !backToBack;
   return read;
 }

@@ -13,9 +13,12 @@
 
 #include "platform/input.h"
 
-// A stall: an update that comes this much later than both the frame before
-// it took and the schedule's step would have it (the loop stood still for
-// most of a frame); a shorter delay counts as a slow frame.
+// A stall: while the loop keeps pace (the update before ran on time, or
+// the loop was making up a stall), an update that comes this much later
+// than both the frame before it took and the schedule's step would have it
+// (the loop stood still for most of a frame). A shorter delay counts as a
+// slow frame, and so does any delay while the loop runs behind for want
+// of speed: it cannot make that time up.
 inline constexpr std::uint32_t kStandstillMs = 12;
 
 // What the reads of one run of the loop remember, update to update.
@@ -24,6 +27,7 @@ struct InputPace {
   std::uint32_t lastNowMs = 0;        // when the last update read
   std::uint32_t lastScheduledMs = 0;  // when it was due
   std::uint32_t lastGapMs = 0;        // how long after the one before it came (0: none before)
+  bool lastOnTime = true;             // it ran on time
   std::uint32_t stallLagMs = 0;       // what stalls lost and the updates have not made up
 };
 

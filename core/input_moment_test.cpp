@@ -86,15 +86,15 @@ TEST(InputMomentTest, ASlowMachineReadsNow) {
   }
 }
 
-// A stall on a slow machine: its first update lags by what the stall lost
-// (308 ms; not the 9 ms the slow frame before it lost); the slow updates
-// after it gain nothing back and read now.
-TEST(InputMomentTest, ASlowUpdateAfterAStallReadsNow) {
+// A machine running behind for want of speed cannot make up a stall: it
+// reads as of now through one as through its slow frames.
+TEST(InputMomentTest, AMachineRunningBehindReadsNowThroughAStall) {
   Play({
       {1000, 1000, false, 1000},
       {1025, 1016, true, 1025},
-      {1350, 1033, true, 1042},  // the stall: 325 ms, 17 ms a step
-      {1375, 1050, true, 1375},
+      {1050, 1033, true, 1050},
+      {1375, 1050, true, 1375},  // a stall of 300 ms
+      {1400, 1066, true, 1400},
   });
 }
 
