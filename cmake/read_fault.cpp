@@ -1,11 +1,17 @@
-// The test programs' version of the one read every save file's reader
-// makes (platform/file_piece.h): it reads as the game's does, and fails
-// where a test says (plat::test::ReadsFailAt). Linked into the test
-// programs ahead of the game's libraries, it takes the place of the game's
-// own, which no program but a test's goes without.
+// The test programs' version of the one open and the one read every save
+// file's reader makes (platform/file_piece.h): they open and read as the
+// game's do, and fail where a test says (plat::test::OpensFail,
+// plat::test::ReadsFailAt). Linked into the test programs ahead of the
+// game's libraries, they take the place of the game's own, which no program
+// but a test's goes without.
+#include <errno.h>
+#include <fcntl.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 #include "platform/file_piece.h"
 #include "platform/test_files.h"
@@ -14,11 +20,32 @@ namespace {
 
 std::atomic<std::size_t> g_ReadFaultAt{plat::kWholeFile};
 
+std::mutex g_OpenFaultMutex;
+std::string g_OpenFaultPath;
+int g_OpenFaultError = 0;
+
 }  // namespace
 
 namespace plat {
 
 void FailReadsAtForTests(std::size_t offset) { g_ReadFaultAt.store(offset, std::memory_order_relaxed); }
+
+void FailOpensForTests(const char* path, int error) {
+  std::lock_guard lock(g_OpenFaultMutex);
+  g_OpenFaultPath = path != nullptr ? path : "";
+  g_OpenFaultError = error;
+}
+
+int OpenFilePiece(const char* path, int flags) {
+  {
+    std::lock_guard lock(g_OpenFaultMutex);
+    if (g_OpenFaultError != 0 && g_OpenFaultPath == path) {
+      errno = g_OpenFaultError;
+      return -1;
+    }
+  }
+  return ::open(path, flags);
+}
 
 bool ReadFilePiece(std::FILE* file, unsigned char* into, std::size_t want, std::size_t before, std::size_t& got) {
   got = std::fread(into, 1, want, file);

@@ -1,5 +1,6 @@
 #include "editor/editor_files.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -147,6 +148,37 @@ TEST_F(EditorFilesTest, MissingOrDamagedEditFilesAreRefusedAndLeftAlone) {
   EXPECT_EQ(messages_.size(), 2u);
   EXPECT_EQ(ReadFileBytes("data/enemydata/enemy_stage1_page.txt"), shortFile);
   EXPECT_EQ(Page(3).spawnTime, 1003);
+}
+
+// A save that keeps the rest of the old file first looks at it. A look that
+// fails (a disk error on the file's entry) is not "no file yet": no blank
+// file is written over it, the save is refused and the file stays.
+TEST_F(EditorFilesTest, ASaveWhoseLookAtTheOldFileFailsIsRefused) {
+  struct Case {
+    std::string path;
+    long size;
+    void (*save)();
+    const char* said;
+  } const cases[] = {
+      {EditPageFilePath(1, 0), kEditFileBytes, &SaveEditPage, "エディットデータファイルが壊れているため書き込みませんでした"},
+      {RegisteredEnemyFilePath(), kRegisterFileBytes, &SaveRegisteredEnemies,
+       "登録データファイルが壊れているため書き込みませんでした"},
+  };
+  g_ScreenPhase = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    messages_.clear();
+    const Bytes old(static_cast<std::size_t>(c.size), 0x3C);
+    WriteFileBytes(c.path, old);
+    {
+      const plat::test::OpensFail badEntry(c.path.c_str(), EIO);
+      c.save();
+    }
+    EXPECT_EQ(messages_, (std::vector<std::string>{Utf8(c.said)}));
+    EXPECT_EQ(ReadFileBytes(c.path), old);
+  }
+  EXPECT_EQ(Files("data/enemydata"), (std::vector<std::string>{"enemy_stage1_page.txt"}));
+  EXPECT_EQ(Files("text"), (std::vector<std::string>{"RegisterEnemy.txt"}));
 }
 
 // Seven live enemies at stage 5 make a block of 27: the enemies in

@@ -1,6 +1,10 @@
 #include "platform/file_piece.h"
 
+#include <fcntl.h>
+
 namespace plat {
+
+int OpenFilePiece(const char* path, int flags) { return ::open(path, flags); }
 
 bool ReadFilePiece(std::FILE* file, unsigned char* into, std::size_t want, std::size_t /*before*/,
                    std::size_t& got) {

@@ -1,12 +1,16 @@
-// The one read every save file's reader makes (ReadUpTo, save_file.h), in
-// a file of its own: the test programs link their own version, which can
-// fail a read where a test says, so the game carries no such hook.
+// The one open and the one read every save file's reader makes
+// (OpenSaveFileForReading and ReadUpTo, save_file.h), in a file of their
+// own: the test programs link their own versions, which can fail an open or
+// a read where a test says, so the game carries no such hook.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
 namespace plat {
+
+// open(2) of `path` with `flags`: the descriptor, or -1 with errno set.
+int OpenFilePiece(const char* path, int flags);
 
 // Reads up to `want` bytes into `into`; `got` is how many came. `before`
 // is how many this read of the file took already. False when the read

@@ -16,7 +16,7 @@ std::FILE* OpenSaveFileForReading(const char* path, SaveFileStatus* status) {
   std::FILE* file = nullptr;
   // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
   // one. O_NOCTTY: a terminal in its place must not become ours.
-  const int fd = path != nullptr ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  const int fd = path != nullptr ? OpenFilePiece(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
   if (fd < 0) {
     if (path != nullptr && (errno == ENOENT || errno == ENOTDIR)) result = SaveFileStatus::Missing;
   } else {

@@ -137,6 +137,12 @@ namespace plat {
 // it (cmake/read_fault.cpp): the game reads without such a hook.
 void FailReadsAtForTests(std::size_t offset);
 
+// From now on every save file's open for reading (plat::OpenSaveFileForReading)
+// of exactly `path` fails with `error`, as a disk's I/O error (EIO) does
+// when the file's entry cannot be read (0: never). Only the test programs
+// have it (cmake/read_fault.cpp).
+void FailOpensForTests(const char* path, int error);
+
 }  // namespace plat
 
 namespace plat::test {
@@ -150,6 +156,17 @@ class ReadsFailAt {
   ~ReadsFailAt() { plat::FailReadsAtForTests(plat::kWholeFile); }
   ReadsFailAt(const ReadsFailAt&) = delete;
   ReadsFailAt& operator=(const ReadsFailAt&) = delete;
+};
+
+// For its lifetime every open of the save file `path` for reading fails
+// with `error` (EIO: the disk could not read the file's entry), the way a
+// stat of it would fail too.
+class OpensFail {
+ public:
+  OpensFail(const char* path, int error) { plat::FailOpensForTests(path, error); }
+  ~OpensFail() { plat::FailOpensForTests(nullptr, 0); }
+  OpensFail(const OpensFail&) = delete;
+  OpensFail& operator=(const OpensFail&) = delete;
 };
 
 // Stores a little-endian 32-bit value at `at`.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "core/globals.h"
@@ -149,19 +147,19 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   const long at = RankingTableOffset(heroineIndex, type, difficultyIndex);
   std::uint8_t table[kRankingTableBytes];
   EncodeRankingTable(g_RankingTable, table);
-  std::error_code error;
-  const bool exists = std::filesystem::exists(kRankingFilePath, error);
   // The whole file is written anew beside the old one and renamed over it:
-  // the other tables as they were, this one in its place.
+  // the other tables as they were, this one in its place. Only a file that
+  // is not there is a first save: one that is there but cannot be opened or
+  // read (a disk error, anything but a regular file) holds the other tables,
+  // and is left alone.
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, &status);
   std::vector<std::uint8_t> bytes;
-  bool readable = true;
-  if (exists) {
-    // Only a regular file is replaced, to its last byte; anything else, or
-    // one whose read fails, is left alone.
-    std::FILE* f = plat::OpenSaveFileForReading(kRankingFilePath, nullptr);
-    readable = f != nullptr && plat::ReadUpTo(f, plat::kWholeFile, bytes);
-    if (f != nullptr) std::fclose(f);
-  } else {
+  bool readable = false;
+  if (f != nullptr) {
+    readable = plat::ReadUpTo(f, plat::kWholeFile, bytes);
+    std::fclose(f);
+  } else if (status == plat::SaveFileStatus::Missing) {
     // A game folder without ./system gets one, as the card collection and
     // the settings do, rather than losing the entry.
     EnsureSystemFolder();
@@ -171,6 +169,7 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
     for (int t = 0; t < kRankingTableCount; ++t) {
       EncodeRankingTable(defaults, bytes.data() + static_cast<std::size_t>(t) * kRankingTableBytes);
     }
+    readable = true;
   }
   bool written = false;
   if (readable) {

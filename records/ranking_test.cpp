@@ -1,6 +1,7 @@
 #include "flow/ranking_flow.h"
 #include "records/ranking.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/globals.h"
@@ -314,6 +316,44 @@ TEST_F(RankingFileTest, RowsPastTheFilesEndAreTheBuiltInOnes) {
     EXPECT_EQ(Scores(g_RankingTable), expected);
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+// The save looks at the old file to keep the other 23 tables. A look that
+// fails with anything but "nothing there" is no first save: the entry is
+// refused with the failed-save box and the file stays as it was. A disk
+// error on the file's entry, injected at the save after the page was read,
+// and a link that loops, which the system's own look reports as ELOOP.
+TEST_F(RankingFileTest, AnOldFileThatCannotBeLookedAtIsLeftAsItWas) {
+  Bytes whole(kRankingFileBytes);
+  for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "a link that loops" : "a disk error");
+    messages_.clear();
+    std::filesystem::remove(kRankingFilePath);
+    plat::test::WriteFileBytes(kRankingFilePath, whole);
+    g_RankingHeroine = 0;
+    g_RankingType = 1;
+    g_RankingDifficulty = 1;
+    LoadRankingPage();
+    ASSERT_FALSE(g_RankingPageUnreadable);
+    g_RankingTable[0].score = 4242;
+    if (loop) {
+      std::filesystem::remove(kRankingFilePath);
+      std::filesystem::create_symlink("ranking.bin", kRankingFilePath);
+      g_SaveData.SaveRanking(0, 1, 1);
+      std::error_code error;
+      EXPECT_EQ(std::filesystem::read_symlink(kRankingFilePath, error), "ranking.bin") << "the link was replaced";
+    } else {
+      const plat::test::OpensFail badEntry(kRankingFilePath, EIO);
+      g_SaveData.SaveRanking(0, 1, 1);
+    }
+    if (!loop) {
+      EXPECT_EQ(plat::test::ReadFileBytes(kRankingFilePath), whole);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("system"), std::filesystem::directory_iterator()), 1)
+        << "no temporary file left";
+    EXPECT_EQ(messages_, (std::vector<std::string>{reinterpret_cast<const char*>(u8"ランキングデータの作成に失敗しました")}));
+  }
 }
 
 TEST_F(RankingFileTest, FileThatCannotBeMadeIsReported) {

@@ -1,5 +1,6 @@
 #include "records/save_data.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -421,6 +422,45 @@ TEST_F(SaveDataTest, AnOldFileWhoseReadFailsIsNotWrittenOver) {
     fs::remove(c.path);
   }
   EXPECT_TRUE(boxes_.empty());
+}
+
+// A save that keeps what the old file holds first looks at it. A look that
+// fails (a disk error on the file's entry) is not "no file yet": the save
+// writes nothing, the file stays as it was, and the player is told that the
+// saves cannot be read. Each save in a run of its own, the fault injected
+// at the save.
+TEST_F(SaveDataTest, ASaveWhoseLookAtTheOldFileFailsWritesNothing) {
+  SaveData save;
+  struct Case {
+    const char* name;
+    const char* path;
+    std::size_t size;
+    std::function<bool()> write;
+  } const cases[] = {
+      {"system file", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemFile(); }},
+      {"heroine table", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemBlock(); }},
+      {"stage layouts", kStageFilePath, kStageFileSize, [&save] { return save.SaveStageFile(); }},
+      {"card collection", kArcanaFilePath, kArcanaFileSize, [] { return SaveArcanaData(); }},
+  };
+  for (const Case& c : cases) {
+    // A program's start: nothing found unreadable yet.
+    ResetSaveRecordToInitialValues();
+    boxes_.clear();
+    SetLiveValues(save);
+    g_Stage = 2;
+    Bytes old(c.size);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<unsigned char>(i * 31 + 7);
+    WriteFileBytes(c.path, old);
+    {
+      const plat::test::OpensFail badEntry(c.path, EIO);
+      EXPECT_FALSE(c.write()) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(c.path), old) << c.name;
+    EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp")) << c.name;
+    EXPECT_EQ(save.writer, nullptr) << c.name;
+    ASSERT_EQ(boxes_.size(), 1u) << c.name;
+    EXPECT_EQ(boxes_[0].text, plat::Cp932ToUtf8("セーブデータを読み込めませんでした。今回のプレイ内容は保存されません"));
+  }
 }
 
 // A file that opens but whose read fails (a disk error) is one that cannot
