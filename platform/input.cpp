@@ -249,19 +249,28 @@ void DateLetGos(InputDevices& d, std::uint32_t lastLookMs) {
   }
 }
 
-// Takes the waiting changes due at `asOfMs` (all of them when `every`):
-// each slot's in order, and at most one press or let-go of each, so a tap
-// is read down and up by two reads; a slot's change that waits holds back
-// that slot's later ones only.
-void TakeChanges(InputDevices& d, std::uint32_t asOfMs, bool every) {
+// Which of the waiting changes a read takes.
+enum class Taking {
+  // Those due at the read's moment, at most one press or let-go of each
+  // slot.
+  DueAtMoment,
+  // Every change seen so far, at once.
+  AllSeen,
+};
+
+// Takes the waiting changes `taking` says: each slot's in order; when due
+// at `asOfMs`, at most one press or let-go of each, so a tap is read down
+// and up by two reads, and a slot's change that waits holds back that
+// slot's later ones only.
+void TakeChanges(InputDevices& d, std::uint32_t asOfMs, Taking taking) {
   enum : uint8_t { kMoved = 1, kWaits = 2 };
   std::array<uint8_t, kSlotCount> marks{};
   std::size_t kept = 0;
   for (std::size_t i = 0; i < d.pending.size(); ++i) {
     const InputChange c = d.pending[i];
     uint8_t& mark = marks[c.slot];
-    bool take = every;
-    if (!every && !(mark & kWaits)) {
+    bool take = taking == Taking::AllSeen;
+    if (!take && !(mark & kWaits)) {
       const bool edge = Zone(d, c.slot, d.held[c.slot]) != Zone(d, c.slot, c.value);
       if (Later(c.atMs, asOfMs) || (edge && (mark & kMoved))) {
         mark |= kWaits;
@@ -280,7 +289,7 @@ void TakeChanges(InputDevices& d, std::uint32_t asOfMs, bool every) {
   d.pending.resize(kept);
 }
 
-void Read(InputState& state, const ReadMoment& moment, bool every) {
+void Read(InputState& state, const ReadMoment& moment, Taking taking) {
   InputDevices& d = Devices();
   LookAtPad(d);
   std::lock_guard lock(d.mutex);
@@ -288,8 +297,8 @@ void Read(InputState& state, const ReadMoment& moment, bool every) {
   state.padRead = false;
   state.pad = JoystickState{};
   if (!d.watching) return;
-  if (!every && !d.pending.empty()) DateLetGos(d, moment.lastLookMs);
-  TakeChanges(d, moment.asOfMs, every);
+  if (taking == Taking::DueAtMoment && !d.pending.empty()) DateLetGos(d, moment.lastLookMs);
+  TakeChanges(d, moment.asOfMs, taking);
   state.keysRead = d.held[kFocusSlot] != 0;
   if (state.keysRead) {
     for (int key = 0; key < kKeyStateSize; ++key) state.keys[key] = static_cast<uint8_t>(d.held[key]);
@@ -347,8 +356,8 @@ bool KeyboardFocused() {
   return d.watching && d.latest[kFocusSlot] != 0;
 }
 
-void ReadInput(InputState& state, const ReadMoment& moment) { Read(state, moment, false); }
+void ReadInput(InputState& state, const ReadMoment& moment) { Read(state, moment, Taking::DueAtMoment); }
 
-void ReadInput(InputState& state) { Read(state, ReadMoment{}, true); }
+void ReadInput(InputState& state) { Read(state, ReadMoment{}, Taking::AllSeen); }
 
 }  // namespace plat
