@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/event_types.h"
 
@@ -31,8 +32,10 @@ class SingleInstanceTest : public ::testing::Test {
     else unsetenv("XDG_RUNTIME_DIR");
     std::error_code error;
     std::filesystem::remove_all(folder_, error);
+    if (!made_.empty()) std::filesystem::remove_all(made_, error);
   }
   std::string folder_;
+  std::string made_;  // a folder a test made outside folder_
   std::string old_;
   bool hadOld_ = false;
 };
@@ -52,15 +55,30 @@ TEST_F(SingleInstanceTest, SecondCopyLearnsThatTheFirstRuns) {
   EXPECT_TRUE(third.IsFirst());
 }
 
+// The fallback folder under /tmp outlives the copy that made it (its lock
+// file stays, as a lock file must), so the test names the copy after its
+// own process, a folder no other run shares, and removes what it made.
 TEST_F(SingleInstanceTest, SharedRuntimeFolderIsNotUsed) {
   chmod(folder_.c_str(), 0777);  // anyone could plant files here
-  SingleInstance instance("QuintaraTest");
-  EXPECT_TRUE(instance.IsFirst());
-  EXPECT_EQ(instance.Directory(), "/tmp/QuintaraTest-" + std::to_string(getuid()));
-  struct stat st{};
-  ASSERT_EQ(lstat(instance.Directory().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
+  const std::string name = "QuintaraTest" + std::to_string(getpid());
+  const std::string fallback = "/tmp/" + name + "-" + std::to_string(getuid());
+  ASSERT_FALSE(std::filesystem::exists(fallback));
+  {
+    made_ = fallback;
+    SingleInstance instance(name);
+    EXPECT_TRUE(instance.IsFirst());
+    EXPECT_EQ(instance.Directory(), fallback);
+    struct stat st{};
+    ASSERT_EQ(lstat(instance.Directory().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+  }
+  // Once the copy has ended, only its lock file is left there.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(fallback)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{name + ".lock"});
 }
 
 TEST_F(SingleInstanceTest, NameCannotLeaveTheFolder) {
