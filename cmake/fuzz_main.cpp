@@ -9,10 +9,12 @@
 //
 // Inputs are mutations of the format's real files (from the generated pack,
 // or made by the game's own writers; files given on the line replace them),
-// drawn from a generator seeded with S, so a run repeats exactly; --minutes
-// ends a run early after M minutes, and the last line counts the inputs read. The files
-// of a corpus folder (inputs kept from earlier runs) join the seeds, and
-// each is read once as it is before the first mutation. Each input
+// drawn from a generator seeded with S, so a run repeats exactly. A run
+// reads N inputs (10,000 by default); --minutes M alone runs for M minutes
+// instead, and with --runs as well it ends at whichever comes first. The
+// last line counts the inputs read. The files of a corpus folder (inputs
+// kept from earlier runs) join the seeds, and each is read once as it is
+// before the first mutation. Each input
 // is written to FILE (default fuzz-<format>-input in the starting folder)
 // before it is read, so a crash leaves it behind; one that takes longer
 // than the time limit (default 2 s of processor time) ends the run as a hang, and leaks are
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -301,7 +304,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz: no format %s (fuzz --list)\n", argv[1]);
     return 2;
   }
-  long runs = 10000;
+  long runs = 10000;  // unless --minutes alone says how long
+  bool runsGiven = false;
   unsigned seed = 1;
   double timeLimit = 2.0;
   double minutes = 0.0;  // no limit
@@ -316,6 +320,7 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--runs" && hasValue) {
       runs = std::strtol(argv[++i], nullptr, 10);
+      runsGiven = true;
     } else if (arg == "--minutes" && hasValue) {
       minutes = std::strtod(argv[++i], nullptr);
     } else if (arg == "--seed" && hasValue) {
@@ -421,6 +426,7 @@ int main(int argc, char** argv) {
     for (const FuzzBytes& kept : corpusFiles) runOne(kept);
     Rng rng(seed);
     const double until = seconds(CLOCK_MONOTONIC) + minutes * 60.0;
+    if (minutes > 0.0 && !runsGiven) runs = std::numeric_limits<long>::max();
     long run = 0;
     for (; run < runs && (minutes <= 0.0 || seconds(CLOCK_MONOTONIC) < until); ++run) {
       const FuzzBytes& from = seeds.files[Below(rng, seeds.files.size())];
