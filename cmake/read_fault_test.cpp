@@ -1,6 +1,7 @@
 // The read fault the tests make (plat::test::ReadsFailAt) is the test
 // programs' own: in them a save file's read fails where told, keeping the
-// bytes before it; the game program has no such hook at all.
+// bytes before it; the programs made of the game's code have no such hook
+// at all.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,14 @@ namespace {
 using plat::test::Bytes;
 
 constexpr std::size_t kFileSize = 200000;  // four pieces of the reader
+
+// The line of `text` that holds position `at`.
+std::string LineAt(const std::string& text, std::size_t at) {
+  const std::size_t begin = text.rfind('\n', at);
+  const std::size_t end = text.find('\n', at);
+  const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
 
 Bytes FileBytes() {
   Bytes file(kFileSize);
@@ -64,18 +73,36 @@ TEST(ReadFault, AReadFailsWhereTheTestSaysKeepingTheBytesBefore) {
   EXPECT_EQ(bytes, file);
 }
 
-// The game reads its saves with the plain read: neither the fault nor the
-// call that sets it is in the program.
+// The programs built from the game's code (the game, the settings program,
+// the fuzz driver and the soak) read save files with the game's own read:
+// neither the fault nor the call that sets it, nor any other seam made for
+// the tests (named ...ForTests), is in them.
 TEST(ReadFault, TheGameHasNone) {
   plat::test::ScratchFolder scratch;
   ASSERT_TRUE(scratch.Entered());
-  const int status = plat::test::RunProgram({QUINTARA_NM, "-C", QUINTARA_GAME_PROGRAM}, "symbols.txt");
-  ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const Bytes bytes = plat::test::ReadFileBytes("symbols.txt");
-  const std::string symbols(bytes.begin(), bytes.end());
-  EXPECT_EQ(symbols.find("FailReads"), std::string::npos);
-  EXPECT_EQ(symbols.find("ReadFault"), std::string::npos);
-  EXPECT_NE(symbols.find("plat::ReadFilePiece("), std::string::npos) << "the game's own read";
+  struct Program {
+    const char* name;
+    const char* path;
+  } const programs[] = {
+      {"game", QUINTARA_GAME_PROGRAM},
+      {"setup", QUINTARA_SETUP_PROGRAM},
+      {"fuzz", QUINTARA_FUZZ_PROGRAM},
+      {"soak", QUINTARA_SOAK_PROGRAM},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string listing = std::string(program.name) + "-symbols.txt";
+    const int status = plat::test::RunProgram({QUINTARA_NM, "-C", program.path}, listing);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const Bytes bytes = plat::test::ReadFileBytes(listing);
+    const std::string symbols(bytes.begin(), bytes.end());
+    for (const char* seam : {"FailReads", "ReadFault", "ForTests"}) {
+      const std::size_t at = symbols.find(seam);
+      EXPECT_EQ(at, std::string::npos) << seam << " in "
+                                       << (at == std::string::npos ? std::string() : LineAt(symbols, at));
+    }
+    EXPECT_NE(symbols.find("plat::ReadFilePiece("), std::string::npos) << "the game's own read";
+  }
 }
 
 }  // namespace
