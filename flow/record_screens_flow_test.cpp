@@ -98,7 +98,7 @@ class RecordScreensTest : public ::testing::Test {
     // the quit cancelled have ended.
     WaitForLoaderThreads();
     g_ReplayPlaying = 0;
-    g_Replay.headers.clear();
+    g_Replay.entries.clear();
     g_Replay.files.clear();
     g_Replay.headerCount = 0;
     g_PlayerDate = PlayerDate();
@@ -462,7 +462,9 @@ TEST_F(RecordScreensTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
   ListReplays(g_Replay);
   ChangeState(GameState::ReplaySelect, 0, 1);
   ASSERT_EQ(g_Replay.headerCount, 2);
-  EXPECT_STREQ(g_Replay.headers[0].name, "AAA");
+  EXPECT_STREQ(g_Replay.entries[0].header.name, "AAA");
+  EXPECT_FALSE(g_Replay.entries[0].read);
+  EXPECT_TRUE(g_Replay.entries[1].read);
   g_ControlType = 0;
   Press(0);
   EXPECT_EQ(State(), 25);

@@ -48,7 +48,7 @@ void LeaveReplaySelect() {
     // Back to the title menu, its cursor on the first item.
     TransitionOrChange(StateIndex(GameState::ReplaySelect), StateIndex(GameState::TitleMenu));
   }
-  r.headers.clear();
+  r.entries.clear();
   r.files.clear();
   r.headerCount = 0;
   ResetReplaySelectDisplay(r);

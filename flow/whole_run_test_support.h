@@ -644,7 +644,7 @@ inline bool StartPlayBack(int stage, const char* name) {
   ListReplays(g_Replay);
   g_MenuCursor = -1;
   for (int i = 0; i < g_Replay.headerCount; ++i) {
-    if (std::strcmp(g_Replay.headers[static_cast<std::size_t>(i)].name, name) == 0) g_MenuCursor = i;
+    if (std::strcmp(g_Replay.entries[static_cast<std::size_t>(i)].header.name, name) == 0) g_MenuCursor = i;
   }
   StartReplay();
   if (g_ReplayPlaying == 0 || g_Replay.loaded == 0) return false;
@@ -696,7 +696,7 @@ inline void EndProgram() {
   g_StageEnemyTable.clear();
   g_StageEnemyCount = 0;
   std::memset(g_KeyState, 0, sizeof g_KeyState);
-  g_Replay.headers.clear();
+  g_Replay.entries.clear();
   g_Replay.files.clear();
   g_Replay.headerCount = 0;
   g_Replay.frames.clear();

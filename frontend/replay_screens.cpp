@@ -39,7 +39,8 @@ void DifficultyName(const ScreenCanvas& canvas, int difficulty, float y, std::ui
   canvas.GlyphRow(g_DifficultyKanjiGlyphs.Data() + first, difficulty == 4 ? 1 : 2, kListSize, 538.4f, y, colour);
 }
 
-void DrawListRow(const ScreenCanvas& canvas, int n, const ReplayHeader& h, int k) {
+void DrawListRow(const ScreenCanvas& canvas, int n, const ReplayListEntry& entry, int k) {
+  const ReplayHeader& h = entry.header;
   const float y = 74.0f + 32.0f * static_cast<float>(k);
   const std::uint32_t colour = n == g_MenuCursor + 1 ? kRed : kBlack;
   DrawDigitStrip(canvas, n, n < 10 ? 1 : 2, kListSize, 70.0f, y, colour);
@@ -55,7 +56,7 @@ void DrawListRow(const ScreenCanvas& canvas, int n, const ReplayHeader& h, int k
   DrawMark(canvas, g_ColonGlyph, kListSize, 338.8f, y, colour);
   DrawDigitStrip(canvas, t.tm_min, 2, kListSize, 367.6f, y, colour);
   // A file whose read failed tells no more than its name and time.
-  if (!ReplayEntryRead(h)) return;
+  if (!entry.read) return;
   if (h.heroine >= 1 && h.heroine <= 3) {
     canvas.Rect(g_ReplayIconTextures[h.heroine - 1], 398.8f, 430.8f, y - 8.0f, y + 24.0f, kOpaqueWhite);
   }
@@ -96,8 +97,8 @@ void DrawReplaySelect(DeviceContext& context, RenderResources& resources) {
   const int shown = std::min(r.headerCount, kReplayWindowRows);
   for (int k = 0; k < shown; ++k) {
     const int n = r.listFirst + k;
-    if (n < 1 || n > static_cast<int>(r.headers.size())) break;
-    DrawListRow(canvas, n, r.headers[static_cast<std::size_t>(n - 1)], k);
+    if (n < 1 || n > static_cast<int>(r.entries.size())) break;
+    DrawListRow(canvas, n, r.entries[static_cast<std::size_t>(n - 1)], k);
   }
 
   StepPulseColour(r.pulseColour, r.pulseStep);

@@ -23,7 +23,7 @@ class ReplayScreensTest : public frontend_test::ScreenTest {
     ResetReplaySelectDisplay(g_Replay);
   }
   void TearDown() override {
-    g_Replay.headers.clear();
+    g_Replay.entries.clear();
     g_Replay.files.clear();
     g_Replay.headerCount = 0;
     RestartReplayRecorder(0);
@@ -33,7 +33,7 @@ class ReplayScreensTest : public frontend_test::ScreenTest {
   // n entries saved 2009-07-06 at 13:4x, each heroine, special and
   // difficulty in turn.
   static void List(int n) {
-    g_Replay.headers.clear();
+    g_Replay.entries.clear();
     g_Replay.files.clear();
     for (int i = 0; i < n; ++i) {
       ReplayHeader h;
@@ -44,7 +44,7 @@ class ReplayScreensTest : public frontend_test::ScreenTest {
       h.savedAt = 1246888000 + 60 * i;
       const char name[4] = {static_cast<char>('A' + i % 26), static_cast<char>('Z' - i % 26), 'M', 0};
       std::memcpy(h.name, name, 4);
-      g_Replay.headers.push_back(h);
+      g_Replay.entries.push_back({h, true});
       g_Replay.files.push_back("x.rpy");
     }
     g_Replay.headerCount = n;
@@ -75,7 +75,7 @@ TEST_F(ReplayScreensTest, AnUnreadEntryShowsOnlyItsNameAndTime) {
   ReplayHeader unread;
   std::memcpy(unread.name, "EIO", 4);
   unread.savedAt = 1246888000 + 3600;
-  g_Replay.headers[1] = unread;
+  g_Replay.entries[1] = {unread, false};
   ChangeState(GameState::ReplaySelect, 0, 1);
   g_MenuCursor = 1;
   Render();

@@ -227,7 +227,7 @@ void ResetReplayToInitialValues() {
   g_ReplayPlaying = 0;
   g_Replay.holdsPlayerValues = 0;
   g_Replay.loaded = 0;
-  g_Replay.headers.clear();
+  g_Replay.entries.clear();
   g_Replay.files.clear();
   g_Replay.headerCount = 0;
   g_Replay.listFirst = 1;
@@ -276,8 +276,6 @@ bool ReplayHeaderValid(const ReplayHeader& h, std::int32_t controlType) {
          (h.arsMagnaVariant == 0 || h.arsMagnaVariant == 1) && h.stage >= 1 && h.stage <= 7 &&
          controlType >= 0 && controlType <= 2;
 }
-
-bool ReplayEntryRead(const ReplayHeader& header) { return ReplayHeaderValid(header, 0); }
 
 bool DecodeReplayFile(const std::vector<std::uint8_t>& bytes, Replay& replay) {
   replay.frames.clear();
@@ -362,26 +360,27 @@ void ResetReplaySelectDisplay(Replay& replay) {
 }
 
 void ListReplays(Replay& replay) {
-  replay.headers.clear();
+  replay.entries.clear();
   replay.files.clear();
   for (const std::string& name : ReplayFileNames()) {
-    if (static_cast<int>(replay.headers.size()) >= kReplayListMax) break;
+    if (static_cast<int>(replay.entries.size()) >= kReplayListMax) break;
     // Files too short or with fields out of range are not listed. One
     // whose read fails is: choosing it then says it cannot be played.
     std::vector<std::uint8_t> head;
     const HeadRead read = ReadReplayHead(PathOf(name), head);
     if (read == HeadRead::Gone || read == HeadRead::TooShort) continue;
-    ReplayHeader header;
+    ReplayListEntry entry;
     if (read == HeadRead::Read) {
-      header = DecodeHeader(head.data());
-      if (!ReplayHeaderValid(header, GetI32(head.data() + 32))) continue;
+      entry.header = DecodeHeader(head.data());
+      if (!ReplayHeaderValid(entry.header, GetI32(head.data() + 32))) continue;
+      entry.read = true;
     } else {
-      header = UnreadHeader(name);
+      entry.header = UnreadHeader(name);
     }
-    replay.headers.push_back(header);
+    replay.entries.push_back(entry);
     replay.files.push_back(name);
   }
-  replay.headerCount = static_cast<std::int32_t>(replay.headers.size());
+  replay.headerCount = static_cast<std::int32_t>(replay.entries.size());
   ResetReplaySelectDisplay(replay);
   g_ReplayPlaying = 1;
   replay.promptMode = 0;

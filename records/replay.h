@@ -12,8 +12,7 @@
 struct ActionFlags;
 struct DirectionFlags;
 
-// The first 32 bytes of every replay file (little-endian) and an entry of
-// the replay list.
+// The first 32 bytes of every replay file (little-endian).
 struct ReplayHeader {
   std::int32_t difficulty = 0;       // 1..4
   std::int32_t reserved = 0;         // always written as 0
@@ -24,6 +23,14 @@ struct ReplayHeader {
   std::int32_t stage = 0;            // the stage when it was saved
 };
 static_assert(sizeof(ReplayHeader) == 32);
+
+// An entry of the replay list.
+struct ReplayListEntry {
+  // The file's header; for a file whose header could not be read, only the
+  // name and time of saving its file name tells, its other fields 0.
+  ReplayHeader header;
+  bool read = false;  // the header was read from the file
+};
 
 // One frame as stored: the actions (bits 0..5 entries 0..5, bit 6 entry 7;
 // the pause, entry 6, is not kept) and the directions (bit 0 down, 1 up,
@@ -71,10 +78,8 @@ class Replay {
   // The save prompt: 0 closed, 1 opening, 2 name entry, 3 title folding
   // away, 4 confirmation unfolding, 5 fading out.
   std::int32_t promptMode = 0;
-  // The files found. The entry of a file whose header could not be read
-  // holds only the name and time of saving its file name tells, its other
-  // fields 0 (see ReplayEntryRead).
-  std::vector<ReplayHeader> headers;
+  // The files found.
+  std::vector<ReplayListEntry> entries;
   std::vector<std::string> files;     // their names, in the same order
   std::int32_t headerCount = 0;
 
@@ -135,8 +140,6 @@ std::vector<std::uint8_t> EncodeReplayFile(const Replay& replay);
 bool DecodeReplayFile(const std::vector<std::uint8_t>& bytes, Replay& replay);
 // A header whose every field lies in its range.
 bool ReplayHeaderValid(const ReplayHeader& header, std::int32_t controlType);
-// An entry of the list read from its file, not one whose read failed.
-bool ReplayEntryRead(const ReplayHeader& header);
 // The path a save at local time `when` takes: ./Replay/<name><date>.rpy.
 std::string ReplayFilePath(const char (&name)[4], std::int64_t when);
 // Stamps the header from the game, writes the file and empties the
@@ -150,10 +153,12 @@ void LoadReplay(Replay& replay);
 
 // --- The list.
 int AnyReplayExists();
-// Reads the headers of up to 99 replay files, sets up the select screen,
-// enters replay mode and resets the recording. A file too short for the
-// header or with a field out of range is left off; one whose read fails
-// (a disk error) is listed, and refused when chosen.
+// Reads the headers of the replay files in file-name order (a save's name
+// is its three letters, then its date) and lists the first 99 it takes,
+// sets up the select screen, enters replay mode and resets the recording.
+// A file too short for the header or with a field out of range is left
+// off; one whose read fails (a disk error) is listed, and refused when
+// chosen.
 void ListReplays(Replay& replay);
 // The select screen's values back to their start.
 void ResetReplaySelectDisplay(Replay& replay);

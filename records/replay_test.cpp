@@ -39,7 +39,7 @@ class ReplayTest : public ::testing::Test {
     ResetGlobalsToInitialValues();
   }
   static void Fresh() {
-    g_Replay.headers.clear();
+    g_Replay.entries.clear();
     g_Replay.files.clear();
     g_Replay.headerCount = 0;
     g_Replay.loaded = 0;
@@ -163,7 +163,7 @@ TEST_F(ReplayTest, SavedGameReadsBackFromTheList) {
   ListReplays(g_Replay);
   EXPECT_EQ(g_ReplayPlaying, 1);
   ASSERT_EQ(g_Replay.headerCount, 1);
-  EXPECT_EQ(g_Replay.headers[0].heroine, 3);
+  EXPECT_EQ(g_Replay.entries[0].header.heroine, 3);
   ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));
   EXPECT_EQ(g_Replay.seed, 9999);
   EXPECT_EQ(g_Replay.controlType, 2);
@@ -312,7 +312,7 @@ TEST_F(ReplayTest, EachRefusedHeader) {
     EXPECT_EQ(g_Replay.loaded, 0) << c.what;
     ListReplays(g_Replay);
     EXPECT_EQ(g_Replay.headerCount, 1) << c.what;
-    EXPECT_STREQ(g_Replay.headers[0].name, "GOD") << c.what;
+    EXPECT_STREQ(g_Replay.entries[0].header.name, "GOD") << c.what;
   }
   const Bytes shortFile(good.begin(), good.begin() + 47);
   EXPECT_FALSE(DecodeReplayFile(shortFile, g_Replay));
@@ -354,8 +354,8 @@ TEST_F(ReplayTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
       const plat::test::ReadsFailAt badSector(c.fault);
       ListReplays(g_Replay);
       ASSERT_EQ(g_Replay.headerCount, 1);
-      const ReplayHeader& h = g_Replay.headers[0];
-      EXPECT_FALSE(ReplayEntryRead(h));
+      EXPECT_FALSE(g_Replay.entries[0].read);
+      const ReplayHeader& h = g_Replay.entries[0].header;
       EXPECT_STREQ(h.name, c.name);
       EXPECT_EQ(ReplayFilePath(h.name, h.savedAt), c.path);
       EXPECT_EQ(h.difficulty, 0);
@@ -377,8 +377,8 @@ TEST_F(ReplayTest, AReplayWhoseHeaderReadFailsIsListedAndRefused) {
   plat::test::WriteFileBytes(std::string(kReplayFolder) + "/SRT20240101120000.rpy", tooShort);
   ListReplays(g_Replay);
   ASSERT_EQ(g_Replay.headerCount, 1);
-  EXPECT_TRUE(ReplayEntryRead(g_Replay.headers[0]));
-  EXPECT_EQ(g_Replay.headers[0].heroine, 3);
+  EXPECT_TRUE(g_Replay.entries[0].read);
+  EXPECT_EQ(g_Replay.entries[0].header.heroine, 3);
   ASSERT_TRUE(PrepareReplayPlayback(g_Replay, 0));
   EXPECT_EQ(g_Replay.frames.size(), 1u);
 }
@@ -389,8 +389,8 @@ TEST_F(ReplayTest, AnUnreadableReplayOfAnotherNameIsListedWithoutAName) {
   ASSERT_TRUE(plat::test::MakeFileWhoseReadFails(std::string(kReplayFolder) + "/mine.rpy"));
   ListReplays(g_Replay);
   ASSERT_EQ(g_Replay.headerCount, 1);
-  EXPECT_FALSE(ReplayEntryRead(g_Replay.headers[0]));
-  EXPECT_STREQ(g_Replay.headers[0].name, "");
+  EXPECT_FALSE(g_Replay.entries[0].read);
+  EXPECT_STREQ(g_Replay.entries[0].header.name, "");
   EXPECT_FALSE(PrepareReplayPlayback(g_Replay, 0));
 }
 
@@ -408,8 +408,8 @@ TEST_F(ReplayTest, ChosenEntryIsTheFileListed) {
   }
   ListReplays(g_Replay);
   ASSERT_EQ(g_Replay.headerCount, 99);
-  EXPECT_STREQ(g_Replay.headers[0].name, "AAQ");
-  EXPECT_STREQ(g_Replay.headers[98].name, "DUQ");
+  EXPECT_STREQ(g_Replay.entries[0].header.name, "AAQ");
+  EXPECT_STREQ(g_Replay.entries[98].header.name, "DUQ");
   // A file that would come first appears after the listing.
   plat::test::WriteFileBytes(std::string(kReplayFolder) + "/AAA19990101000000.rpy",
                              plat::test::ReadFileBytes(std::string(kReplayFolder) + "/" + g_Replay.files[0]));
