@@ -23,10 +23,12 @@ endfunction()
 file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
 # Its objects are linked into each test program themselves, ahead of every
-# library: so the test programs' read of a save file (read_fault.cpp) is
-# the one they use, and the game's own is never linked into them.
+# library: so the test programs' read of a save file (read_fault.cpp) and
+# their wall clock (wall_clock_pin.cpp) are the ones they use, and the
+# game's own are never linked into them.
 if(QUINTARA_TESTS)
-  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp)
+  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp
+                                        ${CMAKE_SOURCE_DIR}/cmake/wall_clock_pin.cpp)
   target_include_directories(quintara_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")

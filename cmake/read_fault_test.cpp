@@ -3,12 +3,12 @@
 // bytes before it; the programs made of the game's code have no such hook
 // at all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
+#include "cmake/game_symbols_test_support.h"
 #include "platform/save_file.h"
 #include "platform/test_files.h"
 
@@ -78,8 +78,6 @@ TEST(ReadFault, AReadFailsWhereTheTestSaysKeepingTheBytesBefore) {
 // neither the fault nor the call that sets it, nor any other seam made for
 // the tests (named ...ForTests), is in them.
 TEST(ReadFault, TheGameHasNone) {
-  plat::test::ScratchFolder scratch;
-  ASSERT_TRUE(scratch.Entered());
   struct Program {
     const char* name;
     const char* path;
@@ -91,11 +89,8 @@ TEST(ReadFault, TheGameHasNone) {
   };
   for (const Program& program : programs) {
     SCOPED_TRACE(program.name);
-    const std::string listing = std::string(program.name) + "-symbols.txt";
-    const int status = plat::test::RunProgram({QUINTARA_NM, "-C", program.path}, listing);
-    ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const Bytes bytes = plat::test::ReadFileBytes(listing);
-    const std::string symbols(bytes.begin(), bytes.end());
+    const std::string symbols = cmake_test::ProgramSymbols(program.path);
+    ASSERT_FALSE(symbols.empty()) << "nm could not list the symbols";
     for (const char* seam : {"FailReads", "ReadFault", "ForTests"}) {
       const std::size_t at = symbols.find(seam);
       EXPECT_EQ(at, std::string::npos) << seam << " in "

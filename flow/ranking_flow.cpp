@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
@@ -13,6 +12,7 @@
 #include "flow/run_flow.h"
 #include "flow/transition.h"
 #include "novel/story_scenes.h"
+#include "platform/wall_clock.h"
 #include "records/ranking.h"
 #include "records/save_data.h"
 #include "stage/stage_start.h"
@@ -103,7 +103,7 @@ int InsertRankingScore() {
   BeginRankingLook();
   const int row = InsertIntoRanking(g_RankingTable, static_cast<std::uint32_t>(g_PlayerDate.scoreBillions),
                                     static_cast<std::uint32_t>(g_PlayerDate.score), g_MaxBeat, g_RunMaxBeat,
-                                    static_cast<std::int64_t>(std::time(nullptr)));
+                                    plat::WallClockSeconds());
   if (row == kRankingNoRow) return 0;
   g_RunMaxBeat = std::max(g_RunMaxBeat, g_MaxBeat);
   g_RankingNewRow = row;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -143,6 +144,12 @@ void FailReadsAtForTests(std::size_t offset);
 // have it (cmake/read_fault.cpp).
 void FailOpensForTests(const char* path, int error);
 
+// The wall clock (plat::WallClockSeconds) stands at `seconds` from now on,
+// or runs again (kWallClockRuns). Only the test programs have it
+// (cmake/wall_clock_pin.cpp).
+inline constexpr std::int64_t kWallClockRuns = std::numeric_limits<std::int64_t>::min();
+void PinWallClockForTests(std::int64_t seconds);
+
 }  // namespace plat
 
 namespace plat::test {
@@ -167,6 +174,16 @@ class OpensFail {
   ~OpensFail() { plat::FailOpensForTests(nullptr, 0); }
   OpensFail(const OpensFail&) = delete;
   OpensFail& operator=(const OpensFail&) = delete;
+};
+
+// For its lifetime the wall clock stands at `seconds` since 1970: what the
+// game dates (a ranking row, a replay) is dated alike in every run.
+class WallClockPinnedAt {
+ public:
+  explicit WallClockPinnedAt(std::int64_t seconds) { plat::PinWallClockForTests(seconds); }
+  ~WallClockPinnedAt() { plat::PinWallClockForTests(plat::kWallClockRuns); }
+  WallClockPinnedAt(const WallClockPinnedAt&) = delete;
+  WallClockPinnedAt& operator=(const WallClockPinnedAt&) = delete;
 };
 
 // Stores a little-endian 32-bit value at `at`.

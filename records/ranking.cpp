@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "core/globals.h"
@@ -10,6 +9,7 @@
 #include "records/save_data.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "platform/wall_clock.h"
 
 RankingTable g_RankingTable;
 int g_RankingHeroine = 0;
@@ -35,7 +35,7 @@ void Put32(std::uint8_t* b, std::uint32_t v) {
 
 std::uint32_t Get32(const std::uint8_t* b) { return plat::LoadLe32(b); }
 
-std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t Now() { return plat::WallClockSeconds(); }
 
 enum class RankingRead { Read, Missing, Unreadable };
 

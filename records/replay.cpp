@@ -15,6 +15,7 @@
 #include "records/local_time.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
+#include "platform/wall_clock.h"
 
 Replay g_Replay;
 int g_ReplayPlaying = 0;
@@ -306,7 +307,7 @@ std::string ReplayFilePath(const char (&name)[4], std::int64_t when) {
 
 bool SaveReplay(Replay& replay) {
   ReplayHeader& h = replay.header;
-  h.savedAt = static_cast<std::int64_t>(std::time(nullptr));
+  h.savedAt = plat::WallClockSeconds();
   MakeNameSafe(h.name);
   h.difficulty = g_Difficulty;
   h.heroine = SelectedHeroine();

@@ -1,0 +1,25 @@
+// A program's symbols as `nm -C` lists them, for the tests that show a
+// test-only hook is not in the programs built from the game's code; empty
+// when nm could not list them.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <string>
+
+#include "platform/test_files.h"
+
+namespace cmake_test {
+
+inline std::string ProgramSymbols(const char* program) {
+  plat::test::ScratchFolder scratch;
+  if (!scratch.Entered()) return {};
+  const int status = plat::test::RunProgram({QUINTARA_NM, "-C", program}, "symbols.txt");
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  const plat::test::Bytes bytes = plat::test::ReadFileBytes("symbols.txt");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::string GameSymbols() { return ProgramSymbols(QUINTARA_GAME_PROGRAM); }
+
+}  // namespace cmake_test
