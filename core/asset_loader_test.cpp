@@ -78,6 +78,7 @@ class LoaderTest : public ::testing::Test {
     WaitForLoaderThreads();
     ReleaseStgTextureSets();
     ReleaseFrontEndTextures();
+    ReleaseGeneralBackgrounds();
     ReleaseStageTitleTextures();
     FreeSoundBlobs();
     g_Device = nullptr;
@@ -252,6 +253,32 @@ TEST_F(LoaderTest, FrontEndReadsItsStandsAt32AndMenuSoundsWithEffectsOff) {
   EXPECT_EQ(g_TitleBgTextures[0], nullptr);
   EXPECT_EQ(g_StandTextures[1][0], nullptr);
   EXPECT_EQ(g_AdvPopupWindowTextures[0], nullptr);
+}
+
+// The general backgrounds are read once and kept: loading them again reads
+// nothing, the front end's release and a game's leave them, and only their
+// own release lets them go.
+TEST_F(LoaderTest, GeneralBackgroundsAreReadOnceAndOutliveTheFrontEnd) {
+  WritePack({{"other/32_OTHER_GENERAL_BG1.dds", MakeDds(8, 8, 0xFFFFFFFF)},
+             {"other/32_OTHER_GENERAL_BG2.dds", MakeDds(4, 8, 0xFFFFFFFF)},
+             {"other/32_OTHER_TITLE_BG1.dds", MakeDds(8, 8, 0xFFFFFFFF)}});
+  LoadGeneralBackgrounds();
+  ASSERT_NE(g_GeneralBgTextures[0], nullptr);
+  ASSERT_NE(g_GeneralBgTextures[1], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[1]->Width(), 4);
+  plat::Texture* const kept[2] = {g_GeneralBgTextures[0], g_GeneralBgTextures[1]};
+  LoadGeneralBackgrounds();
+  LoadFrontEndAssets();
+  ASSERT_NE(g_TitleBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[0], kept[0]);
+  EXPECT_EQ(g_GeneralBgTextures[1], kept[1]);
+  ReleaseAllTextures();  // as a game starts
+  EXPECT_EQ(g_TitleBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[0], kept[0]);
+  EXPECT_EQ(g_GeneralBgTextures[1], kept[1]);
+  ReleaseGeneralBackgrounds();
+  EXPECT_EQ(g_GeneralBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[1], nullptr);
 }
 
 TEST_F(LoaderTest, PrefetchHandsOutEveryFileInListOrder) {

@@ -605,7 +605,6 @@ TextureLoadPlan PlanFrontEndTextures() {
   p.Grid("%d_OTHER_TITLE_MENU%d_%d.dds", g_TitleMenuTextures, 15, 2);
   p.One("%d_OTHER_CIRCLE_LIGHT.dds", &g_CircleLightTexture);
   p.One("%d_OTHER_RANKING_CURSOR.dds", &g_RankingCursorTexture);
-  p.Series("%d_OTHER_GENERAL_BG%d.dds", g_GeneralBgTextures, 2);
   p.Series("%d_OTHER_CHARA_SELECT_BG%d.dds", g_CharaSelectBgTextures, 2);
   p.One("%d_OTHER_CHARA_SELECT_RIBBON.dds", &g_CharaSelectRibbonTexture);
   p.Grid("%d_OTHER_CHARA_SELECT_CHARA%d_%d.dds", g_CharaSelectCharaTextures, 3, 2);
@@ -645,6 +644,13 @@ TextureLoadPlan PlanFrontEndTextures() {
   // Of the text windows too, the heroine select draws only the first.
   p.Folder("gadget/adv");
   p.Series("%d_ADV_POPUP_WINDOW%d.dds", g_AdvPopupWindowTextures, 1);
+  return p.Take();
+}
+
+TextureLoadPlan PlanGeneralBackgroundTextures() {
+  Plan p;
+  p.Folder("other");
+  p.Series("%d_OTHER_GENERAL_BG%d.dds", g_GeneralBgTextures, 2);
   return p.Take();
 }
 
@@ -708,6 +714,7 @@ std::vector<AssetFile> AllTextureFiles(int depth) {
     AppendUnique(out, ListPlanFiles(PlanStageTitleTextures(stage), depth));
   }
   AppendUnique(out, ListPlanFiles(PlanFrontEndTextures(), depth));
+  AppendUnique(out, ListPlanFiles(PlanGeneralBackgroundTextures(), depth));
   return out;
 }
 

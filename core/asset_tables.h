@@ -48,6 +48,10 @@ TextureLoadPlan PlanBossTextures(int stage);
 TextureLoadPlan PlanStgGadgetTextures(int stage, int heroine);
 TextureLoadPlan PlanStageTitleTextures(int stage);
 TextureLoadPlan PlanFrontEndTextures();
+// The general background pictures, apart from the front end's set: the
+// loading screen and the ranking and replay pages share them, and they
+// are kept while a game has let the rest of the front end go.
+TextureLoadPlan PlanGeneralBackgroundTextures();
 
 // The whole shooting-game set in load order (what LoadStgTextures reads).
 TextureLoadPlan PlanStgTextures(int stage, int heroine, int firstSpecial);
@@ -61,8 +65,9 @@ struct AssetFile {
 // Files a plan reads, in order (a picture loaded twice is listed twice).
 std::vector<AssetFile> ListPlanFiles(const TextureLoadPlan& plan, int depth);
 // Every texture file any loader of this file can read at this depth
-// (stages 1..6, heroines 1..3, both specials, the front end; the front
-// end's stand pictures always at 32), without repeats.
+// (stages 1..6, heroines 1..3, both specials, the front end and the general
+// backgrounds; the front end's stand pictures always at 32), without
+// repeats.
 std::vector<AssetFile> AllTextureFiles(int depth);
 // Every sound file the stage and front-end loaders can read (all the
 // alternatives the random draws can pick), without repeats.
@@ -232,7 +237,6 @@ extern plat::Texture* g_PressStartTexture;
 extern plat::Texture* g_TitleMenuTextures[15][2];
 extern plat::Texture* g_CircleLightTexture;
 extern plat::Texture* g_RankingCursorTexture;
-extern plat::Texture* g_GeneralBgTextures[2];
 extern plat::Texture* g_CharaSelectBgTextures[2];
 extern plat::Texture* g_CharaSelectRibbonTexture;
 extern plat::Texture* g_CharaSelectCharaTextures[3][2];
@@ -255,3 +259,7 @@ inline constexpr int kConfigLabelCount = 21;
 extern plat::Texture* g_ConfigLabelTextures[kConfigLabelCount][2];
 extern plat::Texture* g_StandTextures[7][6];
 extern plat::Texture* g_AdvPopupWindowTextures[4];
+
+// The general backgrounds ("other"): loaded at start-up and kept for the
+// program's life (frontend_assets.h).
+extern plat::Texture* g_GeneralBgTextures[2];

@@ -179,6 +179,30 @@ TEST(AssetTables, FrontEndStandsAreAlways32Bit) {
   EXPECT_FALSE(Contains(names, "gadget/adv/16_ADV_POPUP_WINDOW2.dds"));
 }
 
+// The general backgrounds are a set of their own, outside the front end's
+// (which a game lets go while they are still shown); the list of every
+// file the loaders read still names them.
+TEST(AssetTables, GeneralBackgroundsAreASetOfTheirOwn) {
+  EXPECT_EQ(Names(PlanGeneralBackgroundTextures(), 16),
+            (std::vector<std::string>{"other/16_OTHER_GENERAL_BG1.dds", "other/16_OTHER_GENERAL_BG2.dds"}));
+  EXPECT_EQ(SlotOf(PlanGeneralBackgroundTextures(), "%d_OTHER_GENERAL_BG%d.dds", 2), &g_GeneralBgTextures[1]);
+  for (const TextureLoadStep& s : PlanFrontEndTextures()) {
+    if (s.kind == LoadStepKind::Folder) continue;
+    for (int k = 0; k < s.count; ++k) {
+      EXPECT_NE(s.slots + k, &g_GeneralBgTextures[0]) << s.text;
+      EXPECT_NE(s.slots + k, &g_GeneralBgTextures[1]) << s.text;
+    }
+  }
+  for (int depth : {16, 32}) {
+    std::vector<std::string> all;
+    for (const AssetFile& f : AllTextureFiles(depth)) all.push_back(f.folder + "/" + f.name);
+    for (int k = 1; k <= 2; ++k) {
+      const std::string name = "other/" + std::to_string(depth) + "_OTHER_GENERAL_BG" + std::to_string(k) + ".dds";
+      EXPECT_TRUE(Contains(all, name)) << name;
+    }
+  }
+}
+
 TEST(AssetTables, StageTitleNamesCarryTheStageDigit) {
   const auto names = Names(PlanStageTitleTextures(5), 32);
   const std::vector<std::string> want = {

@@ -31,3 +31,11 @@ void LoadFrontEndAssets() {
 }
 
 void ReleaseFrontEndTextures() { ReleaseTexturePlan(PlanFrontEndTextures()); }
+
+void LoadGeneralBackgrounds() {
+  if (g_GeneralBgTextures[0] != nullptr && g_GeneralBgTextures[1] != nullptr) return;
+  PackSession session;
+  RunTexturePlan(session.Manager(), PlanGeneralBackgroundTextures());
+}
+
+void ReleaseGeneralBackgrounds() { ReleaseTexturePlan(PlanGeneralBackgroundTextures()); }

@@ -23,16 +23,19 @@ constexpr char kOnePageScene[] =
 using DevicePicturesTest = frontend_test::ScreenTest;
 
 // The screen the tests draw on closes as the game's device goes: the scene
-// pictures, the cards, the loading screen's, the pages' and the card texts'
-// glyphs and the fixed texts' all go before it.
+// pictures, the cards, the general backgrounds the loading screen shows,
+// the pages' and the card texts' glyphs and the fixed texts' all go before
+// it.
 TEST_F(DevicePicturesTest, AClosedScreenLeavesNoPictureOfItsDevice) {
   plat::GraphicsDevice* d = context_.Get();
   auto picture = [d] { return d->CreateTexture(4, 4, plat::Usage::Managed); };
-  for (plat::Texture** slot : {&g_AdvBackdrops[1][0], &g_ArcanaCardTextures[5], &g_LoadingBgTextures[0]}) {
+  for (plat::Texture** slot : {&g_AdvBackdrops[1][0], &g_ArcanaCardTextures[5]}) {
     ASSERT_EQ(*slot, nullptr);
     *slot = picture();
   }
-  ASSERT_NE(g_StandTextures[0][0], nullptr);  // the front end's, as the game loads them
+  // The front end's and the general backgrounds, as the game loads them.
+  ASSERT_NE(g_StandTextures[0][0], nullptr);
+  ASSERT_NE(g_GeneralBgTextures[0], nullptr);
   g_StageNovelPages = ParseNovelScript(&g_StageNovelPageCount, kOnePageScene, sizeof kOnePageScene - 1);
   ASSERT_GT(g_StageNovelPageCount, 0);
   g_StageNovelPages[0].BuildGlyphs(d);
@@ -47,7 +50,8 @@ TEST_F(DevicePicturesTest, AClosedScreenLeavesNoPictureOfItsDevice) {
   EXPECT_EQ(g_AdvBackdrops[1][0], nullptr);
   EXPECT_EQ(g_StandTextures[0][0], nullptr);
   EXPECT_EQ(g_ArcanaCardTextures[5], nullptr);
-  EXPECT_EQ(g_LoadingBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[1], nullptr);
   EXPECT_EQ(pageGlyph->texture, nullptr);
   EXPECT_EQ(cardGlyph->texture, nullptr);
   EXPECT_EQ(g_PushShotKeyGlyphs.Data()[0].texture, nullptr);

@@ -234,7 +234,7 @@ void ReleaseDevicePictures() {
   ReleaseArcanaPageGlyphs();
   ReleaseUiTextTextures();
   ReleaseLoadingCaptionTextures();
-  ReleaseLoadingBackgrounds();
+  ReleaseGeneralBackgrounds();
   SetTransitionResources(TransitionResources{});
 }
 
@@ -246,6 +246,7 @@ void ReleaseSoundBlobs() {
 void Shutdown() {
   CancelLoaderThreads();
   ReleaseAllTextures();
+  ReleaseGeneralBackgrounds();
   ReleaseArcanaCardTextures();
   ReleaseStageTitleTextures();
   if (g_EditorMode == 0) ReleaseSoundBlobs();

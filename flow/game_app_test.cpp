@@ -296,7 +296,7 @@ class QuitWhileLoadingHost : public GameStartupHost {
   }
   int RunMainLoop(DeviceContext& context, RenderResources& resources) override {
     titleLoaded = g_TitleBgTextures[0] != nullptr;
-    loadingScreenLoaded = g_LoadingBgTextures[0] != nullptr && g_LoadingBgTextures[1] != nullptr;
+    loadingScreenLoaded = g_GeneralBgTextures[0] != nullptr && g_GeneralBgTextures[1] != nullptr;
     return GameStartupHost::RunMainLoop(context, resources);
   }
   bool titleLoaded = true;
@@ -316,8 +316,8 @@ TEST_F(StartupTest, AQuitDuringTheLoadingIsTakenBeforeTheLoadingEnds) {
   // The loading screen's pictures went with the device they were made on: a
   // later device (the next test's) would otherwise draw with them.
   EXPECT_TRUE(host.loadingScreenLoaded);
-  EXPECT_EQ(g_LoadingBgTextures[0], nullptr);
-  EXPECT_EQ(g_LoadingBgTextures[1], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[0], nullptr);
+  EXPECT_EQ(g_GeneralBgTextures[1], nullptr);
 }
 
 TEST(PsgpHookTest, SucceedsWithNothingToPatch) { EXPECT_EQ(InstallPsgpHook(), 1); }

@@ -145,12 +145,11 @@ class TimedStartUp final : public StartupHost {
   int RunMainLoop(DeviceContext& c, RenderResources& r) override {
     loopStart = NowMs();
     const int code = loop_ != nullptr ? loop_(c, r) : 0;
-    // As a quit does; and the loading screen's own pictures go too, so the
-    // next run starts from nothing.
+    // As a quit does; and the loading screen's captions go too, so the next
+    // run starts from nothing (the general backgrounds went with the quit).
     Shutdown();
     WaitForLoaderThreads();
     ReleaseLoadingCaptionTextures();
-    ReleaseLoadingBackgrounds();
     return code;
   }
   void ShowMessage(const char* text, const char*) override {

@@ -6,6 +6,7 @@
 
 #include "core/asset_loader.h"
 #include "core/draw_primitives.h"
+#include "core/frontend_assets.h"
 #include "core/glyph_texture.h"
 #include "core/heroine_choice.h"
 #include "core/pack_services.h"
@@ -155,7 +156,6 @@ TransitionFrame StepTransition(Transition& t) {
 }
 
 // --- Drawing.
-plat::Texture* g_LoadingBgTextures[2] = {nullptr, nullptr};
 
 namespace {
 
@@ -189,8 +189,8 @@ uint32_t CaptionColour(const float (&c)[4]) {
 // The loading background: two pictures side by side, 16 px over the edges.
 void DrawLoadingBackground(plat::GraphicsDevice* device, uint32_t colour) {
   plat::VertexBuffer* quad = g_TransitionResources.quad;
-  DrawQuad(device, quad, g_LoadingBgTextures[0], RectCorners(0.0f, 511.0f, -16.0f, 495.0f), colour, 1);
-  DrawQuad(device, quad, g_LoadingBgTextures[1], RectCorners(511.0f, 639.0f, -16.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_GeneralBgTextures[0], RectCorners(0.0f, 511.0f, -16.0f, 495.0f), colour, 1);
+  DrawQuad(device, quad, g_GeneralBgTextures[1], RectCorners(511.0f, 639.0f, -16.0f, 495.0f), colour, 1);
 }
 
 void DrawCaption(plat::GraphicsDevice* device, const Transition& t) {
@@ -321,8 +321,6 @@ void ReleaseLoadingCaptionTextures() {
   ReleaseGlyphTextures(g_CaptionThorez.data(), static_cast<int>(g_CaptionThorez.size()));
 }
 
-void ReleaseLoadingBackgrounds() { ReleaseTextureSlots(g_LoadingBgTextures, 2); }
-
 void InitLoadingScreen() {
   g_Transition.fromState = static_cast<int32_t>(GameState::OpeningLogo);
   g_Transition.targetState = static_cast<int32_t>(GameState::OpeningLogo);
@@ -333,11 +331,7 @@ void InitLoadingScreen() {
   // take the face now so that they are not blank.
   InstallUiFont();
   BuildLoadingCaptionTextures();
-  if (g_LoadingBgTextures[0] == nullptr) {
-    PackSession session;
-    session.SetFolder("other");
-    LoadTextureSeries(session.Manager(), "%d_OTHER_GENERAL_BG%d.dds", g_LoadingBgTextures, 2);
-  }
+  LoadGeneralBackgrounds();
 }
 
 void DrawStateToTarget(Transition* t) {

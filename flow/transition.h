@@ -99,13 +99,8 @@ struct TransitionResources {
 };
 void SetTransitionResources(const TransitionResources& resources);
 
-// The loading screen's two background pictures ("%d_OTHER_GENERAL_BG%d.dds"),
-// loaded once by InitLoadingScreen and kept apart from the front end's copy,
-// which the stage set-up releases while a transition still shows them.
-extern plat::Texture* g_LoadingBgTextures[2];
-void ReleaseLoadingBackgrounds();
-
-// Start-up: mesh grid (below quality 3), captions, loading backgrounds.
+// Start-up: mesh grid (below quality 3), captions, and the general
+// backgrounds the loading screen shows (LoadGeneralBackgrounds).
 void InitLoadingScreen();
 // Draws the from-state's screen into the capture target.
 void DrawStateToTarget(Transition* t);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "flow/game_state_machine.h"
+#include "core/asset_tables.h"
 #include "core/globals.h"
 #include "platform/test_files.h"
 #include "flow/draw_dispatch.h"
@@ -148,7 +149,7 @@ class TransitionDrawTest : public ::testing::Test {
     ASSERT_TRUE(RenderResources::Create(resources_, context_.Get()));
     HandOverTransitionResources(context_, resources_);
     // The loading background stands in as plain blue.
-    for (plat::Texture*& tex : g_LoadingBgTextures) {
+    for (plat::Texture*& tex : g_GeneralBgTextures) {
       tex = context_.Get()->CreateTexture(8, 8, plat::Usage::Managed);
       ASSERT_NE(tex, nullptr);
       plat::LockedRect rect;
@@ -162,7 +163,7 @@ class TransitionDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     SetTransitionResources(TransitionResources{});
-    for (plat::Texture*& tex : g_LoadingBgTextures) {
+    for (plat::Texture*& tex : g_GeneralBgTextures) {
       if (tex) tex->Release();
       tex = nullptr;
     }

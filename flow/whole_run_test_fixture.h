@@ -52,6 +52,29 @@ using ProgramTest = ProgramOver<NoScreenTest>;
 // Whole games drawn on the headless screen.
 using DrawnProgramTest = ProgramOver<frontend_test::ScreenTest>;
 
+// The same with the screen changes drawn as start-up readies them: the
+// wipes draw with the device and the loading screen is ready. The program
+// ends from the title menu, where no game goes on.
+class WipedProgramTest : public DrawnProgramTest {
+ protected:
+  void SetUp() override {
+    DrawnProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    HandOverTransitionResources(context_, resources_);
+    InitLoadingScreen();
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+  }
+  void TearDown() override {
+    CancelLoaderThreads();
+    WaitForLoaderThreads();
+    ReleaseLoadingCaptionTextures();
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    g_QualityLevel = 0;
+    ChangeState(GameState::TitleMenu, 0, 1);
+    DrawnProgramTest::TearDown();
+  }
+};
+
 // A game at its result, or after it, left as the player leaves it: the
 // end-of-game menu, once it has faded in, down to its title row and decided;
 // the title menu comes.

@@ -31,27 +31,8 @@ struct WipeStart {
 };
 
 // Frames are counted from the one whose update begins the wipe.
-class WipeEndTest : public whole_run::DrawnProgramTest {
+class WipeEndTest : public whole_run::WipedProgramTest {
  protected:
-  void SetUp() override {
-    whole_run::DrawnProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    HandOverTransitionResources(context_, resources_);
-    InitLoadingScreen();
-    std::memset(g_KeyState, 0, sizeof g_KeyState);
-  }
-  void TearDown() override {
-    CancelLoaderThreads();
-    WaitForLoaderThreads();
-    ReleaseLoadingBackgrounds();
-    ReleaseLoadingCaptionTextures();
-    std::memset(g_KeyState, 0, sizeof g_KeyState);
-    // The program ends from the title menu, where no game goes on.
-    g_QualityLevel = 0;
-    ChangeState(GameState::TitleMenu, 0, 1);
-    whole_run::DrawnProgramTest::TearDown();
-  }
-
   void Begin(const WipeStart& w) {
     g_QualityLevel = w.quality;
     WaitForLoaderThreads();  // a case before may have started one

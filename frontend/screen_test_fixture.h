@@ -1,6 +1,7 @@
 // Test support for the front-end screens: a headless device with the
-// shared buffers, the generated pack's front-end pictures and the fixed
-// texts, and frames rendered through the state draw dispatch.
+// shared buffers, the generated pack's front-end pictures, its general
+// backgrounds and the fixed texts, and frames rendered through the state
+// draw dispatch.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ class ScreenTest : public ::testing::Test {
     oldRoot_ = PackRootName();
     ASSERT_TRUE(screen_.Open(pak.parent_path() / "data")) << "no headless device, or no UI font";
     g_SoundEffectsOff = 1;  // no sound device in these tests
+    // As start-up loads them: the general backgrounds with the loading
+    // screen, then the front end.
+    LoadGeneralBackgrounds();
     LoadFrontEndAssets();
   }
 
