@@ -168,6 +168,9 @@ class RankingEntryRoads : public whole_run::WipedProgramTest, public ::testing::
     const whole_run::RunSpec& spec = g.spec;
     whole_run::KeyScript script(spec.scriptSeed, spec.specials, spec.specialAt, spec.careful, spec.wary);
     int continued = 0;
+    // The script's frames are the frames she plays: however long the
+    // loading took on this machine, she plays the same game.
+    int played = 0;
     for (int f = 0; f < 60000; ++f) {
       std::memset(g_KeyState, 0, sizeof g_KeyState);
       const bool fallMenu = whole_run::InPlay() && g_PlayerAlive == 0 && FallMenuTakesInput();
@@ -179,7 +182,7 @@ class RankingEntryRoads : public whole_run::WipedProgramTest, public ::testing::
       if (menu == Menu::Fall && fallMenu) return;
       if (menu == Menu::AfterGame && g_GameState == GameState::AfterGameMenu && AfterGameMenuTakesInput()) return;
       if (whole_run::InPlay()) {
-        if (g_PlayerAlive != 0) script.Hold(f);
+        if (g_PlayerAlive != 0) script.Hold(played++);
       } else if (g_GameState != GameState::AfterGameMenu && g_GameState != GameState::Ending) {
         g_KeyState[plat::key::Z] = 0x80;
       }
