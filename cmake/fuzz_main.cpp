@@ -224,11 +224,12 @@ void DisarmTimeLimit() {
   alarm(0);
 }
 
-int Usage() {
-  std::fprintf(stderr,
+// Asked for (--help, -h): on stdout, and no fault. Otherwise a wrong call.
+int Usage(std::FILE* to) {
+  std::fprintf(to,
                "usage: fuzz FORMAT [--runs N] [--minutes M] [--seed S] [--time-limit SECONDS] [--pack data.pak] "
                "[--keep FILE] [--corpus DIR] [--leak-check-every N] [seed files...]\n       fuzz FORMAT --plain file...\n       fuzz --list\n");
-  return 2;
+  return to == stdout ? 0 : 2;
 }
 
 }  // namespace
@@ -295,7 +296,8 @@ int main(int argc, char** argv) {
     for (const Format& f : kFormats) std::printf("%s\n", f.name);
     return 0;
   }
-  if (argc < 2) return Usage();
+  if (argc < 2) return Usage(stderr);
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return Usage(stdout);
   const Format* format = nullptr;
   for (const Format& f : kFormats) {
     if (std::strcmp(argv[1], f.name) == 0) format = &f;
@@ -337,8 +339,10 @@ int main(int argc, char** argv) {
       corpus = argv[++i];
     } else if (arg == "--plain") {
       plain = true;
+    } else if (arg == "--help" || arg == "-h") {
+      return Usage(stdout);
     } else if (arg.rfind("--", 0) == 0) {
-      return Usage();
+      return Usage(stderr);
     } else {
       given.push_back(arg);
     }

@@ -139,7 +139,7 @@ int RunDialog(const std::string& templatePath, const std::string& windowName,
               const DialogHandlers& handlers) {
   // Like a missing resource library: no template, no dialog.
   if (!g_file_test(templatePath.c_str(), G_FILE_TEST_IS_REGULAR)) return kDialogNotOpened;
-  if (!gtk_init_check(nullptr, nullptr)) return kDialogNotOpened;
+  if (!gtk_init_check(nullptr, nullptr)) return kDialogNoDisplay;
 
   DialogWindow dialog;
   dialog.handlers = &handlers;

@@ -10,9 +10,11 @@ namespace plat {
 
 inline constexpr int kDialogOk = 1;
 inline constexpr int kDialogCancel = 2;
-// RunDialog's result when the template is missing or unusable (or there is no
-// display): the dialog never opened.
+// RunDialog's result when the template is missing or unusable: the dialog
+// never opened.
 inline constexpr int kDialogNotOpened = -1;
+// RunDialog's result when GTK finds no display to show the dialog on.
+inline constexpr int kDialogNoDisplay = -2;
 
 // A dialog while it runs; handed to the handlers.
 class DialogWindow;
@@ -31,7 +33,7 @@ struct DialogHandlers {
 
 // Runs the dialog whose top-level window is the object `windowName` of the
 // GtkBuilder file `templatePath`, modally, until a handler ends it. Returns
-// the value given to EndDialog, or kDialogNotOpened.
+// the value given to EndDialog, kDialogNotOpened or kDialogNoDisplay.
 int RunDialog(const std::string& templatePath, const std::string& windowName,
               const DialogHandlers& handlers);
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 #include "platform/cp932.h"
@@ -20,10 +19,7 @@ std::function<void(const MessageBoxRecord&)> g_handler;
 
 // Nobody can press OK without a display: the offscreen and dummy drivers
 // (tests, CI) get the text on stderr instead of a box that would wait forever.
-bool Headless() {
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
+bool Headless() { return IsHeadlessVideoDriver(SDL_getenv("SDL_VIDEODRIVER")); }
 
 // GTK draws the text with the desktop's own fonts. SDL's box draws with X
 // core fonts, which few desktops have for Japanese: every message would

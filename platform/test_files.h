@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/save_file.h"
@@ -91,6 +93,72 @@ inline int RunProgram(std::vector<std::string> args, const std::string& output =
   }
   posix_spawn_file_actions_destroy(&actions);
   return status;
+}
+
+// A display name (":99") no X server holds: neither its lock file nor its
+// socket is there. Empty when every number tried is taken.
+inline std::string DisplayWithoutServer() {
+  for (int n = 99; n < 1000; ++n) {
+    const std::string number = std::to_string(n);
+    std::error_code error;
+    if (!std::filesystem::exists("/tmp/.X" + number + "-lock", error) &&
+        !std::filesystem::exists("/tmp/.X11-unix/X" + number, error)) {
+      return ":" + number;
+    }
+  }
+  return {};
+}
+
+// How a program run by RunProgramWithin ended.
+struct ProgramEnd {
+  int status = -1;       // its wait status; -1 when it could not start
+  bool overran = false;  // still running at the limit: it was killed
+  std::string out;       // its standard output
+  std::string err;       // its standard error
+};
+
+// Runs a program (args[0], a path) with exactly `environment` ("NAME=value"
+// each), its output and error kept apart (in files of the current folder).
+// One still running after `limitSeconds` is killed and marked: a program
+// that should end at once but runs on fails its test instead of holding it.
+inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<std::string> environment,
+                                   int limitSeconds) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "program-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "program-err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ProgramEnd end;
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    for (int waited = 0;; waited += 50) {
+      const pid_t done = waitpid(child, &end.status, WNOHANG);
+      if (done == child) break;
+      if (done < 0) {
+        end.status = -1;
+        break;
+      }
+      if (waited >= limitSeconds * 1000) {
+        end.overran = true;
+        kill(child, SIGKILL);
+        waitpid(child, &end.status, 0);
+        break;
+      }
+      usleep(50 * 1000);
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  for (auto [path, text] : {std::pair{"program-out.txt", &end.out}, std::pair{"program-err.txt", &end.err}}) {
+    const Bytes bytes = ReadFileBytes(path);
+    text->assign(bytes.begin(), bytes.end());
+    std::remove(path);
+  }
+  return end;
 }
 
 // Lays out a game folder at `dest` from the build the tests belong to, the

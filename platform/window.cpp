@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -25,6 +26,34 @@ std::uint32_t FirstEvent() {
   return g_firstEvent;
 }
 
+// Whether SDL_VIDEODRIVER (a name, or a comma-separated list) names `driver`.
+bool DriverAskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked == nullptr) return false;
+  const std::size_t length = std::strlen(driver);
+  for (const char* item = asked;;) {
+    const char* end = std::strchr(item, ',');
+    const std::size_t itemLength = end != nullptr ? static_cast<std::size_t>(end - item) : std::strlen(item);
+    if (itemLength == length && SDL_strncasecmp(item, driver, length) == 0) return true;
+    if (end == nullptr) return false;
+    item = end + 1;
+  }
+}
+
+// SDL video and events on a driver whose window can be seen, or on the
+// headless one the run asked for. A headless driver SDL fell back to would
+// let the game run unseen, holding the one-copy lock.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (IsHeadlessVideoDriver(driver) && !DriverAskedFor(driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_SetError("no display");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint32_t QuitEventType() { return FirstEvent(); }
@@ -44,8 +73,29 @@ Window::Rect FitPicture(int drawableWidth, int drawableHeight) {
   return Window::Rect{0, (drawableHeight - height) / 2, drawableWidth, height};
 }
 
+bool IsHeadlessVideoDriver(const char* name) {
+  return name != nullptr && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0);
+}
+
+bool DisplayAvailable() {
+  if (!detail::StartVideo()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return true;
+}
+
+std::string DisplayDescription() {
+  std::string text;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0') continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(name) + "=" + value;
+  }
+  return text.empty() ? std::string("DISPLAY is not set") : text;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  if (!detail::StartVideo()) return nullptr;
   detail::QuitEventType();  // register our event numbers before anyone posts them
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -138,8 +188,7 @@ bool Window::QuitWaiting() {
 bool Window::IsForeground() const {
   if ((SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0) return true;
   // Headless drivers have no focus at all; their one window counts as in front.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
 }
 
 bool Window::IsMinimizedOrHidden() const {

@@ -38,7 +38,8 @@ struct WindowSettings {
 class Window {
  public:
   // Starts SDL video if needed and creates the window, ready for an OpenGL
-  // 3.3 core context (made by GraphicsDevice). nullptr on failure.
+  // 3.3 core context (made by GraphicsDevice). nullptr on failure, and
+  // when no display opened (see DisplayAvailable).
   static std::unique_ptr<Window> Create(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;
@@ -76,5 +77,18 @@ class Window {
 
 // The largest 4:3 (640x480 shaped) area centred in a drawable of w x h.
 Window::Rect FitPicture(int drawableWidth, int drawableHeight);
+
+// The offscreen and dummy video drivers: their windows nobody sees.
+bool IsHeadlessVideoDriver(const char* name);
+
+// Whether a window can be shown: video starts on a display, or on a
+// headless driver the run asked for by name (SDL_VIDEODRIVER, as the tests
+// and benchmarks do). Left to itself SDL falls back to its offscreen driver
+// when no display opens; Window::Create refuses that too.
+bool DisplayAvailable();
+
+// The display that was looked for, for a message: "DISPLAY=:1", or
+// "DISPLAY is not set".
+std::string DisplayDescription();
 
 }  // namespace plat

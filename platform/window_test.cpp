@@ -2,8 +2,69 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/test_files.h"
+
 namespace plat {
 namespace {
+
+// Sets (or, with no value, removes) an environment variable for its
+// lifetime, then puts back what was there.
+class WindowTestVariable {
+ public:
+  WindowTestVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~WindowTestVariable() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  WindowTestVariable(const WindowTestVariable&) = delete;
+  WindowTestVariable& operator=(const WindowTestVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Where no display opens, SDL would carry on with its offscreen driver and
+// the game would run with a window nobody sees: only a run that names a
+// headless driver gets one.
+TEST(WindowTest, NoDisplayNoWindowUnlessAHeadlessDriverIsNamed) {
+  const std::string nowhere = test::DisplayWithoutServer();
+  ASSERT_FALSE(nowhere.empty());
+  const WindowTestVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+  struct Case {
+    std::optional<std::string> display;
+    std::optional<std::string> driver;
+    bool available;
+  } const cases[] = {
+      {nowhere, std::nullopt, false},
+      {std::nullopt, std::nullopt, false},
+      {nowhere, "offscreen", true},
+      {std::nullopt, "offscreen", true},
+      {nowhere, "x11,offscreen", true},  // a list that names it
+      {nowhere, "x11", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("DISPLAY " + c.display.value_or("unset") + ", SDL_VIDEODRIVER " + c.driver.value_or("unset"));
+    const WindowTestVariable display("DISPLAY", c.display);
+    const WindowTestVariable driver("SDL_VIDEODRIVER", c.driver);
+    EXPECT_EQ(DisplayAvailable(), c.available);
+    WindowSettings settings;
+    settings.captionCp932 = "QUINTARA";
+    EXPECT_EQ(Window::Create(settings) != nullptr, c.available);
+  }
+  // The headless driver asked for by name, without a window of its own.
+  const WindowTestVariable display("DISPLAY", nowhere);
+  const WindowTestVariable driver("SDL_VIDEODRIVER", "dummy");
+  EXPECT_TRUE(DisplayAvailable());
+}
 
 TEST(WindowTest, DrawableIs640By480AndQuitMessageComesAfterWaitingOnes) {
   WindowSettings settings;

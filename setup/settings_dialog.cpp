@@ -1,10 +1,12 @@
 #include "setup/settings_dialog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "setup/environment_file.h"
 
 namespace {
@@ -146,6 +148,12 @@ void RunSettingsDialog() {
 
 int SetupWinMain() {
   CButtonDlg dialog;
-  dialog.DoModal();
+  if (dialog.DoModal() == plat::kDialogNoDisplay) {
+    // Not the silent end of a missing template: nothing was shown, and no
+    // box can be without a display.
+    std::fprintf(stderr, "setup: no display to show the settings dialog on (%s)\n",
+                 plat::DisplayDescription().c_str());
+    return 1;
+  }
   return 0;
 }

@@ -17,9 +17,10 @@ class CButtonDlg {
   CButtonDlg();
   explicit CButtonDlg(std::string templatePath);
 
-  // Runs the dialog modally. Returns plat::kDialogOk after OK, or
-  // plat::kDialogNotOpened when the template is missing. Cancel, Esc and the
-  // close box end the process with exit code 0 and write nothing.
+  // Runs the dialog modally. Returns plat::kDialogOk after OK,
+  // plat::kDialogNotOpened when the template is missing, or
+  // plat::kDialogNoDisplay. Cancel, Esc and the close box end the process
+  // with exit code 0 and write nothing.
   int DoModal();
 
   // Moves values between the members and the controls: `save` true takes
@@ -52,5 +53,6 @@ class CButtonDlg {
 // file is written) or when the template is missing; Cancel ends the process.
 void RunSettingsDialog();
 
-// The `setup` program: the dialog and nothing else; returns 0.
+// The `setup` program: the dialog and nothing else; returns 0, or 1 (said
+// on stderr) when there is no display to show it on.
 int SetupWinMain();
