@@ -1,7 +1,8 @@
 // The test programs' version of the one open and the one read every save
-// file's reader makes (platform/file_piece.h): they open and read as the
-// game's do, and fail where a test says (plat::test::OpensFail,
-// plat::test::ReadsFailAt). Linked into the test programs ahead of the
+// file's reader makes, and of the look at and the stream of a save's new
+// file (platform/file_piece.h): they do as the game's do, and fail where a
+// test says (plat::test::OpensFail, plat::test::ReadsFailAt,
+// plat::test::NewFilesFail). Linked into the test programs ahead of the
 // game's libraries, they take the place of the game's own, which no program
 // but a test's goes without.
 #include <errno.h>
@@ -24,6 +25,8 @@ std::mutex g_OpenFaultMutex;
 std::string g_OpenFaultPath;
 int g_OpenFaultError = 0;
 
+std::atomic<plat::NewFileFault> g_NewFileFault{plat::NewFileFault::None};
+
 }  // namespace
 
 namespace plat {
@@ -35,6 +38,8 @@ void FailOpensForTests(const char* path, int error) {
   g_OpenFaultPath = path != nullptr ? path : "";
   g_OpenFaultError = error;
 }
+
+void FailNewFilesForTests(NewFileFault fault) { g_NewFileFault.store(fault, std::memory_order_relaxed); }
 
 int OpenFilePiece(const char* path, int flags) {
   {
@@ -56,6 +61,22 @@ bool ReadFilePiece(std::FILE* file, unsigned char* into, std::size_t want, std::
     return false;
   }
   return std::ferror(file) == 0;
+}
+
+int LookAtNewFilePiece(int fd, struct stat& st) {
+  if (g_NewFileFault.load(std::memory_order_relaxed) == NewFileFault::Look) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fstat(fd, &st);
+}
+
+std::FILE* StreamOfNewFilePiece(int fd) {
+  if (g_NewFileFault.load(std::memory_order_relaxed) == NewFileFault::Stream) {
+    errno = EIO;
+    return nullptr;
+  }
+  return ::fdopen(fd, "w+b");
 }
 
 }  // namespace plat

@@ -76,18 +76,21 @@ Enemy BlankRecord() {
   return blank;
 }
 
-// The whole of an existing file; Missing when there is none.
-enum class Found { Whole, Missing, Refused };
+// The whole of an existing file; Missing when there is none, Unreadable
+// when it is there but cannot be opened or read (a disk error, anything but
+// a regular file), Damaged when it is not of the file's length.
+enum class Found { Whole, Missing, Unreadable, Damaged };
 
 Found ReadWhole(const std::string& path, long expectedSize, Bytes& image) {
   plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
   std::FILE* file = plat::OpenSaveFileForReading(path.c_str(), &status);
   if (status == plat::SaveFileStatus::Missing) return Found::Missing;
-  if (file == nullptr) return Found::Refused;
+  if (file == nullptr) return Found::Unreadable;
   // One byte past the size tells a longer file from a whole one.
   const bool read = plat::ReadUpTo(file, static_cast<std::size_t>(expectedSize) + 1, image);
   std::fclose(file);
-  return read && static_cast<long>(image.size()) == expectedSize ? Found::Whole : Found::Refused;
+  if (!read) return Found::Unreadable;
+  return static_cast<long>(image.size()) == expectedSize ? Found::Whole : Found::Damaged;
 }
 
 // Of an existing file of the right length, only the `length` bytes from
@@ -96,13 +99,17 @@ Found ReadPart(const std::string& path, long expectedSize, long offset, long len
   plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
   std::FILE* file = plat::OpenSaveFileForReading(path.c_str(), &status);
   if (status == plat::SaveFileStatus::Missing) return Found::Missing;
-  if (file == nullptr) return Found::Refused;
-  const bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == expectedSize;
-  const bool read = whole && std::fseek(file, offset, SEEK_SET) == 0 &&
-                    plat::ReadUpTo(file, static_cast<std::size_t>(length), part) &&
-                    part.size() == static_cast<std::size_t>(length);
+  if (file == nullptr) return Found::Unreadable;
+  Found found = Found::Unreadable;
+  const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  if (size >= 0 && size != expectedSize) {
+    found = Found::Damaged;
+  } else if (size == expectedSize && std::fseek(file, offset, SEEK_SET) == 0 &&
+             plat::ReadUpTo(file, static_cast<std::size_t>(length), part)) {
+    found = part.size() == static_cast<std::size_t>(length) ? Found::Whole : Found::Damaged;
+  }
   std::fclose(file);
-  return read ? Found::Whole : Found::Refused;
+  return found;
 }
 
 // Writes the image beside the file and renames it over the old one.
@@ -174,7 +181,10 @@ void SaveEditPage() {
   const std::string path = EditPageFilePath(g_Stage, g_Difficulty);
   Bytes image;
   switch (ReadWhole(path, kEditFileBytes, image)) {
-    case Found::Refused:
+    case Found::Unreadable:
+      Say("エディットデータファイルを読み込めないため書き込みませんでした");
+      return;
+    case Found::Damaged:
       Say("エディットデータファイルが壊れているため書き込みませんでした");
       return;
     case Found::Missing:
@@ -204,7 +214,10 @@ void LoadEditPage() {
     case Found::Missing:
       Say("エディットデータファイルが存在していません");
       return;
-    case Found::Refused:
+    case Found::Unreadable:
+      Say("エディットデータファイルを読み込めませんでした");
+      return;
+    case Found::Damaged:
       Say("エディットデータファイルが壊れているため読み込みませんでした");
       return;
     case Found::Whole:
@@ -229,7 +242,10 @@ void SaveRegisteredEnemies() {
   const std::string path = RegisteredEnemyFilePath();
   Bytes image;
   switch (ReadWhole(path, kRegisterFileBytes, image)) {
-    case Found::Refused:
+    case Found::Unreadable:
+      Say("登録データファイルを読み込めないため書き込みませんでした");
+      return;
+    case Found::Damaged:
       Say("登録データファイルが壊れているため書き込みませんでした");
       return;
     case Found::Missing:
@@ -259,7 +275,10 @@ void LoadRegisteredEnemies() {
     case Found::Missing:
       Say("登録データファイルが存在していません");
       return;
-    case Found::Refused:
+    case Found::Unreadable:
+      Say("登録データファイルを読み込めませんでした");
+      return;
+    case Found::Damaged:
       Say("登録データファイルが壊れているため読み込みませんでした");
       return;
     case Found::Whole:

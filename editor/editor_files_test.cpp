@@ -145,37 +145,51 @@ TEST_F(EditorFilesTest, MissingOrDamagedEditFilesAreRefusedAndLeftAlone) {
   messages_.clear();
   SaveEditPage();
   LoadEditPage();
-  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_, (std::vector<std::string>{Utf8("エディットデータファイルが壊れているため書き込みませんでした"),
+                                                 Utf8("エディットデータファイルが壊れているため読み込みませんでした")}));
   EXPECT_EQ(ReadFileBytes("data/enemydata/enemy_stage1_page.txt"), shortFile);
   EXPECT_EQ(Page(3).spawnTime, 1003);
 }
 
-// A save that keeps the rest of the old file first looks at it. A look that
-// fails (a disk error on the file's entry) is not "no file yet": no blank
-// file is written over it, the save is refused and the file stays.
-TEST_F(EditorFilesTest, ASaveWhoseLookAtTheOldFileFailsIsRefused) {
+// A save that keeps the rest of the old file first looks at it, and a load
+// reads its page or block. An old file that is there but cannot be opened
+// or read (a disk error) is not "no file yet", nor a damaged one: the box
+// says it could not be read, no blank file is written over it, the file
+// stays and so does the editor's page.
+TEST_F(EditorFilesTest, AnOldFileThatCannotBeReadIsSaidSoAndLeftAlone) {
   struct Case {
     std::string path;
     long size;
-    void (*save)();
+    void (*operation)();
     const char* said;
   } const cases[] = {
-      {EditPageFilePath(1, 0), kEditFileBytes, &SaveEditPage, "エディットデータファイルが壊れているため書き込みませんでした"},
+      {EditPageFilePath(1, 0), kEditFileBytes, &SaveEditPage, "エディットデータファイルを読み込めないため書き込みませんでした"},
       {RegisteredEnemyFilePath(), kRegisterFileBytes, &SaveRegisteredEnemies,
-       "登録データファイルが壊れているため書き込みませんでした"},
+       "登録データファイルを読み込めないため書き込みませんでした"},
+      {EditPageFilePath(1, 0), kEditFileBytes, &LoadEditPage, "エディットデータファイルを読み込めませんでした"},
+      {RegisteredEnemyFilePath(), kRegisterFileBytes, &LoadRegisteredEnemies, "登録データファイルを読み込めませんでした"},
   };
   g_ScreenPhase = 3;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    messages_.clear();
-    const Bytes old(static_cast<std::size_t>(c.size), 0x3C);
-    WriteFileBytes(c.path, old);
-    {
-      const plat::test::OpensFail badEntry(c.path.c_str(), EIO);
-      c.save();
+  g_EditorLoadSlot = 3;
+  Live(0, 0, 5);
+  for (const bool open : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path + (open ? ", open" : ", read"));
+      messages_.clear();
+      const Bytes old(static_cast<std::size_t>(c.size), 0x3C);
+      WriteFileBytes(c.path, old);
+      if (open) {
+        const plat::test::OpensFail badEntry(c.path.c_str(), EIO);
+        c.operation();
+      } else {
+        const plat::test::ReadsFailAt badSector(0);
+        c.operation();
+      }
+      EXPECT_EQ(messages_, (std::vector<std::string>{Utf8(c.said)}));
+      EXPECT_EQ(ReadFileBytes(c.path), old);
+      EXPECT_EQ(Page(3).spawnTime, 1003);
+      EXPECT_EQ(LiveEnemyCount(), 1);
     }
-    EXPECT_EQ(messages_, (std::vector<std::string>{Utf8(c.said)}));
-    EXPECT_EQ(ReadFileBytes(c.path), old);
   }
   EXPECT_EQ(Files("data/enemydata"), (std::vector<std::string>{"enemy_stage1_page.txt"}));
   EXPECT_EQ(Files("text"), (std::vector<std::string>{"RegisterEnemy.txt"}));
@@ -287,7 +301,9 @@ TEST_F(EditorFilesTest, MissingOrShortRegisteredFileIsRefused) {
   WriteFileBytes("text/RegisterEnemy.txt", shortFile);
   SaveRegisteredEnemies();
   LoadRegisteredEnemies();
-  EXPECT_EQ(messages_.size(), 3u);
+  EXPECT_EQ(messages_, (std::vector<std::string>{Utf8("登録データファイルが存在していません"),
+                                                 Utf8("登録データファイルが壊れているため書き込みませんでした"),
+                                                 Utf8("登録データファイルが壊れているため読み込みませんでした")}));
   EXPECT_EQ(ReadFileBytes("text/RegisterEnemy.txt"), shortFile);
   EXPECT_EQ(LiveEnemyCount(), 1);
 }

@@ -29,6 +29,7 @@ namespace {
 constexpr char kCaptionError[] = "error";
 constexpr char kWindowClass[] = "STGPartClass";
 constexpr char kWindowCaption[] = "QUINTARA";
+constexpr char kSettingsUnreadable[] = "設定ファイル(system/environment.bin)を読み込めませんでした";
 
 // Releases what start-up made, pictures and resources before the device.
 void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
@@ -70,10 +71,14 @@ int RunGame(StartupHost& host, bool editor) {
     host.ShowMessage("PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します", kCaptionError);
     return 0;
   }
-  host.ReadEnvironmentFile();
-  if (g_ShowSettingsAtStart != 0) {
+  // Settings that are there but cannot be read are no first start: the
+  // player is told, and the game starts on its starting values without the
+  // dialog, whose OK would write over them.
+  if (!host.ReadEnvironmentFile()) {
+    host.ShowMessage(kSettingsUnreadable, kCaptionError);
+  } else if (g_ShowSettingsAtStart != 0) {
     host.RunSettingsDialog();
-    host.ReadEnvironmentFile();
+    if (!host.ReadEnvironmentFile()) host.ShowMessage(kSettingsUnreadable, kCaptionError);
   }
   // Without its pack the game has nothing to show: say so and end, rather
   // than open a black window.
@@ -144,10 +149,10 @@ GameStartupHost::~GameStartupHost() = default;
 
 bool GameStartupHost::InstallPsgpHook() { return ::InstallPsgpHook() != 0; }
 
-void GameStartupHost::ReadEnvironmentFile() {
-  g_SaveData.ReadEnvironmentFile(&g_ColourDepth, &g_QualityLevel, &g_VoiceOff, &g_SoundEffectsOff, &g_BgmOff,
-                                 &g_Windowed, &g_ShowSettingsAtStart, &g_ReplayCollectSetting, &g_ShowFps,
-                                 &g_ShowDamageNumbers, &g_VSync);
+bool GameStartupHost::ReadEnvironmentFile() {
+  return g_SaveData.ReadEnvironmentFile(&g_ColourDepth, &g_QualityLevel, &g_VoiceOff, &g_SoundEffectsOff,
+                                        &g_BgmOff, &g_Windowed, &g_ShowSettingsAtStart, &g_ReplayCollectSetting,
+                                        &g_ShowFps, &g_ShowDamageNumbers, &g_VSync);
 }
 
 void GameStartupHost::RunSettingsDialog() { ::RunSettingsDialog(); }

@@ -16,7 +16,8 @@ class StartupHost {
  public:
   virtual ~StartupHost() = default;
   virtual bool InstallPsgpHook() = 0;
-  virtual void ReadEnvironmentFile() = 0;
+  // False when the settings file is there but cannot be read.
+  virtual bool ReadEnvironmentFile() = 0;
   virtual void RunSettingsDialog() = 0;  // Cancel ends the process
   // False when the pack cannot be opened or read with the build's password.
   virtual bool OpenPack() = 0;
@@ -48,7 +49,7 @@ class GameStartupHost : public StartupHost {
   GameStartupHost();
   ~GameStartupHost() override;
   bool InstallPsgpHook() override;
-  void ReadEnvironmentFile() override;
+  bool ReadEnvironmentFile() override;
   void RunSettingsDialog() override;
   bool OpenPack() override;
   void LoadSystemFile() override;

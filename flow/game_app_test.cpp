@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,8 @@
 #include "platform/message_box.h"
 #include "platform/pack.h"
 #include "platform/single_instance.h"
+#include "platform/test_files.h"
+#include "setup/environment_file.h"
 
 namespace {
 
@@ -34,9 +39,12 @@ class FakeHost final : public StartupHost {
   explicit FakeHost(std::string failing = {}) : failing_(std::move(failing)) {}
 
   bool InstallPsgpHook() override { return Step("psgp"); }
-  void ReadEnvironmentFile() override {
+  bool ReadEnvironmentFile() override {
     Step("environment");
-    if (environmentReads++ == 0) g_ShowSettingsAtStart = fileAsksForDialog;
+    environmentReads += 1;
+    if (environmentReads == unreadableRead) return false;
+    if (environmentReads == 1) g_ShowSettingsAtStart = fileAsksForDialog;
+    return true;
   }
   void RunSettingsDialog() override { Step("dialog"); }
   bool OpenPack() override { return Step("pack"); }
@@ -69,6 +77,7 @@ class FakeHost final : public StartupHost {
   std::vector<std::string> messages;
   int fileAsksForDialog = 0;
   int environmentReads = 0;
+  int unreadableRead = 0;  // the read (1 or 2) that finds the file unreadable
   int stateAtSystemFile = -1;
 
  private:
@@ -129,6 +138,32 @@ TEST_F(StartupTest, AMissingFileKeepsTheDialogSettingAndShowsTheDialog) {
   EXPECT_EQ(host.steps[2], "dialog");
   EXPECT_EQ(g_ColourDepth, 32);
   EXPECT_EQ(g_Windowed, 1);
+}
+
+// Settings that are there but cannot be read are told of and start-up goes
+// on. Found so at the first read it is no first start: the dialog, whose OK
+// would write over them, does not come up.
+TEST_F(StartupTest, SettingsThatCannotBeReadAreToldAndStartUpGoesOn) {
+  struct Case {
+    int unreadableRead;
+    std::vector<std::string> steps;
+  } const cases[] = {
+      {1, {"psgp", "environment", "pack", "system file"}},
+      {2, {"psgp", "environment", "dialog", "environment", "pack", "system file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unreadableRead);
+    ResetGlobalsToInitialValues();
+    FakeHost host;
+    host.fileAsksForDialog = 1;
+    host.unreadableRead = c.unreadableRead;
+    EXPECT_EQ(RunGame(host), 0);
+    const auto shown = static_cast<std::ptrdiff_t>(c.steps.size());
+    EXPECT_EQ(std::vector<std::string>(host.steps.begin(), host.steps.begin() + shown), c.steps);
+    EXPECT_EQ(host.steps.back(), "loop");
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"設定ファイル(system/environment.bin)を読み込めませんでした | error"}));
+  }
 }
 
 TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
@@ -232,6 +267,47 @@ TEST_F(StartupTest, ASecondCopyIsRefused) {
   EXPECT_EQ(g_GameState, GameState::OpeningLogo);
   EXPECT_EQ(g_ShowSettingsAtStart, 0);  // the file was read
   EXPECT_EQ(g_Device, nullptr);
+}
+
+// The real start-up with its settings file there but a disk error on its
+// open or its read: the player is told once, the dialog does not come up
+// (the file asks for none, but what it asks cannot be read), the game goes
+// on with its starting values, and the file stays byte for byte.
+class DialogWatchingHost final : public GameStartupHost {
+ public:
+  void RunSettingsDialog() override { dialogs += 1; }
+  void LoadSystemFile() override {
+    settingsFile = plat::test::ReadFileBytes(kEnvironmentFilePath);
+    GameStartupHost::LoadSystemFile();
+  }
+  int dialogs = 0;
+  plat::test::Bytes settingsFile;
+};
+
+TEST_F(StartupTest, ARealStartWhoseSettingsCannotBeReadTellsAndWritesNothing) {
+  plat::test::Bytes asWritten(44, 0);
+  plat::test::PutLe32(asWritten, 0, 32);
+  plat::test::PutLe32(asWritten, 20, 1);
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "read");
+    ResetGlobalsToInitialValues();
+    DialogWatchingHost host;
+    RealStart start;
+    if (open) {
+      const plat::test::OpensFail badEntry(kEnvironmentFilePath, EIO);
+      start = RunRealStartUp(WriteGoodPack, true, &host);
+    } else {
+      const plat::test::ReadsFailAt badSector(0);
+      start = RunRealStartUp(WriteGoodPack, true, &host);
+    }
+    EXPECT_EQ(start.code, 0);
+    EXPECT_EQ(host.dialogs, 0);
+    EXPECT_EQ(host.settingsFile, asWritten);
+    EXPECT_EQ(g_ShowSettingsAtStart, 1);  // the starting value, not the file's 0
+    ASSERT_EQ(start.boxes.size(), 2u);   // then the second copy's
+    EXPECT_EQ(start.boxes[0].text, plat::Cp932ToUtf8("設定ファイル(system/environment.bin)を読み込めませんでした"));
+    EXPECT_EQ(start.boxes[0].caption, "error");
+  }
 }
 
 // A missing pack, one made with another password, or a damaged one ends

@@ -117,9 +117,10 @@ class TimedStartUp final : public StartupHost {
  public:
   explicit TimedStartUp(int (*loop)(DeviceContext&, RenderResources&) = nullptr) : loop_(loop) {}
   bool InstallPsgpHook() override { return real_.InstallPsgpHook(); }
-  void ReadEnvironmentFile() override {
-    real_.ReadEnvironmentFile();
+  bool ReadEnvironmentFile() override {
+    const bool read = real_.ReadEnvironmentFile();
     g_ShowSettingsAtStart = 0;
+    return read;
   }
   void RunSettingsDialog() override {}
   bool OpenPack() override { return real_.OpenPack(); }

@@ -12,4 +12,8 @@ bool ReadFilePiece(std::FILE* file, unsigned char* into, std::size_t want, std::
   return std::ferror(file) == 0;
 }
 
+int LookAtNewFilePiece(int fd, struct stat& st) { return ::fstat(fd, &st); }
+
+std::FILE* StreamOfNewFilePiece(int fd) { return ::fdopen(fd, "w+b"); }
+
 }  // namespace plat

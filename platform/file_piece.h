@@ -1,8 +1,11 @@
 // The one open and the one read every save file's reader makes
-// (OpenSaveFileForReading and ReadUpTo, save_file.h), in a file of their
-// own: the test programs link their own versions, which can fail an open or
-// a read where a test says, so the game carries no such hook.
+// (OpenSaveFileForReading and ReadUpTo, save_file.h), and the look at and
+// the stream of a save's new file (SaveFileWriter), in a file of their own:
+// the test programs link their own versions, which can fail them where a
+// test says, so the game carries no such hook.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -16,5 +19,12 @@ int OpenFilePiece(const char* path, int flags);
 // is how many this read of the file took already. False when the read
 // failed (an I/O error), not when the file simply ended.
 bool ReadFilePiece(std::FILE* file, unsigned char* into, std::size_t want, std::size_t before, std::size_t& got);
+
+// fstat(2) of a save's new file just opened: 0, or -1 with errno set.
+int LookAtNewFilePiece(int fd, struct stat& st);
+
+// fdopen(3) of a save's new file for writing and reading ("w+b"): the
+// stream, or null with the descriptor still open.
+std::FILE* StreamOfNewFilePiece(int fd);
 
 }  // namespace plat

@@ -66,9 +66,18 @@ SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path 
     return;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (file_ = ::fdopen(fd, "w+b")) == nullptr) {
+  const bool looked = LookAtNewFilePiece(fd, st) == 0;
+  // Anything but a regular file was there before and is not ours to remove.
+  if (looked && !S_ISREG(st.st_mode)) {
     ::close(fd);
     temp_.clear();
+    return;
+  }
+  if (looked) file_ = StreamOfNewFilePiece(fd);
+  if (file_ == nullptr) {
+    // The open made (or emptied) the file: a refused save leaves nothing.
+    ::close(fd);
+    Discard();
   }
 }
 

@@ -108,4 +108,22 @@ TEST_F(SaveFileTest, UncommittedOrFailedWritesLeaveTheOldFile) {
   EXPECT_FALSE(nowhere.Commit());
 }
 
+// A new file made but then refused (its look or its stream fails, as a
+// disk error makes them) is removed: nothing is left beside the old file.
+TEST_F(SaveFileTest, ANewFileThatFailsOnceMadeIsRemoved) {
+  WriteFileBytes("save.bin", Bytes{7, 7, 7});
+  for (const plat::NewFileFault fault : {plat::NewFileFault::Look, plat::NewFileFault::Stream}) {
+    SCOPED_TRACE(fault == plat::NewFileFault::Look ? "look" : "stream");
+    {
+      const plat::test::NewFilesFail badNewFile(fault);
+      SaveFileWriter writer("save.bin");
+      EXPECT_EQ(writer.File(), nullptr);
+      EXPECT_FALSE(writer.Commit());
+      EXPECT_FALSE(fs::exists("save.bin.tmp"));
+    }
+    EXPECT_EQ(ReadFileBytes("save.bin"), (Bytes{7, 7, 7}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  }
+}
+
 }  // namespace

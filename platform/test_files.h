@@ -212,6 +212,14 @@ void FailReadsAtForTests(std::size_t offset);
 // have it (cmake/read_fault.cpp).
 void FailOpensForTests(const char* path, int error);
 
+// Where a save's new file (plat::SaveFileWriter) fails once it is made:
+// the look at it (fstat) or its stream (fdopen), with EIO.
+enum class NewFileFault { None, Look, Stream };
+
+// From now on every save's new file fails at `fault`. Only the test
+// programs have it (cmake/read_fault.cpp).
+void FailNewFilesForTests(NewFileFault fault);
+
 // The wall clock (plat::WallClockSeconds) stands at `seconds` from now on,
 // or runs again (kWallClockRuns). Only the test programs have it
 // (cmake/wall_clock_pin.cpp).
@@ -242,6 +250,15 @@ class OpensFail {
   ~OpensFail() { plat::FailOpensForTests(nullptr, 0); }
   OpensFail(const OpensFail&) = delete;
   OpensFail& operator=(const OpensFail&) = delete;
+};
+
+// For its lifetime every save's new file fails at `fault` once made.
+class NewFilesFail {
+ public:
+  explicit NewFilesFail(NewFileFault fault) { plat::FailNewFilesForTests(fault); }
+  ~NewFilesFail() { plat::FailNewFilesForTests(NewFileFault::None); }
+  NewFilesFail(const NewFilesFail&) = delete;
+  NewFilesFail& operator=(const NewFilesFail&) = delete;
 };
 
 // For its lifetime the wall clock stands at `seconds` since 1970: what the

@@ -40,7 +40,7 @@ std::int64_t Now() { return plat::WallClockSeconds(); }
 enum class RankingRead { Read, Missing, Unreadable };
 
 // Reads one table of the file over `table`: the rows the file holds whole
-// replace those there, the others stay. A missing file, or one that cannot
+// replace those there, the others stay, each Beat within 0..777. A missing file, or one that cannot
 // be opened or read (a read that fails is not the file's end), changes
 // nothing.
 RankingRead ReadRankingTable(int heroineIndex, int type, int difficultyIndex, RankingTable& table) {
@@ -53,6 +53,8 @@ RankingRead ReadRankingTable(int heroineIndex, int type, int difficultyIndex, Ra
   std::fclose(f);
   if (!read) return RankingRead::Unreadable;
   DecodeRankingTable(bytes.data(), bytes.size(), table);
+  // A damaged file's Beat would show as other digits and rank out of turn.
+  for (RankingEntry& e : table) e.beat = std::clamp(e.beat, 0, kRankingMaxBeat);
   return RankingRead::Read;
 }
 

@@ -13,6 +13,8 @@ inline constexpr int kRankingEntryBytes = 24;
 inline constexpr int kRankingTableBytes = kRankingRows * kRankingEntryBytes;  // 360
 inline constexpr int kRankingTableCount = 24;
 inline constexpr int kRankingFileBytes = kRankingTableCount * kRankingTableBytes;  // 8,640
+// The highest Beat count a game reaches, so the highest a row holds.
+inline constexpr std::int32_t kRankingMaxBeat = 777;
 // g_RankingNewRow when no row was just inserted.
 inline constexpr int kRankingNoRow = 15;
 

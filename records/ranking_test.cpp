@@ -318,6 +318,33 @@ TEST_F(RankingFileTest, RowsPastTheFilesEndAreTheBuiltInOnes) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A damaged page's Beat counts out of range (below 0, above the count's
+// cap of 777) are brought into range as the page is read: shown as 000 and
+// 777, and ranked so against a new score (ties keep the older row first).
+TEST_F(RankingFileTest, BeatsOutOfRangeInADamagedFileAreBroughtIntoRange) {
+  RankingTable damaged;
+  for (int k = 0; k < 10; ++k) damaged[static_cast<std::size_t>(k)] = Row(0, 5000000, -1 - k);
+  const std::int32_t rest[5] = {778, 2147483647, -2147483647 - 1, 777, 100};
+  for (int k = 10; k < kRankingRows; ++k) damaged[static_cast<std::size_t>(k)] = Row(0, 4000000, rest[k - 10]);
+  Bytes file(kRankingTableBytes);  // the first page alone
+  EncodeRankingTable(damaged, file.data());
+  plat::test::WriteFileBytes(kRankingFilePath, file);
+  g_RankingHeroine = 0;
+  g_RankingType = 0;
+  g_RankingDifficulty = 0;
+  LoadRankingPage();
+  const auto beats = [] {
+    std::vector<std::int32_t> b;
+    for (const RankingEntry& e : g_RankingTable) b.push_back(e.beat);
+    return b;
+  };
+  EXPECT_EQ(beats(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 777, 777, 0, 777, 100}));
+  // The same points with Beat 0 come after the ten rows of Beat 0.
+  EXPECT_EQ(InsertIntoRanking(g_RankingTable, 0, 5000000, 0, 0, kNow), 10);
+  EXPECT_EQ(beats(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 777, 777, 0, 777}));
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The save looks at the old file to keep the other 23 tables. A look that
 // fails with anything but "nothing there" is no first save: the entry is
 // refused with the failed-save box and the file stays as it was. A disk

@@ -358,20 +358,21 @@ void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quali
                          replayCollect, showFps, damageNumbers, vsync);
 }
 
-void SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality,
+bool SaveData::ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality,
                                    std::int32_t* voiceOff, std::int32_t* effectsOff,
                                    std::int32_t* bgmOff, std::int32_t* windowed,
                                    std::int32_t* dialogAtStart, std::int32_t* replayCollect,
                                    std::int32_t* showFps, std::int32_t* damageNumbers,
                                    std::int32_t* vsync) {
-  if (::ReadEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed, dialogAtStart,
-                            replayCollect, showFps, damageNumbers, vsync) == 0) {
-    return;
-  }
+  const int read = ::ReadEnvironmentFile(colourDepth, quality, voiceOff, effectsOff, bgmOff, windowed,
+                                         dialogAtStart, replayCollect, showFps, damageNumbers, vsync);
+  if (read == kEnvironmentFileUnreadable) return false;
+  if (read == 0) return true;
   // The depth names texture files and the quality sizes effect counts: only
   // the values the game knows reach them (a hand-edited file, or -1).
   *colourDepth = NormaliseColourDepth(*colourDepth);
   *quality = ClampQuality(*quality);
+  return true;
 }
 
 namespace {

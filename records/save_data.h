@@ -70,11 +70,13 @@ class SaveData {
   bool SaveStageFile();
   // environment.bin, the game's copy: same bytes as the settings program's.
   // The colour depth read is normalised (16 or 32) and the quality clamped.
+  // The read is false when the file is there but cannot be read (nothing
+  // is stored then); a missing file is not such a failure.
   void WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::int32_t voiceOff,
                             std::int32_t effectsOff, std::int32_t bgmOff, std::int32_t windowed,
                             std::int32_t dialogAtStart, std::int32_t replayCollect,
                             std::int32_t showFps, std::int32_t damageNumbers, std::int32_t vsync);
-  void ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
+  bool ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
                            std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
                            std::int32_t* dialogAtStart, std::int32_t* replayCollect,
                            std::int32_t* showFps, std::int32_t* damageNumbers, std::int32_t* vsync);

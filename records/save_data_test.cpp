@@ -19,11 +19,13 @@
 #include "core/globals.h"
 #include "core/input_devices.h"
 #include "records/arcana_collection.h"
+#include "records/ranking.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
 #include "platform/save_file.h"
 #include "platform/test_as_user.h"
 #include "platform/test_files.h"
+#include "setup/environment_file.h"
 
 namespace {
 
@@ -53,6 +55,23 @@ class SaveDataTest : public ::testing::Test {
     g_Stage = 1;
     ResetSaveRecordToInitialValues();
     plat::SetMessageBoxHandler({});
+  }
+
+  // A save of the progress, the layouts or the cards: the file it writes,
+  // that file's size, and the save (true when it wrote).
+  struct SaveCase {
+    const char* name;
+    const char* path;
+    std::size_t size;
+    std::function<bool()> write;
+  };
+  static std::vector<SaveCase> SystemFolderSaves(SaveData& save) {
+    return {
+        {"system file", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemFile(); }},
+        {"heroine table", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemBlock(); }},
+        {"stage layouts", kStageFilePath, kStageFileSize, [&save] { return save.SaveStageFile(); }},
+        {"cards", kArcanaFilePath, kArcanaFileSize, [] { return SaveArcanaData(); }},
+    };
   }
 
   // Live values with a different byte in every position.
@@ -369,6 +388,42 @@ TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFileAndReportsFailure) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A save whose new file, once made, cannot be looked at or opened as a
+// stream (a disk error) is refused, and leaves nothing: the old file byte
+// for byte and no temporary file beside it.
+TEST_F(SaveDataTest, ASaveWhoseNewFileFailsLeavesNothingBehind) {
+  SaveData save;
+  std::vector<SaveCase> cases = SystemFolderSaves(save);
+  cases.push_back({"settings", kEnvironmentFilePath, kEnvironmentFileSize,
+                   [] { return WriteEnvironmentFile(EnvironmentSettings{}); }});
+  cases.push_back({"ranking", kRankingFilePath, kRankingFileBytes, [this] {
+                     const std::size_t told = boxes_.size();
+                     g_SaveData.SaveRanking(0, 1, 1);
+                     return boxes_.size() == told;
+                   }});
+  for (const plat::NewFileFault fault : {plat::NewFileFault::Look, plat::NewFileFault::Stream}) {
+    for (const SaveCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fault == plat::NewFileFault::Look ? ", look" : ", stream"));
+      SetLiveValues(save);
+      g_Stage = 2;
+      Bytes old(c.size);
+      for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<unsigned char>(i * 29 + 3);
+      WriteFileBytes(c.path, old);
+      {
+        const plat::test::NewFilesFail badNewFile(fault);
+        EXPECT_FALSE(c.write());
+      }
+      EXPECT_EQ(ReadFileBytes(c.path), old);
+      EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp"));
+      EXPECT_EQ(save.writer, nullptr);
+      // The same save goes through once the disk is well.
+      EXPECT_TRUE(c.write());
+      EXPECT_NE(ReadFileBytes(c.path), old);
+      EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp"));
+    }
+  }
+}
+
 // A writer that copies the rest of the old file (the heroine table's, and
 // the layouts' that keep the other stages' slots) writes nothing when the
 // old file's read fails: what it read is not the file, and the file stays.
@@ -431,18 +486,7 @@ TEST_F(SaveDataTest, AnOldFileWhoseReadFailsIsNotWrittenOver) {
 // at the save.
 TEST_F(SaveDataTest, ASaveWhoseLookAtTheOldFileFailsWritesNothing) {
   SaveData save;
-  struct Case {
-    const char* name;
-    const char* path;
-    std::size_t size;
-    std::function<bool()> write;
-  } const cases[] = {
-      {"system file", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemFile(); }},
-      {"heroine table", kSystemFilePath, kSystemFileSize, [&save] { return save.WriteSystemBlock(); }},
-      {"stage layouts", kStageFilePath, kStageFileSize, [&save] { return save.SaveStageFile(); }},
-      {"card collection", kArcanaFilePath, kArcanaFileSize, [] { return SaveArcanaData(); }},
-  };
-  for (const Case& c : cases) {
+  for (const SaveCase& c : SystemFolderSaves(save)) {
     // A program's start: nothing found unreadable yet.
     ResetSaveRecordToInitialValues();
     boxes_.clear();

@@ -26,17 +26,19 @@ bool WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
   return written && writer.Commit();
 }
 
-// Stores each whole value the file holds; returns how many.
+// Stores each whole value the file holds; returns how many, or
+// kEnvironmentFileUnreadable.
 int ReadValues(std::int32_t* const (&targets)[kEnvironmentValueCount]) {
   // Only a regular file: a FIFO in its place must not stop the start.
-  std::FILE* file = plat::OpenSaveFileForReading(kEnvironmentFilePath, nullptr);
-  if (file == nullptr) return 0;
+  plat::SaveFileStatus status = plat::SaveFileStatus::Missing;
+  std::FILE* file = plat::OpenSaveFileForReading(kEnvironmentFilePath, &status);
+  if (file == nullptr) return status == plat::SaveFileStatus::Missing ? 0 : kEnvironmentFileUnreadable;
   // Read whole first: a read that fails (an I/O error) gives nothing, as a
   // file that cannot be opened does, rather than the values before it.
   std::vector<unsigned char> bytes;
   const bool read = plat::ReadUpTo(file, kEnvironmentFileSize, bytes);
   std::fclose(file);
-  if (!read) return 0;
+  if (!read) return kEnvironmentFileUnreadable;
   int count = 0;
   for (int i = 0; i < kEnvironmentValueCount && bytes.size() >= 4u * static_cast<std::size_t>(i + 1); ++i) {
     const unsigned char* b = bytes.data() + 4 * i;

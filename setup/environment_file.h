@@ -31,10 +31,17 @@ bool WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality, std::i
                           std::int32_t showFps, std::int32_t damageNumbers, std::int32_t vsync);
 bool WriteEnvironmentFile(const EnvironmentSettings& settings);
 
+// ReadEnvironmentFile's answer for a file that is there but cannot be read
+// (it cannot be opened, anything but a regular file, or its read fails: a
+// disk error): nothing is stored. It is not a first start, as only a file
+// that is not there is.
+inline constexpr int kEnvironmentFileUnreadable = -1;
+
 // Reads the values the file holds into the targets in file order; a missing
-// file (or anything but a regular file) changes nothing and a short one only
-// the whole values it holds. No range check: the readers that use the values
-// normalise them. Returns how many whole values were read.
+// or unreadable file changes nothing and a short one only the whole values
+// it holds. No range check: the readers that use the values normalise them.
+// Returns how many whole values were read (0 for a missing file), or
+// kEnvironmentFileUnreadable.
 int ReadEnvironmentFile(std::int32_t* colourDepth, std::int32_t* quality, std::int32_t* voiceOff,
                         std::int32_t* effectsOff, std::int32_t* bgmOff, std::int32_t* windowed,
                         std::int32_t* dialogAtStart, std::int32_t* replayCollect,

@@ -1,12 +1,14 @@
 #include "setup/environment_file.h"
 #include "platform/test_files.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,6 +60,40 @@ TEST_F(EnvironmentFileTest, MissingFileChangesNothingAndCreatesNothing) {
   ReadEnvironmentFile(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10]);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(v[i], 100 + i);
   EXPECT_FALSE(fs::exists(kEnvironmentFilePath));
+}
+
+// A file that is there but cannot be read (a disk error on its open or its
+// read, a folder in its place) is not a missing one: nothing is stored and
+// the answer says it could not be read, and the file stays as it is.
+TEST_F(EnvironmentFileTest, AFileThatCannotBeReadIsNoMissingFile) {
+  std::vector<unsigned char> old;
+  for (std::int32_t v : {16, 2, 1, 0, 1, 1, 0, 1, 1, 0, 0}) old.insert(old.end(), {static_cast<unsigned char>(v), 0, 0, 0});
+  const std::function<int()> read = [] {
+    EnvironmentSettings s;
+    s.quality = -7;
+    const int answer = ReadEnvironmentFile(s);
+    EXPECT_EQ(s.quality, -7);
+    return answer;
+  };
+  WriteBytes(old);
+  {
+    const plat::test::OpensFail badEntry(kEnvironmentFilePath, EIO);
+    EXPECT_EQ(read(), kEnvironmentFileUnreadable);
+  }
+  {
+    const plat::test::ReadsFailAt badSector(0);
+    EXPECT_EQ(read(), kEnvironmentFileUnreadable);
+  }
+  {
+    const plat::test::ReadsFailAt badSecondValue(6);
+    EXPECT_EQ(read(), kEnvironmentFileUnreadable);
+  }
+  EXPECT_EQ(FileBytes(), old);
+  fs::remove(kEnvironmentFilePath);
+  fs::create_directory(kEnvironmentFilePath);
+  EXPECT_EQ(read(), kEnvironmentFileUnreadable);
+  fs::remove(kEnvironmentFilePath);
+  EXPECT_EQ(read(), 0);
 }
 
 TEST_F(EnvironmentFileTest, ShortFileKeepsEveryValueBeyondItsEnd) {

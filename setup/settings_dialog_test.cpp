@@ -1,5 +1,6 @@
 #include "setup/settings_dialog.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
+#include "platform/test_files.h"
 #include "setup/environment_file.h"
 
 namespace {
@@ -179,7 +181,8 @@ TEST_F(SettingsDialogTest, ValuesMatchingNoButtonStillShowOneCheckedPerGroup) {
 }
 
 // OK that cannot save says so in a box, then closes as OK does; an OK that
-// saves says nothing.
+// saves says nothing. A folder in the file's place cannot be read either,
+// which the dialog says as it opens.
 TEST_F(SettingsDialogTest, OkThatCannotSaveTellsThePlayer) {
   std::vector<plat::MessageBoxRecord> boxes;
   plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
@@ -192,12 +195,68 @@ TEST_F(SettingsDialogTest, OkThatCannotSaveTellsThePlayer) {
   CButtonDlg refused(TemplatePath());
   EXPECT_EQ(Run(refused, ok), plat::kDialogOk);
   plat::SetMessageBoxHandler({});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, reinterpret_cast<const char*>(
+                               u8"設定ファイル(system/environment.bin)を読み込めませんでした。初期設定を表示します。"
+                               u8"OKを押すと表示した設定で上書きします"));
+  EXPECT_EQ(boxes[1].text,
             reinterpret_cast<const char*>(
                 u8"設定ファイル(system/environment.bin)に書き込めませんでした。設定は変更されていません"));
-  EXPECT_EQ(boxes[0].caption, "error");
+  for (const plat::MessageBoxRecord& box : boxes) EXPECT_EQ(box.caption, "error");
   EXPECT_TRUE(fs::is_directory(kEnvironmentFilePath));
+}
+
+// Settings that are there but cannot be read (a disk error on the file's
+// open or its read) are no first start the player is not told of: the box
+// says so once, before the dialog shows the first start's values, and the
+// file stays byte for byte until the player's OK writes what is shown.
+TEST_F(SettingsDialogTest, SettingsThatCannotBeReadAreToldBeforeOkWritesOverThem) {
+  // 16-bit colour, quality 2, voices and music off, windowed, replays
+  // collected, frame rate shown.
+  const std::vector<unsigned char> players = LittleEndian({16, 2, 1, 0, 1, 1, 1, 1, 1, 0, 0});
+  const std::string told = reinterpret_cast<const char*>(
+      u8"設定ファイル(system/environment.bin)を読み込めませんでした。初期設定を表示します。"
+      u8"OKを押すと表示した設定で上書きします");
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "read");
+    WriteFile(kEnvironmentFilePath, players);
+    std::vector<plat::MessageBoxRecord> boxes;
+    std::vector<unsigned char> fileAtTheBox;
+    plat::SetMessageBoxHandler([&](const plat::MessageBoxRecord& box) {
+      boxes.push_back(box);
+      fileAtTheBox = ReadFile(kEnvironmentFilePath);
+    });
+    CButtonDlg dialog(TemplatePath());
+    Shown shown;
+    std::size_t boxesWhenShown = 0;
+    std::vector<unsigned char> fileWhenShown;
+    const auto look = [&](plat::DialogWindow& w) {
+      shown = Look(w);
+      boxesWhenShown = boxes.size();
+      fileWhenShown = ReadFile(kEnvironmentFilePath);
+      plat::DialogClick(w, plat::kDialogOk);
+    };
+    if (open) {
+      const plat::test::OpensFail badEntry(kEnvironmentFilePath, EIO);
+      Run(dialog, look);
+    } else {
+      const plat::test::ReadsFailAt badSector(8);
+      Run(dialog, look);
+    }
+    plat::SetMessageBoxHandler({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, told);
+    EXPECT_EQ(boxes[0].caption, "error");
+    EXPECT_EQ(boxesWhenShown, 1u);
+    EXPECT_EQ(fileAtTheBox, players);
+    EXPECT_EQ(fileWhenShown, players);
+    // The first start's values, shown and then written by OK.
+    EXPECT_EQ(shown.colour, 1);
+    EXPECT_EQ(shown.quality, 0);
+    EXPECT_EQ(shown.display, 0);
+    EXPECT_EQ(shown.checks, (std::vector<bool>{false, false, false, true, false, false, true, true}));
+    EXPECT_EQ(ReadFile(kEnvironmentFilePath), LittleEndian({32, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1}));
+  }
 }
 
 TEST_F(SettingsDialogTest, MissingTemplateOpensNothingAndWritesNothing) {

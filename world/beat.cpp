@@ -6,8 +6,12 @@
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/renderer.h"
+#include "records/ranking.h"
 #include "world/effects.h"
 #include "world/stage_state.h"
+
+// A ranking row keeps a game's highest count within the same cap.
+static_assert(kRankingMaxBeat == kBeatMaxCount);
 
 int BeatLevelOf(int count) {
   if (count < 200) return 0;
