@@ -49,9 +49,21 @@ void DrawEditorEditPageWhileNoCards(DeviceContext& d, RenderResources& r) {
   if (g_ArcanaCardsLoaded == 0) DrawEditorEditPage(d, r);
 }
 
+// Behind the end-of-game menu: the ending after a story game, the stage
+// result after any other.
 void DrawAfterGameBackdrop(DeviceContext& d, RenderResources& r) {
   if (g_NoNovelMode == 0) {
     UpdateDrawEnding(d, r);
+  } else {
+    DrawStageResult(d, r);
+  }
+}
+
+// The same page with the ending as it stands: a wipe shows it, and the
+// counters the frames move on must not move for it.
+void DrawAfterGameBackdropAsItStands(DeviceContext& d, RenderResources& r) {
+  if (g_NoNovelMode == 0) {
+    DrawEnding(d, r);
   } else {
     DrawStageResult(d, r);
   }
@@ -93,8 +105,10 @@ struct DrawTable {
     rows[20] = MakeSame(&DrawStageTitle);
     rows[21] = StateDraws{{&DrawStageResult, &DrawArcanaPopups}, {&DrawStageResult, &DrawArcanaPopups},
                           {&DrawStageResult}};
-    rows[22] = rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
-                                     {&DrawRanking}};
+    rows[22] = StateDraws{{&DrawNameEntryPage, &DrawArcanaPopups}, {&DrawNameEntryPage, &DrawArcanaPopups},
+                          {&DrawNameEntryPage}};
+    rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
+                          {&DrawRanking}};
     rows[24] = StateDraws{{&DrawArcanaGallery, &DrawArcanaPopups}, {&DrawArcanaGallery, &DrawArcanaPopups},
                           {&DrawArcanaGallery}};
     rows[25] = StateDraws{{&DrawReplaySelect, &DrawArcanaPopups}, {&DrawReplaySelect, &DrawArcanaPopups},
@@ -102,7 +116,7 @@ struct DrawTable {
     rows[26] = StateDraws{{&UpdateDrawEnding}, {&UpdateDrawEnding}, {}};
     rows[28] = StateDraws{{&DrawAfterGameBackdrop, &DrawGameOverMenu, &DrawReplaySavePrompt},
                           {&DrawGameOverMenu, &DrawReplaySavePrompt},
-                          {&DrawGameOverMenu, &DrawReplaySavePrompt}};
+                          {&DrawAfterGameBackdropAsItStands, &DrawGameOverMenu, &DrawReplaySavePrompt}};
     // Below quality 3 the transition is drawn before the state's column.
     rows[29] = StateDraws{{}, {&DrawTransitionFrame}, {}};
   }

@@ -63,6 +63,14 @@ TEST(RendererTest, TheDispatchTableByStateAndQuality) {
   EXPECT_TRUE(Row(DrawTableFor(26).capture).empty());
   EXPECT_EQ(Row(DrawTableFor(28).quality3), (V{&DrawGameOverMenu, &DrawReplaySavePrompt}));
   EXPECT_EQ(Row(DrawTableFor(28).main).size(), 3u);  // the backdrop first
+  // A wipe takes the backdrop too, as it stands, with the menu over it.
+  const StateDraws& afterGame = DrawTableFor(28);
+  EXPECT_EQ(Row(afterGame.capture).size(), 3u);
+  EXPECT_NE(afterGame.capture[0], afterGame.main[0]);
+  EXPECT_EQ((V{afterGame.capture[1], afterGame.capture[2]}), (V{afterGame.main[1], afterGame.main[2]}));
+  // The name entry fades in as its own page, not as the view's.
+  EXPECT_EQ(Row(DrawTableFor(22).capture), (V{DrawTableFor(22).main[0]}));
+  EXPECT_NE(DrawTableFor(22).capture[0], DrawTableFor(23).capture[0]);
   EXPECT_TRUE(Row(DrawTableFor(29).main).empty());
   EXPECT_EQ(Row(DrawTableFor(29).quality3).size(), 1u);
   EXPECT_TRUE(Row(DrawTableFor(27).main).empty());
