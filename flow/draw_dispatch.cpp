@@ -87,32 +87,32 @@ struct DrawTable {
     for (int s : {3, 5, 6}) {
       rows[s] = StateDraws{{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
                            {&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
-                           {&DrawStgScene, &DrawStageTitleOverlay, nullptr, nullptr}};
+                           {&DrawStgScene, &DrawStageTitleOverlay, &ShowArcanaPopups, nullptr}};
     }
     for (int s : {4, 30}) {
       rows[s] = StateDraws{{&DrawStgScene, &DrawArcanaPopups, &DrawStgBackLayer, nullptr},
                            {&DrawStgScene, &DrawStgBackLayer, &DrawArcanaPopups, nullptr},
-                           {&DrawStgScene, &DrawStgBackLayer, nullptr, nullptr}};
+                           {&DrawStgScene, &ShowArcanaPopups, &DrawStgBackLayer, nullptr}};
     }
     rows[7] = rows[9] = MakeSame(&DrawStgBackLayer);
     rows[11] = MakeSame(&DrawOpeningLogo);
     rows[12] = StateDraws{{&DrawTitleScreen, &DrawArcanaPopups}, {&DrawTitleScreen, &DrawArcanaPopups},
-                          {&DrawTitleScreen}};
+                          {&DrawTitleScreen, &ShowArcanaPopups}};
     rows[13] = rows[14] = rows[15] = MakeSame(&DrawTitleMenu);
     rows[16] = MakeSame(&DrawConfigScreen);
     rows[17] = rows[18] = MakeSame(&DrawCharacterSelect);
     rows[19] = MakeSame(&DrawCharacterSelect, &DrawDifficultySelect);
     rows[20] = MakeSame(&DrawStageTitle);
     rows[21] = StateDraws{{&DrawStageResult, &DrawArcanaPopups}, {&DrawStageResult, &DrawArcanaPopups},
-                          {&DrawStageResult}};
+                          {&DrawStageResult, &ShowArcanaPopups}};
     rows[22] = StateDraws{{&DrawNameEntryPage, &DrawArcanaPopups}, {&DrawNameEntryPage, &DrawArcanaPopups},
-                          {&DrawNameEntryPage}};
+                          {&DrawNameEntryPage, &ShowArcanaPopups}};
     rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
-                          {&DrawRanking}};
+                          {&DrawRanking, &ShowArcanaPopups}};
     rows[24] = StateDraws{{&DrawArcanaGallery, &DrawArcanaPopups}, {&DrawArcanaGallery, &DrawArcanaPopups},
-                          {&DrawArcanaGallery}};
+                          {&DrawArcanaGallery, &ShowArcanaPopups}};
     rows[25] = StateDraws{{&DrawReplaySelect, &DrawArcanaPopups}, {&DrawReplaySelect, &DrawArcanaPopups},
-                          {&DrawReplaySelect}};
+                          {&DrawReplaySelect, &ShowArcanaPopups}};
     rows[26] = StateDraws{{&UpdateDrawEnding}, {&UpdateDrawEnding}, {}};
     rows[28] = StateDraws{{&DrawAfterGameBackdrop, &DrawGameOverMenu, &DrawReplaySavePrompt},
                           {&DrawGameOverMenu, &DrawReplaySavePrompt},

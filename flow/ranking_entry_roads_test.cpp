@@ -277,14 +277,21 @@ TEST_P(AfterGameWipes, TurnAwayThePageShownAndRevealTheNameEntrysPage) {
   ASSERT_NO_FATAL_FAILURE(PlayUntil(game, Menu::AfterGame));
   for (int n = 0; n < 8 && g_MenuCursor != wipe.row; ++n) Press(plat::key::Down);
   ASSERT_EQ(g_MenuCursor, wipe.row);
-  // Z held until the wipe begins; the frame that begins it takes the page
-  // away as it stands and moves none of the ending's counters.
+  // Z held until the wipe begins, every frame drawn; the frame that begins
+  // it takes the last frame shown away as it stands and moves none of the
+  // ending's counters.
+  Tick(true);
+  plat::Image shown;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(shown));
   for (int f = 0; f < 12 && g_GameState == GameState::AfterGameMenu; ++f) {
     std::memset(g_KeyState, 0, sizeof g_KeyState);
     g_KeyState[plat::key::Z] = 0x80;
     const int counters[4] = {g_EndingPhase, g_EndingPhaseFrame, g_StaffRollFrame, g_ClosingPictureFade};
-    Tick();
-    if (g_GameState != GameState::Transition) continue;
+    Tick(true);
+    if (g_GameState != GameState::Transition) {
+      ASSERT_TRUE(context_.Get()->ReadBackBuffer(shown));
+      continue;
+    }
     EXPECT_EQ(counters[0], g_EndingPhase);
     EXPECT_EQ(counters[1], g_EndingPhaseFrame);
     EXPECT_EQ(counters[2], g_StaffRollFrame);
@@ -293,6 +300,12 @@ TEST_P(AfterGameWipes, TurnAwayThePageShownAndRevealTheNameEntrysPage) {
   std::memset(g_KeyState, 0, sizeof g_KeyState);
   ASSERT_EQ(g_GameState, GameState::Transition);
   ASSERT_EQ(g_Transition.phase, kPhasePageTurn);
+  plat::Image captured;
+  ASSERT_TRUE(context_.Get()->ReadSurface(resources_.captureSurface, captured));
+  for (plat::Image* picture : {&captured, &shown}) {
+    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;  // colour only
+  }
+  EXPECT_TRUE(captured.rgba == shown.rgba);
   ExpectCaptured(wipe.outgoing);
   // Half way through the fade, drawn: the page coming in is in the capture.
   for (int f = 0; f < 400 && !(g_Transition.phase == kPhaseFade && g_Transition.counter >= kFadeFrames / 2); ++f) {

@@ -336,6 +336,8 @@ void DrawStateToTarget(Transition* t) {
     return;
   }
   device->SetRenderTarget(r.captureSurface);
+  // On the ground the frame is drawn on, not on what the last wipe left.
+  device->Clear(ClearColourFor(t->fromState, g_StateCounter));
   DrawCaptured(t->fromState, *r.context, *r.resources);
   device->SetRenderTarget(r.backBuffer);
 }
