@@ -49,9 +49,21 @@ void DrawEditorEditPageWhileNoCards(DeviceContext& d, RenderResources& r) {
   if (g_ArcanaCardsLoaded == 0) DrawEditorEditPage(d, r);
 }
 
+// Behind the end-of-game menu: the ending after a story game, the stage
+// result after any other.
 void DrawAfterGameBackdrop(DeviceContext& d, RenderResources& r) {
   if (g_NoNovelMode == 0) {
     UpdateDrawEnding(d, r);
+  } else {
+    DrawStageResult(d, r);
+  }
+}
+
+// The same page with the ending as it stands: a wipe shows it, and the
+// counters the frames move on must not move for it.
+void DrawAfterGameBackdropAsItStands(DeviceContext& d, RenderResources& r) {
+  if (g_NoNovelMode == 0) {
+    DrawEnding(d, r);
   } else {
     DrawStageResult(d, r);
   }
@@ -75,34 +87,36 @@ struct DrawTable {
     for (int s : {3, 5, 6}) {
       rows[s] = StateDraws{{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
                            {&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups, nullptr},
-                           {&DrawStgScene, &DrawStageTitleOverlay, nullptr, nullptr}};
+                           {&DrawStgScene, &DrawStageTitleOverlay, &ShowArcanaPopups, nullptr}};
     }
     for (int s : {4, 30}) {
       rows[s] = StateDraws{{&DrawStgScene, &DrawArcanaPopups, &DrawStgBackLayer, nullptr},
                            {&DrawStgScene, &DrawStgBackLayer, &DrawArcanaPopups, nullptr},
-                           {&DrawStgScene, &DrawStgBackLayer, nullptr, nullptr}};
+                           {&DrawStgScene, &ShowArcanaPopups, &DrawStgBackLayer, nullptr}};
     }
     rows[7] = rows[9] = MakeSame(&DrawStgBackLayer);
     rows[11] = MakeSame(&DrawOpeningLogo);
     rows[12] = StateDraws{{&DrawTitleScreen, &DrawArcanaPopups}, {&DrawTitleScreen, &DrawArcanaPopups},
-                          {&DrawTitleScreen}};
+                          {&DrawTitleScreen, &ShowArcanaPopups}};
     rows[13] = rows[14] = rows[15] = MakeSame(&DrawTitleMenu);
     rows[16] = MakeSame(&DrawConfigScreen);
     rows[17] = rows[18] = MakeSame(&DrawCharacterSelect);
     rows[19] = MakeSame(&DrawCharacterSelect, &DrawDifficultySelect);
     rows[20] = MakeSame(&DrawStageTitle);
     rows[21] = StateDraws{{&DrawStageResult, &DrawArcanaPopups}, {&DrawStageResult, &DrawArcanaPopups},
-                          {&DrawStageResult}};
-    rows[22] = rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
-                                     {&DrawRanking}};
+                          {&DrawStageResult, &ShowArcanaPopups}};
+    rows[22] = StateDraws{{&DrawNameEntryPage, &DrawArcanaPopups}, {&DrawNameEntryPage, &DrawArcanaPopups},
+                          {&DrawNameEntryPage, &ShowArcanaPopups}};
+    rows[23] = StateDraws{{&DrawRanking, &DrawArcanaPopups}, {&DrawRanking, &DrawArcanaPopups},
+                          {&DrawRanking, &ShowArcanaPopups}};
     rows[24] = StateDraws{{&DrawArcanaGallery, &DrawArcanaPopups}, {&DrawArcanaGallery, &DrawArcanaPopups},
-                          {&DrawArcanaGallery}};
+                          {&DrawArcanaGallery, &ShowArcanaPopups}};
     rows[25] = StateDraws{{&DrawReplaySelect, &DrawArcanaPopups}, {&DrawReplaySelect, &DrawArcanaPopups},
-                          {&DrawReplaySelect}};
+                          {&DrawReplaySelect, &ShowArcanaPopups}};
     rows[26] = StateDraws{{&UpdateDrawEnding}, {&UpdateDrawEnding}, {}};
     rows[28] = StateDraws{{&DrawAfterGameBackdrop, &DrawGameOverMenu, &DrawReplaySavePrompt},
                           {&DrawGameOverMenu, &DrawReplaySavePrompt},
-                          {&DrawGameOverMenu, &DrawReplaySavePrompt}};
+                          {&DrawAfterGameBackdropAsItStands, &DrawGameOverMenu, &DrawReplaySavePrompt}};
     // Below quality 3 the transition is drawn before the state's column.
     rows[29] = StateDraws{{}, {&DrawTransitionFrame}, {}};
   }

@@ -47,22 +47,30 @@ TEST(RendererTest, TheDispatchTableByStateAndQuality) {
   using V = std::vector<StateDraw>;
   const StateDraws& play = DrawTableFor(3);
   EXPECT_EQ(Row(play.main), (V{&DrawStgScene, &DrawStageTitleOverlay, &DrawArcanaPopups}));
-  EXPECT_EQ(Row(play.capture), (V{&DrawStgScene, &DrawStageTitleOverlay}));
+  EXPECT_EQ(Row(play.capture), (V{&DrawStgScene, &DrawStageTitleOverlay, &ShowArcanaPopups}));
   EXPECT_EQ(Row(DrawTableFor(6).quality3), Row(play.main));
   const StateDraws& novel = DrawTableFor(30);
   EXPECT_EQ(Row(novel.main), (V{&DrawStgScene, &DrawArcanaPopups, &DrawStgBackLayer}));
   EXPECT_EQ(Row(novel.quality3), (V{&DrawStgScene, &DrawStgBackLayer, &DrawArcanaPopups}));
-  EXPECT_EQ(Row(novel.capture), (V{&DrawStgScene, &DrawStgBackLayer}));
+  EXPECT_EQ(Row(novel.capture), (V{&DrawStgScene, &ShowArcanaPopups, &DrawStgBackLayer}));
   EXPECT_EQ(Row(DrawTableFor(9).main), (V{&DrawStgBackLayer}));
   EXPECT_TRUE(Row(DrawTableFor(10).main).empty());
   EXPECT_TRUE(Row(DrawTableFor(10).quality3).empty());
   EXPECT_EQ(Row(DrawTableFor(12).main), (V{&DrawTitleScreen, &DrawArcanaPopups}));
-  EXPECT_EQ(Row(DrawTableFor(12).capture), (V{&DrawTitleScreen}));
+  EXPECT_EQ(Row(DrawTableFor(12).capture), (V{&DrawTitleScreen, &ShowArcanaPopups}));
   EXPECT_EQ(Row(DrawTableFor(19).capture), (V{&DrawCharacterSelect, &DrawDifficultySelect}));
   EXPECT_EQ(Row(DrawTableFor(26).main), (V{&UpdateDrawEnding}));
   EXPECT_TRUE(Row(DrawTableFor(26).capture).empty());
   EXPECT_EQ(Row(DrawTableFor(28).quality3), (V{&DrawGameOverMenu, &DrawReplaySavePrompt}));
   EXPECT_EQ(Row(DrawTableFor(28).main).size(), 3u);  // the backdrop first
+  // A wipe takes the backdrop too, as it stands, with the menu over it.
+  const StateDraws& afterGame = DrawTableFor(28);
+  EXPECT_EQ(Row(afterGame.capture).size(), 3u);
+  EXPECT_NE(afterGame.capture[0], afterGame.main[0]);
+  EXPECT_EQ((V{afterGame.capture[1], afterGame.capture[2]}), (V{afterGame.main[1], afterGame.main[2]}));
+  // The name entry fades in as its own page, not as the view's.
+  EXPECT_EQ(Row(DrawTableFor(22).capture), (V{DrawTableFor(22).main[0], &ShowArcanaPopups}));
+  EXPECT_NE(DrawTableFor(22).capture[0], DrawTableFor(23).capture[0]);
   EXPECT_TRUE(Row(DrawTableFor(29).main).empty());
   EXPECT_EQ(Row(DrawTableFor(29).quality3).size(), 1u);
   EXPECT_TRUE(Row(DrawTableFor(27).main).empty());
@@ -175,6 +183,59 @@ TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsRese
   EXPECT_EQ(context_.lost, 0);
   EXPECT_NE(glyph.texture, nullptr);
 }
+
+// The page a wipe turns away is the frame shown: drawn on the frame's own
+// ground, with a grant's pop-up as it stood (the capture moves neither its
+// flash nor its queue).
+class PopupWipeTest : public frontend_test::ScreenTest, public ::testing::WithParamInterface<GameState> {
+ protected:
+  void TearDown() override {
+    SetTransitionResources(TransitionResources{});
+    g_Transition = Transition{};
+    g_ArcanaPopups.clear();
+    ScreenTest::TearDown();
+  }
+};
+
+TEST_P(PopupWipeTest, TheCapturedPageShowsThePopupAsItStands) {
+  g_GameState = GetParam();
+  g_ArcanaPopups.push_back(ArcanaPopup{4, 3, 0});
+  for (int f = 0; f < 2; ++f) Render();  // the first frame's flash is clear
+  plat::Image shown;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(shown));
+  const int timer = g_ArcanaPopupTimer;
+  const float alpha = g_ArcanaPopupColour[3];
+  HandOverTransitionResources(context_, resources_);
+  SetTransition(g_Transition, StateIndex(GetParam()), StateIndex(GameState::TitleMenu), 0, 1, 0);
+  BeginTransition(&g_Transition);
+  EXPECT_EQ(g_ArcanaPopupTimer, timer);
+  EXPECT_EQ(g_ArcanaPopupColour[3], alpha);
+  plat::Image page;
+  ASSERT_TRUE(context_.Get()->ReadSurface(resources_.captureSurface, page));
+  // The pop-up's line at the bottom as the frame showed it (its flash had
+  // moved on by one step since).
+  int differ = 0;
+  for (int y = 455; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t a = shown.ArgbAt(x, y);
+      const std::uint32_t b = page.ArgbAt(x, y);
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+        if (d > 16 || d < -16) {
+          ++differ;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// The title is drawn on white, the ranking on its backdrop.
+INSTANTIATE_TEST_SUITE_P(Screens, PopupWipeTest, ::testing::Values(GameState::Title, GameState::RankingView),
+                         [](const ::testing::TestParamInfo<GameState>& s) {
+                           return s.param == GameState::Title ? "Title" : "RankingView";
+                         });
 
 TEST_F(DeviceTest, MissingResourcesOrContextDrawNothing) {
   RenderFrame(nullptr, &context_);

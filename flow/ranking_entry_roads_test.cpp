@@ -16,6 +16,7 @@
 
 #include "core/heroine_choice.h"
 #include "enemy/enemy_task.h"
+#include "frontend/ending.h"
 #include "flow/play_menus.h"
 #include "flow/whole_run_test_fixture.h"
 #include "platform/clock.h"
@@ -110,7 +111,8 @@ struct Road {
 
 void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
-class RankingEntryRoads : public whole_run::WipedProgramTest, public ::testing::WithParamInterface<Road> {
+// A game played through the menus, the loader threads, the wipes and play.
+class PlayedRoad : public whole_run::WipedProgramTest {
  protected:
   // One tick as the frame tick runs it, under the update lock; the field
   // is only updated (its drawing is the field tests' business), the other
@@ -198,10 +200,21 @@ class RankingEntryRoads : public whole_run::WipedProgramTest, public ::testing::
     FAIL() << "the menu never came";
   }
 
+  // The page in the wipe's capture at half size against its golden.
+  void ExpectCaptured(const std::string& name) {
+    plat::Image page;
+    ASSERT_TRUE(context_.Get()->ReadSurface(resources_.captureSurface, page));
+    const plat::GoldenResult r =
+        plat::CompareWithGolden(frontend_test::HalfSize(page), plat::SourcePath("flow/testdata/" + name + ".png"), 4);
+    EXPECT_TRUE(r.ok) << r.message;
+  }
+
   bool seeded_ = false;
   frontend_test::UtcClock utc_;  // dates are drawn in local time
   plat::test::WallClockPinnedAt clock_{kGamesEndOn};
 };
+
+class RankingEntryRoads : public PlayedRoad, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(RankingEntryRoads, TheNameEntryShowsTheRankingsPage) {
   const Road& road = GetParam();
@@ -236,5 +249,84 @@ const Road kRoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, RankingEntryRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& road) { return std::string(road.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The end-of-game menu left by RETRY or QUIT for the name entry: the wipe
+// turns away the page she saw (the result or the ending, with the menu
+// over it) and fades in the name entry's page as its first frame shows it.
+struct AfterGameWipe {
+  const char* name;
+  Game (*game)();
+  int row;
+  const char* outgoing;  // the end-of-game menu's page
+  const char* revealed;  // the name entry's first frame
+};
+
+void PrintTo(const AfterGameWipe& wipe, std::ostream* out) { *out << wipe.name; }
+
+class AfterGameWipes : public PlayedRoad, public ::testing::WithParamInterface<AfterGameWipe> {};
+
+TEST_P(AfterGameWipes, TurnAwayThePageShownAndRevealTheNameEntrysPage) {
+  const AfterGameWipe& wipe = GetParam();
+  const Game game = wipe.game();
+  WriteEarlierRecords();
+  Begin(game);
+  ASSERT_NO_FATAL_FAILURE(PlayUntil(game, Menu::AfterGame));
+  for (int n = 0; n < 8 && g_MenuCursor != wipe.row; ++n) Press(plat::key::Down);
+  ASSERT_EQ(g_MenuCursor, wipe.row);
+  // Z held until the wipe begins, every frame drawn; the frame that begins
+  // it takes the last frame shown away as it stands and moves none of the
+  // ending's counters.
+  Tick(true);
+  plat::Image shown;
+  ASSERT_TRUE(context_.Get()->ReadBackBuffer(shown));
+  for (int f = 0; f < 12 && g_GameState == GameState::AfterGameMenu; ++f) {
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    g_KeyState[plat::key::Z] = 0x80;
+    const int counters[4] = {g_EndingPhase, g_EndingPhaseFrame, g_StaffRollFrame, g_ClosingPictureFade};
+    Tick(true);
+    if (g_GameState != GameState::Transition) {
+      ASSERT_TRUE(context_.Get()->ReadBackBuffer(shown));
+      continue;
+    }
+    EXPECT_EQ(counters[0], g_EndingPhase);
+    EXPECT_EQ(counters[1], g_EndingPhaseFrame);
+    EXPECT_EQ(counters[2], g_StaffRollFrame);
+    EXPECT_EQ(counters[3], g_ClosingPictureFade);
+  }
+  std::memset(g_KeyState, 0, sizeof g_KeyState);
+  ASSERT_EQ(g_GameState, GameState::Transition);
+  ASSERT_EQ(g_Transition.phase, kPhasePageTurn);
+  plat::Image captured;
+  ASSERT_TRUE(context_.Get()->ReadSurface(resources_.captureSurface, captured));
+  for (plat::Image* picture : {&captured, &shown}) {
+    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;  // colour only
+  }
+  EXPECT_TRUE(captured.rgba == shown.rgba);
+  ExpectCaptured(wipe.outgoing);
+  // Half way through the fade, drawn: the page coming in is in the capture.
+  for (int f = 0; f < 400 && !(g_Transition.phase == kPhaseFade && g_Transition.counter >= kFadeFrames / 2); ++f) {
+    Tick();
+  }
+  Tick(true);
+  ASSERT_EQ(g_GameState, GameState::Transition);
+  ASSERT_EQ(g_Transition.phase, kPhaseFade);
+  ExpectCaptured(wipe.revealed);
+}
+
+const AfterGameWipe kAfterGameWipes[] = {
+    {"ClearedStageRetry", &StageCleared, 0, "after_game_menu_retry_after_a_cleared_stage",
+     "ranking_entry_after_a_cleared_stage"},
+    {"ClearedStageQuit", &StageCleared, 1, "after_game_menu_quit_after_a_cleared_stage",
+     "ranking_entry_after_a_cleared_stage"},
+    {"StaffRollRetry", &StoryEnded, 0, "after_game_menu_retry_after_the_staff_roll",
+     "ranking_entry_after_the_staff_roll"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndOfGameMenu, AfterGameWipes, ::testing::ValuesIn(kAfterGameWipes),
+                         [](const ::testing::TestParamInfo<AfterGameWipe>& wipe) { return std::string(wipe.param.name); });
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "core/trig_table.h"
 #include "flow/draw_dispatch.h"
 #include "flow/game_state_machine.h"
-#include "frontend/ending.h"
 #include "sound/sound_manager.h"
 
 Transition g_Transition;
@@ -284,13 +283,8 @@ void PlayPageSound() {
   g_SoundManager.PlayPageSound();
 }
 
-// The from-state's screen as it is captured (the after-game menu shows the
-// ending behind it).
+// The from-state's screen as it is captured.
 void DrawCaptured(int state, DeviceContext& context, RenderResources& resources) {
-  if (state == static_cast<int>(GameState::AfterGameMenu)) {
-    UpdateDrawEnding(context, resources);
-    return;
-  }
   for (StateDraw draw : DrawTableFor(state).capture) {
     if (draw) draw(context, resources);
   }
@@ -342,6 +336,8 @@ void DrawStateToTarget(Transition* t) {
     return;
   }
   device->SetRenderTarget(r.captureSurface);
+  // On the ground the frame is drawn on, not on what the last wipe left.
+  device->Clear(ClearColourFor(t->fromState, g_StateCounter));
   DrawCaptured(t->fromState, *r.context, *r.resources);
   device->SetRenderTarget(r.backBuffer);
 }

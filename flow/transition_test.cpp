@@ -193,13 +193,13 @@ class TransitionDrawTest : public ::testing::Test {
 
 TEST_F(TransitionDrawTest, ThePageTurnsAwayFromTheBottomLeftOverTheLoadingScreen) {
   plat::GraphicsDevice* device = context_.Get();
+  g_GameState = GameState::TitleMenu;
+  SetTransition(g_Transition, 13, 17, 0, 1, 0);
+  BeginTransition(&g_Transition);
   // The captured screen stands in as plain red.
   device->SetRenderTarget(resources_.captureSurface);
   device->Clear(0xFFFF0000u);
   device->SetRenderTarget(resources_.backBuffer);
-  g_GameState = GameState::TitleMenu;
-  SetTransition(g_Transition, 13, 17, 0, 1, 0);
-  BeginTransition(&g_Transition);
   for (int f = 0; f < 20; ++f) Frame();
   plat::Image image;
   ASSERT_TRUE(device->ReadBackBuffer(image));

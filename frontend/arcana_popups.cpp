@@ -63,7 +63,7 @@ void AdvanceArcanaPopups() {
   }
 }
 
-void DrawArcanaPopups(DeviceContext& context, RenderResources& resources) {
+void ShowArcanaPopups(DeviceContext& context, RenderResources& resources) {
   if (g_ArcanaPopups.empty()) return;
   const ScreenCanvas canvas = CanvasOf(context, resources);
   const ArcanaPopup& popup = g_ArcanaPopups.front();
@@ -84,6 +84,11 @@ void DrawArcanaPopups(DeviceContext& context, RenderResources& resources) {
     Word(canvas, g_NumberMarkGlyphs, 440.0f, colour);
     Digits(canvas, number, 2, 460.0f, colour);
   }
+}
+
+void DrawArcanaPopups(DeviceContext& context, RenderResources& resources) {
+  if (g_ArcanaPopups.empty()) return;
+  ShowArcanaPopups(context, resources);
   StepPopupFlash(g_ArcanaPopupColour[3], g_ArcanaPopupStep);
   AdvanceArcanaPopups();
 }

@@ -24,3 +24,6 @@ void AdvanceArcanaPopups();
 // Draws the first queued grant and advances the queue; nothing while the
 // queue is empty. Called after the state's own draw.
 void DrawArcanaPopups(DeviceContext& context, RenderResources& resources);
+// The first queued grant as it stands, nothing moved on: the page a wipe
+// takes away or fades in.
+void ShowArcanaPopups(DeviceContext& context, RenderResources& resources);

@@ -194,9 +194,10 @@ EndingFrame StepEnding(bool advance) {
   return f;
 }
 
-void UpdateDrawEnding(DeviceContext& context, RenderResources& resources) {
-  // A wipe that captures the screen shows it as it stands.
-  const bool advance = !StateIs(GameState::Transition);
+namespace {
+
+// The frame, with the counters moved on (`advance`) or as they stand.
+void ShowEnding(DeviceContext& context, RenderResources& resources, bool advance) {
   const EndingFrame f = StepEnding(advance);
   if (f.cue >= 0) ShowCue(f.cue);
 
@@ -218,3 +219,11 @@ void UpdateDrawEnding(DeviceContext& context, RenderResources& resources) {
   if (f.rollEnds) FinishRoll();
   FinishScreenDraw(canvas);
 }
+
+}  // namespace
+
+void UpdateDrawEnding(DeviceContext& context, RenderResources& resources) {
+  ShowEnding(context, resources, !StateIs(GameState::Transition));
+}
+
+void DrawEnding(DeviceContext& context, RenderResources& resources) { ShowEnding(context, resources, false); }

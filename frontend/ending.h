@@ -5,7 +5,7 @@
 // the end-of-game menu (state 28) is shown over the last picture.
 //
 // UpdateDrawEnding is update and draw at once: it advances its counters
-// once per drawn frame (not while a wipe captures the screen).
+// once per drawn frame; DrawEnding only shows them.
 #pragma once
 
 #include <vector>
@@ -67,3 +67,6 @@ struct EndingFrame {
 EndingFrame StepEnding(bool advance);
 
 void UpdateDrawEnding(DeviceContext& context, RenderResources& resources);
+// The frame as the counters stand, nothing moved on: the page a wipe takes
+// away or fades in.
+void DrawEnding(DeviceContext& context, RenderResources& resources);

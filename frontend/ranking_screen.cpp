@@ -114,9 +114,11 @@ void DrawDigitStripUnsigned(const ScreenCanvas& canvas, std::uint32_t value, int
   }
 }
 
-void DrawRanking(DeviceContext& context, RenderResources& resources) {
+namespace {
+
+// The page; the name entry's marks its new row, the view's has its markers.
+void DrawRankingPage(DeviceContext& context, RenderResources& resources, bool entering, bool markers) {
   const ScreenCanvas canvas = CanvasOf(context, resources);
-  const bool entering = StateIs(GameState::RankingEntry);
   canvas.Halves(g_GeneralBgTextures, g_RankingBackColour);
 
   const std::uint32_t title = g_RankingTitleColour;
@@ -132,6 +134,16 @@ void DrawRanking(DeviceContext& context, RenderResources& resources) {
 
   for (int t = 0; t < kRankingRows; ++t) DrawRow(canvas, t, g_RankingTable[static_cast<std::size_t>(t)], entering);
 
-  if (StateIs(GameState::RankingView)) DrawPageMarkers(canvas);
+  if (markers) DrawPageMarkers(canvas);
   FinishScreenDraw(canvas);
+}
+
+}  // namespace
+
+void DrawRanking(DeviceContext& context, RenderResources& resources) {
+  DrawRankingPage(context, resources, StateIs(GameState::RankingEntry), StateIs(GameState::RankingView));
+}
+
+void DrawNameEntryPage(DeviceContext& context, RenderResources& resources) {
+  DrawRankingPage(context, resources, true, false);
 }

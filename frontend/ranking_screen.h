@@ -35,4 +35,7 @@ void DrawMark(const ScreenCanvas& canvas, const GlyphText& mark, float height, f
 // any other character, which is then not drawn.
 const Sprite* LetterGlyph(const Sprite* letters, char c);
 
+// The page as its state shows it: the name entry's or the view's.
 void DrawRanking(DeviceContext& context, RenderResources& resources);
+// The name entry's page whatever the state: also as a wipe fades it in.
+void DrawNameEntryPage(DeviceContext& context, RenderResources& resources);
