@@ -10,29 +10,35 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
   return d > 0 ? static_cast<std::uint32_t>(d) : 0;
 }
 
-// The loop's usual frame: the gap three quarters up the kept ones.
-std::uint32_t UsualGap(const InputPace& pace) {
-  std::array<std::uint32_t, kGapsKept> gaps = pace.gapsMs;
-  const auto end = gaps.begin() + pace.gapCount;
-  const auto usual = gaps.begin() + (pace.gapCount - 1) * 3 / 4;
-  std::nth_element(gaps.begin(), usual, end);
-  return *usual;
+// How much later than the step the loop's usual frame comes: three
+// quarters up the kept overruns (until there are enough of them, the
+// longest, so that few frames tell nothing too short), none when it usually
+// keeps time or gains.
+std::uint32_t UsualOverrun(const InputPace& pace) {
+  std::array<std::int32_t, kOverrunsKept> overruns = pace.overrunsMs;
+  const auto end = overruns.begin() + pace.overrunCount;
+  const auto usual =
+      overruns.begin() + (pace.overrunCount < kOverrunsKept ? pace.overrunCount - 1 : pace.overrunCount * 3 / 4);
+  std::nth_element(overruns.begin(), usual, end);
+  return static_cast<std::uint32_t>(std::max(*usual, 0));
 }
 
-void KeepGap(InputPace& pace, std::uint32_t gap) {
-  pace.gapsMs[static_cast<std::size_t>(pace.nextGap)] = gap;
-  pace.nextGap = (pace.nextGap + 1) % kGapsKept;
-  pace.gapCount = std::min(pace.gapCount + 1, kGapsKept);
+void KeepOverrun(InputPace& pace, std::int32_t overrun) {
+  pace.overrunsMs[static_cast<std::size_t>(pace.nextOverrun)] = overrun;
+  pace.nextOverrun = (pace.nextOverrun + 1) % kOverrunsKept;
+  pace.overrunCount = std::min(pace.overrunCount + 1, kOverrunsKept);
 }
 
 }  // namespace
 
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack) {
   if (!pace.started) {
-    pace = InputPace{};
+    // The loop's usual frame is kept from before.
     pace.started = true;
     pace.lastNowMs = nowMs;
     pace.lastScheduledMs = scheduledMs;
+    pace.stallLagMs = 0;
+    pace.slackMs = 0;
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
@@ -41,20 +47,22 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   // The first gap has no frame before it to measure a stall against. A
   // second's close moves the schedule up to the clock, and updates stopped
   // in the background leave as long a step as a gap: neither is a stall.
-  const std::uint32_t expected = pace.gapCount > 0 ? std::max(UsualGap(pace), step) : gap;
+  const std::uint32_t expected = pace.overrunCount > 0 ? step + UsualOverrun(pace) : gap;
   const auto gained = static_cast<std::int32_t>(step) - static_cast<std::int32_t>(gap);
   if (!backToBack) {
     // On time: nothing is owed.
     pace.stallLagMs = 0;
   } else if (gap >= expected + kStandstillMs) {
-    // The loop stood still: what it lost beyond its usual frame is owed.
-    pace.stallLagMs += gap - expected;
+    // The loop stood still: the update stands for the moment a step after
+    // the one before, and the frame tick makes up all it is behind.
+    pace.stallLagMs += gap - step;
     pace.slackMs = kStandstillMs;
-  } else {
-    // Making up: what the update gains on the schedule. A long frame
-    // between short ones costs some slack; once the loop has fallen a
-    // standstill further behind, it is too slow to make the rest up.
-    if (gained > 0) pace.stallLagMs -= std::min(pace.stallLagMs, static_cast<std::uint32_t>(gained));
+  } else if (pace.stallLagMs > 0) {
+    // Making up: each update stands for its due time, so the lag takes off
+    // what it gains on the schedule, and a long frame between short ones
+    // adds what it loses. Once the loop has fallen a standstill further
+    // behind since it last gained, it is too slow to make the lag up.
+    pace.stallLagMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.stallLagMs} - gained));
     pace.slackMs = std::min<std::int32_t>(kStandstillMs, pace.slackMs + gained);
     if (pace.slackMs < 0) pace.stallLagMs = 0;
   }
@@ -62,7 +70,7 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   // rest.
   pace.stallLagMs = std::min(pace.stallLagMs, late);
   const plat::ReadMoment read{nowMs - pace.stallLagMs, pace.lastNowMs};
-  KeepGap(pace, gap);
+  KeepOverrun(pace, -gained);
   pace.lastNowMs = nowMs;
   pace.lastScheduledMs = scheduledMs;
   return read;

@@ -14,26 +14,26 @@
 
 #include "platform/input.h"
 
-// A stall: an update that comes this much later than the loop's usual frame
-// and the schedule's step (the loop stood still for more than a frame). A
-// shorter delay is an uneven or slow frame; its short catch-up, if any,
-// cannot hold a tap for the menus' repeat delay.
+// A stall: an update that comes this much later than the schedule's step
+// and the loop's usual frame would have it (the loop stood still for more
+// than a frame). A shorter delay is an uneven or slow frame; its short
+// catch-up, if any, cannot hold a tap for the menus' repeat delay.
 inline constexpr std::uint32_t kStandstillMs = 20;
 
-// How many of the last gaps between updates tell the loop's usual frame: the
-// longest quarter of them is left out, so a few stalls or late frames in a
-// row do not move it, and a machine whose frames grow slower for good moves
-// it within a few frames.
-inline constexpr int kGapsKept = 24;
+// How many of the last updates tell the loop's usual frame, by how much each
+// came later than the schedule's step: the latest quarter of them is left
+// out, so a few stalls or late frames in a row do not move it, and a machine
+// whose frames grow slower for good moves it within a few frames.
+inline constexpr int kOverrunsKept = 24;
 
 // What the reads of one run of the loop remember, update to update.
 struct InputPace {
-  bool started = false;
+  bool started = false;  // false: the next update reads now and starts anew, on the same usual frame
   std::uint32_t lastNowMs = 0;        // when the last update read
   std::uint32_t lastScheduledMs = 0;  // when it was due
-  std::array<std::uint32_t, kGapsKept> gapsMs{};  // the last gaps between updates
-  int gapCount = 0;                   // how many of them there are yet
-  int nextGap = 0;                    // the one the next gap replaces
+  std::array<std::int32_t, kOverrunsKept> overrunsMs{};  // the last updates' lateness on the step
+  int overrunCount = 0;               // how many of them there are yet
+  int nextOverrun = 0;                // the one the next replaces
   std::uint32_t stallLagMs = 0;       // what stalls lost and the updates have not made up
   // How much further behind the loop may fall, since the last stall or its
   // last gain, before it counts as too slow to make the lag up.

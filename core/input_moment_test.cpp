@@ -90,33 +90,42 @@ TEST(InputMomentTest, ASlowMachineReadsNow) {
 }
 
 // A machine running behind for want of speed still stood still in a stall:
-// the stall's update reads as of when its usual frame would have come. It
-// cannot make the time up, so once it has fallen a standstill further
-// behind it reads as of now again.
+// the stall's update reads as of a step after the update before, and the
+// next as of their due times. It cannot make the time up, so once it has
+// fallen a standstill further behind it reads as of now again.
 TEST(InputMomentTest, AMachineRunningBehindDropsAStallItCannotMakeUp) {
   Play({
       {1000, 1000, false, 1000},
       {1025, 1016, true, 1025},
       {1050, 1033, true, 1050},
-      {1375, 1050, true, 1075},  // a stall of 300 ms
-      {1400, 1066, true, 1100},
-      {1425, 1083, true, 1125},
+      {1375, 1050, true, 1067},  // a stall of 300 ms
+      {1400, 1066, true, 1083},
+      {1425, 1083, true, 1100},
       {1450, 1100, true, 1450},
   });
 }
 
-// An update that comes 19 ms later than the usual frame and the
-// schedule's step is a slow frame: it reads as of now. One that comes 20 ms
-// later is a stall: it reads its due time.
+// Once the loop has kept time for a while, an update that comes 19 ms
+// later than the schedule's step is a slow frame: it reads as of now. One
+// that comes 20 ms later is a stall: it reads its due time.
 TEST(InputMomentTest, AStallIsAnUpdateTwentyMillisecondsLate) {
-  Play({
-      {1000, 1000, false, 1000},
-      {1016, 1016, false, 1016},
-      {1052, 1033, true, 1052},
-      {1066, 1066, false, 1066},
-      {1103, 1083, true, 1083},
-      {1116, 1116, false, 1116},
-  });
+  std::vector<Update> updates;
+  for (std::uint32_t tick = 0; tick < 30; ++tick) {
+    const std::uint32_t due = 1000 + FrameDueOffsetMs(tick);
+    updates.push_back({due, due, false, due});
+  }
+  // Ticks 30 to 36 of the second are due at 1500, 1516, 1533, 1550, 1566,
+  // 1583 and 1600.
+  for (const Update& u : std::vector<Update>{{1500, 1500, false, 1500},
+                                             {1535, 1516, true, 1535},
+                                             {1540, 1533, true, 1540},
+                                             {1550, 1550, false, 1550},
+                                             {1586, 1566, true, 1566},
+                                             {1590, 1583, true, 1583},
+                                             {1600, 1600, false, 1600}}) {
+    updates.push_back(u);
+  }
+  Play(updates);
 }
 
 // When the frame tick closes a second, what is still behind is dropped:
