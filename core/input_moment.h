@@ -18,7 +18,7 @@
 // and the loop's usual frame would have it (the loop stood still for more
 // than a frame). A shorter delay is an uneven or slow frame; its short
 // catch-up, if any, cannot hold a tap for the menus' repeat delay.
-inline constexpr std::uint32_t kStandstillMs = 20;
+inline constexpr std::uint32_t kStandstillMs = 25;
 
 // How many of the last updates tell the loop's usual frame, by how much each
 // came later than the schedule's step: the latest quarter of them is left

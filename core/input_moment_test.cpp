@@ -101,14 +101,15 @@ TEST(InputMomentTest, AMachineRunningBehindDropsAStallItCannotMakeUp) {
       {1375, 1050, true, 1067},  // a stall of 300 ms
       {1400, 1066, true, 1083},
       {1425, 1083, true, 1100},
-      {1450, 1100, true, 1450},
+      {1450, 1100, true, 1117},
+      {1475, 1116, true, 1475},
   });
 }
 
-// Once the loop has kept time for a while, an update that comes 19 ms
+// Once the loop has kept time for a while, an update that comes 24 ms
 // later than the schedule's step is a slow frame: it reads as of now. One
-// that comes 20 ms later is a stall: it reads its due time.
-TEST(InputMomentTest, AStallIsAnUpdateTwentyMillisecondsLate) {
+// that comes 25 ms later is a stall: it reads its due time.
+TEST(InputMomentTest, AStallIsAnUpdateTwentyFiveMillisecondsLate) {
   std::vector<Update> updates;
   for (std::uint32_t tick = 0; tick < 30; ++tick) {
     const std::uint32_t due = 1000 + FrameDueOffsetMs(tick);
@@ -117,11 +118,11 @@ TEST(InputMomentTest, AStallIsAnUpdateTwentyMillisecondsLate) {
   // Ticks 30 to 36 of the second are due at 1500, 1516, 1533, 1550, 1566,
   // 1583 and 1600.
   for (const Update& u : std::vector<Update>{{1500, 1500, false, 1500},
-                                             {1535, 1516, true, 1535},
-                                             {1540, 1533, true, 1540},
+                                             {1540, 1516, true, 1540},
+                                             {1545, 1533, true, 1545},
                                              {1550, 1550, false, 1550},
-                                             {1586, 1566, true, 1566},
-                                             {1590, 1583, true, 1583},
+                                             {1591, 1566, true, 1566},
+                                             {1595, 1583, true, 1583},
                                              {1600, 1600, false, 1600}}) {
     updates.push_back(u);
   }
