@@ -1049,12 +1049,13 @@ std::string FaultIn(const RandomGame& game) {
 // it, and so is its let-go; each is read as one press by fewer than 8
 // updates, whenever it was made; one held into a stall is read let go from
 // when the loop stood still; nothing stays down, nothing is lost.
-// QUINTARA_STALL_SEED and QUINTARA_STALL_SEEDS pick other seeds.
+// Seeds 1 to 4; QUINTARA_STALL_SEED (the first) and QUINTARA_STALL_SEEDS
+// (how many) pick others.
 TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
   const char* seedText = std::getenv("QUINTARA_STALL_SEED");
   const char* seedsText = std::getenv("QUINTARA_STALL_SEEDS");
   const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::stoul(seedText)) : 1;
-  const std::uint32_t seeds = seedsText ? static_cast<std::uint32_t>(std::stoul(seedsText)) : 1;
+  const std::uint32_t seeds = seedsText ? static_cast<std::uint32_t>(std::stoul(seedsText)) : 4;
   int taps = 0;
   for (std::uint32_t seed = first; seed < first + seeds; ++seed)
   for (int framePattern = 0; framePattern < kFramePatterns; ++framePattern)
