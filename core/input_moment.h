@@ -21,7 +21,7 @@
 inline constexpr std::uint32_t kStandstillMs = 25;
 
 // How many of the last updates tell the loop's usual frame, by how much each
-// came later than the schedule's step: the latest quarter of them is left
+// came later than the schedule's step: the quarter that came latest is left
 // out, so a few stalls or late frames in a row do not move it, and a machine
 // whose frames grow slower for good moves it within a few frames.
 inline constexpr int kOverrunsKept = 24;
