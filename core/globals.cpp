@@ -79,6 +79,7 @@ std::uint32_t g_SecondStart = 0;
 std::uint32_t g_FrameInSecond = 0;
 std::uint32_t g_FrameDueMs = 0;
 int g_LastTickWaited = 1;
+std::uint32_t g_TicksRun = 0;
 float g_FpsValue = 0.0f;
 std::uint32_t g_PlaySeconds = 0;
 
@@ -131,6 +132,7 @@ void ResetGlobalsToInitialValues() {
   g_FrameInSecond = 0;
   g_FrameDueMs = 0;
   g_LastTickWaited = 1;
+  g_TicksRun = 0;
   g_FpsValue = 0.0f;
   g_PlaySeconds = 0;
   g_GalleryLayout = ComputeGalleryLayout();

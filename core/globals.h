@@ -75,6 +75,9 @@ extern std::uint32_t g_FrameDueMs;    // offset from g_SecondStart at which the 
 // runs on time; 0 when it ran past it (or skipped its wait), so the next
 // update runs late, back to back with it.
 extern int g_LastTickWaited;
+// Ticks begun since start (wrapping): the keys' reads tell an update that
+// follows the tick before from one after updates stopped in the background.
+extern std::uint32_t g_TicksRun;
 extern float g_FpsValue;              // measured frames per second
 extern std::uint32_t g_PlaySeconds;   // whole seconds of running time, kept in system.bin
 

@@ -18,8 +18,9 @@ namespace {
 
 // Set when set-up finished; the devices are read and released only then.
 bool g_InputReady = false;
-// The pace of the reads since set-up.
+// The pace of the reads since set-up, and the tick of the last read.
 InputPace g_InputPace;
+std::uint32_t g_LastReadTick = 0;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -51,12 +52,17 @@ int InitInput() {
   plat::ReadInput(input);
   if (input.keysRead) std::memcpy(g_KeyState, input.keys, sizeof g_KeyState);
   g_InputPace = InputPace{};
+  g_LastReadTick = g_TicksRun;
   g_InputReady = true;
   return 0;
 }
 
 void PollInput() {
   if (!g_InputReady) return;
+  // Back from the background, where the ticks ran without updates: nothing
+  // was lost in one piece, and the keys are read as they stand.
+  if (g_TicksRun - g_LastReadTick > 1) g_InputPace.started = false;
+  g_LastReadTick = g_TicksRun;
   const plat::ReadMoment moment =
       NextReadMoment(g_InputPace, plat::TimeMs(), ScheduledUpdateMs(), g_LastTickWaited == 0);
   plat::InputState input;

@@ -10,35 +10,68 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
   return d > 0 ? static_cast<std::uint32_t>(d) : 0;
 }
 
+// How much later than the step the loop's usual frame comes: three
+// quarters up the kept overruns (until there are enough of them, the
+// longest, so that few frames tell nothing too short), none when it usually
+// keeps time or gains.
+std::uint32_t UsualOverrun(const InputPace& pace) {
+  std::array<std::int32_t, kOverrunsKept> overruns = pace.overrunsMs;
+  const auto end = overruns.begin() + pace.overrunCount;
+  const auto usual =
+      overruns.begin() + (pace.overrunCount < kOverrunsKept ? pace.overrunCount - 1 : pace.overrunCount * 3 / 4);
+  std::nth_element(overruns.begin(), usual, end);
+  return static_cast<std::uint32_t>(std::max(*usual, 0));
+}
+
+void KeepOverrun(InputPace& pace, std::int32_t overrun) {
+  pace.overrunsMs[static_cast<std::size_t>(pace.nextOverrun)] = overrun;
+  pace.nextOverrun = (pace.nextOverrun + 1) % kOverrunsKept;
+  pace.overrunCount = std::min(pace.overrunCount + 1, kOverrunsKept);
+}
+
 }  // namespace
 
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack) {
   if (!pace.started) {
-    pace = InputPace{true, nowMs, scheduledMs, 0, !backToBack, 0};
+    // The loop's usual frame is kept from before.
+    pace.started = true;
+    pace.lastNowMs = nowMs;
+    pace.lastScheduledMs = scheduledMs;
+    pace.stallLagMs = 0;
+    pace.slackMs = 0;
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
   const std::uint32_t step = Since(scheduledMs, pace.lastScheduledMs);
   const std::uint32_t late = Since(nowMs, scheduledMs);
-  // The first gap has no frame before it to measure a stall against.
-  const bool keepingPace = pace.lastOnTime || pace.stallLagMs > 0;
-  const bool standstill =
-      keepingPace && pace.lastGapMs > 0 && gap >= std::max(pace.lastGapMs, step) + kStandstillMs;
-  if (standstill) {
-    pace.stallLagMs += gap - step;
-  } else if (backToBack && gap < step) {
-    // Making up: what the update gains on the schedule.
-    pace.stallLagMs -= std::min(pace.stallLagMs, step - gap);
-  } else {
-    // On time, or running slow: nothing is being made up.
+  // The first gap has no frame before it to measure a stall against. A
+  // second's close moves the schedule up to the clock, and updates stopped
+  // in the background leave as long a step as a gap: neither is a stall.
+  const std::uint32_t expected = pace.overrunCount > 0 ? step + UsualOverrun(pace) : gap;
+  const auto gained = static_cast<std::int32_t>(step) - static_cast<std::int32_t>(gap);
+  if (!backToBack) {
+    // On time: nothing is owed.
     pace.stallLagMs = 0;
+  } else if (gap >= expected + kStandstillMs) {
+    // The loop stood still: the update stands for the moment a step after
+    // the one before, and the frame tick makes up all it is behind.
+    pace.stallLagMs += gap - step;
+    pace.slackMs = kStandstillMs;
+  } else if (pace.stallLagMs > 0) {
+    // Making up: each update stands for its due time, so the lag takes off
+    // what it gains on the schedule, and a long frame between short ones
+    // adds what it loses. Once the loop has fallen a standstill further
+    // behind since it last gained, it is too slow to make the lag up.
+    pace.stallLagMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.stallLagMs} - gained));
+    pace.slackMs = std::min<std::int32_t>(kStandstillMs, pace.slackMs + gained);
+    if (pace.slackMs < 0) pace.stallLagMs = 0;
   }
-  // A second closed by the frame tick drops what was still behind.
+  // Never more than the frame tick is behind: a second it closes drops the
+  // rest.
   pace.stallLagMs = std::min(pace.stallLagMs, late);
   const plat::ReadMoment read{nowMs - pace.stallLagMs, pace.lastNowMs};
+  KeepOverrun(pace, -gained);
   pace.lastNowMs = nowMs;
   pace.lastScheduledMs = scheduledMs;
-  pace.lastGapMs = std::max<std::uint32_t>(gap, 1);
-  pace.lastOnTime = !backToBack;
   return read;
 }

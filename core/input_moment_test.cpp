@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
+
+#include "core/frame_schedule.h"
 
 namespace {
 
@@ -86,30 +89,44 @@ TEST(InputMomentTest, ASlowMachineReadsNow) {
   }
 }
 
-// A machine running behind for want of speed cannot make up a stall: it
-// reads as of now through one as through its slow frames.
-TEST(InputMomentTest, AMachineRunningBehindReadsNowThroughAStall) {
+// A machine running behind for want of speed still stood still in a stall:
+// the stall's update reads as of a step after the update before, and the
+// next as of their due times. It cannot make the time up, so once it has
+// fallen a standstill further behind it reads as of now again.
+TEST(InputMomentTest, AMachineRunningBehindDropsAStallItCannotMakeUp) {
   Play({
       {1000, 1000, false, 1000},
       {1025, 1016, true, 1025},
       {1050, 1033, true, 1050},
-      {1375, 1050, true, 1375},  // a stall of 300 ms
-      {1400, 1066, true, 1400},
+      {1375, 1050, true, 1067},  // a stall of 300 ms
+      {1400, 1066, true, 1083},
+      {1425, 1083, true, 1100},
+      {1450, 1100, true, 1117},
+      {1475, 1116, true, 1475},
   });
 }
 
-// An update that comes 11 ms later than the frame before it and the
-// schedule's step is a slow frame: it reads as of now. One that comes 12 ms
-// later is a stall: it reads its due time.
-TEST(InputMomentTest, AStallIsAnUpdateTwelveMillisecondsLate) {
-  Play({
-      {1000, 1000, false, 1000},
-      {1016, 1016, false, 1016},
-      {1044, 1033, true, 1044},
-      {1050, 1050, false, 1050},
-      {1078, 1066, true, 1066},
-      {1083, 1083, false, 1083},
-  });
+// Once the loop has kept time for a while, an update that comes 24 ms
+// later than the schedule's step is a slow frame: it reads as of now. One
+// that comes 25 ms later is a stall: it reads its due time.
+TEST(InputMomentTest, AStallIsAnUpdateTwentyFiveMillisecondsLate) {
+  std::vector<Update> updates;
+  for (std::uint32_t tick = 0; tick < 30; ++tick) {
+    const std::uint32_t due = 1000 + FrameDueOffsetMs(tick);
+    updates.push_back({due, due, false, due});
+  }
+  // Ticks 30 to 36 of the second are due at 1500, 1516, 1533, 1550, 1566,
+  // 1583 and 1600.
+  for (const Update& u : std::vector<Update>{{1500, 1500, false, 1500},
+                                             {1540, 1516, true, 1540},
+                                             {1545, 1533, true, 1545},
+                                             {1550, 1550, false, 1550},
+                                             {1591, 1566, true, 1566},
+                                             {1595, 1583, true, 1583},
+                                             {1600, 1600, false, 1600}}) {
+    updates.push_back(u);
+  }
+  Play(updates);
 }
 
 // When the frame tick closes a second, what is still behind is dropped:
@@ -144,6 +161,116 @@ TEST(InputMomentTest, BackFromTheBackgroundReadsNow) {
       {1000, 1000, false, 1000},
       {5000, 5000, false, 5000},
   });
+}
+
+// The updates the frame tick runs from 1000 ms when frame i's update and
+// drawing take frameMs[i]: it waits for each frame's due time when early,
+// else runs the next back to back, and closes a second a thousand ms after
+// the last one closed.
+std::vector<Update> Ticks(const std::vector<std::uint32_t>& frameMs) {
+  std::vector<Update> updates;
+  std::uint32_t secondStart = 1000;
+  std::uint32_t frameInSecond = 0;
+  std::uint32_t now = 1000;
+  bool backToBack = false;
+  for (const std::uint32_t ms : frameMs) {
+    ++frameInSecond;
+    updates.push_back({now, secondStart + FrameDueOffsetMs(frameInSecond - 1), backToBack, 0});
+    now += ms;
+    const std::uint32_t due = secondStart + FrameDueOffsetMs(frameInSecond);
+    backToBack = now >= due;
+    now = std::max(now, due);
+    if (now - secondStart >= 1000) {
+      secondStart = now;
+      frameInSecond = 0;
+    }
+  }
+  return updates;
+}
+
+// `count` frames of `ms`.
+std::vector<std::uint32_t> Frames(std::size_t count, std::uint32_t ms) { return std::vector<std::uint32_t>(count, ms); }
+
+std::vector<std::uint32_t> operator+(std::vector<std::uint32_t> a, const std::vector<std::uint32_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Uneven frames lose no time in one piece: each update reads as of now,
+// whether the machine keeps 60 frames a second on average or not.
+TEST(InputMomentTest, UnevenFramesReadNow) {
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> tenToForty, jitter;
+  for (int i = 0; i < 600; ++i) {
+    tenToForty.push_back(std::uniform_int_distribution<std::uint32_t>(10, 40)(random));
+    jitter.push_back(std::uniform_int_distribution<std::uint32_t>(12, 21)(random));
+  }
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> cycle;
+  } patterns[] = {
+      {"10/30", {10, 30}}, {"12/30", {12, 30}},       {"14/30", {14, 30}},        {"15/35", {15, 35}},
+      {"4/29/4", {4, 29, 4}}, {"10/10/35", {10, 10, 35}}, {"random 10-40", tenToForty}, {"jitter", jitter},
+  };
+  for (const auto& p : patterns) {
+    SCOPED_TRACE(p.name);
+    std::vector<std::uint32_t> frames;
+    while (frames.size() < 600) frames = frames + p.cycle;
+    std::vector<Update> updates = Ticks(frames);
+    for (Update& u : updates) u.asOfMs = u.nowMs;
+    Play(updates);
+  }
+}
+
+// A stall counts whatever came before it: a frame that overran its due
+// time, a stall of its own, a second's close that dropped a catch-up; and a
+// long frame in a catch-up throws away nothing still owed. Each update from
+// the stall's until the loop is back on time reads as of its due time (give
+// or take the few ms the frame before the stall overran; a long frame's
+// extra is slowness, not standstill, and the updates after it read that
+// much further on).
+TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
+  // A stall of 300 ms on frame 40 is still being made up as its second
+  // closes at frame 60: the update that opens the next second runs back to
+  // back.
+  const std::vector<std::uint32_t> cutShort = Frames(40, 5) + Frames(1, 305);
+  std::size_t close = cutShort.size();
+  {
+    const std::vector<Update> ticks = Ticks(cutShort + Frames(60, 5));
+    while (ticks[close].scheduledMs != ticks[close].nowMs) ++close;
+  }
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> frames;
+    std::size_t stallUpdate;  // the first update after the stall
+    std::uint32_t aheadMs;    // how far ahead of its due time an update may read
+  } rows[] = {
+      {"after a late frame", Frames(30, 5) + Frames(1, 25) + Frames(1, 205) + Frames(60, 5), 32, 10},
+      {"after a stall", Frames(30, 5) + Frames(1, 305) + Frames(1, 105) + Frames(60, 5), 31, 10},
+      {"three in a row", Frames(30, 5) + Frames(1, 105) + Frames(1, 205) + Frames(1, 105) + Frames(60, 5), 31, 10},
+      {"after a second's close", cutShort + Frames(close - cutShort.size(), 5) + Frames(1, 205) + Frames(60, 5), close + 1, 10},
+      {"with long frames in its catch-up",
+       Frames(30, 5) + Frames(1, 305) + Frames(5, 5) + Frames(1, 27) + Frames(5, 5) + Frames(1, 27) + Frames(60, 5),
+       31, 30},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<Update> updates = Ticks(row.frames);
+    InputPace pace;
+    std::size_t madeUp = 0;
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+      const Update& u = updates[i];
+      const plat::ReadMoment m = NextReadMoment(pace, u.nowMs, u.scheduledMs, u.backToBack);
+      if (i < row.stallUpdate) {
+        continue;
+      } else if (!u.backToBack) {
+        break;
+      }
+      EXPECT_LE(m.asOfMs, u.scheduledMs + row.aheadMs) << "update " << i << " at " << u.nowMs;
+      ++madeUp;
+    }
+    EXPECT_GT(madeUp, 15u);
+  }
 }
 
 }  // namespace

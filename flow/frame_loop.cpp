@@ -26,6 +26,7 @@ void HandleWindowEvent(const plat::Event& event) {
 void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* resources,
                const FrameSteps& steps) {
   g_FrameInSecond += 1;
+  g_TicksRun += 1;
   g_FrameDueMs = FrameDueOffsetMs(g_FrameInSecond);
 
   bool skipped = false;

@@ -15,8 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/frame_schedule.h"
@@ -57,17 +61,31 @@ std::vector<Change> StickTap(std::uint32_t at, std::uint32_t ms, Device axis, in
 
 bool IsLetGo(const Change& c) { return c.value == 0 && c.device != Device::Focus; }
 
-// The frame that first ends at or after `atMs` takes `ms` more.
+// Which frames a stall may come on.
+enum class InSecond { Any, First, End };
+
+// The frame that first ends at or after `atMs` takes `ms` more; of those,
+// only the first of a second, or one ending 950 ms or more into its second,
+// when `in` says so. A `late` frame is no stall: it ends `ms` past its due
+// time (if it would end before).
 struct Stall {
+  Stall(std::uint32_t at, std::uint32_t stallMs, InSecond inSecond = InSecond::Any, bool lateFrame = false)
+      : atMs(at), ms(stallMs), in(inSecond), late(lateFrame) {}
   std::uint32_t atMs;
   std::uint32_t ms;
+  InSecond in;
+  bool late;
 };
 
 // How the clock runs through the loop's ticks: each frame's drawing takes
-// `drawMs`, and the stalls come on top.
+// `drawMs`, or the next of `drawCycleMs` in turn, and the stalls come on
+// top.
 struct Pace {
-  std::uint32_t drawMs = 4;
+  explicit Pace(std::uint32_t draw = 4, std::vector<Stall> stallsMade = {})
+      : drawMs(draw), stalls(std::move(stallsMade)) {}
+  std::uint32_t drawMs;
   std::vector<Stall> stalls;
+  std::vector<std::uint32_t> drawCycleMs;
 };
 
 // The same stalls and changes `t` ms later.
@@ -84,6 +102,8 @@ std::vector<Change> Later(std::vector<Change> changes, std::uint32_t t) {
 struct Read {
   std::uint32_t nowMs;
   std::uint32_t scheduledMs;
+  bool onTime;        // the tick before it waited
+  bool opensSecond;   // the first update of a second
   std::array<uint8_t, 8> keys;  // kWatched's
   int32_t stickX, stickY;
   std::array<uint8_t, 16> buttons;
@@ -102,6 +122,9 @@ plat::FakeClock* g_Clock = nullptr;
 SDL_Joystick* g_Pad = nullptr;
 Pace g_Pace;
 std::size_t g_NextStall = 0;
+std::size_t g_Draws = 0;
+// When the loop stood still, from and to, stall by stall.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> g_Stood;
 int g_Updates = 0;
 int g_UpdateLimit = 0;
 std::vector<Read> g_Reads;          // one an update
@@ -109,11 +132,13 @@ std::vector<std::uint32_t> g_Seen;  // when each change was pushed
 
 void PushSdl(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
-void Update() {
-  whole_run::GameFrame();
+// What the update read.
+void Record() {
   Read r{};
   r.nowMs = g_Clock->NowMs();
   r.scheduledMs = ScheduledUpdateMs();
+  r.onTime = g_LastTickWaited != 0;
+  r.opensSecond = g_FrameInSecond == 1;
   for (std::size_t i = 0; i < kWatched.size(); ++i) r.keys[i] = g_KeyState[kWatched[i]];
   r.stickX = g_JoyState.lX;
   r.stickY = g_JoyState.lY;
@@ -125,10 +150,45 @@ void Update() {
   ++g_Updates;
 }
 
+void Update() {
+  whole_run::GameFrame();
+  Record();
+}
+
+// Only the reads, no game, until the clock reaches g_ReadUntilMs.
+std::uint32_t g_ReadUntilMs = 0;
+void ReadOnly() {
+  PollInput();
+  Record();
+  if (static_cast<std::int32_t>(g_Reads.back().nowMs - g_ReadUntilMs) >= 0) g_UpdateLimit = g_Updates;
+}
+
+bool StallComes(const Stall& stall) {
+  if (g_Clock->NowMs() < stall.atMs) return false;
+  switch (stall.in) {
+    case InSecond::First:
+      return g_FrameInSecond == 1;
+    case InSecond::End:
+      return g_Clock->NowMs() - g_SecondStart >= 950;
+    case InSecond::Any:
+      break;
+  }
+  return true;
+}
+
 void Draw(RenderResources*, DeviceContext*) {
-  g_Clock->Advance(g_Pace.drawMs);
-  if (g_NextStall < g_Pace.stalls.size() && g_Clock->NowMs() >= g_Pace.stalls[g_NextStall].atMs) {
-    g_Clock->Advance(g_Pace.stalls[g_NextStall++].ms);
+  const std::vector<std::uint32_t>& cycle = g_Pace.drawCycleMs;
+  g_Clock->Advance(cycle.empty() ? g_Pace.drawMs : cycle[g_Draws % cycle.size()]);
+  ++g_Draws;
+  if (g_NextStall < g_Pace.stalls.size() && StallComes(g_Pace.stalls[g_NextStall])) {
+    const Stall& stall = g_Pace.stalls[g_NextStall++];
+    const std::uint32_t from = g_Clock->NowMs();
+    if (stall.late) {
+      g_Clock->Set(std::max(from, g_SecondStart + g_FrameDueMs + stall.ms));
+    } else {
+      g_Clock->Advance(stall.ms);
+      g_Stood.push_back({from, g_Clock->NowMs()});
+    }
   }
 }
 
@@ -143,10 +203,20 @@ class TimedInputWindow final : public FrameWindow {
                      [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
   }
   const std::vector<Change>& changes() const { return changes_; }
+  // A pump makes every change due; the loop then takes the messages it
+  // left one by one.
   bool PollEvent(plat::Event& event) override {
-    if (next_ < changes_.size() && changes_[next_].atMs <= g_Clock->NowMs()) {
-      Send(changes_[next_++]);
-      g_Seen.push_back(g_Clock->NowMs());
+    if (unread_ == 0) {
+      while (next_ < changes_.size() && changes_[next_].atMs <= g_Clock->NowMs()) {
+        const Change& c = changes_[next_++];
+        Send(c);
+        if (c.device == Device::Focus) focused_ = c.value != 0;
+        g_Seen.push_back(g_Clock->NowMs());
+        ++unread_;
+      }
+    }
+    if (unread_ > 0) {
+      --unread_;
       event = plat::Event{plat::EventType::Other, 0};
       return true;
     }
@@ -156,7 +226,9 @@ class TimedInputWindow final : public FrameWindow {
     }
     return false;
   }
-  bool IsForeground() const override { return true; }
+  // The focus as the last pump left it: in the background the loop stops
+  // the updates.
+  bool IsForeground() const override { return focused_; }
   bool IsMinimizedOrHidden() const override { return false; }
 
  private:
@@ -190,6 +262,8 @@ class TimedInputWindow final : public FrameWindow {
 
   std::vector<Change> changes_;
   std::size_t next_ = 0;
+  int unread_ = 0;
+  bool focused_ = true;
 };
 
 class StallCatchUpTest : public whole_run::ProgramTest {
@@ -238,9 +312,11 @@ class StallCatchUpTest : public whole_run::ProgramTest {
 
   // The game's main loop for `updates` updates from the clock's time now,
   // as a program starting its loop: the changes made at their times.
-  static void RunLoop(int updates, Pace pace, std::vector<Change> changes) {
+  static void RunLoop(int updates, Pace pace, std::vector<Change> changes, void (*update)() = &Update) {
     g_Pace = std::move(pace);
     g_NextStall = 0;
+    g_Draws = 0;
+    g_Stood.clear();
     g_Updates = 0;
     g_UpdateLimit = updates;
     g_Reads.clear();
@@ -249,8 +325,8 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     g_FrameInSecond = 0;
     g_LastTickWaited = 1;
     TimedInputWindow window(std::move(changes));
-    RunMainLoop(window, nullptr, nullptr, FrameSteps{&Update, &Draw});
-    ASSERT_EQ(g_Updates, updates);
+    RunMainLoop(window, nullptr, nullptr, FrameSteps{update, &Draw});
+    ASSERT_EQ(g_Updates, g_UpdateLimit);
     ASSERT_EQ(g_NextStall, g_Pace.stalls.size()) << "a stall never came";
     ASSERT_EQ(g_Seen.size(), window.changes().size()) << "a change was never made";
   }
@@ -538,6 +614,7 @@ TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTi
       Read a = stalled[u];
       Read b = onTime[u];
       a.nowMs = b.nowMs = 0;
+      a.onTime = b.onTime = a.opensSecond = b.opensSecond = false;
       a.scheduledMs -= start[0];
       b.scheduledMs -= start[1];
       ASSERT_EQ(a.scheduledMs, b.scheduledMs) << "update " << u << ": the catch-up ran past its second";
@@ -693,6 +770,323 @@ TEST_F(StallCatchUpTest, AFocusLostAndRegainedDuringAStallCountsAtItsMoment) {
   };
   const std::vector<Read> without = PlayStage(200, game(false));
   ExpectTheSamePath(PlayStage(200, game(true)), without, 150);
+}
+
+// Back from the background: losing the focus stops the updates, so the
+// loss and the focus's return wait together. Stage 1, Right held from
+// 2.5 s; SDL lets go of it as the focus leaves at 2.7 s; the focus comes
+// back at 3.5 s, Right found held again or not, Up pressed as it comes back
+// or not: the first update after reads the keys as they stand, and she
+// steps only if Right is held.
+TEST_F(StallCatchUpTest, TheFirstUpdateBackFromTheBackgroundReadsTheKeysAsTheyStand) {
+  for (const bool rightHeld : {false, true})
+  for (const bool upPressed : {false, true}) {
+    SCOPED_TRACE(testing::Message() << (rightHeld ? "Right held" : "Right let go") << (upPressed ? ", Up pressed" : ""));
+    std::uint32_t start = 0;
+    const std::vector<Read> reads = PlayStage(200, [&](std::uint32_t t) {
+      start = t;
+      std::vector<Change> changes = {Press(t + 2500, SDL_SCANCODE_RIGHT), Release(t + 2700, SDL_SCANCODE_RIGHT),
+                                     Focus(t + 2700, false), Focus(t + 3500, true)};
+      if (rightHeld) changes.push_back(Press(t + 3500, SDL_SCANCODE_RIGHT));
+      if (upPressed) changes.push_back(Press(t + 3500, SDL_SCANCODE_UP));
+      return std::pair{Pace{}, changes};
+    });
+    std::size_t back = 0;
+    while (back < reads.size() && reads[back].nowMs < start + 3500) ++back;
+    ASSERT_LT(back, reads.size());
+    ASSERT_GT(back, 0u);
+    ASSERT_LT(reads[back - 1].nowMs, start + 2700) << "the updates went on in the background";
+    ASSERT_NE(reads[back - 1].keys[kWatchedRight], 0);
+    EXPECT_EQ(reads[back].keys[kWatchedRight] != 0, rightHeld);
+    EXPECT_EQ(reads[back].keys[0] != 0, upPressed);
+    if (!rightHeld) {
+      EXPECT_EQ(reads[back].heroineX, reads[back - 1].heroineX) << "she stepped";
+    }
+  }
+}
+
+// A tap of a key, or of the stick one way, made at `atMs` for `ms`.
+struct TapMade {
+  Device device;
+  int code;       // the key's scancode
+  int direction;  // the stick's
+  std::uint32_t atMs;
+  std::uint32_t ms;
+};
+
+// Whether update `u` reads the tap's key down, or its stick pushed its way.
+bool ReadsDown(std::size_t u, const TapMade& tap) {
+  const Read& r = g_Reads[u];
+  switch (tap.device) {
+    case Device::StickX:
+      return r.stickX * tap.direction > 0;
+    case Device::StickY:
+      return r.stickY * tap.direction > 0;
+    default:
+      for (std::size_t k = 0; k < kWatched.size(); ++k) {
+        if (kWatched[k] == plat::KeyCodeFromScancode(tap.code)) return r.keys[k] != 0;
+      }
+      return false;
+  }
+}
+
+// One game of the randomised test: its frames, its stalls, its focus
+// changes and its taps, and what makes it up.
+struct RandomGame {
+  std::string name;
+  Pace pace;
+  std::vector<Change> focus;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> quiet;  // no tap around the focus's changes
+  std::vector<TapMade> taps;
+};
+
+// The frame patterns and the stall patterns the randomised test crosses.
+constexpr int kFramePatterns = 6;
+constexpr int kStallPatterns = 8;
+constexpr std::uint32_t kGameMs = 9000;
+
+RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& random) {
+  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
+    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
+  };
+  RandomGame game;
+  std::vector<std::uint32_t>& cycle = game.pace.drawCycleMs;
+  switch (framePattern) {
+    case 0: {
+      const std::uint32_t ms = between(5, 40);
+      cycle = {ms};
+      game.name = "steady " + std::to_string(ms) + " ms";
+      break;
+    }
+    case 1:
+      cycle = {between(4, 15), between(25, 35)};
+      game.name = "pairs " + std::to_string(cycle[0]) + "/" + std::to_string(cycle[1]);
+      break;
+    case 2: {
+      const std::uint32_t a = between(4, 12);
+      const std::uint32_t b = between(25, 35);
+      cycle = between(0, 1) ? std::vector<std::uint32_t>{a, a, b} : std::vector<std::uint32_t>{a, b, a};
+      game.name = "triples " + std::to_string(cycle[0]) + "/" + std::to_string(cycle[1]) + "/" +
+                  std::to_string(cycle[2]);
+      break;
+    }
+    case 3:
+      for (int i = 0; i < 1000; ++i) cycle.push_back(between(10, 40));
+      game.name = "random 10-40 ms";
+      break;
+    case 4:
+      for (int i = 0; i < 1000; ++i) cycle.push_back(between(13, 20));
+      game.name = "jitter 13-20 ms";
+      break;
+    default:
+      for (int i = 0; i < 1000; ++i) cycle.push_back(between(80, 86));
+      game.name = "12 frames a second";
+      break;
+  }
+  // Stalls from 1 s to 7 s, one group every 1.5 s or so.
+  std::vector<Stall>& stalls = game.pace.stalls;
+  for (std::uint32_t at = 1000 + between(0, 300); at < 7000; at += 1400 + between(0, 400)) {
+    switch (stallPattern) {
+      case 0:
+        game.name += ", no stalls";
+        at = 7000;
+        break;
+      case 1:
+        stalls.push_back({at, between(20, 900)});
+        break;
+      case 2:  // a frame a few ms late, then a stall
+        stalls.push_back({at, between(2, 8), InSecond::Any, true});
+        stalls.push_back({at + 1, between(100, 400)});
+        break;
+      case 3:  // two or three in a row
+        for (std::uint32_t i = 0, n = between(2, 3); i < n; ++i) stalls.push_back({at + i, between(20, 400)});
+        break;
+      case 4:  // one whose making up a second's close cuts, then one on the next second's first frame
+        stalls.push_back({at, between(300, 500), InSecond::End});
+        stalls.push_back({at + 1, between(50, 300), InSecond::First});
+        break;
+      case 5:  // across a second's edge
+        stalls.push_back({at, between(40, 400), InSecond::End});
+        break;
+      case 6: {  // the focus lost and regained during a stall, then the window in the background
+        const std::uint32_t ms = between(250, 600);
+        stalls.push_back({at, ms});
+        game.focus.push_back(Focus(at + 100, false));
+        game.focus.push_back(Focus(at + 150 + between(0, 50), true));
+        game.quiet.push_back({at - 150, at + 100 + ms + 150});
+        if (at + 1300 < 7000) {
+          const std::uint32_t back = at + 800 + between(200, 500);
+          game.focus.push_back(Focus(at + 800, false));
+          game.focus.push_back(Focus(back, true));
+          game.quiet.push_back({at + 800 - 150, back + 150});
+        }
+        break;
+      }
+      default:  // anywhere, back to back or not
+        stalls.push_back({at, between(20, 900)});
+        if (between(0, 1)) stalls.push_back({at + between(0, 100), between(20, 900)});
+        break;
+    }
+  }
+  static const char* const kStallNames[] = {"",          ", single stalls",  ", stalls after a late frame",
+                                            ", in a row", ", after a second's close", ", across a second's edge",
+                                            ", the focus lost", ", anywhere"};
+  game.name += kStallNames[stallPattern];
+  // No tap around the focus's changes, nor in a stall they come in (SDL's
+  // let-gos as it leaves are tried on their own); one key is pressed as the
+  // focus comes back from the background.
+  auto nearFocus = [&game](std::uint32_t from, std::uint32_t to) {
+    for (const auto& [quietFrom, quietTo] : game.quiet) {
+      if (to > quietFrom && from < quietTo) return true;
+    }
+    return false;
+  };
+  const TapMade sources[] = {{Device::Key, SDL_SCANCODE_DOWN, 0, 0, 0}, {Device::Key, SDL_SCANCODE_RIGHT, 0, 0, 0},
+                             {Device::Key, SDL_SCANCODE_A, 0, 0, 0},    {Device::Key, SDL_SCANCODE_Z, 0, 0, 0},
+                             {Device::StickX, 0, 1, 0, 0},              {Device::StickY, 0, 1, 0, 0}};
+  for (const TapMade& source : sources) {
+    for (std::uint32_t at = 300 + between(0, 300); at < kGameMs - 800;) {
+      TapMade tap = source;
+      tap.atMs = at;
+      tap.ms = between(10, 80);
+      if (tap.device != Device::Key) tap.direction = between(0, 1) ? 1 : -1;
+      if (!nearFocus(tap.atMs, tap.atMs + tap.ms)) game.taps.push_back(tap);
+      at += tap.ms + between(120, 600);
+    }
+  }
+  for (std::size_t f = 3; f < game.focus.size(); f += 4) {
+    game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80)});
+  }
+  return game;
+}
+
+// The update the first update at or after `atMs`.
+std::size_t FirstReadAt(std::uint32_t atMs) {
+  std::size_t u = 0;
+  while (u < g_Reads.size() && static_cast<std::int32_t>(g_Reads[u].nowMs - atMs) < 0) ++u;
+  return u;
+}
+
+// What the game read of `game`'s taps, against what each must be: the
+// first fault found, or "".
+std::string FaultIn(const RandomGame& game) {
+  // While a stall's time is made up: from the update whose frame stalled
+  // to the first that runs on time or opens a second.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> makingUp;
+  for (const auto& [from, to] : g_Stood) {
+    const std::size_t after = FirstReadAt(to);
+    if (after == 0 || after >= g_Reads.size()) return "no update around a stall";
+    std::size_t end = after;
+    while (end < g_Reads.size() && !g_Reads[end].onTime && !g_Reads[end].opensSecond) ++end;
+    makingUp.push_back({g_Reads[after - 1].nowMs, end < g_Reads.size() ? g_Reads[end].nowMs : ~0u});
+  }
+  auto madeUp = [&makingUp](std::uint32_t at) {
+    for (const auto& [from, to] : makingUp) {
+      if (at > from && at < to) return true;
+    }
+    return false;
+  };
+  const std::uint32_t base = g_Reads.front().nowMs;
+  std::vector<TapMade> taps = game.taps;
+  std::stable_sort(taps.begin(), taps.end(), [](const TapMade& a, const TapMade& b) { return a.atMs < b.atMs; });
+  std::map<std::pair<Device, int>, std::size_t> next;  // each source's first update still to look at
+  for (const TapMade& tap : taps) {
+    std::ostringstream where;
+    where << (tap.device == Device::Key ? "key " + std::to_string(tap.code) : "the stick") << " tapped at "
+          << tap.atMs - base << " ms for " << tap.ms << " ms: ";
+    std::size_t& u = next[{tap.device, tap.code}];
+    // A read takes one press or let-go of each key: the first update after
+    // the tap that is free to take it, once the last let-go is read.
+    const std::size_t firstFree = std::max(FirstReadAt(tap.atMs), u + (u > 0 ? 1 : 0));
+    std::size_t down = u;
+    while (down < g_Reads.size() && !ReadsDown(down, tap)) ++down;
+    if (down == g_Reads.size()) return where.str() + "never read";
+    if (g_Reads[down].nowMs < tap.atMs) return where.str() + "read down before it was made";
+    std::size_t up = down;
+    while (up < g_Reads.size() && ReadsDown(up, tap)) ++up;
+    if (up == g_Reads.size()) return where.str() + "left down";
+    u = up;
+    const std::uint32_t letGo = tap.atMs + tap.ms;
+    // (a) On time, read by the first update after it, down and up.
+    if (!madeUp(tap.atMs) && down != firstFree) {
+      return where.str() + "first read at " + std::to_string(g_Reads[down].nowMs - base) + " ms";
+    }
+    if (!madeUp(letGo) && g_Reads[down].nowMs < letGo && up != FirstReadAt(letGo)) {
+      return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
+    }
+    // (b) One press, read by fewer than 8 updates.
+    if (up - down >= 8) return where.str() + "read down by " + std::to_string(up - down) + " updates";
+    // (c) Let go during a stall the loop went into keeping time, read held
+    // before it: let go from when the loop stood still. (In a stall while
+    // an earlier one is made up, the updates that make that one up still
+    // read it held: they stand for the moments before.)
+    for (const auto& [from, to] : g_Stood) {
+      if (letGo >= from && letGo < to && !madeUp(g_Reads[FirstReadAt(to) - 1].nowMs) && g_Reads[down].nowMs < from &&
+          up != FirstReadAt(to)) {
+        return where.str() + "let go in a stall, read let go " + std::to_string(up - FirstReadAt(to)) +
+               " updates after it";
+      }
+    }
+  }
+  // (d) Nothing else read down: no press but the taps'.
+  for (const TapMade& tap : taps) {
+    const std::size_t u = next[{tap.device, tap.code}];
+    for (std::size_t v = u; v < g_Reads.size(); ++v) {
+      if (ReadsDown(v, tap)) return "a press after the last tap read at " + std::to_string(g_Reads[v].nowMs - base);
+    }
+  }
+  return "";
+}
+
+// Every frame pattern (steady 5-40 ms, alternating pairs and triples,
+// random 10-40 ms, jitter around 1/60 s, 12 frames a second) crossed with
+// every stall pattern (none; single stalls of 20-900 ms; after a frame a few
+// ms late; two or three in a row; on the first frame after a second's close
+// cut a catch-up short; across a second's edge; with the focus lost and
+// regained in one, then the window in the background; anywhere), keys and
+// the stick tapped for 10 to 80 ms at random: each tap made while no
+// stall's time is being made up is first read by the first update after
+// it, and so is its let-go; each is read as one press by fewer than 8
+// updates, whenever it was made; one held into a stall is read let go from
+// when the loop stood still; nothing stays down, nothing is lost.
+// Seeds 1 to 4; QUINTARA_STALL_SEED (the first) and QUINTARA_STALL_SEEDS
+// (how many) pick others.
+TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
+  const char* seedText = std::getenv("QUINTARA_STALL_SEED");
+  const char* seedsText = std::getenv("QUINTARA_STALL_SEEDS");
+  const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::stoul(seedText)) : 1;
+  const std::uint32_t seeds = seedsText ? static_cast<std::uint32_t>(std::stoul(seedsText)) : 4;
+  int taps = 0;
+  for (std::uint32_t seed = first; seed < first + seeds; ++seed)
+  for (int framePattern = 0; framePattern < kFramePatterns; ++framePattern)
+  for (int stallPattern = 0; stallPattern < kStallPatterns; ++stallPattern) {
+    std::mt19937 random(seed * 100 + static_cast<std::uint32_t>(framePattern * kStallPatterns + stallPattern));
+    RandomGame game = MakeRandomGame(framePattern, stallPattern, random);
+    OpenInput();
+    const std::uint32_t t = clock_.NowMs();
+    std::vector<Change> changes = Later(game.focus, t);
+    for (TapMade& tap : game.taps) {
+      tap.atMs += t;
+      const auto one = tap.device == Device::Key
+                           ? Tap(tap.atMs, tap.ms, static_cast<SDL_Scancode>(tap.code))
+                           : StickTap(tap.atMs, tap.ms, tap.device, tap.direction);
+      changes.insert(changes.end(), one.begin(), one.end());
+    }
+    g_ReadUntilMs = t + kGameMs + 1000;
+    RunLoop(1 << 30, Later(game.pace, t), changes, &ReadOnly);
+    CloseInput();
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed << ", " << game.name;
+      return;
+    }
+    const std::string fault = FaultIn(game);
+    if (!fault.empty()) {
+      ADD_FAILURE() << "seed " << seed << ", " << game.name << ": " << fault;
+      return;
+    }
+    taps += static_cast<int>(game.taps.size());
+  }
+  EXPECT_GT(taps, 1000);
 }
 
 }  // namespace

@@ -249,6 +249,15 @@ void DateLetGos(InputDevices& d, std::uint32_t lastLookMs) {
   }
 }
 
+// Whether the key of waiting change `i`, a press, is let go again in a
+// change seen at `atMs`.
+bool LetGoWith(const InputDevices& d, std::size_t i, std::uint32_t atMs) {
+  for (std::size_t j = i + 1; j < d.pending.size() && d.pending[j].atMs == atMs; ++j) {
+    if (d.pending[j].slot == d.pending[i].slot) return true;
+  }
+  return false;
+}
+
 // Which of the waiting changes a read takes.
 enum class Taking {
   // Those due at the read's moment, at most one press or let-go of each
@@ -263,8 +272,9 @@ enum class Taking {
 // and up by two reads, and a slot's change that waits holds back that
 // slot's later ones only.
 void TakeChanges(InputDevices& d, std::uint32_t asOfMs, Taking taking) {
-  enum : uint8_t { kMoved = 1, kWaits = 2 };
+  enum : uint8_t { kMoved = 1, kWaits = 2, kLetGoByFocus = 4, kRegained = 8 };
   std::array<uint8_t, kSlotCount> marks{};
+  std::uint32_t regainedAtMs = 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < d.pending.size(); ++i) {
     const InputChange c = d.pending[i];
@@ -272,16 +282,31 @@ void TakeChanges(InputDevices& d, std::uint32_t asOfMs, Taking taking) {
     bool take = taking == Taking::AllSeen;
     if (!take && !(mark & kWaits)) {
       const bool edge = Zone(d, c.slot, d.held[c.slot]) != Zone(d, c.slot, c.value);
-      if (Later(c.atMs, asOfMs) || (edge && (mark & kMoved))) {
+      // A key let go as the focus left, and found held as the focus came
+      // back (pressed as the gain was seen, not let go with it), all in this
+      // read (the updates stop in the background), was held through: it is
+      // read held. The focus's own changes are no taps: a loss and a gain
+      // that waited together are taken together.
+      const bool heldThrough = (mark & kRegained) && c.value != 0 && c.atMs == regainedAtMs &&
+                               !LetGoWith(d, i, regainedAtMs);
+      if (Later(c.atMs, asOfMs) || (edge && (mark & kMoved) && !heldThrough)) {
         mark |= kWaits;
       } else {
-        if (edge) mark |= kMoved;
+        if (edge && c.slot != kFocusSlot) mark |= kMoved;
         take = true;
       }
     }
     if (take) {
       d.held[c.slot] = c.value;
       --d.waiting[c.slot];
+      mark &= static_cast<uint8_t>(~(kLetGoByFocus | kRegained));
+      if (c.withFocus) mark |= kLetGoByFocus;
+      if (c.slot == kFocusSlot && c.value != 0) {
+        regainedAtMs = c.atMs;
+        for (int key = 0; key < kKeyStateSize; ++key) {
+          if (marks[key] & kLetGoByFocus) marks[key] |= kRegained;
+        }
+      }
     } else {
       d.pending[kept++] = c;
     }

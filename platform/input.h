@@ -20,6 +20,10 @@
 // (for a stick axis: one move into or out of its pushed zone), so a tap seen
 // whole by one read is still read down once and up once, and two taps never
 // merge into one hold. What waits for one of them holds back no other.
+// The focus is no tap: a read takes all of its changes due, and a key let
+// go as the focus left and found held as it came back, both in one read,
+// is read held; so the first read after the focus comes back reads the
+// keys as they stand.
 //
 // Note for headless runs: an offscreen window never gets the keyboard focus,
 // so tests that want keys read push SDL_WINDOWEVENT_FOCUS_GAINED themselves.

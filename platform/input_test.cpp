@@ -327,7 +327,10 @@ TEST_F(InputTest, TheStickPressesAtItsEdges) {
 
 // A focus change counts at its moment like a key's, and the let-gos it
 // brings (SDL lets go of the held keys as the focus leaves) count with it:
-// reads for the moments before it still see the key held.
+// reads for the moments before it still see the key held. A loss and a gain
+// waiting together (nobody read in between: the updates stop in the
+// background) are read together, with a key pressed after them: the first
+// read after the focus comes back reads the keys as they stand.
 TEST_F(InputTest, AFocusChangeCountsAtItsMoment) {
   plat::FakeClock clock(1700);
   plat::ScopedClock use(clock);
@@ -340,12 +343,16 @@ TEST_F(InputTest, AFocusChangeCountsAtItsMoment) {
   PushFocus(false);                    // Left: let go by the loss itself
   PushFocus(true);
   PushKey(SDL_SCANCODE_RIGHT, true);  // still held, as SDL finds it
+  PushKey(SDL_SCANCODE_UP, true);     // pressed as the focus came back
 
   struct Read {
     std::uint32_t asOfMs;
-    bool keysRead, right, left;
+    bool keysRead, right, left, up;
   } const reads[] = {
-      {1716, true, true, true}, {1983, true, true, true}, {2000, false, false, false}, {2000, true, true, false},
+      {1716, true, true, true, false},
+      {1983, true, true, true, false},
+      {2000, true, true, false, true},
+      {2016, true, true, false, true},
   };
   for (const Read& r : reads) {
     plat::InputState s;
@@ -354,8 +361,29 @@ TEST_F(InputTest, AFocusChangeCountsAtItsMoment) {
     if (s.keysRead) {
       EXPECT_EQ(Down(s, plat::key::Right), r.right) << r.asOfMs;
       EXPECT_EQ(Down(s, plat::key::Left), r.left) << r.asOfMs;
+      EXPECT_EQ(Down(s, plat::key::Up), r.up) << r.asOfMs;
     }
   }
+}
+
+// A key pressed and then let go by the focus's loss before a read is still
+// read pressed once: the let-go waits for the next read.
+TEST_F(InputTest, AKeyLetGoByTheFocusAfterItsPressWaitsForTheNextRead) {
+  plat::FakeClock clock(1700);
+  plat::ScopedClock use(clock);
+  PushFocus(true);
+  ASSERT_FALSE(Down(ReadAt(1700), plat::key::Z));
+  clock.Set(1710);
+  PushKey(SDL_SCANCODE_Z, true);
+  clock.Set(1720);
+  PushKey(SDL_SCANCODE_Z, false);
+  PushFocus(false);
+  PushFocus(true);
+  plat::InputState first;
+  plat::ReadInput(first, plat::ReadMoment{1733, 1700});
+  ASSERT_TRUE(first.keysRead);
+  EXPECT_TRUE(Down(first, plat::key::Z));
+  EXPECT_FALSE(Down(ReadAt(1750), plat::key::Z));
 }
 
 // A burst of taps of one key while nobody reads keeps its last 16 taps;
