@@ -49,21 +49,25 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   // in the background leave as long a step as a gap: neither is a stall.
   const std::uint32_t expected = pace.overrunCount > 0 ? step + UsualOverrun(pace) : gap;
   const auto gained = static_cast<std::int32_t>(step) - static_cast<std::int32_t>(gap);
-  if (!backToBack) {
-    // On time: nothing is owed.
-    pace.stallLagMs = 0;
-  } else if (gap >= expected + kStandstillMs) {
-    // The loop stood still: the update stands for the moment a step after
-    // the one before, and the frame tick makes up all it is behind.
+  if (gap >= expected + kStandstillMs) {
+    // The loop stood still, while it drew or while it waited for its due
+    // time: the update stands for the moment a step after the one before,
+    // and the frame tick makes up all it is behind.
     pace.stallLagMs += gap - step;
     pace.slackMs = kStandstillMs;
+  } else if (!backToBack) {
+    // On time: nothing is owed.
+    pace.stallLagMs = 0;
   } else if (pace.stallLagMs > 0) {
     // Making up: each update stands for its due time, so the lag takes off
     // what it gains on the schedule, and a long frame between short ones
     // adds what it loses. Once the loop has fallen a standstill further
-    // behind since it last gained, it is too slow to make the lag up.
+    // behind since it last gained, it is too slow to make the lag up; only
+    // what a frame loses up to the usual frame counts for that: a hiccup
+    // beyond it is the loop standing still, not its pace.
     pace.stallLagMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.stallLagMs} - gained));
-    pace.slackMs = std::min<std::int32_t>(kStandstillMs, pace.slackMs + gained);
+    const auto usual = static_cast<std::int32_t>(UsualOverrun(pace));
+    pace.slackMs = std::min<std::int32_t>(kStandstillMs, pace.slackMs + std::max(gained, -usual));
     if (pace.slackMs < 0) pace.stallLagMs = 0;
   }
   // Never more than the frame tick is behind: a second it closes drops the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <vector>
 
@@ -166,20 +167,24 @@ TEST(InputMomentTest, BackFromTheBackgroundReadsNow) {
 // The updates the frame tick runs from 1000 ms when frame i's update and
 // drawing take frameMs[i]: it waits for each frame's due time when early,
 // else runs the next back to back, and closes a second a thousand ms after
-// the last one closed.
-std::vector<Update> Ticks(const std::vector<std::uint32_t>& frameMs) {
+// the last one closed. A frame in `stalledInWait` stands still that many ms
+// while it waits for its due time (if it waits): it wakes late, but it
+// waited, so the update after it does not count as back to back.
+std::vector<Update> Ticks(const std::vector<std::uint32_t>& frameMs,
+                          const std::map<std::size_t, std::uint32_t>& stalledInWait = {}) {
   std::vector<Update> updates;
   std::uint32_t secondStart = 1000;
   std::uint32_t frameInSecond = 0;
   std::uint32_t now = 1000;
   bool backToBack = false;
-  for (const std::uint32_t ms : frameMs) {
+  for (std::size_t i = 0; i < frameMs.size(); ++i) {
     ++frameInSecond;
     updates.push_back({now, secondStart + FrameDueOffsetMs(frameInSecond - 1), backToBack, 0});
-    now += ms;
+    now += frameMs[i];
     const std::uint32_t due = secondStart + FrameDueOffsetMs(frameInSecond);
     backToBack = now >= due;
     now = std::max(now, due);
+    if (const auto stall = stalledInWait.find(i); !backToBack && stall != stalledInWait.end()) now += stall->second;
     if (now - secondStart >= 1000) {
       secondStart = now;
       frameInSecond = 0;
@@ -222,8 +227,10 @@ TEST(InputMomentTest, UnevenFramesReadNow) {
   }
 }
 
-// A stall counts whatever came before it: a frame that overran its due
-// time, a stall of its own, a second's close that dropped a catch-up; and a
+// A stall counts wherever the loop stood still (drawing a frame, or
+// waiting for its due time) and whatever came before it: a frame that
+// overran its due time, a stall of its own, a second's close that dropped a
+// catch-up; and a
 // long frame in a catch-up throws away nothing still owed. Each update from
 // the stall's until the loop is back on time reads as of its due time (give
 // or take the few ms the frame before the stall overran; a long frame's
@@ -244,7 +251,13 @@ TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
     std::vector<std::uint32_t> frames;
     std::size_t stallUpdate;  // the first update after the stall
     std::uint32_t aheadMs;    // how far ahead of its due time an update may read
+    std::map<std::size_t, std::uint32_t> stalledInWait = {};
   } rows[] = {
+      // Most of a quick frame is its wait: a stall there is a stall all the
+      // same, though the tick before the update waited.
+      {"while it waits", Frames(30, 5) + Frames(60, 5), 31, 10, {{30, 200}}},
+      {"while it waits, after a late frame", Frames(29, 5) + Frames(1, 25) + Frames(61, 5), 31, 10, {{30, 300}}},
+      {"while it waits, then in a frame", Frames(30, 5) + Frames(1, 205) + Frames(60, 5), 30, 10, {{29, 100}}},
       {"after a late frame", Frames(30, 5) + Frames(1, 25) + Frames(1, 205) + Frames(60, 5), 32, 10},
       {"after a stall", Frames(30, 5) + Frames(1, 305) + Frames(1, 105) + Frames(60, 5), 31, 10},
       {"three in a row", Frames(30, 5) + Frames(1, 105) + Frames(1, 205) + Frames(1, 105) + Frames(60, 5), 31, 10},
@@ -255,7 +268,7 @@ TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::vector<Update> updates = Ticks(row.frames);
+    const std::vector<Update> updates = Ticks(row.frames, row.stalledInWait);
     InputPace pace;
     std::size_t madeUp = 0;
     for (std::size_t i = 0; i < updates.size(); ++i) {
@@ -263,7 +276,7 @@ TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
       const plat::ReadMoment m = NextReadMoment(pace, u.nowMs, u.scheduledMs, u.backToBack);
       if (i < row.stallUpdate) {
         continue;
-      } else if (!u.backToBack) {
+      } else if (!u.backToBack && i > row.stallUpdate) {
         break;
       }
       EXPECT_LE(m.asOfMs, u.scheduledMs + row.aheadMs) << "update " << i << " at " << u.nowMs;

@@ -67,14 +67,18 @@ enum class InSecond { Any, First, End };
 // The frame that first ends at or after `atMs` takes `ms` more; of those,
 // only the first of a second, or one ending 950 ms or more into its second,
 // when `in` says so. A `late` frame is no stall: it ends `ms` past its due
-// time (if it would end before).
+// time (if it would end before). One `whileWaiting` comes instead between
+// two ticks, before the next update: after a tick that waited for its due
+// time, as if in that wait, where a quick frame spends most of its time.
 struct Stall {
-  Stall(std::uint32_t at, std::uint32_t stallMs, InSecond inSecond = InSecond::Any, bool lateFrame = false)
-      : atMs(at), ms(stallMs), in(inSecond), late(lateFrame) {}
+  Stall(std::uint32_t at, std::uint32_t stallMs, InSecond inSecond = InSecond::Any, bool lateFrame = false,
+        bool betweenFrames = false)
+      : atMs(at), ms(stallMs), in(inSecond), late(lateFrame), whileWaiting(betweenFrames) {}
   std::uint32_t atMs;
   std::uint32_t ms;
   InSecond in;
   bool late;
+  bool whileWaiting;
 };
 
 // How the clock runs through the loop's ticks: each frame's drawing takes
@@ -180,7 +184,8 @@ void Draw(RenderResources*, DeviceContext*) {
   const std::vector<std::uint32_t>& cycle = g_Pace.drawCycleMs;
   g_Clock->Advance(cycle.empty() ? g_Pace.drawMs : cycle[g_Draws % cycle.size()]);
   ++g_Draws;
-  if (g_NextStall < g_Pace.stalls.size() && StallComes(g_Pace.stalls[g_NextStall])) {
+  if (g_NextStall < g_Pace.stalls.size() && !g_Pace.stalls[g_NextStall].whileWaiting &&
+      StallComes(g_Pace.stalls[g_NextStall])) {
     const Stall& stall = g_Pace.stalls[g_NextStall++];
     const std::uint32_t from = g_Clock->NowMs();
     if (stall.late) {
@@ -207,6 +212,7 @@ class TimedInputWindow final : public FrameWindow {
   // left one by one.
   bool PollEvent(plat::Event& event) override {
     if (unread_ == 0) {
+      StandStillBetweenFrames();
       while (next_ < changes_.size() && changes_[next_].atMs <= g_Clock->NowMs()) {
         const Change& c = changes_[next_++];
         Send(c);
@@ -258,6 +264,18 @@ class TimedInputWindow final : public FrameWindow {
         break;
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  // A stall that comes between frames, before the pump that leads to the
+  // next update: after a tick that waited for its due time, as if it came in
+  // that wait.
+  static void StandStillBetweenFrames() {
+    if (g_NextStall >= g_Pace.stalls.size() || !g_Pace.stalls[g_NextStall].whileWaiting) return;
+    if (!StallComes(g_Pace.stalls[g_NextStall])) return;
+    const Stall& stall = g_Pace.stalls[g_NextStall++];
+    const std::uint32_t from = g_Clock->NowMs();
+    g_Clock->Advance(stall.ms);
+    g_Stood.push_back({from, g_Clock->NowMs()});
   }
 
   std::vector<Change> changes_;
@@ -380,12 +398,15 @@ class StallCatchUpTest : public whole_run::ProgramTest {
 };
 
 // On the title menu, one tap of Down (or of the pad's stick) after a stall
-// moves the cursor one row, whatever the stall; the next tap one more.
+// moves the cursor one row, whatever the stall, in a frame's drawing or in
+// its wait for its due time; the next tap one more.
 TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
+  for (const bool whileWaiting : {false, true})
   for (const bool stick : {false, true})
   for (const std::uint32_t stallMs : {0u, 100u, 200u, 300u, 500u}) {
     SCOPED_TRACE(stallMs);
     SCOPED_TRACE(stick ? "the stick" : "Down");
+    SCOPED_TRACE(whileWaiting ? "while it waits" : "while it draws");
     ChangeState(GameState::TitleMenu, 0, 1);
     OpenInput();
     const std::uint32_t t = clock_.NowMs();
@@ -400,7 +421,7 @@ TEST_F(StallCatchUpTest, ATapAfterAStallMovesTheMenuOneRow) {
       const auto one = stick ? StickTap(at, 80, Device::StickY, 1) : Tap(at, 80, SDL_SCANCODE_DOWN);
       changes.insert(changes.end(), one.begin(), one.end());
     }
-    RunLoop(120, Pace{4, {{t + 200, stallMs}}}, changes);
+    RunLoop(120, Pace{4, {{t + 200, stallMs, InSecond::Any, false, whileWaiting}}}, changes);
     // Row 2 (the stage select) is locked: the second row down is row 3.
     EXPECT_EQ(g_MenuCursor, 3);
     EXPECT_EQ(g_GameState, GameState::TitleMenu);
@@ -842,7 +863,7 @@ struct RandomGame {
 
 // The frame patterns and the stall patterns the randomised test crosses.
 constexpr int kFramePatterns = 6;
-constexpr int kStallPatterns = 8;
+constexpr int kStallPatterns = 9;
 constexpr std::uint32_t kGameMs = 9000;
 
 RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& random) {
@@ -922,6 +943,10 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
         }
         break;
       }
+      case 8:  // while it waits, now and then with one in the next frame
+        stalls.push_back({at, between(20, 900), InSecond::Any, false, true});
+        if (between(0, 1)) stalls.push_back({at + 1, between(20, 400)});
+        break;
       default:  // anywhere, back to back or not
         stalls.push_back({at, between(20, 900)});
         if (between(0, 1)) stalls.push_back({at + between(0, 100), between(20, 900)});
@@ -930,7 +955,7 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   }
   static const char* const kStallNames[] = {"",          ", single stalls",  ", stalls after a late frame",
                                             ", in a row", ", after a second's close", ", across a second's edge",
-                                            ", the focus lost", ", anywhere"};
+                                            ", the focus lost", ", anywhere", ", while it waits"};
   game.name += kStallNames[stallPattern];
   // No tap around the focus's changes, nor in a stall they come in (SDL's
   // let-gos as it leaves are tried on their own); one key is pressed as the
@@ -957,6 +982,23 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   for (std::size_t f = 3; f < game.focus.size(); f += 4) {
     game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80)});
   }
+  // X tapped about as each group of stalls ends, where its time is made
+  // up back to back, where a stall left uncounted reads a tap too often;
+  // each at least 120 ms after the one before, as a hand's taps are.
+  std::uint32_t xFree = 0;
+  for (std::size_t i = 0; i < stalls.size();) {
+    std::uint32_t end = stalls[i].atMs;
+    std::size_t j = i;
+    for (; j < stalls.size() && stalls[j].atMs < stalls[i].atMs + 200; ++j) {
+      if (!stalls[j].late) end += stalls[j].ms;
+    }
+    i = j;
+    const TapMade tap{Device::Key, SDL_SCANCODE_X, 0, end + between(0, 60), between(40, 80)};
+    if (tap.atMs >= xFree && tap.atMs + tap.ms < kGameMs - 800 && !nearFocus(tap.atMs, tap.atMs + tap.ms)) {
+      game.taps.push_back(tap);
+      xFree = tap.atMs + tap.ms + 120;
+    }
+  }
   return game;
 }
 
@@ -976,7 +1018,10 @@ std::string FaultIn(const RandomGame& game) {
   for (const auto& [from, to] : g_Stood) {
     const std::size_t after = FirstReadAt(to);
     if (after == 0 || after >= g_Reads.size()) return "no update around a stall";
-    std::size_t end = after;
+    // The stall's own update may run on time (a stall while the loop
+    // waited) or open a second (one right after a second's close); those
+    // after it make its time up.
+    std::size_t end = after + 1;
     while (end < g_Reads.size() && !g_Reads[end].onTime && !g_Reads[end].opensSecond) ++end;
     makingUp.push_back({g_Reads[after - 1].nowMs, end < g_Reads.size() ? g_Reads[end].nowMs : ~0u});
   }
@@ -1043,7 +1088,9 @@ std::string FaultIn(const RandomGame& game) {
 // every stall pattern (none; single stalls of 20-900 ms; after a frame a few
 // ms late; two or three in a row; on the first frame after a second's close
 // cut a catch-up short; across a second's edge; with the focus lost and
-// regained in one, then the window in the background; anywhere), keys and
+// regained in one, then the window in the background; anywhere; while the
+// loop waits for a frame's due time, now and then with one in the next
+// frame), keys and
 // the stick tapped for 10 to 80 ms at random: each tap made while no
 // stall's time is being made up is first read by the first update after
 // it, and so is its let-go; each is read as one press by fewer than 8
