@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "flow/frame_loop.h"
 #include "core/globals.h"
+#include "core/input_moment.h"
 #include "flow/draw_dispatch.h"
 #include "core/renderer.h"
 #include "platform/clock.h"
@@ -35,5 +38,24 @@ void BM_FrameTickEmptyState(benchmark::State& state) {
   ResetGlobalsToInitialValues();
 }
 BENCHMARK(BM_FrameTickEmptyState)->Unit(benchmark::kMillisecond);
+
+// The read moment of one update, on a loop that stalls for 300 ms once a
+// second and makes it up back to back: what every update adds to its read
+// of the keys.
+void BM_NextReadMoment(benchmark::State& state) {
+  InputPace pace;
+  std::uint32_t now = 0;
+  std::uint32_t due = 0;
+  std::uint32_t tick = 0;
+  for (auto _ : state) {
+    const bool stall = tick % 60 == 30;
+    const std::uint32_t runAt = std::max(now + (stall ? 300u : 5u), due);
+    benchmark::DoNotOptimize(NextReadMoment(pace, runAt, due, runAt > due));
+    now = runAt;
+    due += tick % 3 == 2 ? 17 : 16;
+    ++tick;
+  }
+}
+BENCHMARK(BM_NextReadMoment);
 
 }  // namespace

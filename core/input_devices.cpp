@@ -21,6 +21,7 @@ bool g_InputReady = false;
 // The pace of the reads since set-up, and the tick of the last read.
 InputPace g_InputPace;
 std::uint32_t g_LastReadTick = 0;
+std::uint32_t g_LastReadAsOfMs = 0;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -65,6 +66,7 @@ void PollInput() {
   g_LastReadTick = g_TicksRun;
   const plat::ReadMoment moment =
       NextReadMoment(g_InputPace, plat::TimeMs(), ScheduledUpdateMs(), g_LastTickWaited == 0);
+  g_LastReadAsOfMs = moment.asOfMs;
   plat::InputState input;
   plat::ReadInput(input, moment);
   // A keyboard that cannot be read (window in the background) keeps the
@@ -76,6 +78,8 @@ void PollInput() {
   g_JoyState.lY = input.pad.y;
   for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = input.pad.buttons[i];
 }
+
+std::uint32_t LastInputReadAsOfMs() { return g_LastReadAsOfMs; }
 
 void ReleaseInput() {
   if (!g_InputReady) return;

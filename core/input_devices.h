@@ -46,4 +46,7 @@ int InitInput();
 // they stand; one of those the frame tick runs back to back to make up a
 // stall reads them as they stood at its due time (core/input_moment.h).
 void PollInput();
+// The moment the last PollInput read the devices as of: its clock time when
+// it read them as they stood.
+std::uint32_t LastInputReadAsOfMs();
 void ReleaseInput();

@@ -5,8 +5,10 @@
 // of those stands for the moment it was due, and reads the keys as they
 // stood then, so a tap or a held direction counts for the updates of its own
 // time however late they run. Only those updates lag the clock: a machine
-// too slow for 60 frames a second, or one whose frames are uneven, loses no
-// time in one piece, so each of its updates reads the keys as they stand.
+// too slow for 60 frames a second, one whose frames are uneven, or one that
+// hiccups for less than a stall, loses no time in one piece worth making up
+// that way, so each of its updates reads the keys as they stand and a press
+// is read by the first update after it.
 #pragma once
 
 #include <array>
@@ -14,16 +16,21 @@
 
 #include "platform/input.h"
 
-// A stall: an update that comes this much later than the schedule's step
-// and the loop's usual frame would have it (the loop stood still for more
-// than a frame). A shorter delay is an uneven or slow frame; its short
-// catch-up, if any, cannot hold a tap for the menus' repeat delay.
+// A stall: an update that comes this long after the one before (the loop
+// stood still for about this long, while it drew or while it waited)...
+inline constexpr std::uint32_t kStallMs = 100;
+// ...and at least this much later than the schedule's step and the loop's
+// usual frame would have it, so that a machine whose frames take 100 ms or
+// more is not stalling at every frame. Also how much further behind the
+// loop may fall, while it makes a stall up, before it counts as too slow to
+// make it up.
 inline constexpr std::uint32_t kStandstillMs = 25;
 
 // How many of the last updates tell the loop's usual frame, by how much each
-// came later than the schedule's step: the quarter that came latest is left
-// out, so a few stalls or late frames in a row do not move it, and a machine
-// whose frames grow slower for good moves it within a few frames.
+// came later than the schedule's step: the quarter that came latest
+// (rounded up) is left out, so a few stalls or late frames in a row do not
+// move it, and a machine whose frames grow slower for good moves it within
+// a few frames.
 inline constexpr int kOverrunsKept = 24;
 
 // What the reads of one run of the loop remember, update to update.
@@ -42,6 +49,7 @@ struct InputPace {
 
 // The moment for an update running at `nowMs` that was due at
 // `scheduledMs`; `backToBack` when the tick before it ran past its due time
-// without waiting. Never earlier than the last update's moment, never later
-// than now; its last look is when the update before it read.
+// without waiting. Never earlier than the update's due time nor the last
+// update's moment, never later than now; its last look is when the update
+// before it read.
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack);

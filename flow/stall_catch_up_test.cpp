@@ -107,6 +107,7 @@ struct Read {
   std::uint32_t nowMs;
   std::uint32_t scheduledMs;
   bool onTime;        // the tick before it waited
+  bool asTheyStood;   // it read the keys as they stood when it ran
   bool opensSecond;   // the first update of a second
   std::array<uint8_t, 8> keys;  // kWatched's
   int32_t stickX, stickY;
@@ -142,6 +143,7 @@ void Record() {
   r.nowMs = g_Clock->NowMs();
   r.scheduledMs = ScheduledUpdateMs();
   r.onTime = g_LastTickWaited != 0;
+  r.asTheyStood = LastInputReadAsOfMs() == r.nowMs;
   r.opensSecond = g_FrameInSecond == 1;
   for (std::size_t i = 0; i < kWatched.size(); ++i) r.keys[i] = g_KeyState[kWatched[i]];
   r.stickX = g_JoyState.lX;
@@ -159,11 +161,16 @@ void Update() {
   Record();
 }
 
-// Only the reads, no game, until the clock reaches g_ReadUntilMs.
+// Only the reads, no game, until the clock reaches g_ReadUntilMs; or the
+// game until then.
 std::uint32_t g_ReadUntilMs = 0;
 void ReadOnly() {
   PollInput();
   Record();
+  if (static_cast<std::int32_t>(g_Reads.back().nowMs - g_ReadUntilMs) >= 0) g_UpdateLimit = g_Updates;
+}
+void UpdateUntil() {
+  Update();
   if (static_cast<std::int32_t>(g_Reads.back().nowMs - g_ReadUntilMs) >= 0) g_UpdateLimit = g_Updates;
 }
 
@@ -513,13 +520,36 @@ TEST_F(StallCatchUpTest, ADirectionLetGoDuringAStallStopsWhereTheLoopStoodStill)
 }
 
 // A machine that cannot keep 60 frames a second (each frame's drawing
-// takes 20, 25 or 33 ms) is no stall: a tap of 80 ms every 337 ms, of a key
-// and of a pad button, is read by the first update that runs after it was
-// made, and held by every update until the first after it was let go, for
-// seconds on end.
-TEST_F(StallCatchUpTest, ASlowMachineReadsEachTapOnTime) {
-  for (const std::uint32_t frameMs : {20u, 25u, 33u}) {
-    SCOPED_TRACE(frameMs);
+// takes 20, 25 or 33 ms), one that slows down for good or in waves, one
+// whose light and heavy frames come in turn, and one that hiccups for less
+// than a stall (30 to 95 ms now and then, in a frame's drawing or in its
+// wait), lose no time in one piece worth making up: a tap of 80 ms every
+// 337 ms, of a key and of a pad button, is read by the first update that
+// runs after it was made, and held by every update until the first after
+// it was let go, for seconds on end, the updates that make up lost time
+// back to back among them.
+TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
+  std::mt19937 random(11);
+  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
+    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
+  };
+  std::vector<Pace> paces = {Pace{20}, Pace{25}, Pace{33}, Pace{}, Pace{}, Pace{}, Pace{}};
+  paces[3].drawCycleMs.assign(60, 15);
+  paces[3].drawCycleMs.resize(2000, 50);
+  paces[4].drawCycleMs.assign(60, 4);
+  for (std::size_t i = 0; i < 1000; ++i) paces[4].drawCycleMs.push_back(i % 2 ? 45 : 8);
+  while (paces[5].drawCycleMs.size() < 2000) {
+    paces[5].drawCycleMs.resize(paces[5].drawCycleMs.size() + between(20, 60), 4);
+    for (std::uint32_t i = 0, n = between(6, 30); i < n; ++i) paces[5].drawCycleMs.push_back(between(40, 70));
+  }
+  for (std::uint32_t at = 150; at < 3400; at += between(150, 250)) {
+    const bool inWait = between(0, 1) != 0;
+    paces[6].stalls.push_back({at, between(30, inWait ? 80 : 95), InSecond::Any, false, inWait});
+  }
+  const char* const names[] = {"20 ms", "25 ms", "33 ms", "15 ms, then 50 ms", "8 and 45 ms in turn",
+                               "load in waves", "hiccups of 30 to 95 ms"};
+  for (std::size_t row = 0; row < paces.size(); ++row) {
+    SCOPED_TRACE(names[row]);
     BeginStage();
     OpenInput();
     const std::uint32_t t = clock_.NowMs();
@@ -529,10 +559,12 @@ TEST_F(StallCatchUpTest, ASlowMachineReadsEachTapOnTime) {
       changes.push_back(Button(at + 150, 3, true));
       changes.push_back(Button(at + 230, 3, false));
     }
-    RunLoop(static_cast<int>(3500 / frameMs), Pace{frameMs, {}}, changes);
+    g_ReadUntilMs = t + 3500;
+    RunLoop(1 << 30, Later(paces[row], t), changes, &UpdateUntil);
     // What each update must read: as the changes pushed up to it left it.
     std::vector<Change> byTime = changes;
     std::stable_sort(byTime.begin(), byTime.end(), [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
+    int madeUp = 0;
     for (std::size_t u = 0; u < g_Reads.size(); ++u) {
       bool a = false;
       bool button = false;
@@ -541,20 +573,16 @@ TEST_F(StallCatchUpTest, ASlowMachineReadsEachTapOnTime) {
       }
       ASSERT_EQ(g_Reads[u].keys[kWatchedA] != 0, a) << "update " << u << " at " << g_Reads[u].nowMs - t;
       ASSERT_EQ(g_Reads[u].buttons[3] != 0, button) << "update " << u << " at " << g_Reads[u].nowMs - t;
+      madeUp += !g_Reads[u].onTime && g_Reads[u].nowMs - g_Reads[u].scheduledMs > 16;
     }
-    // And each was first read at most one frame after it was made.
-    for (const Change& c : byTime) {
-      const std::size_t u = FirstUpdateAt(c.atMs);
-      ASSERT_LT(u, g_Reads.size());
-      EXPECT_LE(g_Reads[u].nowMs - c.atMs, frameMs);
-    }
+    EXPECT_GT(madeUp, 20) << "the loop fell behind";
     CloseInput();
     whole_run::LeaveGame();
   }
 }
 
 // The updates that make up a stall read exactly what they would have read
-// had they run on time. Random stalls of 20 to 550 ms (each ending before
+// had they run on time. Random stalls of 100 to 550 ms (each ending before
 // its second does), random keys, pad buttons and stick moves, many of them
 // made while the loop catches up: every update of the stalled game reads
 // the same keys as the same game without the stalls, in which each change
@@ -573,7 +601,7 @@ TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTi
     // Times from the loop's start. One stall early in each of seconds 3 to 8.
     Pace pace;
     for (std::uint32_t second = 2; second < 8; ++second) {
-      pace.stalls.push_back({second * 1000 + between(20, 100), between(20, 550)});
+      pace.stalls.push_back({second * 1000 + between(20, 100), between(100, 550)});
     }
     // Each key, button and stick axis changes every 20 to 400 ms from 2 s
     // on, none while the loop stands still.
@@ -635,7 +663,7 @@ TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTi
       Read a = stalled[u];
       Read b = onTime[u];
       a.nowMs = b.nowMs = 0;
-      a.onTime = b.onTime = a.opensSecond = b.opensSecond = false;
+      a.onTime = b.onTime = a.opensSecond = b.opensSecond = a.asTheyStood = b.asTheyStood = false;
       a.scheduledMs -= start[0];
       b.scheduledMs -= start[1];
       ASSERT_EQ(a.scheduledMs, b.scheduledMs) << "update " << u << ": the catch-up ran past its second";
@@ -862,8 +890,8 @@ struct RandomGame {
 };
 
 // The frame patterns and the stall patterns the randomised test crosses.
-constexpr int kFramePatterns = 6;
-constexpr int kStallPatterns = 9;
+constexpr int kFramePatterns = 11;
+constexpr int kStallPatterns = 10;
 constexpr std::uint32_t kGameMs = 9000;
 
 RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& random) {
@@ -872,6 +900,13 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   };
   RandomGame game;
   std::vector<std::uint32_t>& cycle = game.pace.drawCycleMs;
+  // `count` frames from `lo` to `hi` ms at the end of the cycle.
+  auto add = [&cycle, &between](std::uint32_t count, std::uint32_t lo, std::uint32_t hi) {
+    for (std::uint32_t i = 0; i < count; ++i) cycle.push_back(between(lo, hi));
+  };
+  // More frames than a game draws: a pattern that changes for good does not
+  // come round again.
+  constexpr std::size_t kFrames = 4000;
   switch (framePattern) {
     case 0: {
       const std::uint32_t ms = between(5, 40);
@@ -892,20 +927,67 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       break;
     }
     case 3:
-      for (int i = 0; i < 1000; ++i) cycle.push_back(between(10, 40));
+      add(1000, 10, 40);
       game.name = "random 10-40 ms";
       break;
     case 4:
-      for (int i = 0; i < 1000; ++i) cycle.push_back(between(13, 20));
+      add(1000, 13, 20);
       game.name = "jitter 13-20 ms";
       break;
-    default:
-      for (int i = 0; i < 1000; ++i) cycle.push_back(between(80, 86));
+    case 5:
+      add(1000, 80, 86);
       game.name = "12 frames a second";
       break;
+    case 6: {  // quick, then slow for good: steady, uneven, or light and heavy frames in turn
+      const std::uint32_t fast = between(2, 16);
+      add(between(100, 600), fast > 6 ? fast - 2 : fast, fast);
+      const std::uint32_t how = between(0, 2);
+      const std::uint32_t slow = between(45, 60);
+      while (cycle.size() < kFrames) {
+        if (how == 0) cycle.push_back(slow);
+        if (how == 1) add(1, 45, 90);
+        if (how == 2) cycle.insert(cycle.end(), {8, slow});
+      }
+      game.name = "slowing for good to " + std::string(how == 0 ? std::to_string(slow) + " ms"
+                                                        : how == 1 ? "45-90 ms" : "8 and " + std::to_string(slow) + " ms in turn");
+      break;
+    }
+    case 7:  // slow, then quick for good
+      add(between(30, 150), 45, 90);
+      add(kFrames, 2, 6);
+      game.name = "speeding up for good";
+      break;
+    case 8:  // load in waves
+      while (cycle.size() < kFrames) {
+        add(between(20, 60), 4, 4);
+        add(between(6, 30), 40, 70);
+      }
+      game.name = "load in waves";
+      break;
+    case 9:  // slow spells the loop falls behind in, then quick frames that make the time up
+      while (cycle.size() < kFrames) {
+        add(between(40, 150), 2, 6);
+        add(between(20, 50), 25, 40);
+      }
+      game.name = "slow spells, then fast";
+      break;
+    default:  // runs of hiccups: frames 30 ms longer than the rest
+      while (cycle.size() < kFrames) {
+        add(between(20, 80), 4, 6);
+        add(between(2, 8), 34, 36);
+      }
+      game.name = "runs of 30 ms hiccups";
+      break;
   }
-  // Stalls from 1 s to 7 s, one group every 1.5 s or so.
+  // Stalls from 1 s to 7 s, one group every 1.5 s or so; in the loop's
+  // first updates too, where it has few frames to tell its usual one by
+  // (never on its first frame, which nothing before it measures).
   std::vector<Stall>& stalls = game.pace.stalls;
+  if (stallPattern == 9) {
+    for (std::uint32_t i = 0, n = between(1, 3), at = between(100, 400); i < n; ++i) {
+      stalls.push_back({at + i, between(20, 400)});
+    }
+  }
   for (std::uint32_t at = 1000 + between(0, 300); at < 7000; at += 1400 + between(0, 400)) {
     switch (stallPattern) {
       case 0:
@@ -955,7 +1037,8 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   }
   static const char* const kStallNames[] = {"",          ", single stalls",  ", stalls after a late frame",
                                             ", in a row", ", after a second's close", ", across a second's edge",
-                                            ", the focus lost", ", anywhere", ", while it waits"};
+                                            ", the focus lost", ", anywhere", ", while it waits",
+                                            ", in the first updates"};
   game.name += kStallNames[stallPattern];
   // No tap around the focus's changes, nor in a stall they come in (SDL's
   // let-gos as it leaves are tried on their own); one key is pressed as the
@@ -1009,6 +1092,28 @@ std::size_t FirstReadAt(std::uint32_t atMs) {
   return u;
 }
 
+// The first update from `from` on that was due at or after `atMs`: while a
+// stall is made up, the update that stands for that moment.
+std::size_t FirstDueAt(std::size_t from, std::uint32_t atMs) {
+  std::size_t u = from;
+  while (u < g_Reads.size() && static_cast<std::int32_t>(g_Reads[u].scheduledMs - atMs) < 0) ++u;
+  return u;
+}
+
+// How many of the updates from `down` to `up` count towards the 8 that
+// would read a tap twice in a menu. The one exception: while the loop runs
+// back to back to make up time it lost to anything but a stall (slow
+// frames, a hiccup shorter than a stall, what is left behind once a
+// stall's time is made up), its updates read the keys as they stand, so
+// each reads a tap while it is held, however quickly they run.
+std::size_t UpdatesHoldingATap(std::size_t down, std::size_t up) {
+  std::size_t count = 0;
+  for (std::size_t v = down; v < up; ++v) {
+    if (!(g_Reads[v].asTheyStood && !g_Reads[v].onTime)) ++count;
+  }
+  return count;
+}
+
 // What the game read of `game`'s taps, against what each must be: the
 // first fault found, or "".
 std::string FaultIn(const RandomGame& game) {
@@ -1052,15 +1157,27 @@ std::string FaultIn(const RandomGame& game) {
     if (up == g_Reads.size()) return where.str() + "left down";
     u = up;
     const std::uint32_t letGo = tap.atMs + tap.ms;
-    // (a) On time, read by the first update after it, down and up.
-    if (!madeUp(tap.atMs) && down != firstFree) {
-      return where.str() + "first read at " + std::to_string(g_Reads[down].nowMs - base) + " ms";
+    // (a) On time, read by the first update after it, down and up; while a
+    // stall is made up, by the update that stands for the moment it was
+    // seen, at the latest.
+    const std::uint32_t seen = g_Reads[FirstReadAt(tap.atMs)].nowMs;
+    if (madeUp(tap.atMs) ? down > FirstDueAt(firstFree, seen) : down != firstFree) {
+      return where.str() + "first read at " + std::to_string(g_Reads[down].nowMs - base) + " ms, due at " +
+             std::to_string(g_Reads[down].scheduledMs - base) + " ms";
     }
-    if (!madeUp(letGo) && g_Reads[down].nowMs < letGo && up != FirstReadAt(letGo)) {
-      return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
+    if (g_Reads[down].nowMs < letGo) {
+      const std::size_t letGoSeen = FirstReadAt(letGo);
+      if (letGoSeen == g_Reads.size()) return where.str() + "never seen let go";
+      if (madeUp(letGo) ? up > FirstDueAt(std::max(down + 1, letGoSeen), g_Reads[letGoSeen].nowMs)
+                        : up != letGoSeen) {
+        return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
+      }
     }
-    // (b) One press, read by fewer than 8 updates.
-    if (up - down >= 8) return where.str() + "read down by " + std::to_string(up - down) + " updates";
+    // (b) One press, read by fewer than 8 updates, but for the one
+    // exception named above.
+    if (UpdatesHoldingATap(down, up) >= 8) {
+      return where.str() + "read down by " + std::to_string(up - down) + " updates";
+    }
     // (c) Let go during a stall the loop went into keeping time, read held
     // before it: let go from when the loop stood still. (In a stall while
     // an earlier one is made up, the updates that make that one up still
