@@ -16,12 +16,24 @@ function(quintara_glob out dir suffix)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# One list of the leaks that belong to system libraries (lsan.supp), given
+# with the sanitizer options to every program: the game, setup, the tools,
+# the fuzz driver, the soak, the tests and the benchmarks each link it
+# (quintara_program), so a sanitizer run of any of them reports only leaks
+# of ours. It costs nothing outside the sanitizer build.
+file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
+add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+target_include_directories(quintara_sanitizer_options PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(quintara_sanitizer_options PRIVATE quintara_warnings)
+function(quintara_program target)
+  target_link_libraries(${target} PRIVATE quintara_sanitizer_options)
+endfunction()
+
 # Every test runs headless: offscreen video, silent audio, and the source
 # folder at hand for fixtures. Our own test main sets these (see
 # test_main.cpp), so a test program started by hand behaves as under ctest.
 # GTK tests need an X display (xvfb-run).
-file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
 # Its objects are linked into each test program themselves, ahead of every
 # library: so the test programs' read of a save file (read_fault.cpp) and
 # their wall clock (wall_clock_pin.cpp) are the ones they use, and the
@@ -29,7 +41,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_D
 if(QUINTARA_TESTS)
   add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp
                                         ${CMAKE_SOURCE_DIR}/cmake/wall_clock_pin.cpp)
-  target_include_directories(quintara_test_main PRIVATE ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
+  target_include_directories(quintara_test_main PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE quintara_warnings)
@@ -93,6 +105,7 @@ function(quintara_folder_tests dir)
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  quintara_program(${name}_tests)
   quintara_test_batches(${name}_tests)
   quintara_test_shards(${name}_tests)
 endfunction()
@@ -109,6 +122,7 @@ function(quintara_folder_benchmarks dir)
   add_executable(${name}_bench ${benches})
   target_link_libraries(${name}_bench PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main quintara_warnings)
   target_include_directories(${name}_bench PRIVATE ${CMAKE_SOURCE_DIR})
+  quintara_program(${name}_bench)
 endfunction()
 
 # A static library of the given sources, seen from the source folder.

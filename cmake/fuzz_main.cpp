@@ -45,17 +45,14 @@
 #include <string>
 #include <vector>
 
-#include "lsan_suppressions.h"
 #include "platform/fuzz_harness.h"
 #include "platform/message_box.h"
 #include "platform/pack.h"
 
 // Only the sanitizer build has the leak checker.
 extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
-extern "C" const char* __lsan_default_suppressions() { return kLsanSuppressions; }
+// The leak suppressions come with every program (sanitizer_options.cpp).
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
-// See test_main.cpp: the leak check at exit must not guess dynamic TLS sizes.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace {
 

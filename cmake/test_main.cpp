@@ -1,24 +1,14 @@
 // Entry point of every test program: the tests run headless wherever they
-// are started from (ctest, a debugger, the shell), with the sanitizers told
-// which leaks belong to system libraries rather than to us.
+// are started from (ctest, a debugger, the shell).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "lsan_suppressions.h"
-
-extern "C" const char* __lsan_default_suppressions() { return kLsanSuppressions; }
+// The leak suppressions and the options every program shares are in
+// sanitizer_options.cpp.
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
-// The leak checker guesses the size of a thread's dynamic TLS block from the
-// 16 bytes before it whenever the block starts 16 bytes into a page (where
-// an old C library kept a header). Here such a block comes from the
-// sanitizer's own heap, whose chunk header then reads as a block at a small
-// address, and the leak check at exit crashed scanning it ("Tracer caught
-// signal 11"). Without the guess the blocks are still scanned: the dynamic
-// loader allocates them, and what it allocates counts as reachable.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace {
 

@@ -324,8 +324,9 @@ TEST_F(GlyphTest, FixedTextsAreBuiltInTableOrder) {
   EXPECT_STREQ(g_EditorLabelGlyphs[kEditorLabelCount - 1].text, "遠景");
 }
 
+// With a failure's status: the start-up failed.
 TEST_F(GlyphTest, AFailedPromptEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   g_EditorMode = 0;
-  EXPECT_EXIT(BuildUiTextTextures(nullptr), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BuildUiTextTextures(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }

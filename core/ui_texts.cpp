@@ -261,7 +261,7 @@ int BuildUiTextTextures(plat::GraphicsDevice* device) {
     for (GlyphText& t : g_EditorLabelGlyphs) Build(t, device);
   }
   // Without the prompt no screen can ask for input: give up at once.
-  if (Build(g_PushShotKeyGlyphs, device) == 0) std::exit(0);
+  if (Build(g_PushShotKeyGlyphs, device) == 0) std::exit(EXIT_FAILURE);
   const std::vector<UiTextGroup>& order = UiTextBuildOrder();
   for (std::size_t g = 1; g < order.size(); ++g) {
     for (int i = 0; i < order[g].count; ++i) Build(order[g].texts[i], device);

@@ -73,8 +73,9 @@ struct UiTextGroup {
 const std::vector<UiTextGroup>& UiTextBuildOrder();
 
 // Renders every fixed text (editor labels first, and only in editor mode).
-// When "PushShotkey!!" cannot be built the program ends at once with exit
-// code 0; other failures leave that text partly built. Returns 1.
+// When "PushShotkey!!" cannot be built the program ends at once with a
+// failure's status (EXIT_FAILURE); other failures leave that text partly
+// built. Returns 1.
 int BuildUiTextTextures(plat::GraphicsDevice* device);
 // Releases every fixed text's textures (device reset, shutdown).
 void ReleaseUiTextTextures();

@@ -1,5 +1,7 @@
 #include "flow/game_app.h"
 
+#include <cstdlib>
+
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
 #include "core/globals.h"
@@ -69,7 +71,7 @@ int RunGame(StartupHost& host, bool editor) {
 
   if (!host.InstallPsgpHook()) {
     host.ShowMessage("PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します", kCaptionError);
-    return 0;
+    return EXIT_FAILURE;
   }
   // Settings that are there but cannot be read are no first start: the
   // player is told, and the game starts on its starting values without the
@@ -84,7 +86,7 @@ int RunGame(StartupHost& host, bool editor) {
   // than open a black window.
   if (!host.OpenPack()) {
     host.ShowMessage("データファイルを読み込めませんでした。ゲームを終了します", kCaptionError);
-    return 0;
+    return EXIT_FAILURE;
   }
   // The editor is a mode of its own, asked for on the command line; it
   // starts on its edit page.
@@ -96,11 +98,11 @@ int RunGame(StartupHost& host, bool editor) {
 
   if (!host.IsFirstInstance()) {
     host.ShowMessage("多重起動は禁止されています", nullptr);
-    return 0;
+    return EXIT_FAILURE;
   }
   if (!host.RegisterWindowClass()) {
     host.ShowMessage("ウィンドウクラスの登録に失敗しました", kCaptionError);
-    return 0;
+    return EXIT_FAILURE;
   }
   host.CreateMainWindow();
 
@@ -109,17 +111,17 @@ int RunGame(StartupHost& host, bool editor) {
   if (!host.CreateGraphicsSystem()) {
     host.ShowMessage("Direct3D9オブジェクトの作成に失敗しました", kCaptionError);
     host.ShowMessage("レンダラーの初期化に失敗しました", kCaptionError);
-    return 0;
+    return EXIT_FAILURE;
   }
   if (!host.CreateDevice(context)) {
     host.ShowMessage("レンダラーの初期化に失敗しました", kCaptionError);
     ReleaseRenderer(resources, context);
-    return 0;
+    return EXIT_FAILURE;
   }
   if (!host.CreateRenderResources(resources, context)) {
     host.ShowMessage("シーンの生成に失敗しました", kCaptionError);
     ReleaseRenderer(resources, context);
-    return 0;
+    return EXIT_FAILURE;
   }
   g_Device = context.Get();
   host.RenderFirstFrame(resources, context);

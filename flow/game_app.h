@@ -76,8 +76,10 @@ class GameStartupHost : public StartupHost {
 
 // The entry point's work: start-up in its fixed order, the main loop, then
 // the release of the resources and the device. Returns the quit message's
-// code after a normal run, 0 after any start-up failure. With `editor` the
-// enemy editor's mode is on and the game starts on its edit page.
+// code after a normal run, EXIT_FAILURE after any start-up failure (once
+// its box is closed): a script or launcher that starts the game tells a
+// start that failed from a normal end. With `editor` the enemy editor's
+// mode is on and the game starts on its edit page.
 int RunGame(StartupHost& host, bool editor = false);
 
 // The processor-specific pipeline switch-off of the old graphics helper

@@ -166,7 +166,9 @@ TEST_F(StartupTest, SettingsThatCannotBeReadAreToldAndStartUpGoesOn) {
   }
 }
 
-TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
+// Each failure ends the program after its box with a failure's status: a
+// script or launcher that starts the game tells it from a normal end.
+TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithAFailure) {
   struct Case {
     const char* step;
     std::vector<std::string> messages;
@@ -183,7 +185,7 @@ TEST_F(StartupTest, EachFailureShowsItsMessageAndEndsWithCodeZero) {
   for (const Case& c : cases) {
     ResetGlobalsToInitialValues();
     FakeHost host(c.step);
-    EXPECT_EQ(RunGame(host), 0) << c.step;
+    EXPECT_EQ(RunGame(host), EXIT_FAILURE) << c.step;
     EXPECT_EQ(host.steps, StepsUpTo(c.step)) << c.step;
     EXPECT_EQ(host.messages, c.messages) << c.step;
     EXPECT_EQ(g_Device, nullptr) << c.step;
@@ -257,10 +259,10 @@ void WriteGoodPack(const std::filesystem::path& path) {
 }
 
 // The real start-up refuses a second copy after reading its files, with the
-// box that has the system's own caption, and ends with code 0.
+// box that has the system's own caption, and ends with a failure's status.
 TEST_F(StartupTest, ASecondCopyIsRefused) {
   const RealStart start = RunRealStartUp(WriteGoodPack, true);
-  EXPECT_EQ(start.code, 0);
+  EXPECT_EQ(start.code, EXIT_FAILURE);
   ASSERT_EQ(start.boxes.size(), 1u);
   EXPECT_EQ(start.boxes[0].text, "\xE5\xA4\x9A\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\xAF\xE7\xA6\x81\xE6\xAD\xA2\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99");
   EXPECT_NE(start.boxes[0].caption, "error");
@@ -300,7 +302,7 @@ TEST_F(StartupTest, ARealStartWhoseSettingsCannotBeReadTellsAndWritesNothing) {
       const plat::test::ReadsFailAt badSector(0);
       start = RunRealStartUp(WriteGoodPack, true, &host);
     }
-    EXPECT_EQ(start.code, 0);
+    EXPECT_EQ(start.code, EXIT_FAILURE);  // the second copy's refusal
     EXPECT_EQ(host.dialogs, 0);
     EXPECT_EQ(host.settingsFile, asWritten);
     EXPECT_EQ(g_ShowSettingsAtStart, 1);  // the starting value, not the file's 0
@@ -311,7 +313,7 @@ TEST_F(StartupTest, ARealStartWhoseSettingsCannotBeReadTellsAndWritesNothing) {
 }
 
 // A missing pack, one made with another password, or a damaged one ends
-// start-up with one box before any window opens, and code 0.
+// start-up with one box before any window opens, and a failure's status.
 TEST_F(StartupTest, APackThatCannotBeReadEndsStartUpWithAMessage) {
   namespace fs = std::filesystem;
   const std::function<void(const fs::path&)> packs[] = {
@@ -330,7 +332,7 @@ TEST_F(StartupTest, APackThatCannotBeReadEndsStartUpWithAMessage) {
     SCOPED_TRACE(i);
     ResetGlobalsToInitialValues();
     const RealStart start = RunRealStartUp(packs[i], false);
-    EXPECT_EQ(start.code, 0);
+    EXPECT_EQ(start.code, EXIT_FAILURE);
     ASSERT_EQ(start.boxes.size(), 1u);
     EXPECT_EQ(start.boxes[0].text, plat::Cp932ToUtf8("データファイルを読み込めませんでした。ゲームを終了します"));
     EXPECT_EQ(start.boxes[0].caption, "error");

@@ -1,6 +1,8 @@
 // The game program.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "flow/game_app.h"
 #include "platform/memory.h"
@@ -12,11 +14,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--editor") == 0) editor = true;
   }
-  // Without a display the game would run unseen and keep the one-copy lock:
-  // it says so and ends before it takes anything. No box can show then.
-  if (!plat::DisplayAvailable()) {
-    std::fprintf(stderr, "game: no display to open the window on (%s)\n", plat::DisplayDescription().c_str());
-    return 1;
+  // Without a window to draw in the game would run unseen (or fail at its
+  // device) and keep the one-copy lock: it says why and ends before it
+  // takes anything. No box can show then.
+  const std::string noWindow = plat::WhyNoWindow();
+  if (!noWindow.empty()) {
+    std::fprintf(stderr, "game: %s\n", noWindow.c_str());
+    return EXIT_FAILURE;
   }
   // Pictures and pack files come and go in big blocks: each gives its
   // memory back when it goes.

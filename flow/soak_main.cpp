@@ -26,7 +26,6 @@
 
 // The sanitizer's count of the bytes the program holds; absent elsewhere.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -121,8 +122,10 @@ struct ProgramEnd {
 // each), its output and error kept apart (in files of the current folder).
 // One still running after `limitSeconds` is killed and marked: a program
 // that should end at once but runs on fails its test instead of holding it.
+// While it runs, `meanwhile` (when given) is called with its process id
+// every 50 ms: to make it quit, say, once it is ready.
 inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<std::string> environment,
-                                   int limitSeconds) {
+                                   int limitSeconds, const std::function<void(pid_t)>& meanwhile = {}) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -149,6 +152,7 @@ inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<st
         waitpid(child, &end.status, 0);
         break;
       }
+      if (meanwhile) meanwhile(child);
       usleep(50 * 1000);
     }
   }

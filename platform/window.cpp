@@ -40,15 +40,36 @@ bool DriverAskedFor(const char* driver) {
   }
 }
 
+std::string NoDisplay() { return "no display to open the window on (" + DisplayDescription() + ")"; }
+
 // SDL video and events on a driver whose window can be seen, or on the
 // headless one the run asked for. A headless driver SDL fell back to would
-// let the game run unseen, holding the one-copy lock.
-bool StartVideo() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+// let the game run unseen, holding the one-copy lock. On failure `why` says
+// what failed, for a message: a driver named on purpose that did not start
+// is not the display's fault.
+bool StartVideo(std::string& why) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string named = asked != nullptr ? asked : "";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = named.empty() ? NoDisplay()
+                        : "the video driver that SDL_VIDEODRIVER=" + named + " names did not start: " + SDL_GetError() +
+                              " (" + DisplayDescription() + ")";
+    return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (IsHeadlessVideoDriver(driver) && !DriverAskedFor(driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    why = NoDisplay();
     SDL_SetError("no display");
+    return false;
+  }
+  // The game draws with OpenGL, which of SDL's headless drivers only
+  // offscreen has: on dummy it would start and then fail at its device.
+  if (IsHeadlessVideoDriver(driver) && SDL_strcasecmp(driver, "offscreen") != 0) {
+    why = "SDL_VIDEODRIVER=" + named + ": the " + driver +
+          " video driver has no OpenGL to draw the game with; only offscreen runs it without a window";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_SetError("no OpenGL");
     return false;
   }
   return true;
@@ -77,10 +98,10 @@ bool IsHeadlessVideoDriver(const char* name) {
   return name != nullptr && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0);
 }
 
-bool DisplayAvailable() {
-  if (!detail::StartVideo()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  return true;
+std::string WhyNoWindow() {
+  std::string why;
+  if (detail::StartVideo(why)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return why;
 }
 
 std::string DisplayDescription() {
@@ -95,7 +116,8 @@ std::string DisplayDescription() {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
-  if (!detail::StartVideo()) return nullptr;
+  std::string why;
+  if (!detail::StartVideo(why)) return nullptr;
   detail::QuitEventType();  // register our event numbers before anyone posts them
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -39,7 +39,7 @@ class Window {
  public:
   // Starts SDL video if needed and creates the window, ready for an OpenGL
   // 3.3 core context (made by GraphicsDevice). nullptr on failure, and
-  // when no display opened (see DisplayAvailable).
+  // where WhyNoWindow says why not.
   static std::unique_ptr<Window> Create(const WindowSettings& settings);
   ~Window();
   Window(const Window&) = delete;
@@ -81,11 +81,14 @@ Window::Rect FitPicture(int drawableWidth, int drawableHeight);
 // The offscreen and dummy video drivers: their windows nobody sees.
 bool IsHeadlessVideoDriver(const char* name);
 
-// Whether a window can be shown: video starts on a display, or on a
-// headless driver the run asked for by name (SDL_VIDEODRIVER, as the tests
-// and benchmarks do). Left to itself SDL falls back to its offscreen driver
-// when no display opens; Window::Create refuses that too.
-bool DisplayAvailable();
+// Why no window the game can draw in can be shown, for a message; empty
+// when one can: video starts on a display, or on offscreen where the run
+// names it (SDL_VIDEODRIVER, alone or in a list, as the tests and
+// benchmarks do). Left to itself SDL falls back to its offscreen driver when
+// no display opens; Window::Create refuses that too, and the dummy driver,
+// which has no OpenGL. A driver named that does not start is said so, with
+// SDL's reason, not blamed on the display.
+std::string WhyNoWindow();
 
 // The display that was looked for, for a message: "DISPLAY=:1", or
 // "DISPLAY is not set".

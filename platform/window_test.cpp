@@ -33,37 +33,45 @@ class WindowTestVariable {
 };
 
 // Where no display opens, SDL would carry on with its offscreen driver and
-// the game would run with a window nobody sees: only a run that names a
-// headless driver gets one.
-TEST(WindowTest, NoDisplayNoWindowUnlessAHeadlessDriverIsNamed) {
+// the game would run with a window nobody sees: only a run that names
+// offscreen gets one. The dummy driver, named or not, has no OpenGL to draw
+// with. Why there is no window names what failed: the display, or the
+// driver named, with SDL's reason.
+TEST(WindowTest, NoWindowUnlessADisplayOrOffscreenNamedAndWhyNot) {
   const std::string nowhere = test::DisplayWithoutServer();
   ASSERT_FALSE(nowhere.empty());
   const WindowTestVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+  const std::string noDriver = "SDL_VIDEODRIVER=dummy: the dummy video driver has no OpenGL to draw the game with; "
+                               "only offscreen runs it without a window";
   struct Case {
     std::optional<std::string> display;
     std::optional<std::string> driver;
-    bool available;
+    std::string why;  // empty: a window opens
   } const cases[] = {
-      {nowhere, std::nullopt, false},
-      {std::nullopt, std::nullopt, false},
-      {nowhere, "offscreen", true},
-      {std::nullopt, "offscreen", true},
-      {nowhere, "x11,offscreen", true},  // a list that names it
-      {nowhere, "x11", false},
+      {nowhere, std::nullopt, "no display to open the window on (DISPLAY=" + nowhere + ")"},
+      {std::nullopt, std::nullopt, "no display to open the window on (DISPLAY is not set)"},
+      {nowhere, "offscreen", ""},
+      {std::nullopt, "offscreen", ""},
+      {nowhere, "x11,offscreen", ""},  // a list that names it
+      {nowhere, "x11", "the video driver that SDL_VIDEODRIVER=x11 names did not start: x11 not available (DISPLAY=" +
+                           nowhere + ")"},
+      {nowhere, "bogus", "the video driver that SDL_VIDEODRIVER=bogus names did not start: bogus not available (DISPLAY=" +
+                             nowhere + ")"},
+      {nowhere, "dummy", noDriver},
+      {std::nullopt, "dummy", noDriver},
+      // SDL starts dummy only when it is named alone.
+      {nowhere, "x11,dummy", "the video driver that SDL_VIDEODRIVER=x11,dummy names did not start: x11,dummy not "
+                             "available (DISPLAY=" + nowhere + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("DISPLAY " + c.display.value_or("unset") + ", SDL_VIDEODRIVER " + c.driver.value_or("unset"));
     const WindowTestVariable display("DISPLAY", c.display);
     const WindowTestVariable driver("SDL_VIDEODRIVER", c.driver);
-    EXPECT_EQ(DisplayAvailable(), c.available);
+    EXPECT_EQ(WhyNoWindow(), c.why);
     WindowSettings settings;
     settings.captionCp932 = "QUINTARA";
-    EXPECT_EQ(Window::Create(settings) != nullptr, c.available);
+    EXPECT_EQ(Window::Create(settings) != nullptr, c.why.empty());
   }
-  // The headless driver asked for by name, without a window of its own.
-  const WindowTestVariable display("DISPLAY", nowhere);
-  const WindowTestVariable driver("SDL_VIDEODRIVER", "dummy");
-  EXPECT_TRUE(DisplayAvailable());
 }
 
 TEST(WindowTest, DrawableIs640By480AndQuitMessageComesAfterWaitingOnes) {

@@ -140,6 +140,7 @@ void CButtonDlg::OnOkButton() {
   // Said, not silent: else the same dialog comes back at every start and
   // nothing tells why.
   if (!written) plat::ShowMessageBox(kWriteFailedText, "error");
+  saved_ = written;
   // The base OK: take the controls once more and end with OK.
   UpdateData(true);
   if (window_ != nullptr) plat::EndDialog(*window_, plat::kDialogOk);
@@ -156,12 +157,19 @@ void RunSettingsDialog() {
 
 int SetupWinMain() {
   CButtonDlg dialog;
-  if (dialog.DoModal() == plat::kDialogNoDisplay) {
-    // Not the silent end of a missing template: nothing was shown, and no
-    // box can be without a display.
-    std::fprintf(stderr, "setup: no display to show the settings dialog on (%s)\n",
-                 plat::DisplayDescription().c_str());
-    return 1;
+  switch (dialog.DoModal()) {
+    case plat::kDialogNoDisplay:
+      // Nothing was shown, and no box can be without a display.
+      std::fprintf(stderr, "setup: no display to show the settings dialog on (%s)\n",
+                   plat::DisplayDescription().c_str());
+      return EXIT_FAILURE;
+    case plat::kDialogNotOpened:
+      std::fprintf(stderr, "setup: the settings dialog's layout could not be read (%s)\n",
+                   plat::PathBesideProgram(kSettingsTemplateFile).c_str());
+      return EXIT_FAILURE;
+    default:
+      // A launcher tells an OK that could not save (the player saw its box)
+      // from one that did.
+      return dialog.Saved() ? EXIT_SUCCESS : EXIT_FAILURE;
   }
-  return 0;
 }

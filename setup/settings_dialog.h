@@ -22,6 +22,8 @@ class CButtonDlg {
   // plat::kDialogNoDisplay. Cancel, Esc and the close box end the process
   // with exit code 0 and write nothing.
   int DoModal();
+  // Whether the last OK wrote the file (false before any OK).
+  bool Saved() const { return saved_; }
 
   // Moves values between the members and the controls: `save` true takes
   // the controls into the members, false shows the members.
@@ -47,12 +49,15 @@ class CButtonDlg {
  private:
   std::string templatePath_;
   plat::DialogWindow* window_ = nullptr;
+  bool saved_ = false;
 };
 
 // Runs the settings dialog for the game's start-up: returns after OK (the
 // file is written) or when the template is missing; Cancel ends the process.
 void RunSettingsDialog();
 
-// The `setup` program: the dialog and nothing else; returns 0, or 1 (said
-// on stderr) when there is no display to show it on.
+// The `setup` program: the dialog and nothing else. Returns 0 once OK has
+// saved; EXIT_FAILURE when OK could not save (after its box), and when no
+// dialog could be shown, for want of a display or of its template (said
+// on stderr: no box can be). Cancel, Esc and the close box end it with 0.
 int SetupWinMain();

@@ -322,21 +322,28 @@ TEST(SettingsDialogDeathTest, CancelEscAndCloseBoxExitWithZeroAndWriteNothing) {
   }
 }
 
-// The settings program without its template: no dialog, exit code 0.
-TEST(SetupProgram, WithoutTemplateEndsWithZeroAndWritesNothing) {
+// The settings program without its template: no dialog, nothing written,
+// and a start that failed: said on stderr, with a failure's status.
+TEST(SetupProgram, WithoutTemplateSaysSoAndEndsWithAFailure) {
   // The programs and this test program share the build folder.
   const fs::path program = plat::PathBesideProgram("setup");
   if (!fs::exists(program)) GTEST_SKIP() << "setup not built";
-  const std::string dir = MakeTempDir();
-  ASSERT_FALSE(dir.empty());
-  fs::copy_file(program, fs::path(dir) / "setup");
-  const std::string command = "cd '" + dir + "' && ./setup";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(fs::exists(fs::path(dir) / "system"));
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  fs::create_directory("game");
+  fs::copy_file(program, "game/setup");
+  fs::current_path("game");
+  const int status = plat::test::RunProgram({(fs::current_path() / "setup").string()}, "../said.txt");
+  fs::current_path("..");
+  const plat::test::Bytes said = plat::test::ReadFileBytes("said.txt");
+  const std::string text(said.begin(), said.end());
+  ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE) << text;
+  EXPECT_NE(text.find("setup: the settings dialog's layout could not be read (" +
+                      (fs::current_path() / "game" / kSettingsTemplateFile).string() + ")"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(fs::exists("game/system"));
 }
 
 }  // namespace

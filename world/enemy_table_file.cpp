@@ -169,7 +169,7 @@ bool LoadEnemyDataFromFileAt(const char* folder, int stage, int difficulty) {
 void LoadEnemyDataFromFile() {
   if (!LoadEnemyDataFromFileAt("./data/enemydata/", g_Stage, g_Difficulty)) {
     plat::ShowMessageBox("登録データファイルが存在していません。ゲームを終了します", "error");
-    std::exit(0);
+    std::exit(EXIT_FAILURE);
   }
 }
 

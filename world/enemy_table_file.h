@@ -42,7 +42,7 @@ extern EnemyObjectHooks g_EnemyObjectHooks;
 void InsertBySpawnFrame(Task* task, std::int32_t (*spawnFrameOf)(const Task*));
 
 // Whole loose table of g_Stage and g_Difficulty; a missing file shows the
-// message and ends the program (code 0).
+// message and ends the program with a failure's status (EXIT_FAILURE).
 void LoadEnemyDataFromFile();
 // Reads the pack file whole and prepares the table; then one record per
 // call of SpawnNextEnemyFromPack until g_EnemyTableLoaded is set.

@@ -140,6 +140,20 @@ TEST_F(EnemyTableFile, MissingLooseFileIsReported) {
   EXPECT_FALSE(LoadEnemyDataFromFileAt("/nonexistent-folder/", 1, 1));
 }
 
+// The stage's own table missing (the test's folder has no data/): the box,
+// then the program ends with a failure's status, not as a normal end.
+TEST_F(EnemyTableFile, AMissingStageTableEndsTheProgramWithAFailureAfterItsBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        g_Stage = 1;
+        g_Difficulty = 1;
+        LoadEnemyDataFromFile();
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      reinterpret_cast<const char*>(u8"登録データファイルが存在していません。ゲームを終了します"));
+}
+
 TEST_F(EnemyTableFile, PackPathReadsOneRecordPerCallThenReportsCompletion) {
   g_Stage = 2;
   PrepareEnemyTableFromImage(TableBytes(Ascending(25)));

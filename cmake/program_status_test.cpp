@@ -1,0 +1,271 @@
+// The game and the settings program started as a player, a script or a
+// launcher starts them: what each says when it cannot start, and an exit
+// status that tells a start or a save that failed (1, after its box) from
+// a normal end, Esc and Cancel (0). Boxes go to stderr here: the offscreen
+// driver is named, and nobody could press their OK.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cmake/game_symbols_test_support.h"
+#include "cmake/program_test_support.h"
+#include "platform/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than a program needs to give up.
+constexpr int kGivesUpWithinSeconds = 30;
+// A sanitizer game's start, its quit and its leak check, with room to spare
+// on a busy machine.
+constexpr int kQuitsWithinSeconds = 240;
+
+// What SDL says when it cannot start the video driver `name`; empty when it
+// starts.
+std::string SdlReason(const std::string& name) {
+  if (SDL_VideoInit(name.c_str()) == 0) {
+    SDL_VideoQuit();
+    return {};
+  }
+  return SDL_GetError();
+}
+
+// The X display this test runs under, when one answers (xvfb-run).
+std::string WorkingDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0' || !SdlReason("x11").empty()) return {};
+  return display;
+}
+
+bool Exited(const plat::test::ProgramEnd& end, int code) {
+  return end.status != -1 && WIFEXITED(end.status) && WEXITSTATUS(end.status) == code;
+}
+
+std::string Told(const plat::test::ProgramEnd& end) {
+  return "status " + std::to_string(end.status) + (end.overran ? " (killed: ran on)" : "") + "; said: " + end.err;
+}
+
+// Whether the process has a handler for SIGTERM (SDL's, which turns it into
+// a quit request once the window is made).
+bool CatchesSigterm(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    std::istringstream hex(line.substr(7));
+    unsigned long long mask = 0;
+    hex >> std::hex >> mask;
+    return (mask & (1ull << (SIGTERM - 1))) != 0;
+  }
+  return false;
+}
+
+class GameStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Entered());
+    nowhere_ = plat::test::DisplayWithoutServer();
+    ASSERT_FALSE(nowhere_.empty());
+    ASSERT_TRUE(fs::exists(cmake_test::BuiltPack())) << "build the data_pak target first";
+    folder_ = cmake_test::LayOutGameFolderHere();
+  }
+
+  plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
+                               const std::function<void(pid_t)>& meanwhile = {}) {
+    std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
+    if (!display.empty()) set.push_back("DISPLAY=" + display);
+    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, cmake_test::ProgramEnvironment(set), limitSeconds,
+                                        meanwhile);
+  }
+
+  // The game that could not start left nothing behind: its lock is free and
+  // its settings are as they were.
+  void ExpectNothingLeft() {
+    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+    EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), folder_.settings);
+  }
+
+  plat::test::ScratchFolder scratch_;
+  std::string nowhere_;
+  cmake_test::GameFolder folder_;
+};
+
+// A driver named on purpose that does not start is not the display's
+// fault: the game names it and gives SDL's reason, on a display that works.
+TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
+  const std::string display = WorkingDisplay();
+  if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+  for (const std::string driver : {"wayland", "bogus"}) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
+    const std::string reason = SdlReason(driver);
+    ASSERT_FALSE(reason.empty());
+    const plat::test::ProgramEnd end = Start(display, driver, kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason),
+              std::string::npos)
+        << end.err;
+    EXPECT_EQ(end.err.find("no display"), std::string::npos) << end.err;
+    ExpectNothingLeft();
+  }
+}
+
+// The dummy driver has no OpenGL: the game refuses it at once, on a display
+// or none, rather than failing at its device and ending as if all went
+// well. (SDL starts it only when it is named alone.)
+TEST_F(GameStart, TheDummyDriverIsRefusedAtStart) {
+  struct Case {
+    std::string display;  // empty: DISPLAY not set
+    std::string driver;
+  };
+  std::vector<Case> cases = {{nowhere_, "dummy"}, {"", "dummy"}};
+  const std::string display = WorkingDisplay();
+  if (!display.empty()) cases.push_back({display, "dummy"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + c.driver + ", DISPLAY " + (c.display.empty() ? "unset" : c.display));
+    const plat::test::ProgramEnd end = Start(c.display, c.driver, kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find("game: SDL_VIDEODRIVER=" + c.driver +
+                           ": the dummy video driver has no OpenGL to draw the game with; only offscreen runs it "
+                           "without a window"),
+              std::string::npos)
+        << end.err;
+    EXPECT_EQ(end.err.find("[error]"), std::string::npos) << end.err;  // no box: start-up never began
+    ExpectNothingLeft();
+  }
+}
+
+// Another copy running, a pack missing or damaged: the box, as before, and
+// then a failure's status that a launcher can see.
+TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
+  const std::string refused = "[エラー] 多重起動は禁止されています";
+  const std::string noPack = "[error] データファイルを読み込めませんでした。ゲームを終了します";
+  {
+    SCOPED_TRACE("another copy running");
+    const auto running = cmake_test::HoldGameLock(folder_.runtime);
+    ASSERT_TRUE(running->IsFirst());
+    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find(refused), std::string::npos) << end.err;
+  }
+  fs::remove("data.pak");
+  {
+    SCOPED_TRACE("no pack");
+    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find(noPack), std::string::npos) << end.err;
+    ExpectNothingLeft();
+  }
+  fs::copy_file(cmake_test::BuiltPack(), "data.pak");
+  fs::resize_file("data.pak", fs::file_size("data.pak") / 2);
+  {
+    SCOPED_TRACE("damaged pack");
+    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find(noPack), std::string::npos) << end.err;
+    ExpectNothingLeft();
+  }
+}
+
+// Started on the offscreen driver (alone, or the first of a list that
+// starts without a display) and told to quit once its window is made, the
+// game goes through its quitting state, which saves, and ends with 0. In
+// the sanitizer build this is also the leak check of a whole start and
+// quit: a leak of ours, or one of the system's that the programs do not
+// suppress, ends it with 1.
+TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
+  for (const std::string driver : {"offscreen", "x11,offscreen"}) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
+    fs::remove("system/system.bin");
+    const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
+    bool told = false;
+    const plat::test::ProgramEnd end =
+        Start(nowhere_, driver, kQuitsWithinSeconds, [&](pid_t game) {
+          // Once it holds the lock and has its window (SDL then takes
+          // SIGTERM as the close box).
+          if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+          told = kill(game, SIGTERM) == 0;
+        });
+    EXPECT_TRUE(told);
+    ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
+    EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
+    EXPECT_TRUE(fs::exists("system/system.bin"));  // saved on the way out
+    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+  }
+}
+
+// The settings program on the test's display, its dialog's buttons pressed
+// by a GTK module as a person would: OK that saved and Esc end with 0, OK
+// that could not save ends with 1 after its box.
+TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
+  const std::string display = WorkingDisplay();
+  if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  plat::test::Bytes players(44, 0);
+  plat::test::PutLe32(players, 0, 16);
+  plat::test::PutLe32(players, 4, 2);
+  // No file: the dialog's defaults, written by OK.
+  plat::test::Bytes defaults(44, 0);
+  plat::test::PutLe32(defaults, 0, 32);  // 32-bit colour
+  plat::test::PutLe32(defaults, 24, 1);  // the dialog at start
+  plat::test::PutLe32(defaults, 36, 1);  // damage numbers
+  plat::test::PutLe32(defaults, 40, 1);  // vertical sync
+  const std::string refusedBox =
+      "[error] 設定ファイル(system/environment.bin)に書き込めませんでした。設定は変更されていません";
+  struct Case {
+    const char* what;
+    const char* press;
+    bool folderInPlace;    // a folder where the file goes: OK cannot save
+    bool file;             // the player's file there
+    int code;
+    const char* said;      // on stderr
+  } const cases[] = {
+      {"OK that saved", "ok", false, false, EXIT_SUCCESS, nullptr},
+      {"OK that could not save", "ok", true, false, EXIT_FAILURE, refusedBox.c_str()},
+      {"Esc", "escape", false, true, EXIT_SUCCESS, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("system");
+    if (c.folderInPlace) fs::create_directories("system/environment.bin");
+    if (c.file) plat::test::WriteFileBytes("system/environment.bin", players);
+    const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
+        {QUINTARA_SETUP_PROGRAM},
+        cmake_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
+                                        std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE,
+                                        std::string("QUINTARA_TEST_DIALOG_PRESS=") + c.press}),
+        kGivesUpWithinSeconds);
+    ASSERT_TRUE(Exited(end, c.code)) << Told(end);
+    if (c.said != nullptr) {
+      EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+    }
+    if (c.folderInPlace) {
+      EXPECT_TRUE(fs::is_directory("system/environment.bin"));
+    } else {
+      EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), c.file ? players : defaults);
+    }
+  }
+}
+
+// Every program of the sanitizer build reads the one list of the system's
+// leaks: a program without it ends with 1 at every exit, whatever it did.
+TEST(SanitizerOptions, EveryProgramCarriesTheLeakSuppressions) {
+  for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_FUZZ_PROGRAM,
+                              QUINTARA_SOAK_PROGRAM}) {
+    SCOPED_TRACE(program);
+    const std::string symbols = cmake_test::ProgramSymbols(program);
+    ASSERT_FALSE(symbols.empty());
+    EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
+  }
+}
+
+}  // namespace
