@@ -202,6 +202,24 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
   }
 }
 
+// The progress that the quitting state saves cannot be written (a folder
+// stands where the save's new file goes): the box, then a failure's status.
+TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
+  fs::remove("system/system.bin");
+  fs::create_directory("system/system.bin.tmp");
+  const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
+  bool told = false;
+  const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
+    if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+    told = kill(game, SIGTERM) == 0;
+  });
+  EXPECT_TRUE(told);
+  ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+  EXPECT_NE(end.err.find("セーブデータ(system/system.bin)の書き込みに失敗しました"), std::string::npos) << end.err;
+  EXPECT_FALSE(fs::exists("system/system.bin"));
+  EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+}
+
 // The settings program on the test's display, its dialog's buttons pressed
 // by a GTK module as a person would: OK that saved and Esc end with 0, OK
 // that could not save ends with 1 after its box.

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "boss/boss_defeat.h"
@@ -360,7 +361,8 @@ void StepBossNovel() {
 void StepQuitting() {
   // Left during a replay: the player's own values are the ones saved.
   RestoreReplaySavedValues();
-  if (!g_SaveData.WriteSystemFile()) TellSaveFailed(SaveFile::System);
+  const bool saved = g_SaveData.WriteSystemFile();
+  if (!saved) TellSaveFailed(SaveFile::System);
   ClearLetters();
   DeleteAllNovelPages();
   ReleaseAdvTextures();
@@ -368,7 +370,8 @@ void StepQuitting() {
   ReleaseStageTextures();
   Shutdown();
   SetStateDirect(GameState::Finished);
-  plat::Window::PostQuit(0);
+  // A launcher or a script sees the progress was not kept.
+  plat::Window::PostQuit(saved ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 void StepPlay() {
