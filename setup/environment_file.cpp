@@ -8,6 +8,8 @@
 
 #include "platform/save_file.h"
 
+const char kEnvironmentUnreadableText[] = "設定ファイル(system/environment.bin)を読み込めませんでした";
+
 namespace {
 
 bool WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
