@@ -105,7 +105,7 @@ bool SaveFileWriter::Commit() { return CommitBytes(bytes_); }
 
 bool SaveFileWriter::CommitBytes(std::span<const unsigned char> bytes) {
   if (file_ == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
   const bool flushed = written && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
