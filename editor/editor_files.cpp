@@ -116,11 +116,7 @@ Found ReadPart(const std::string& path, long expectedSize, long offset, long len
 bool WriteWhole(const std::string& path, const Bytes& image) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  plat::SaveFileWriter writer(path.c_str());
-  std::FILE* file = writer.File();
-  if (file == nullptr) return false;
-  if (std::fwrite(image.data(), 1, image.size(), file) != image.size()) return false;
-  return writer.Commit();
+  return plat::WriteSaveFile(path.c_str(), image);
 }
 
 // A new edit-page file: ten pages of blank records.

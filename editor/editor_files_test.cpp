@@ -122,6 +122,33 @@ TEST_F(EditorFilesTest, SaveOverAnExistingFileTouchesOnlyItsPage) {
   EXPECT_EQ(Page(0).bulletSize[0][0], Blank().bulletSize[0][0]);
 }
 
+// Each of the editor's saves reaches its file in one write, large as the
+// files are, whether it makes the file or writes over the old one.
+TEST_F(EditorFilesTest, EachSaveReachesItsFileInOneWrite) {
+  if (plat::test::WriteCallsSoFar() < 0) GTEST_SKIP() << "the kernel keeps no count of write calls";
+  g_Stage = 1;
+  g_Difficulty = 1;
+  g_ScreenPhase = 2;
+  struct Case {
+    const char* name;
+    void (*save)();
+    const char* path;
+  } const cases[] = {
+      {"edit page", &SaveEditPage, "data/enemydata/enemy_stage1_page.txt"},
+      {"registered enemies", &SaveRegisteredEnemies, "text/RegisterEnemy.txt"},
+      {"stage table", &ExportStageEnemyFile, "data/enemydata/stage1_page.txt"},
+  };
+  for (const char* when : {"new file", "over the old one"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + when);
+      const long long before = plat::test::WriteCallsSoFar();
+      c.save();
+      EXPECT_EQ(plat::test::WriteCallsSoFar() - before, 1);
+      EXPECT_TRUE(fs::is_regular_file(c.path));
+    }
+  }
+}
+
 TEST_F(EditorFilesTest, LoadReadsItsPageBack) {
   g_ScreenPhase = 7;
   SaveEditPage();

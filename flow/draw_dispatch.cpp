@@ -49,21 +49,13 @@ void DrawEditorEditPageWhileNoCards(DeviceContext& d, RenderResources& r) {
   if (g_ArcanaCardsLoaded == 0) DrawEditorEditPage(d, r);
 }
 
-// Behind the end-of-game menu: the ending after a story game, the stage
-// result after any other.
+// Behind the end-of-game menu: the ending after a story game (drawn by
+// `ending`), the stage result after any other. A wipe shows the ending as it
+// stands (DrawEnding): the counters the frames move on must not move for it.
+template <StateDraw ending>
 void DrawAfterGameBackdrop(DeviceContext& d, RenderResources& r) {
   if (g_NoNovelMode == 0) {
-    UpdateDrawEnding(d, r);
-  } else {
-    DrawStageResult(d, r);
-  }
-}
-
-// The same page with the ending as it stands: a wipe shows it, and the
-// counters the frames move on must not move for it.
-void DrawAfterGameBackdropAsItStands(DeviceContext& d, RenderResources& r) {
-  if (g_NoNovelMode == 0) {
-    DrawEnding(d, r);
+    ending(d, r);
   } else {
     DrawStageResult(d, r);
   }
@@ -114,9 +106,9 @@ struct DrawTable {
     rows[25] = StateDraws{{&DrawReplaySelect, &DrawArcanaPopups}, {&DrawReplaySelect, &DrawArcanaPopups},
                           {&DrawReplaySelect, &ShowArcanaPopups}};
     rows[26] = StateDraws{{&UpdateDrawEnding}, {&UpdateDrawEnding}, {}};
-    rows[28] = StateDraws{{&DrawAfterGameBackdrop, &DrawGameOverMenu, &DrawReplaySavePrompt},
+    rows[28] = StateDraws{{&DrawAfterGameBackdrop<&UpdateDrawEnding>, &DrawGameOverMenu, &DrawReplaySavePrompt},
                           {&DrawGameOverMenu, &DrawReplaySavePrompt},
-                          {&DrawAfterGameBackdropAsItStands, &DrawGameOverMenu, &DrawReplaySavePrompt}};
+                          {&DrawAfterGameBackdrop<&DrawEnding>, &DrawGameOverMenu, &DrawReplaySavePrompt}};
     // Below quality 3 the transition is drawn before the state's column.
     rows[29] = StateDraws{{}, {&DrawTransitionFrame}, {}};
   }

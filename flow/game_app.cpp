@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "records/arcana_collection.h"
 #include "records/save_data.h"
+#include "setup/environment_file.h"
 #include "setup/settings_dialog.h"
 #include "sound/sound_manager.h"
 #include "stage/game_setup.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr char kCaptionError[] = "error";
 constexpr char kWindowClass[] = "STGPartClass";
 constexpr char kWindowCaption[] = "QUINTARA";
-constexpr char kSettingsUnreadable[] = "設定ファイル(system/environment.bin)を読み込めませんでした";
 
 // Releases what start-up made, pictures and resources before the device.
 void ReleaseRenderer(RenderResources& resources, DeviceContext& context) {
@@ -77,10 +77,10 @@ int RunGame(StartupHost& host, bool editor) {
   // player is told, and the game starts on its starting values without the
   // dialog, whose OK would write over them.
   if (!host.ReadEnvironmentFile()) {
-    host.ShowMessage(kSettingsUnreadable, kCaptionError);
+    host.ShowMessage(kEnvironmentUnreadableText, kCaptionError);
   } else if (g_ShowSettingsAtStart != 0) {
     host.RunSettingsDialog();
-    if (!host.ReadEnvironmentFile()) host.ShowMessage(kSettingsUnreadable, kCaptionError);
+    if (!host.ReadEnvironmentFile()) host.ShowMessage(kEnvironmentUnreadableText, kCaptionError);
   }
   // Without its pack the game has nothing to show: say so and end, rather
   // than open a black window.

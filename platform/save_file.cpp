@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/file_piece.h"
 
@@ -78,7 +79,11 @@ SaveFileWriter::SaveFileWriter(const char* path) : path_(path != nullptr ? path 
     // The open made (or emptied) the file: a refused save leaves nothing.
     ::close(fd);
     Discard();
+    return;
   }
+  // Unbuffered: the one write at the commit reaches the file as it is, not
+  // cut to the stream's buffer length (a refusal only leaves it buffered).
+  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 SaveFileWriter::~SaveFileWriter() { Discard(); }
@@ -90,9 +95,18 @@ void SaveFileWriter::Discard() {
   temp_.clear();
 }
 
-bool SaveFileWriter::Commit() {
+void SaveFileWriter::Put(std::size_t at, const void* data, std::size_t size) {
+  if (size == 0) return;
+  if (bytes_.size() < at + size) bytes_.resize(at + size);
+  std::memcpy(bytes_.data() + at, data, size);
+}
+
+bool SaveFileWriter::Commit() { return CommitBytes(bytes_); }
+
+bool SaveFileWriter::CommitBytes(std::span<const unsigned char> bytes) {
   if (file_ == nullptr) return false;
-  const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  const bool flushed = written && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!flushed || !closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
@@ -101,6 +115,11 @@ bool SaveFileWriter::Commit() {
   }
   temp_.clear();
   return true;
+}
+
+bool WriteSaveFile(const char* path, std::span<const unsigned char> bytes) {
+  SaveFileWriter writer(path);
+  return writer.CommitBytes(bytes);
 }
 
 }  // namespace plat

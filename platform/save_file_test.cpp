@@ -75,8 +75,8 @@ TEST_F(SaveFileTest, CommitRenamesANewFileOverTheOld) {
   ASSERT_EQ(link("save.bin", "old-link.bin"), 0);
   {
     SaveFileWriter writer("save.bin");
-    ASSERT_NE(writer.File(), nullptr);
-    std::fputs("ab", writer.File());
+    ASSERT_TRUE(writer.Made());
+    writer.Put(0, "ab", 2);
     EXPECT_EQ(ReadFileBytes("save.bin"), (Bytes{1, 2, 3, 4, 5, 6})) << "untouched until the commit";
     EXPECT_TRUE(writer.Commit());
   }
@@ -89,8 +89,8 @@ TEST_F(SaveFileTest, UncommittedOrFailedWritesLeaveTheOldFile) {
   WriteFileBytes("save.bin", Bytes{9, 9});
   {
     SaveFileWriter writer("save.bin");
-    ASSERT_NE(writer.File(), nullptr);
-    std::fputs("partial", writer.File());
+    ASSERT_TRUE(writer.Made());
+    writer.Put(0, "partial", 7);
   }  // dropped, as after a failed write
   EXPECT_EQ(ReadFileBytes("save.bin"), (Bytes{9, 9}));
   EXPECT_FALSE(fs::exists("save.bin.tmp"));
@@ -98,13 +98,13 @@ TEST_F(SaveFileTest, UncommittedOrFailedWritesLeaveTheOldFile) {
   // A folder cannot be renamed over: the commit fails and cleans up.
   fs::create_directory("dir.bin");
   SaveFileWriter over("dir.bin");
-  ASSERT_NE(over.File(), nullptr);
+  ASSERT_TRUE(over.Made());
   EXPECT_FALSE(over.Commit());
   EXPECT_TRUE(fs::is_directory("dir.bin"));
   EXPECT_FALSE(fs::exists("dir.bin.tmp"));
 
   SaveFileWriter nowhere("no-such-folder/save.bin");
-  EXPECT_EQ(nowhere.File(), nullptr);
+  EXPECT_FALSE(nowhere.Made());
   EXPECT_FALSE(nowhere.Commit());
 }
 
@@ -117,7 +117,7 @@ TEST_F(SaveFileTest, ANewFileThatFailsOnceMadeIsRemoved) {
     {
       const plat::test::NewFilesFail badNewFile(fault);
       SaveFileWriter writer("save.bin");
-      EXPECT_EQ(writer.File(), nullptr);
+      EXPECT_FALSE(writer.Made());
       EXPECT_FALSE(writer.Commit());
       EXPECT_FALSE(fs::exists("save.bin.tmp"));
     }

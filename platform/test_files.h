@@ -165,6 +165,18 @@ inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<st
   return end;
 }
 
+// How many write system calls this thread has made so far, as the kernel
+// counts them (its I/O accounting); -1 where it keeps no such count.
+inline long long WriteCallsSoFar() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscw:") return value;
+  }
+  return -1;
+}
+
 // Lays out a game folder at `dest` from the build the tests belong to, the
 // way the players get one (scripts/game-folder); false when that fails.
 inline bool LayOutGameFolder(const std::string& dest) {

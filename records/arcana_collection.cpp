@@ -84,22 +84,14 @@ void LoadArcanaData() {
 bool SaveArcanaData() {
   if (!MayReplaceSaveFile(kArcanaFilePath, g_UnreadableSaves.arcana)) return false;
   EnsureSystemFolder();
-  plat::SaveFileWriter writer(kArcanaFilePath);
-  std::FILE* file = writer.File();
-  if (file == nullptr) return false;
   unsigned char bytes[kArcanaFileSize];
   for (int i = 0; i < kArcanaCardCount; ++i) {
     ArcanaCard& card = g_ArcanaCards[static_cast<std::size_t>(i)];
     for (int f = 0; f < kFieldsPerCard; ++f) {
-      const auto v = static_cast<std::uint32_t>(*Field(card, f));
-      unsigned char* b = &bytes[16 * i + 4 * f];
-      b[0] = static_cast<unsigned char>(v);
-      b[1] = static_cast<unsigned char>(v >> 8);
-      b[2] = static_cast<unsigned char>(v >> 16);
-      b[3] = static_cast<unsigned char>(v >> 24);
+      plat::StoreLe32(static_cast<std::uint32_t>(*Field(card, f)), &bytes[16 * i + 4 * f]);
     }
   }
-  return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes && writer.Commit();
+  return plat::WriteSaveFile(kArcanaFilePath, bytes);
 }
 
 void AddArcanaProgress(int pieces, int card, ArcanaCard* cards) {

@@ -177,9 +177,7 @@ void SaveData::SaveRanking(int heroineIndex, int type, int difficultyIndex) {
   if (readable) {
     if (bytes.size() < static_cast<std::size_t>(at) + sizeof table) bytes.resize(static_cast<std::size_t>(at) + sizeof table);
     std::copy(std::begin(table), std::end(table), bytes.begin() + at);
-    plat::SaveFileWriter file(kRankingFilePath);
-    written = file.File() != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file.File()) == bytes.size() &&
-              file.Commit();
+    written = plat::WriteSaveFile(kRankingFilePath, bytes);
   }
   if (!written) plat::ShowMessageBox("ランキングデータの作成に失敗しました", "error");
 }

@@ -323,13 +323,7 @@ bool SaveReplay(Replay& replay) {
   RemoveLeftoverSaves();
   const std::vector<std::uint8_t> bytes = EncodeReplayFile(replay);
   // Written beside its name and renamed into place, as every save is.
-  bool written = false;
-  {
-    plat::SaveFileWriter file(replay.path.c_str());
-    written = file.File() != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file.File()) == bytes.size() &&
-              file.Commit();
-  }
-  if (!written) {
+  if (!plat::WriteSaveFile(replay.path.c_str(), bytes)) {
     plat::ShowMessageBox("リプレイファイルの保存に失敗しました", "error");
     return false;
   }

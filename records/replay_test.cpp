@@ -186,6 +186,19 @@ TEST_F(ReplayTest, SavedGameReadsBackFromTheList) {
   EXPECT_EQ(SelectedArsMagnaVariant(), 0);
 }
 
+// A replay reaches its file in one write, however long the game: not a
+// piece at a time, each a system call that widens the moment in which a
+// kill leaves the new file half written.
+TEST_F(ReplayTest, ASavedReplayReachesItsFileInOneWrite) {
+  if (plat::test::WriteCallsSoFar() < 0) GTEST_SKIP() << "the kernel keeps no count of write calls";
+  Game(1, 1, 1, 1, 0);
+  for (int f = 0; f < 3600; ++f) Record({f % 2}, f % 3 == 0);
+  const long long before = plat::test::WriteCallsSoFar();
+  ASSERT_TRUE(SaveReplay(g_Replay));
+  EXPECT_EQ(plat::test::WriteCallsSoFar() - before, 1);
+  EXPECT_EQ(plat::test::ReadFileBytes(OnlyFile()).size(), 48u + 7200u);
+}
+
 TEST_F(ReplayTest, TrailingSingleByteIsNoFrame) {
   Game(1, 1, 1, 1, 0);
   Record({0});

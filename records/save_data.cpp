@@ -48,13 +48,6 @@ constexpr DefaultParam kDefaultParams[HeroineParamTable::kParams] = {
     {2.0f, 1.5f, 1.75f},       {50.0f, 40.0f, 32.0f},     {0.5f, 0.5f, 0.5f},
 };
 
-void ToLittleEndian(std::uint32_t v, unsigned char* b) {
-  b[0] = static_cast<unsigned char>(v);
-  b[1] = static_cast<unsigned char>(v >> 8);
-  b[2] = static_cast<unsigned char>(v >> 16);
-  b[3] = static_cast<unsigned char>(v >> 24);
-}
-
 using Bytes = std::vector<unsigned char>;
 
 // Every field: take it at the running offset, advance the offset by its
@@ -68,11 +61,12 @@ bool ReadBytes(SaveData& s, const Bytes& file, unsigned char* out, int size) {
   return true;
 }
 
-bool WriteBytes(SaveData& s, const unsigned char* in, int size) {
-  const long at = s.offset;
+// Puts a field into the new file's bytes, which reach the disk together at
+// the commit.
+void WriteBytes(SaveData& s, const unsigned char* in, int size) {
+  const auto at = static_cast<std::size_t>(s.offset);
   s.offset += size;
-  return std::fseek(s.writer, at, SEEK_SET) == 0 &&
-         std::fwrite(in, 1, static_cast<std::size_t>(size), s.writer) == static_cast<std::size_t>(size);
+  s.writer->Put(at, in, static_cast<std::size_t>(size));
 }
 
 template <typename T>
@@ -83,11 +77,11 @@ void ReadValue(SaveData& s, const Bytes& file, T& target) {
 }
 
 template <typename T>
-bool WriteValue(SaveData& s, T value) {
+void WriteValue(SaveData& s, T value) {
   static_assert(sizeof(T) == 4);
   unsigned char b[4];
-  ToLittleEndian(static_cast<std::uint32_t>(value), b);
-  return WriteBytes(s, b, 4);
+  plat::StoreLe32(static_cast<std::uint32_t>(value), b);
+  WriteBytes(s, b, 4);
 }
 
 void ReadMap(SaveData& s, const Bytes& file, std::array<std::uint8_t, 16>& map) {
@@ -97,10 +91,8 @@ void ReadMap(SaveData& s, const Bytes& file, std::array<std::uint8_t, 16>& map) 
   }
 }
 
-bool WriteMap(SaveData& s, const std::uint8_t* map) {
-  bool written = true;
-  for (s.index = 0; s.index < 16; ++s.index) written &= WriteBytes(s, &map[s.index], 1);
-  return written;
+void WriteMap(SaveData& s, const std::uint8_t* map) {
+  for (s.index = 0; s.index < 16; ++s.index) WriteBytes(s, &map[s.index], 1);
 }
 
 // The table is read value by value, so a file cut inside it keeps the
@@ -109,19 +101,19 @@ void ReadTable(SaveData& s, const Bytes& file, HeroineParamTable& table) {
   for (std::uint32_t& value : table.bits) ReadValue(s, file, value);
 }
 
-bool WriteTable(SaveData& s, const HeroineParamTable& table) {
+void WriteTable(SaveData& s, const HeroineParamTable& table) {
   unsigned char bytes[HeroineParamTable::kBytes];
   for (int i = 0; i < HeroineParamTable::kValues; ++i) {
-    ToLittleEndian(table.bits[static_cast<std::size_t>(i)], &bytes[4 * i]);
+    plat::StoreLe32(table.bits[static_cast<std::size_t>(i)], &bytes[4 * i]);
   }
-  return WriteBytes(s, bytes, HeroineParamTable::kBytes);
+  WriteBytes(s, bytes, HeroineParamTable::kBytes);
 }
 
-// Puts the new file in place when every field went in whole; a short or
-// failed one is dropped and the old file stays.
-bool Finish(SaveData& s, plat::SaveFileWriter& file, bool written) {
+// Writes the fields put and puts the new file in place; a write that fails
+// leaves the old file.
+bool Finish(SaveData& s, plat::SaveFileWriter& file) {
   s.writer = nullptr;
-  return written && file.Commit();
+  return file.Commit();
 }
 
 bool ParamSixteenIsZero(const HeroineParamTable& table) {
@@ -193,7 +185,6 @@ void ResetSaveRecordToInitialValues() {
 
 SaveData::~SaveData() {
   if (reader != nullptr) std::fclose(reader);
-  if (writer != nullptr) std::fclose(writer);
 }
 
 void SaveData::ApplyDefaultHeroineParams() {
@@ -215,23 +206,23 @@ bool SaveData::WriteSystemFile() {
   EnsureSystemFolder();
   offset = 0;
   plat::SaveFileWriter file(kSystemFilePath);
-  writer = file.File();
-  if (writer == nullptr) return false;
-  bool written = WriteMap(*this, g_EditorButtonMap);
-  written &= WriteMap(*this, g_ButtonMap);
-  written &= WriteValue(*this, g_ControlType);
-  written &= WriteValue(*this, g_BgmVolume);
-  written &= WriteValue(*this, g_EffectVolume);
-  written &= WriteValue(*this, g_VoiceVolume);
-  written &= WriteValue(*this, g_HiScore);
-  written &= WriteValue(*this, g_HiScoreBillions);
-  written &= WriteValue(*this, g_HighestStage);
-  written &= WriteValue(*this, g_ContinueCount);
-  written &= WriteValue(*this, g_PlaySeconds);
-  written &= WriteValue(*this, g_ThorezGameCount);
-  written &= WriteTable(*this, heroineParams);
-  written &= WriteValue(*this, g_EndingSeen);
-  return Finish(*this, file, written);
+  if (!file.Made()) return false;
+  writer = &file;
+  WriteMap(*this, g_EditorButtonMap);
+  WriteMap(*this, g_ButtonMap);
+  WriteValue(*this, g_ControlType);
+  WriteValue(*this, g_BgmVolume);
+  WriteValue(*this, g_EffectVolume);
+  WriteValue(*this, g_VoiceVolume);
+  WriteValue(*this, g_HiScore);
+  WriteValue(*this, g_HiScoreBillions);
+  WriteValue(*this, g_HighestStage);
+  WriteValue(*this, g_ContinueCount);
+  WriteValue(*this, g_PlaySeconds);
+  WriteValue(*this, g_ThorezGameCount);
+  WriteTable(*this, heroineParams);
+  WriteValue(*this, g_EndingSeen);
+  return Finish(*this, file);
 }
 
 void SaveData::LoadSystemFile() {
@@ -286,11 +277,12 @@ bool SaveData::WriteSystemBlock() {
   std::fclose(old);
   if (!read) return false;
   plat::SaveFileWriter file(kSystemFilePath);
-  writer = file.File();
-  if (writer == nullptr) return false;
-  const bool copied = std::fwrite(bytes.data(), 1, bytes.size(), writer) == bytes.size();
+  if (!file.Made()) return false;
+  writer = &file;
+  file.Put(0, bytes.data(), bytes.size());
   offset = kParamTableOffset;
-  return Finish(*this, file, WriteTable(*this, heroineParams) && copied);
+  WriteTable(*this, heroineParams);
+  return Finish(*this, file);
 }
 
 void SaveData::ReadSystemBlock() {
@@ -338,14 +330,14 @@ bool SaveData::SaveStageFile() {
   }
   EnsureSystemFolder();
   plat::SaveFileWriter file(kStageFilePath);
-  writer = file.File();
-  if (writer == nullptr) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), writer) == bytes.size();
+  if (!file.Made()) return false;
+  writer = &file;
+  file.Put(0, bytes.data(), bytes.size());
   offset = static_cast<std::int32_t>(slot);
   for (const auto* layout : {&g_NearLayout, &g_MiddleLayout, &g_FarLayout}) {
-    written &= WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
+    WriteBytes(*this, reinterpret_cast<const unsigned char*>(layout->data()), kLayoutSize);
   }
-  return Finish(*this, file, written);
+  return Finish(*this, file);
 }
 
 void SaveData::WriteEnvironmentFile(std::int32_t colourDepth, std::int32_t quality,

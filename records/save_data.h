@@ -2,7 +2,8 @@
 // The files of ./system that outlive a run: system.bin (settings and
 // progress, 328 bytes), stage.bin (background layouts, 7 x 768 bytes) and the
 // game's side of environment.bin. Plain little-endian records, every field
-// read or written after a seek to its offset.
+// read from or put at its offset; a save's fields reach the file together,
+// in one write.
 #include <array>
 #include <cstdint>
 #include <cstddef>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "setup/environment_file.h"  // EnsureSystemFolder
+
+namespace plat {
+class SaveFileWriter;
+}
 
 inline constexpr const char* kSystemFilePath = "./system/system.bin";
 inline constexpr const char* kStageFilePath = "./system/stage.bin";
@@ -91,7 +96,8 @@ class SaveData {
   void SaveRanking(int heroineIndex, int type, int difficultyIndex);
 
   std::FILE* reader = nullptr;
-  std::FILE* writer = nullptr;
+  // The save under way gathers its fields here; null between saves.
+  plat::SaveFileWriter* writer = nullptr;
   std::int32_t offset = 0;
   std::int32_t index = 0;
   std::array<std::uint8_t, 16> editorButtonMapStore{};  // first joystick map as read

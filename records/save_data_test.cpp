@@ -74,6 +74,19 @@ class SaveDataTest : public ::testing::Test {
     };
   }
 
+  // Those and the settings and the ranking: every save of ./system.
+  std::vector<SaveCase> AllSaves(SaveData& save) {
+    std::vector<SaveCase> cases = SystemFolderSaves(save);
+    cases.push_back({"settings", kEnvironmentFilePath, kEnvironmentFileSize,
+                     [] { return WriteEnvironmentFile(EnvironmentSettings{}); }});
+    cases.push_back({"ranking", kRankingFilePath, kRankingFileBytes, [this] {
+                       const std::size_t told = boxes_.size();
+                       g_SaveData.SaveRanking(0, 1, 1);
+                       return boxes_.size() == told;
+                     }});
+    return cases;
+  }
+
   // Live values with a different byte in every position.
   static void SetLiveValues(SaveData& save) {
     for (int i = 0; i < 16; ++i) {
@@ -393,14 +406,7 @@ TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFileAndReportsFailure) {
 // for byte and no temporary file beside it.
 TEST_F(SaveDataTest, ASaveWhoseNewFileFailsLeavesNothingBehind) {
   SaveData save;
-  std::vector<SaveCase> cases = SystemFolderSaves(save);
-  cases.push_back({"settings", kEnvironmentFilePath, kEnvironmentFileSize,
-                   [] { return WriteEnvironmentFile(EnvironmentSettings{}); }});
-  cases.push_back({"ranking", kRankingFilePath, kRankingFileBytes, [this] {
-                     const std::size_t told = boxes_.size();
-                     g_SaveData.SaveRanking(0, 1, 1);
-                     return boxes_.size() == told;
-                   }});
+  const std::vector<SaveCase> cases = AllSaves(save);
   for (const plat::NewFileFault fault : {plat::NewFileFault::Look, plat::NewFileFault::Stream}) {
     for (const SaveCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (fault == plat::NewFileFault::Look ? ", look" : ", stream"));
@@ -422,6 +428,27 @@ TEST_F(SaveDataTest, ASaveWhoseNewFileFailsLeavesNothingBehind) {
       EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp"));
     }
   }
+}
+
+// Each save reaches its file in one write, whether it makes the file or
+// keeps part of the old one: a write a field at a time cost two system calls
+// a field, and each widened the moment in which a kill leaves the new file
+// half written beside the old.
+TEST_F(SaveDataTest, EverySaveReachesItsFileInOneWrite) {
+  if (plat::test::WriteCallsSoFar() < 0) GTEST_SKIP() << "the kernel keeps no count of write calls";
+  SaveData save;
+  SetLiveValues(save);
+  g_Stage = 2;
+  for (const char* when : {"new file", "over the old one"}) {
+    for (const SaveCase& c : AllSaves(save)) {
+      SCOPED_TRACE(std::string(c.name) + ", " + when);
+      const long long before = plat::test::WriteCallsSoFar();
+      EXPECT_TRUE(c.write());
+      EXPECT_EQ(plat::test::WriteCallsSoFar() - before, 1);
+      EXPECT_EQ(ReadFileBytes(c.path).size(), c.size);
+    }
+  }
+  EXPECT_TRUE(boxes_.empty());
 }
 
 // A writer that copies the rest of the old file (the heroine table's, and

@@ -1,5 +1,6 @@
 #include "setup/environment_file.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -7,23 +8,18 @@
 
 #include "platform/save_file.h"
 
+const char kEnvironmentUnreadableText[] = "設定ファイル(system/environment.bin)を読み込めませんでした";
+
 namespace {
 
 bool WriteValues(const std::int32_t (&values)[kEnvironmentValueCount]) {
   EnsureSystemFolder();
-  plat::SaveFileWriter writer(kEnvironmentFilePath);
-  std::FILE* file = writer.File();
-  if (file == nullptr) return false;
-  bool written = true;
+  std::array<unsigned char, kEnvironmentFileSize> bytes{};
   for (int i = 0; i < kEnvironmentValueCount; ++i) {
-    const auto v = static_cast<std::uint32_t>(values[i]);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16),
-                                    static_cast<unsigned char>(v >> 24)};
-    written = written && std::fseek(file, 4L * i, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
+    plat::StoreLe32(static_cast<std::uint32_t>(values[i]), &bytes[4 * static_cast<std::size_t>(i)]);
   }
   // A short file is never put in place.
-  return written && writer.Commit();
+  return plat::WriteSaveFile(kEnvironmentFilePath, bytes);
 }
 
 // Stores each whole value the file holds; returns how many, or

@@ -37,6 +37,10 @@ bool WriteEnvironmentFile(const EnvironmentSettings& settings);
 // that is not there is.
 inline constexpr int kEnvironmentFileUnreadable = -1;
 
+// What the player is told of such a file, by the game at its start and, with
+// what follows, by the settings dialog.
+extern const char kEnvironmentUnreadableText[];
+
 // Reads the values the file holds into the targets in file order; a missing
 // or unreadable file changes nothing and a short one only the whole values
 // it holds. No range check: the readers that use the values normalise them.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/dialog_host.h"
@@ -18,12 +19,10 @@ constexpr const char* kTemplateWindow = "dialog101";
 constexpr const char* kWriteFailedText =
     "設定ファイル(system/environment.bin)に書き込めませんでした。設定は変更されていません";
 
-// The file is there but cannot be read: said before the dialog shows the
-// first start's values, so that OK does not write them over the player's
-// settings unawares.
-constexpr const char* kReadFailedText =
-    "設定ファイル(system/environment.bin)を読み込めませんでした。初期設定を表示します。"
-    "OKを押すと表示した設定で上書きします";
+// Told after kEnvironmentUnreadableText when the file is there but cannot be
+// read: said before the dialog shows the first start's values, so that OK
+// does not write them over the player's settings unawares.
+constexpr const char* kReadFailedFollowUp = "。初期設定を表示します。OKを押すと表示した設定で上書きします";
 
 // Controls: the first buttons of the three radio groups and the check boxes.
 constexpr int kColourGroup = 1010;
@@ -122,7 +121,9 @@ bool CButtonDlg::OnInitDialog() {
   std::int32_t colour = 32;
   const int read = ReadEnvironmentFile(&colour, &m_Quality, &m_VoiceOff, &m_EffectsOff, &m_BgmOff, &m_Windowed,
                                        &m_DialogAtStart, &m_ReplayCollect, &m_ShowFps, &m_DamageNumbers, &m_VSync);
-  if (read == kEnvironmentFileUnreadable) plat::ShowMessageBox(kReadFailedText, "error");
+  if (read == kEnvironmentFileUnreadable) {
+    plat::ShowMessageBox((std::string(kEnvironmentUnreadableText) + kReadFailedFollowUp).c_str(), "error");
+  }
   m_ColourRadio = colour != 16 ? 1 : 0;
   // Every group shows a checked button: a stored value that matches none
   // is shown as the game reads it.
