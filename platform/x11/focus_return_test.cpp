@@ -5,6 +5,7 @@
 // The tests start an X server of their own (Xvfb), so that the focus they
 // move and the keys they press reach no other window: not the dialog
 // tests' running beside them, nor a desktop's when run from one.
+
 // gtest before Xlib, whose macros (None among them) would clash with its names.
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ struct PrivateXServer {
     const std::string fd = std::to_string(serverEnd);
     // -noreset: the server otherwise resets as each test's last client
     // leaves, and refuses the next test's while it does.
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"};
+    std::vector<std::string> args = {"Xvfb",     "-displayfd", fd,  "-nolisten", "tcp",
+                                     "-noreset", "-screen",    "0", "640x480x24"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -124,7 +126,7 @@ class FocusReturnTest : public ::testing::Test {
         return XGetWindowAttributes(x_, w, &a) != 0 && a.map_state == IsViewable;
       }));
     }
-    FocusOn(game_);
+    ASSERT_NO_FATAL_FAILURE(FocusOn(game_));
     plat::InputState s;
     plat::ReadInput(s);
     lastLookMs_ = plat::TimeMs();
@@ -166,7 +168,8 @@ class FocusReturnTest : public ::testing::Test {
     XSetInputFocus(x_, window, RevertToParent, CurrentTime);
     XSync(x_, False);
     const bool ours = window == game_;
-    ASSERT_TRUE(Until([ours] { return plat::KeyboardFocused() == ours; })) << (ours ? "focus not back" : "focus not gone");
+    ASSERT_TRUE(Until([ours] { return plat::KeyboardFocused() == ours; }))
+        << (ours ? "focus not back" : "focus not gone");
   }
   void Key(KeySym sym, bool down) {
     const KeyCode code = XKeysymToKeycode(x_, sym);
@@ -238,10 +241,10 @@ TEST_P(FocusTripTest, DownReadsAsItStandsWhenTheFocusComesBack) {
     Key(XK_Down, true);
     ASSERT_TRUE(DownRead());
   }
-  FocusOn(elsewhere_);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(elsewhere_));
   if (c.trip == Trip::PressedWhileAway || c.trip == Trip::TappedWhileAway) Key(XK_Down, true);
   if (c.trip == Trip::LetGoWhileAway || c.trip == Trip::TappedWhileAway) Key(XK_Down, false);
-  FocusOn(game_);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(game_));
   ASSERT_EQ(DownRead(), heldAfter) << "the first read after the return";
   if (heldAfter) {
     const std::uint32_t start = plat::TimeMs();
@@ -295,9 +298,9 @@ TEST_F(FocusReturnTest, EveryKeyTheGameReadsIsTakenFromTheServer) {
       {XK_KP_9, k::Numpad9},
   };
   SetRepeat(Repeat::Off);
-  FocusOn(elsewhere_);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(elsewhere_));
   for (const Named& n : keys) Key(n.sym, true);
-  FocusOn(game_);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(game_));
   std::vector<bool> expected(plat::kKeyStateSize, false);
   for (const Named& n : keys) expected[n.key] = true;
   const plat::InputState held = Read();
