@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <mutex>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/key_codes.h"
+#include "platform/x_keyboard.h"
 
 namespace plat {
 namespace {
@@ -45,6 +47,16 @@ struct InputDevices {
   SDL_Joystick* joystick = nullptr;
   SDL_JoystickID joystickId = -1;  // the open one's; its events are ours
   int readsWithout = 0;  // reads since the last look for a newly plugged joystick
+  // Keys found down on the X server as the focus came back that SDL did not
+  // hold: SDL drops the let-go of a key it does not hold, so the reads ask
+  // the server (behind window `serverWindowId`) until the key is let go or
+  // SDL tells of it.
+  std::bitset<kKeyStateSize> heldOnServersWord;
+  std::uint32_t serverWindowId = 0;
+  std::uint32_t serverAskedMs = 0;
+  // Key let-gos SDL queued last, in a row, with nothing else seen or read
+  // between: at a focus loss, the keys SDL lets go of as it tells of it.
+  int letGoRun = 0;
 };
 
 InputDevices& Devices() {
@@ -71,9 +83,10 @@ void Drop(InputDevices& d, std::size_t index) {
   d.pending.erase(d.pending.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-// Queues a change that changes something (a key's repeats change nothing).
-void See(InputDevices& d, int slot, int32_t value, bool withFocus = false) {
-  if (d.latest[slot] == value) return;
+// Queues a change seen at `atMs` that changes something (a key's repeats
+// change nothing). True when it queued one.
+bool See(InputDevices& d, int slot, int32_t value, std::uint32_t atMs, bool withFocus = false) {
+  if (d.latest[slot] == value) return false;
   const bool sameZone = Zone(d, slot, d.latest[slot]) == Zone(d, slot, value);
   d.latest[slot] = value;
   if (sameZone) {
@@ -81,16 +94,16 @@ void See(InputDevices& d, int slot, int32_t value, bool withFocus = false) {
     // the axis's last waiting change, or of its state when none waits.
     if (d.waiting[slot] == 0) {
       d.held[slot] = value;
-      return;
+      return false;
     }
     for (auto it = d.pending.rbegin(); it != d.pending.rend(); ++it) {
       if (it->slot == slot) {
         it->value = value;
-        return;
+        return false;
       }
     }
   }
-  d.pending.push_back(InputChange{TimeMs(), static_cast<std::uint16_t>(slot), withFocus, value});
+  d.pending.push_back(InputChange{atMs, static_cast<std::uint16_t>(slot), withFocus, value});
   if (++d.waiting[slot] > kMaxWaitingPerSource) {
     const auto oldest = std::find_if(d.pending.begin(), d.pending.end(),
                                      [slot](const InputChange& c) { return c.slot == slot; });
@@ -100,21 +113,43 @@ void See(InputDevices& d, int slot, int32_t value, bool withFocus = false) {
     d.held[d.pending.front().slot] = d.pending.front().value;
     Drop(d, 0);
   }
+  return true;
 }
 
 // The focus leaves: SDL lets go of the keys it holds just before it tells
 // of the loss (and key releases are not seen while another window has the
-// focus, so we let go of any it did not). Those let-gos count with the loss.
+// focus, so we let go of any it did not). Those let-gos count with the loss,
+// though the clock may have moved on while SDL let go of them.
 void LoseFocus(InputDevices& d) {
   const std::uint32_t now = TimeMs();
+  int run = d.letGoRun;
   for (auto it = d.pending.rbegin();
-       it != d.pending.rend() && it->slot < kKeyStateSize && it->value == 0 && it->atMs == now; ++it) {
+       run > 0 && it != d.pending.rend() && it->slot < kKeyStateSize && it->value == 0; ++it, --run) {
     it->withFocus = true;
   }
   for (int key = 0; key < kKeyStateSize; ++key) {
-    if (d.latest[key] != 0) See(d, key, 0, true);
+    if (d.latest[key] != 0) See(d, key, 0, now, true);
   }
-  See(d, kFocusSlot, 0);
+  See(d, kFocusSlot, 0, now);
+  d.heldOnServersWord.reset();
+}
+
+// The focus comes back. SDL tells of the modifier keys found down then, but
+// not of the others: the keys are taken as the X server holds them (when the
+// window is on one), counting with the gain, so that a key held through reads
+// held and one pressed while away reads pressed.
+void GainFocus(InputDevices& d, std::uint32_t windowId, const XKeys* server) {
+  const std::uint32_t now = TimeMs();
+  See(d, kFocusSlot, 1, now);
+  if (server == nullptr) return;
+  d.serverWindowId = windowId;
+  d.serverAskedMs = now;
+  for (int key = 0; key < kKeyStateSize; ++key) {
+    if (!server->known[static_cast<std::size_t>(key)]) continue;
+    const bool down = server->down[static_cast<std::size_t>(key)];
+    See(d, key, down ? 0x80 : 0, now, !down);
+    d.heldOnServersWord.set(static_cast<std::size_t>(key), down);
+  }
 }
 
 void ClearAll(InputDevices& d) {
@@ -122,6 +157,8 @@ void ClearAll(InputDevices& d) {
   d.latest.fill(0);
   d.pending.clear();
   d.waiting.fill(0);
+  d.heldOnServersWord.reset();
+  d.letGoRun = 0;
 }
 
 void SetPad(Values& values, const JoystickState& pad) {
@@ -155,32 +192,41 @@ int SDLCALL WatchEvent(void*, SDL_Event* event) {
       const uint8_t code = KeyCodeFromScancode(event->key.keysym.scancode);
       if (code != 0) {
         std::lock_guard lock(d.mutex);
-        See(d, code, event->type == SDL_KEYDOWN ? 0x80 : 0);
+        const bool letGo = event->type == SDL_KEYUP;
+        if (See(d, code, letGo ? 0 : 0x80, TimeMs())) d.letGoRun = letGo ? d.letGoRun + 1 : 0;
+        // SDL holds it now (or did), and tells of its let-go.
+        d.heldOnServersWord.reset(code);
       }
       break;
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
       std::lock_guard lock(d.mutex);
+      d.letGoRun = 0;
       if (event->jbutton.which == d.joystickId && event->jbutton.button < kJoyButtonCount) {
-        See(d, kPadButtonSlot + event->jbutton.button, event->jbutton.state == SDL_PRESSED ? 0x80 : 0);
+        See(d, kPadButtonSlot + event->jbutton.button, event->jbutton.state == SDL_PRESSED ? 0x80 : 0, TimeMs());
       }
       break;
     }
     case SDL_JOYAXISMOTION: {
       std::lock_guard lock(d.mutex);
+      d.letGoRun = 0;
       if (event->jaxis.which == d.joystickId && event->jaxis.axis < 2) {
-        See(d, event->jaxis.axis == 0 ? kPadXSlot : kPadYSlot, ScaleJoyAxis(event->jaxis.value));
+        See(d, event->jaxis.axis == 0 ? kPadXSlot : kPadYSlot, ScaleJoyAxis(event->jaxis.value), TimeMs());
       }
       break;
     }
     case SDL_WINDOWEVENT:
       if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        XKeys server;
+        const bool asked = AskXKeys(event->window.windowID, true, server);
         std::lock_guard lock(d.mutex);
-        See(d, kFocusSlot, 1);
+        d.letGoRun = 0;
+        GainFocus(d, event->window.windowID, asked ? &server : nullptr);
       } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         std::lock_guard lock(d.mutex);
         LoseFocus(d);
+        d.letGoRun = 0;
       }
       break;
     default:
@@ -230,6 +276,32 @@ void LookAtPad(InputDevices& d) {
       d.joystickId = SDL_JoystickInstanceID(d.joystick);
       TakePad(d, now);
     }
+  }
+}
+
+// Asks the X server again for the keys it alone says are held: one let go
+// counts as seen now. Once per millisecond at most (a catch-up reads back
+// to back).
+void LookAtServerKeys(InputDevices& d) {
+  std::uint32_t windowId = 0;
+  std::uint32_t now = 0;
+  {
+    std::lock_guard lock(d.mutex);
+    if (d.heldOnServersWord.none()) return;
+    now = TimeMs();
+    if (d.serverAskedMs == now) return;
+    d.serverAskedMs = now;
+    windowId = d.serverWindowId;
+  }
+  XKeys server;
+  const bool asked = AskXKeys(windowId, false, server);
+  std::lock_guard lock(d.mutex);
+  for (int key = 0; key < kKeyStateSize; ++key) {
+    const auto bit = static_cast<std::size_t>(key);
+    // A server no longer asked (the window gone) holds nothing.
+    if (!d.heldOnServersWord[bit] || (asked && server.down[bit])) continue;
+    See(d, key, 0, now);
+    d.heldOnServersWord.reset(bit);
   }
 }
 
@@ -317,10 +389,12 @@ void TakeChanges(InputDevices& d, std::uint32_t asOfMs, Taking taking) {
 void Read(InputState& state, const ReadMoment& moment, Taking taking) {
   InputDevices& d = Devices();
   LookAtPad(d);
+  LookAtServerKeys(d);
   std::lock_guard lock(d.mutex);
   state.keysRead = false;
   state.padRead = false;
   state.pad = JoystickState{};
+  d.letGoRun = 0;
   if (!d.watching) return;
   if (taking == Taking::DueAtMoment && !d.pending.empty()) DateLetGos(d, moment.lastLookMs);
   TakeChanges(d, moment.asOfMs, taking);

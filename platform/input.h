@@ -23,7 +23,12 @@
 // The focus is no tap: a read takes all of its changes due, and a key let
 // go as the focus left and found held as it came back, both in one read,
 // is read held; so the first read after the focus comes back reads the
-// keys as they stand.
+// keys as they stand. On an X server SDL tells only of the modifier keys
+// found down as the focus comes back, so the keys are then taken as the
+// server holds them; one it holds that SDL was not told of is asked of the
+// server again at each read until it is let go (SDL would drop that
+// let-go; the reads ask on the thread that pumps events). Elsewhere (the
+// offscreen driver, Wayland) the keys are those SDL tells of.
 //
 // Note for headless runs: an offscreen window never gets the keyboard focus,
 // so tests that want keys read push SDL_WINDOWEVENT_FOCUS_GAINED themselves.
