@@ -38,46 +38,43 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
     pace.started = true;
     pace.lastNowMs = nowMs;
     pace.lastScheduledMs = scheduledMs;
-    pace.stallLagMs = 0;
-    pace.slackMs = 0;
+    pace.owedMs = 0;
+    pace.gainedSinceLossMs = 0;
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
   const std::uint32_t step = Since(scheduledMs, pace.lastScheduledMs);
-  const std::uint32_t usual = UsualOverrun(pace);
   const auto gained = static_cast<std::int32_t>(step) - static_cast<std::int32_t>(gap);
   // The first gap of a run has no frame before it to measure a stall
   // against. A second's close moves the schedule up to the clock, and
   // updates stopped in the background leave as long a step as a gap:
   // neither is a stall.
-  const bool stall = pace.overrunCount > 0 && gap >= kStallMs && gap >= step + usual + kStandstillMs;
-  if (stall) {
-    // The loop stood still, while it drew or while it waited for its due
-    // time: the update stands for the moment a step after the one before,
-    // and the frame tick makes up all it is behind. A hiccup shorter than a
-    // stall, or a run of slow frames, owes nothing: its updates read the
-    // keys as they stand, so a machine that slows down reads every press on
-    // time.
-    pace.stallLagMs += gap - step;
-    pace.slackMs = kStandstillMs;
-  } else if (!backToBack) {
+  const bool stall = pace.overrunCount > 0 && gap >= step + UsualOverrun(pace) + kStallBeyondUsualMs;
+  if (!stall && !backToBack) {
     // On time: nothing is owed.
-    pace.stallLagMs = 0;
-  } else if (pace.stallLagMs > 0) {
-    // Making up: each update stands for its due time, so the lag takes off
-    // what it gains on the schedule (a second's close moves the schedule up
-    // to the clock: all of what is left), and a long frame between short
-    // ones adds what it loses. So the lag is never more than the frame tick
-    // is behind. Once the loop has fallen a standstill further
-    // behind since it last gained, it is too slow to make the lag up; only
-    // what a frame loses up to the usual frame counts for that: a hiccup
-    // beyond it is the loop standing still, not its pace.
-    pace.stallLagMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.stallLagMs} - gained));
-    pace.slackMs = std::min<std::int32_t>(kStandstillMs,
-                                          pace.slackMs + std::max(gained, -static_cast<std::int32_t>(usual)));
-    if (pace.slackMs < 0) pace.stallLagMs = 0;
+    pace.owedMs = 0;
+    pace.gainedSinceLossMs = 0;
+  } else if (gained > 0) {
+    // Making up: each update stands for its due time.
+    pace.owedMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.owedMs} - gained));
+    pace.gainedSinceLossMs += static_cast<std::uint32_t>(gained);
+  } else {
+    // A frame that does not gain: a stall (the loop stood still, while it
+    // drew or while it waited for its due time), or a slow frame. A stall
+    // in a catch-up goes on with it, adding its own time, if the frames
+    // since the last loss gained at least what it loses, the loop no
+    // further behind than then. Otherwise what was owed goes, so every
+    // press seen before the update before is read now; a stall owes its own
+    // time, reading as of a step after the update before.
+    const auto lost = static_cast<std::uint32_t>(-gained);
+    if (stall && pace.owedMs > 0 && lost <= pace.gainedSinceLossMs) {
+      pace.owedMs += lost;
+    } else {
+      pace.owedMs = stall ? lost : 0;
+    }
+    pace.gainedSinceLossMs = 0;
   }
-  const plat::ReadMoment read{nowMs - pace.stallLagMs, pace.lastNowMs};
+  const plat::ReadMoment read{nowMs - pace.owedMs, pace.lastNowMs};
   KeepOverrun(pace, -gained);
   pace.lastNowMs = nowMs;
   pace.lastScheduledMs = scheduledMs;

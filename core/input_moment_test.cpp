@@ -148,29 +148,47 @@ std::vector<std::uint32_t> operator+(std::vector<std::uint32_t> a, const std::ve
   return a;
 }
 
+// How long after its due time update `i` ran.
+std::int32_t Lateness(const std::vector<Update>& updates, std::size_t i) {
+  return static_cast<std::int32_t>(updates[i].nowMs - updates[i].scheduledMs);
+}
+
+// Whether update `i` runs back to back in a catch-up that gains on the
+// clock: it gained (came sooner after the update before than the
+// schedule's step between them), or stalled (came 5 ms or more later than
+// its step) losing no more than the updates since the last one that lost
+// had gained, the loop no further behind than then.
+bool MakesUp(const std::vector<Update>& updates, std::size_t i) {
+  if (i == 0 || !updates[i].backToBack) return false;
+  if (Lateness(updates, i) < Lateness(updates, i - 1)) return true;
+  if (Lateness(updates, i) < Lateness(updates, i - 1) + static_cast<std::int32_t>(kStallBeyondUsualMs)) return false;
+  for (std::size_t k = i - 1; k > 0; --k) {
+    if (Lateness(updates, k) >= Lateness(updates, k - 1)) return Lateness(updates, i) <= Lateness(updates, k);
+  }
+  return false;
+}
+
 // Each update's moment as the frame tick runs `updates`: never earlier
-// than its due time nor the moment before, never later than now.
+// than its due time nor the moment before, never later than now; and but
+// in a catch-up that gains on the clock, never earlier than the update
+// before ran, so whatever that update could have seen is read.
 std::vector<plat::ReadMoment> Moments(const std::vector<Update>& updates) {
   InputPace pace;
   std::vector<plat::ReadMoment> moments;
-  for (const Update& u : updates) {
+  for (std::size_t i = 0; i < updates.size(); ++i) {
+    const Update& u = updates[i];
     moments.push_back(NextReadMoment(pace, u.nowMs, u.scheduledMs, u.backToBack));
     const std::uint32_t asOf = moments.back().asOfMs;
     EXPECT_LE(asOf, u.nowMs);
-    EXPECT_GE(asOf, u.scheduledMs) << "update " << moments.size() - 1 << " at " << u.nowMs;
-    if (moments.size() > 1) {
-      EXPECT_GE(asOf, moments[moments.size() - 2].asOfMs);
+    EXPECT_GE(asOf, u.scheduledMs) << "update " << i << " at " << u.nowMs;
+    if (i > 0) {
+      EXPECT_GE(asOf, moments[i - 1].asOfMs);
+      if (!MakesUp(updates, i)) {
+        EXPECT_GE(asOf, updates[i - 1].nowMs) << "update " << i << " at " << u.nowMs;
+      }
     }
   }
   return moments;
-}
-
-// The first update of `updates` whose moment is not now, or none.
-std::size_t FirstNotNow(const std::vector<Update>& updates) {
-  const std::vector<plat::ReadMoment> moments = Moments(updates);
-  std::size_t i = 0;
-  while (i < updates.size() && moments[i].asOfMs == updates[i].nowMs) ++i;
-  return i;
 }
 
 // `count` frames drawn from `lo` to `hi` ms.
@@ -180,20 +198,14 @@ std::vector<std::uint32_t> RandomFrames(std::mt19937& random, std::size_t count,
   return frames;
 }
 
-// No stall, only frames that are slow, uneven, or slowing down for good or
-// in waves: the loop loses no time in one piece worth making up, so each
-// update reads as of now and a press is read by the first update after it,
-// whether the machine keeps 60 frames a second on average or not; and so it
-// does while it runs back to back making up what slow frames lost.
+// No stall, only frames that are slow or uneven from the start: once the
+// loop's usual frame is known (the first two dozen updates tell it), it is
+// their pace, so each update reads as of now and a press is read by the
+// first update after it, whether the machine keeps 60 frames a second on
+// average or not; and so it does while it runs back to back making up what
+// slow frames lost.
 TEST(InputMomentTest, FramesThatAreNoStallReadNow) {
   std::mt19937 random(7);
-  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
-    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
-  };
-  std::vector<std::uint32_t> waves, spells, hiccups;
-  while (waves.size() < 3000) waves = waves + Frames(between(20, 60), 4) + RandomFrames(random, between(6, 30), 40, 70);
-  while (spells.size() < 3000) spells = spells + RandomFrames(random, between(40, 120), 2, 6) + RandomFrames(random, between(20, 50), 25, 40);
-  while (hiccups.size() < 3000) hiccups = hiccups + Frames(between(20, 80), 5) + Frames(between(2, 8), 35);
   const struct {
     const char* name;
     std::vector<std::uint32_t> cycle;
@@ -204,47 +216,40 @@ TEST(InputMomentTest, FramesThatAreNoStallReadNow) {
       {"15/35", {15, 35}},
       {"4/29/4", {4, 29, 4}},
       {"10/10/35", {10, 10, 35}},
-      {"random 10-40", RandomFrames(random, 600, 10, 40)},
-      {"jitter", RandomFrames(random, 600, 12, 21)},
+      {"8/45", {8, 45}},
+      // A frame of 21 ms on a step of 16 is a stall of 5 ms.
+      {"jitter up to 20 ms", RandomFrames(random, 600, 12, 20)},
       {"steady 20 ms", {20}},
       {"steady 33 ms", {33}},
       {"12 frames a second", {85}},
       {"8 frames a second", {125}},
-      // A frame of 99 ms is no stall, however quick the others.
-      {"5 ms and now and then 99 ms", Frames(30, 5) + Frames(1, 99)},
-      {"15 ms, then 50 ms for good", RandomFrames(random, 200, 14, 16) + Frames(3000, 50)},
-      {"4 ms, then 45 ms for good", RandomFrames(random, 200, 2, 6) + Frames(3000, 45)},
-      {"4 ms, then 45-90 ms for good", Frames(150, 4) + RandomFrames(random, 3000, 45, 90)},
-      {"fast, then 8 and 45 ms in turn", Frames(600, 4) + std::vector<std::uint32_t>{8, 45}},
-      {"fast, then 8 and 60 ms in turn", Frames(600, 4) + std::vector<std::uint32_t>{8, 60}},
-      {"slow, then fast for good", RandomFrames(random, 200, 45, 90) + Frames(3000, 4)},
-      {"load in waves", waves},
-      {"slow spells, then fast", spells},
-      {"runs of 30 ms hiccups", hiccups},
+      {"5 frames a second", {200}},
   };
   for (const auto& p : patterns) {
     SCOPED_TRACE(p.name);
     std::vector<std::uint32_t> frames;
     while (frames.size() < 3000) frames = frames + p.cycle;
     const std::vector<Update> updates = Ticks(frames);
-    EXPECT_EQ(FirstNotNow(updates), updates.size());
+    const std::vector<plat::ReadMoment> moments = Moments(updates);
+    for (std::size_t i = kOverrunsKept; i < updates.size(); ++i) {
+      ASSERT_EQ(moments[i].asOfMs, updates[i].nowMs) << "update " << i;
+    }
   }
 }
 
-// A stall is an update that comes 100 ms or more after the one before, and
-// 25 ms or more later than the schedule's step and the loop's usual frame
-// would have it: such an update reads as of a step after the update before
-// it; one that comes a millisecond sooner reads now. On a loop that keeps
-// time (frames of 5 ms), the 100 ms tell; on a machine of 12 frames a second
-// (usual frame 85 ms, with steps of 16 and 17 ms, so 68 or 69 ms late),
-// the 25 ms beyond it.
-TEST(InputMomentTest, AStallIsAnUpdateAHundredMillisecondsAfterTheOneBefore) {
+// A stall is an update that comes at least 5 ms later than the schedule's
+// step and the loop's usual frame would have it: it reads as of a step
+// after the update before it; one that comes a millisecond sooner reads
+// now. On a loop that keeps time (frames of 5 ms, step 17 ms there), a
+// frame of 22 ms; on a machine of 12 frames a second (frames of 85 ms,
+// steps of 16 and 17 ms, so a usual overrun of 69 ms), one of 90 or 91 ms.
+TEST(InputMomentTest, AStallIsAnUpdateFiveMillisecondsLaterThanItsUsualFrame) {
   const struct {
     std::uint32_t frameMs;  // the machine's frames
     std::uint32_t longMs;   // then one frame of this
     bool stall;
   } rows[] = {
-      {5, 99, false}, {5, 100, true}, {85, 104, false}, {85, 111, true},
+      {5, 21, false}, {5, 22, true}, {5, 60, true}, {5, 99, true}, {85, 89, false}, {85, 91, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.longMs << " ms after frames of " << row.frameMs);
@@ -259,33 +264,34 @@ TEST(InputMomentTest, AStallIsAnUpdateAHundredMillisecondsAfterTheOneBefore) {
 }
 
 // The usual frame leaves out the latest quarter of the last 24 updates. A
-// loop that keeps time but for updates 120 ms late now and then (each the
-// loop's own stall, each followed by one back on time): with six of those
-// among the last 24, the next such update is a stall still; with seven,
-// 120 ms late is the loop's usual frame and it reads now.
+// loop that keeps time but for a frame of 30 ms now and then (13 or 14 ms
+// late, each a stall at first, each made up by the next): with six of those
+// among the last 24, the next such frame is a stall still; with seven, it
+// is the loop's usual frame, and the update after it reads now.
 TEST(InputMomentTest, TheUsualFrameLeavesOutTheLatestQuarter) {
   for (const std::size_t slow : {6u, 7u}) {
-    SCOPED_TRACE(testing::Message() << slow << " late updates of 24");
-    std::vector<Update> updates;
-    for (std::uint32_t tick = 0; tick < 32; ++tick) {
-      const std::uint32_t due = 1000 + FrameDueOffsetMs(tick);
-      const bool late = tick == 31 || (tick >= 8 && (tick - 8) % 3 == 1 && (tick - 8) / 3 < slow);
-      updates.push_back({late ? due + 120 : due, due, late, 0});
-    }
+    SCOPED_TRACE(testing::Message() << slow << " late frames of 24");
+    std::vector<std::uint32_t> frames = Frames(8, 5);
+    for (std::size_t i = 0; i < slow; ++i) frames = frames + std::vector<std::uint32_t>{30, 5, 5};
+    frames = frames + Frames(32 - frames.size(), 5) + Frames(1, 30) + Frames(1, 5);
+    const std::vector<Update> updates = Ticks(frames);
     const std::vector<plat::ReadMoment> moments = Moments(updates);
     ASSERT_NE(moments[9].asOfMs, updates[9].nowMs) << "the first is a stall";
-    EXPECT_EQ(moments[31].asOfMs == updates[31].nowMs, slow == 7u) << "the one after them";
+    EXPECT_EQ(moments[33].asOfMs == updates[33].nowMs, slow == 7u) << "the one after them";
   }
 }
 
 // A stall counts wherever the loop stood still (drawing a frame, or
 // waiting for its due time) and whatever came before it: a frame that
-// overran its due time, a stall of its own, a second's close that dropped a
-// catch-up, the first updates of a run; and a long frame or a hiccup in a
-// catch-up throws away nothing still owed. Each update from the stall's
-// until the loop is back on time reads as of its due time, and as late
-// again as the update before the stall ran after its own.
-TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
+// overran its due time, a second's close that dropped a catch-up, the first
+// updates of a run. It owes its own time only: of stalls in a row, the
+// last's is made up, what an earlier one still owed is dropped. A long
+// frame or a hiccup in a catch-up that loses no more than the catch-up
+// gained since its last loss throws away nothing still owed. From the last
+// stall until the loop is back on time, each update reads as of its due
+// time, as late again as the update before that stall ran after its own,
+// and as of now once that is made up.
+TEST(InputMomentTest, AStallOwesItsOwnTime) {
   // A stall of 300 ms on frame 40 is still being made up as its second
   // closes at frame 60: the update that opens the next second runs back to
   // back.
@@ -298,29 +304,29 @@ TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
   const struct {
     const char* name;
     std::vector<std::uint32_t> frames;
-    std::size_t stallUpdate;  // the first update after the stall
+    std::size_t stallUpdate;  // the first update after the last stall
     std::map<std::size_t, std::uint32_t> stalledInWait = {};
   } rows[] = {
       // Most of a quick frame is its wait: a stall there is a stall all the
       // same, though the tick before the update waited.
       {"while it waits", Frames(30, 5) + Frames(60, 5), 31, {{30, 200}}},
       {"while it waits, after a late frame", Frames(29, 5) + Frames(1, 25) + Frames(61, 5), 31, {{30, 300}}},
-      {"while it waits, then in a frame", Frames(30, 5) + Frames(1, 205) + Frames(60, 5), 30, {{29, 100}}},
+      {"while it waits, then in a frame", Frames(30, 5) + Frames(1, 205) + Frames(60, 5), 31, {{29, 100}}},
       {"after a late frame", Frames(30, 5) + Frames(1, 25) + Frames(1, 205) + Frames(60, 5), 32},
-      {"after a stall", Frames(30, 5) + Frames(1, 305) + Frames(1, 105) + Frames(60, 5), 31},
-      {"three in a row", Frames(30, 5) + Frames(1, 105) + Frames(1, 205) + Frames(1, 105) + Frames(60, 5), 31},
+      {"after a stall", Frames(30, 5) + Frames(1, 305) + Frames(1, 105) + Frames(60, 5), 32},
+      {"three in a row", Frames(30, 5) + Frames(1, 105) + Frames(1, 205) + Frames(1, 105) + Frames(60, 5), 33},
       {"after a second's close", cutShort + Frames(close - cutShort.size(), 5) + Frames(1, 205) + Frames(60, 5), close + 1},
       {"in the first updates", Frames(2, 5) + Frames(1, 305) + Frames(60, 5), 3},
-      {"two in a row in the first updates", Frames(2, 5) + Frames(1, 305) + Frames(1, 205) + Frames(60, 5), 3},
+      {"two in a row in the first updates", Frames(2, 5) + Frames(1, 305) + Frames(1, 205) + Frames(60, 5), 4},
       {"with long frames in its catch-up",
        Frames(30, 5) + Frames(1, 305) + Frames(5, 5) + Frames(1, 27) + Frames(5, 5) + Frames(1, 27) + Frames(60, 5),
        31},
-      // A hiccup loses more than the usual frame would: the loop stood still
-      // a while, it is not too slow to make the stall up.
       {"with hiccups in its catch-up",
-       Frames(30, 5) + Frames(1, 305) + Frames(5, 5) + Frames(1, 45) + Frames(5, 5) + Frames(1, 60) +
-           Frames(1, 27) + Frames(60, 5),
+       Frames(30, 5) + Frames(1, 305) + Frames(5, 5) + Frames(1, 45) + Frames(5, 5) + Frames(1, 60) + Frames(60, 5),
        31},
+      // Two frames in a row that lose: the second, a stall, owes its own.
+      {"with a hiccup and a stall in a row in its catch-up",
+       Frames(10, 5) + Frames(1, 305) + Frames(5, 5) + Frames(1, 60) + Frames(1, 105) + Frames(60, 5), 18},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -330,54 +336,78 @@ TEST(InputMomentTest, AStallCountsWhateverCameBeforeIt) {
     const std::uint32_t behind = before.nowMs - before.scheduledMs;
     std::size_t madeUp = 0;
     for (std::size_t i = row.stallUpdate; i < updates.size() && (updates[i].backToBack || i == row.stallUpdate); ++i) {
-      EXPECT_EQ(moments[i].asOfMs, updates[i].scheduledMs + behind) << "update " << i << " at " << updates[i].nowMs;
-      ++madeUp;
+      EXPECT_EQ(moments[i].asOfMs, std::min(updates[i].nowMs, updates[i].scheduledMs + behind))
+          << "update " << i << " at " << updates[i].nowMs;
+      madeUp += moments[i].asOfMs != updates[i].nowMs;
     }
-    EXPECT_GT(madeUp, 15u);
+    EXPECT_GT(madeUp, 5u);
   }
 }
 
-// A machine running behind for want of speed still stood still in a stall:
-// the stall's update reads as of a step after the update before, and the
-// next as of their due times. It cannot make the time up, so once it has
-// fallen a standstill further behind it reads as of now again: at once on
-// a machine already slow (frames of 25 ms), and on one that slows down in a
-// stall's catch-up (frames of 5 ms, then of 25 ms), once its usual frame
-// has caught up with it, whatever it gained before.
-TEST(InputMomentTest, AMachineRunningBehindDropsAStallItCannotMakeUp) {
-  Play({
-      {1000, 1000, false, 1000},
-      {1025, 1016, true, 1025},
-      {1050, 1033, true, 1050},
-      {1375, 1050, true, 1067},  // a stall of 300 ms
-      {1400, 1066, true, 1083},
-      {1425, 1083, true, 1100},
-      {1450, 1100, true, 1117},
-      {1475, 1116, true, 1475},
-  });
-  // A stall of 200 ms made up in part by eight quick frames, then frames of
-  // 25 ms from update 20 on: its usual frame is the slow one from update 26,
-  // and update 29 has fallen a standstill behind since.
-  const std::vector<Update> updates = Ticks(Frames(10, 5) + Frames(1, 205) + Frames(8, 5) + Frames(60, 25));
-  const std::vector<plat::ReadMoment> moments = Moments(updates);
-  std::size_t i = 11;
-  while (i < updates.size() && moments[i].asOfMs != updates[i].nowMs) ++i;
-  EXPECT_EQ(i, 29u);
-  ASSERT_LT(i, updates.size());
-  EXPECT_NE(updates[i].scheduledMs, updates[i].nowMs) << "the second's close dropped it";
+// A frame that does not gain, after a stall, ends its making up: what was
+// owed goes, and the update reads as of now, or, a stall itself, as of a
+// step after the update before. So a stall followed by slow frames for good
+// (below ten frames a second too), or by cycles of a hiccup and quick frames
+// that do not make it up, reads every press by the first or second update
+// after it; and once the loop's usual frame has caught up with slow frames
+// (seven of them), they read now.
+TEST(InputMomentTest, AFrameThatDoesNotGainEndsTheMakingUp) {
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> cycle;  // after the stall, for good
+    bool stalls;                       // its first frame that does not gain is a stall
+    bool settles;                      // from the eighth frame on, each update reads now
+  } rows[] = {
+      {"20 ms", {20}, false, true},
+      {"40 ms", {40}, true, true},
+      {"60 ms", {60}, true, true},
+      {"90 ms", {90}, true, true},
+      {"150 ms", {150}, true, true},
+      {"4 and 35 ms in turn", {4, 35}, true, false},
+      {"90, 4, 4 and 4 ms", {90, 4, 4, 4}, true, false},
+      {"60 and 4 ms", {60, 4}, true, false},
+      {"80, 4 and 4 ms", {80, 4, 4}, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::uint32_t> frames = Frames(60, 5) + Frames(1, 155);
+    while (frames.size() < 400) frames = frames + row.cycle;
+    const std::vector<Update> updates = Ticks(frames);
+    const std::vector<plat::ReadMoment> moments = Moments(updates);
+    ASSERT_EQ(moments[61].asOfMs, updates[60].nowMs + (updates[61].scheduledMs - updates[60].scheduledMs))
+        << "the stall";
+    std::size_t first = 62;
+    while (updates[first].nowMs - updates[first - 1].nowMs < updates[first].scheduledMs - updates[first - 1].scheduledMs) {
+      ++first;
+    }
+    EXPECT_EQ(moments[first].asOfMs,
+              row.stalls ? updates[first - 1].nowMs + (updates[first].scheduledMs - updates[first - 1].scheduledMs)
+                         : updates[first].nowMs)
+        << "update " << first;
+    if (row.settles) {
+      for (std::size_t i = 69; i < 200; ++i) EXPECT_EQ(moments[i].asOfMs, updates[i].nowMs) << "update " << i;
+    }
+  }
 }
 
 // A stall made up until the loop runs on time again: the update after the
-// first wait owes nothing, though the wait overslept by 4 ms.
+// first wait owes nothing, though the wait overslept by a few ms (too few
+// for a stall) and the update before it, the last of the catch-up, ran 10
+// ms late still reading as of its due time.
 TEST(InputMomentTest, AnUpdateAfterAWaitOwesNothing) {
-  const std::vector<std::uint32_t> frames = Frames(30, 5) + Frames(1, 205) + Frames(60, 5);
+  const std::vector<std::uint32_t> frames = Frames(30, 5) + Frames(1, 201) + Frames(60, 5);
   std::size_t wait = 31;
   for (const std::vector<Update> ticks = Ticks(frames); ticks[wait + 1].backToBack;) ++wait;
-  const std::vector<Update> updates = Ticks(frames, {{wait, 4}});
-  ASSERT_GT(updates[wait].nowMs, updates[wait].scheduledMs) << "the last update of the catch-up runs late";
-  ASSERT_FALSE(updates[wait + 1].backToBack);
-  ASSERT_EQ(updates[wait + 1].nowMs, updates[wait + 1].scheduledMs + 4);
-  EXPECT_EQ(Moments(updates)[wait + 1].asOfMs, updates[wait + 1].nowMs);
+  for (const std::uint32_t overslept : {0u, 2u, 4u}) {
+    SCOPED_TRACE(testing::Message() << "overslept by " << overslept << " ms");
+    const std::vector<Update> updates = Ticks(frames, {{wait, overslept}});
+    const std::vector<plat::ReadMoment> moments = Moments(updates);
+    ASSERT_EQ(updates[wait].nowMs, updates[wait].scheduledMs + 10) << "the last update of the catch-up";
+    ASSERT_EQ(moments[wait].asOfMs, updates[wait].scheduledMs);
+    ASSERT_FALSE(updates[wait + 1].backToBack);
+    ASSERT_EQ(updates[wait + 1].nowMs, updates[wait + 1].scheduledMs + overslept);
+    EXPECT_EQ(moments[wait + 1].asOfMs, updates[wait + 1].nowMs);
+  }
 }
 
 }  // namespace

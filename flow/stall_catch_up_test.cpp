@@ -1,9 +1,10 @@
 // The keys on time whatever the machine does. After a stall (a busy machine,
-// a slow frame) the frame loop runs the late updates back to back to catch
-// up with the clock; each must read the keys and the pad as they stood at
-// its own moment, a tap of 80 ms counting for the updates of those 80 ms
-// however late they run. A machine too slow for 60 frames a second is no
-// stall: each of its updates reads the keys as they stand.
+// a slow frame, a hiccup) the frame loop runs the late updates back to back
+// to catch up with the clock; while they gain on it each must read the keys
+// and the pad as they stood at its own moment, a tap of 80 ms counting for
+// the updates of those 80 ms however late they run. A machine too slow for
+// 60 frames a second, or a catch-up that stops gaining, reads each press by
+// the first or second update after it.
 //
 // The game's main loop runs on a fake clock: each frame's drawing takes a
 // few milliseconds, some frames stall, and the window's messages push real
@@ -25,6 +26,7 @@
 
 #include "core/frame_schedule.h"
 #include "core/input_devices.h"
+#include "core/input_moment.h"
 #include "flow/frame_loop.h"
 #include "flow/play_menus.h"
 #include "flow/whole_run_test_fixture.h"
@@ -108,6 +110,7 @@ struct Read {
   std::uint32_t scheduledMs;
   bool onTime;        // the tick before it waited
   bool asTheyStood;   // it read the keys as they stood when it ran
+  std::uint32_t asOfMs;  // the moment it read them as of
   bool opensSecond;   // the first update of a second
   std::array<uint8_t, 8> keys;  // kWatched's
   int32_t stickX, stickY;
@@ -131,6 +134,8 @@ std::size_t g_Draws = 0;
 // When the loop stood still, from and to, stall by stall.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> g_Stood;
 int g_Updates = 0;
+// The update count when the loop last stood still between two updates.
+int g_StoodBetweenAt = -1;
 int g_UpdateLimit = 0;
 std::vector<Read> g_Reads;          // one an update
 std::vector<std::uint32_t> g_Seen;  // when each change was pushed
@@ -143,7 +148,8 @@ void Record() {
   r.nowMs = g_Clock->NowMs();
   r.scheduledMs = ScheduledUpdateMs();
   r.onTime = g_LastTickWaited != 0;
-  r.asTheyStood = LastInputReadAsOfMs() == r.nowMs;
+  r.asOfMs = LastInputReadAsOfMs();
+  r.asTheyStood = r.asOfMs == r.nowMs;
   r.opensSecond = g_FrameInSecond == 1;
   for (std::size_t i = 0; i < kWatched.size(); ++i) r.keys[i] = g_KeyState[kWatched[i]];
   r.stickX = g_JoyState.lX;
@@ -277,12 +283,16 @@ class TimedInputWindow final : public FrameWindow {
   // next update: after a tick that waited for its due time, as if it came in
   // that wait.
   static void StandStillBetweenFrames() {
+    // One between two updates, however many are due: the loop's pumps
+    // before a tick follow one another at once.
+    if (g_StoodBetweenAt == g_Updates) return;
     if (g_NextStall >= g_Pace.stalls.size() || !g_Pace.stalls[g_NextStall].whileWaiting) return;
     if (!StallComes(g_Pace.stalls[g_NextStall])) return;
     const Stall& stall = g_Pace.stalls[g_NextStall++];
     const std::uint32_t from = g_Clock->NowMs();
     g_Clock->Advance(stall.ms);
     g_Stood.push_back({from, g_Clock->NowMs()});
+    g_StoodBetweenAt = g_Updates;
   }
 
   std::vector<Change> changes_;
@@ -343,6 +353,7 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     g_Draws = 0;
     g_Stood.clear();
     g_Updates = 0;
+    g_StoodBetweenAt = -1;
     g_UpdateLimit = updates;
     g_Reads.clear();
     g_Seen.clear();
@@ -519,68 +530,6 @@ TEST_F(StallCatchUpTest, ADirectionLetGoDuringAStallStopsWhereTheLoopStoodStill)
   ExpectTheSamePath(stalled, without, 140);
 }
 
-// A machine that cannot keep 60 frames a second (each frame's drawing
-// takes 20, 25 or 33 ms), one that slows down for good or in waves, one
-// whose light and heavy frames come in turn, and one that hiccups for less
-// than a stall (30 to 95 ms now and then, in a frame's drawing or in its
-// wait), lose no time in one piece worth making up: a tap of 80 ms every
-// 337 ms, of a key and of a pad button, is read by the first update that
-// runs after it was made, and held by every update until the first after
-// it was let go, for seconds on end, the updates that make up lost time
-// back to back among them.
-TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
-  std::mt19937 random(11);
-  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
-    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
-  };
-  std::vector<Pace> paces = {Pace{20}, Pace{25}, Pace{33}, Pace{}, Pace{}, Pace{}, Pace{}};
-  paces[3].drawCycleMs.assign(60, 15);
-  paces[3].drawCycleMs.resize(2000, 50);
-  paces[4].drawCycleMs.assign(60, 4);
-  for (std::size_t i = 0; i < 1000; ++i) paces[4].drawCycleMs.push_back(i % 2 ? 45 : 8);
-  while (paces[5].drawCycleMs.size() < 2000) {
-    paces[5].drawCycleMs.resize(paces[5].drawCycleMs.size() + between(20, 60), 4);
-    for (std::uint32_t i = 0, n = between(6, 30); i < n; ++i) paces[5].drawCycleMs.push_back(between(40, 70));
-  }
-  for (std::uint32_t at = 150; at < 3400; at += between(150, 250)) {
-    const bool inWait = between(0, 1) != 0;
-    paces[6].stalls.push_back({at, between(30, inWait ? 80 : 95), InSecond::Any, false, inWait});
-  }
-  const char* const names[] = {"20 ms", "25 ms", "33 ms", "15 ms, then 50 ms", "8 and 45 ms in turn",
-                               "load in waves", "hiccups of 30 to 95 ms"};
-  for (std::size_t row = 0; row < paces.size(); ++row) {
-    SCOPED_TRACE(names[row]);
-    BeginStage();
-    OpenInput();
-    const std::uint32_t t = clock_.NowMs();
-    std::vector<Change> changes;
-    for (std::uint32_t at = t + 100; at < t + 3400; at += 337) {
-      for (const Change& c : Tap(at, 80, SDL_SCANCODE_A)) changes.push_back(c);
-      changes.push_back(Button(at + 150, 3, true));
-      changes.push_back(Button(at + 230, 3, false));
-    }
-    g_ReadUntilMs = t + 3500;
-    RunLoop(1 << 30, Later(paces[row], t), changes, &UpdateUntil);
-    // What each update must read: as the changes pushed up to it left it.
-    std::vector<Change> byTime = changes;
-    std::stable_sort(byTime.begin(), byTime.end(), [](const Change& a, const Change& b) { return a.atMs < b.atMs; });
-    int madeUp = 0;
-    for (std::size_t u = 0; u < g_Reads.size(); ++u) {
-      bool a = false;
-      bool button = false;
-      for (std::size_t c = 0; c < byTime.size() && g_Seen[c] <= g_Reads[u].nowMs; ++c) {
-        (byTime[c].device == Device::Key ? a : button) = byTime[c].value != 0;
-      }
-      ASSERT_EQ(g_Reads[u].keys[kWatchedA] != 0, a) << "update " << u << " at " << g_Reads[u].nowMs - t;
-      ASSERT_EQ(g_Reads[u].buttons[3] != 0, button) << "update " << u << " at " << g_Reads[u].nowMs - t;
-      madeUp += !g_Reads[u].onTime && g_Reads[u].nowMs - g_Reads[u].scheduledMs > 16;
-    }
-    EXPECT_GT(madeUp, 20) << "the loop fell behind";
-    CloseInput();
-    whole_run::LeaveGame();
-  }
-}
-
 // The updates that make up a stall read exactly what they would have read
 // had they run on time. Random stalls of 100 to 550 ms (each ending before
 // its second does), random keys, pad buttons and stick moves, many of them
@@ -662,7 +611,7 @@ TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTi
       if (stalled[u].nowMs != stalled[u].scheduledMs) ++late;
       Read a = stalled[u];
       Read b = onTime[u];
-      a.nowMs = b.nowMs = 0;
+      a.nowMs = b.nowMs = a.asOfMs = b.asOfMs = 0;
       a.onTime = b.onTime = a.opensSecond = b.opensSecond = a.asTheyStood = b.asTheyStood = false;
       a.scheduledMs -= start[0];
       b.scheduledMs -= start[1];
@@ -710,6 +659,42 @@ TEST_F(StallCatchUpTest, TapsMadeWhileTheLoopCatchesUpMoveTheMenusOneRow) {
       CloseInput();
     }
     if (pause) whole_run::LeaveGame();
+  }
+}
+
+// A hiccup shorter than a tenth of a second, in a frame's drawing or in the
+// wait for its due time, and a tap of Down (then of Up) of 60 to 110 ms made
+// from 40 ms before it to 100 ms after it: each moves the title menu one
+// row. The updates that make the hiccup up read the moments they were due,
+// so the tap counts for no more updates than its own time holds, fewer than
+// the menu's repeat delay of 8.
+TEST_F(StallCatchUpTest, ATapAroundAHiccupMovesTheMenuOneRow) {
+  ChangeState(GameState::TitleMenu, 0, 1);
+  for (const bool inWait : {false, true})
+  for (const std::uint32_t gapMs : {40u, 60u, 85u, 95u, 99u}) {
+    // The update after the hiccup comes `gapMs` after the one before: a
+    // frame's drawing (4 ms), or the tick that waited (17 ms), comes on top.
+    const std::uint32_t ms = gapMs - (inWait ? 17 : 4);
+    for (const std::uint32_t tapMs : {60u, 90u, 110u})
+    for (const std::int32_t after : {-40, -10, 0, 5, 30, 60, 100}) {
+      SCOPED_TRACE(testing::Message() << "a hiccup of " << gapMs << " ms " << (inWait ? "in the wait" : "in a frame")
+                                      << ", a tap of " << tapMs << " ms from " << after << " ms after it ends");
+      ASSERT_EQ(g_MenuCursor, 0);
+      OpenInput();
+      for (const int direction : {1, -1}) {
+        const std::uint32_t t = clock_.NowMs();
+        const std::uint32_t end = t + 100 + (inWait ? 0 : 4) + ms;
+        const std::uint32_t at = static_cast<std::uint32_t>(static_cast<std::int32_t>(end) + after);
+        RunLoop(45, Pace{4, {{t + 100, ms, InSecond::Any, false, inWait}}},
+                Tap(at, tapMs, direction > 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP));
+        std::uint32_t longest = 0;
+        for (std::size_t u = 1; u < g_Reads.size(); ++u) longest = std::max(longest, g_Reads[u].nowMs - g_Reads[u - 1].nowMs);
+        ASSERT_EQ(longest, gapMs);
+        EXPECT_EQ(g_MenuCursor, direction > 0 ? 1 : 0);
+        if (g_MenuCursor != (direction > 0 ? 1 : 0)) g_MenuCursor = 0;
+      }
+      CloseInput();
+    }
   }
 }
 
@@ -826,11 +811,15 @@ TEST_F(StallCatchUpTest, AFocusLostAndRegainedDuringAStallCountsAtItsMoment) {
 // 2.5 s; SDL lets go of it as the focus leaves at 2.7 s; the focus comes
 // back at 3.5 s, Right found held again or not, Up pressed as it comes back
 // or not: the first update after reads the keys as they stand, and she
-// steps only if Right is held.
+// steps only if Right is held. So it does when the loop stalled in the
+// background (a tick of 300 ms just before the focus comes back): the
+// updates that stopped lost nothing to make up.
 TEST_F(StallCatchUpTest, TheFirstUpdateBackFromTheBackgroundReadsTheKeysAsTheyStand) {
+  for (const bool stalled : {false, true})
   for (const bool rightHeld : {false, true})
   for (const bool upPressed : {false, true}) {
-    SCOPED_TRACE(testing::Message() << (rightHeld ? "Right held" : "Right let go") << (upPressed ? ", Up pressed" : ""));
+    SCOPED_TRACE(testing::Message() << (rightHeld ? "Right held" : "Right let go") << (upPressed ? ", Up pressed" : "")
+                                    << (stalled ? ", a stall in the background" : ""));
     std::uint32_t start = 0;
     const std::vector<Read> reads = PlayStage(200, [&](std::uint32_t t) {
       start = t;
@@ -838,7 +827,7 @@ TEST_F(StallCatchUpTest, TheFirstUpdateBackFromTheBackgroundReadsTheKeysAsTheySt
                                      Focus(t + 2700, false), Focus(t + 3500, true)};
       if (rightHeld) changes.push_back(Press(t + 3500, SDL_SCANCODE_RIGHT));
       if (upPressed) changes.push_back(Press(t + 3500, SDL_SCANCODE_UP));
-      return std::pair{Pace{}, changes};
+      return std::pair{stalled ? Pace{4, {{t + 3300, 300}}} : Pace{}, changes};
     });
     std::size_t back = 0;
     while (back < reads.size() && reads[back].nowMs < start + 3500) ++back;
@@ -846,6 +835,7 @@ TEST_F(StallCatchUpTest, TheFirstUpdateBackFromTheBackgroundReadsTheKeysAsTheySt
     ASSERT_GT(back, 0u);
     ASSERT_LT(reads[back - 1].nowMs, start + 2700) << "the updates went on in the background";
     ASSERT_NE(reads[back - 1].keys[kWatchedRight], 0);
+    EXPECT_TRUE(reads[back].asTheyStood);
     EXPECT_EQ(reads[back].keys[kWatchedRight] != 0, rightHeld);
     EXPECT_EQ(reads[back].keys[0] != 0, upPressed);
     if (!rightHeld) {
@@ -857,16 +847,21 @@ TEST_F(StallCatchUpTest, TheFirstUpdateBackFromTheBackgroundReadsTheKeysAsTheySt
 // A tap of a key, or of the stick one way, made at `atMs` for `ms`.
 struct TapMade {
   Device device;
-  int code;       // the key's scancode
+  int code;       // the key's scancode, the button's number
   int direction;  // the stick's
   std::uint32_t atMs;
   std::uint32_t ms;
+  // Made around a hiccup on a loop that otherwise keeps time: read by fewer
+  // than 8 updates with no exception.
+  bool strict = false;
 };
 
 // Whether update `u` reads the tap's key down, or its stick pushed its way.
 bool ReadsDown(std::size_t u, const TapMade& tap) {
   const Read& r = g_Reads[u];
   switch (tap.device) {
+    case Device::Button:
+      return r.buttons[static_cast<std::size_t>(tap.code)] != 0;
     case Device::StickX:
       return r.stickX * tap.direction > 0;
     case Device::StickY:
@@ -890,8 +885,8 @@ struct RandomGame {
 };
 
 // The frame patterns and the stall patterns the randomised test crosses.
-constexpr int kFramePatterns = 11;
-constexpr int kStallPatterns = 10;
+constexpr int kFramePatterns = 14;
+constexpr int kStallPatterns = 12;
 constexpr std::uint32_t kGameMs = 9000;
 
 RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& random) {
@@ -971,14 +966,49 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       }
       game.name = "slow spells, then fast";
       break;
-    default:  // runs of hiccups: frames 30 ms longer than the rest
+    case 10:  // runs of hiccups: frames 30 ms longer than the rest
       while (cycle.size() < kFrames) {
         add(between(20, 80), 4, 6);
         add(between(2, 8), 34, 36);
       }
       game.name = "runs of 30 ms hiccups";
       break;
+    case 11: {  // quick, a stall of its own, then slow for good: steady, or 30-99 ms
+      add(between(60, 200), 2, 6);
+      add(1, 101, 300);
+      const std::uint32_t how = between(0, 3);
+      const std::uint32_t slow = how == 0 ? 40 : how == 1 ? 60 : 90;
+      while (cycle.size() < kFrames) {
+        if (how < 3) cycle.push_back(slow);
+        if (how == 3) add(1, 30, 99);
+      }
+      game.name = "a stall, then slow for good at " + (how < 3 ? std::to_string(slow) + " ms" : std::string("30-99 ms"));
+      break;
+    }
+    case 12: {  // quick, a stall of its own, then cycles of a hiccup and quick frames for good
+      add(between(60, 200), 2, 6);
+      add(1, 101, 300);
+      static const std::vector<std::uint32_t> kCycles[] = {{90, 4, 4, 4}, {60, 4}, {80, 4, 4}};
+      const std::vector<std::uint32_t>& hiccups = kCycles[between(0, 2)];
+      while (cycle.size() < kFrames) cycle.insert(cycle.end(), hiccups.begin(), hiccups.end());
+      game.name = "a stall, then hiccups in cycles of " + std::to_string(hiccups.size());
+      break;
+    }
+    default: {  // quick, then below 10 frames a second for good: steady or uneven
+      add(between(150, 400), 2, 6);
+      const std::uint32_t slow = between(100, 200);
+      const bool uneven = between(0, 1) != 0;
+      while (cycle.size() < kFrames) {
+        if (uneven) add(1, 100, 200);
+        if (!uneven) cycle.push_back(slow);
+      }
+      game.name = "below 10 frames a second: " + (uneven ? std::string("100-200 ms") : std::to_string(slow) + " ms");
+      break;
+    }
   }
+  // Whether the loop keeps time, fast frames waiting for their due times,
+  // but for the stalls.
+  const bool keepsTime = framePattern == 0 && cycle[0] <= 12;
   // Stalls from 1 s to 7 s, one group every 1.5 s or so; in the loop's
   // first updates too, where it has few frames to tell its usual one by
   // (never on its first frame, which nothing before it measures).
@@ -988,10 +1018,54 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       stalls.push_back({at + i, between(20, 400)});
     }
   }
+  // Hiccups, each with a tap of up to 110 ms of Left around it: from 40 ms
+  // before it to 100 ms after.
+  std::vector<TapMade> aroundHiccups;
+  // Half a second or more apart: under a quota a slow machine reads a key's
+  // press and let-go only a few times a second.
+  auto tapAround = [&](std::uint32_t at, std::uint32_t ms) {
+    const std::uint32_t tapAt = at - 40 + between(0, 140 + ms);
+    if (!aroundHiccups.empty() && tapAt < aroundHiccups.back().atMs + aroundHiccups.back().ms + 500) return;
+    aroundHiccups.push_back({Device::Key, SDL_SCANCODE_LEFT, 0, tapAt, between(60, 110), keepsTime});
+  };
+  // A quota of the processor: the game runs for 20 to 50 ms, then stands
+  // still for 50 to 100 ms, in a frame or in its wait. Not on a machine
+  // whose frames are longer than the quota's runs for good or for long.
+  const bool quotaFits = framePattern < 5 || framePattern == 8 || framePattern == 9 || framePattern == 10;
+  if (stallPattern == 10 && quotaFits) {
+    for (std::uint32_t at = 300; at < kGameMs - 500;) {
+      const std::uint32_t run = between(20, 50);
+      const std::uint32_t stand = between(50, 100);
+      stalls.push_back({at + run, stand, InSecond::Any, false, between(0, 1) != 0});
+      tapAround(at + run, stand);
+      at += run + stand;
+    }
+    // A stall can come while the loop still makes up the one before, the
+    // frames since having gained less than it loses: that one is dropped
+    // (the one exception to a tap's one read in 8 updates).
+    for (TapMade& tap : aroundHiccups) tap.strict = false;
+  }
+  if (stallPattern == 11) {
+    // Hiccups of 40 to 99 ms every 0.3 to 2 s, half of them of 85 to 99 ms,
+    // in a frame or in its wait.
+    for (std::uint32_t at = 300 + between(0, 300); at < kGameMs - 800; at += between(300, 2000)) {
+      const bool inWait = between(0, 1) != 0;
+      // A frame's drawing, or the step of the tick that waited, comes on top.
+      const std::uint32_t draw = std::min<std::uint32_t>(game.pace.drawCycleMs[0], 60);
+      const std::uint32_t longest = inWait ? 99 - 17 : 99 - draw;
+      const std::uint32_t ms = between(0, 1) ? between(longest - 14, longest) : between(40 - 16, longest);
+      stalls.push_back({at, ms, InSecond::Any, false, inWait});
+      tapAround(at, ms);
+    }
+  }
   for (std::uint32_t at = 1000 + between(0, 300); at < 7000; at += 1400 + between(0, 400)) {
     switch (stallPattern) {
       case 0:
         game.name += ", no stalls";
+        at = 7000;
+        break;
+      case 10:
+      case 11:
         at = 7000;
         break;
       case 1:
@@ -1038,8 +1112,10 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   static const char* const kStallNames[] = {"",          ", single stalls",  ", stalls after a late frame",
                                             ", in a row", ", after a second's close", ", across a second's edge",
                                             ", the focus lost", ", anywhere", ", while it waits",
-                                            ", in the first updates"};
+                                            ", in the first updates", ", a quota of the processor",
+                                            ", hiccups of 40-99 ms"};
   game.name += kStallNames[stallPattern];
+  if (stallPattern == 10 && !quotaFits) game.name += " (none: frames longer than its runs)";
   // No tap around the focus's changes, nor in a stall they come in (SDL's
   // let-gos as it leaves are tried on their own); one key is pressed as the
   // focus comes back from the background.
@@ -1059,17 +1135,21 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       tap.ms = between(10, 80);
       if (tap.device != Device::Key) tap.direction = between(0, 1) ? 1 : -1;
       if (!nearFocus(tap.atMs, tap.atMs + tap.ms)) game.taps.push_back(tap);
-      at += tap.ms + between(120, 600);
+      // A machine below ten frames a second reads a press and its let-go
+      // in two of its frames, a quarter of a second or more.
+      at += tap.ms + between(120, 600) + (framePattern == 13 ? 400 : 0);
     }
   }
+  game.taps.insert(game.taps.end(), aroundHiccups.begin(), aroundHiccups.end());
   for (std::size_t f = 3; f < game.focus.size(); f += 4) {
     game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80)});
   }
   // X tapped about as each group of stalls ends, where its time is made
   // up back to back, where a stall left uncounted reads a tap too often;
-  // each at least 120 ms after the one before, as a hand's taps are.
+  // each at least 120 ms after the one before, as a hand's taps are (the
+  // quota's and the hiccups' stalls have Left's taps of their own).
   std::uint32_t xFree = 0;
-  for (std::size_t i = 0; i < stalls.size();) {
+  for (std::size_t i = 0; i < stalls.size() && stallPattern < 10;) {
     std::uint32_t end = stalls[i].atMs;
     std::size_t j = i;
     for (; j < stalls.size() && stalls[j].atMs < stalls[i].atMs + 200; ++j) {
@@ -1085,7 +1165,7 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   return game;
 }
 
-// The update the first update at or after `atMs`.
+// The first update at or after `atMs`.
 std::size_t FirstReadAt(std::uint32_t atMs) {
   std::size_t u = 0;
   while (u < g_Reads.size() && static_cast<std::int32_t>(g_Reads[u].nowMs - atMs) < 0) ++u;
@@ -1093,57 +1173,72 @@ std::size_t FirstReadAt(std::uint32_t atMs) {
 }
 
 // The first update from `from` on that was due at or after `atMs`: while a
-// stall is made up, the update that stands for that moment.
+// stall is made up, the update that stands for that moment, at the latest.
 std::size_t FirstDueAt(std::size_t from, std::uint32_t atMs) {
   std::size_t u = from;
   while (u < g_Reads.size() && static_cast<std::int32_t>(g_Reads[u].scheduledMs - atMs) < 0) ++u;
   return u;
 }
 
+// How long after its due time update `u` ran.
+std::int32_t Lateness(std::size_t u) { return static_cast<std::int32_t>(g_Reads[u].nowMs - g_Reads[u].scheduledMs); }
+
+// Whether update `u` ran back to back in a catch-up that gains on the
+// clock: it gained (came sooner after the update before than the
+// schedule's step between them), or stalled (came 5 ms or more later than
+// its step) losing no more than the updates since the last one that lost
+// had gained, the loop no further behind than then.
+bool MakesUp(std::size_t u) {
+  if (u == 0 || g_Reads[u].onTime) return false;
+  if (Lateness(u) < Lateness(u - 1)) return true;
+  if (Lateness(u) < Lateness(u - 1) + static_cast<std::int32_t>(kStallBeyondUsualMs)) return false;
+  for (std::size_t v = u - 1; v > 0; --v) {
+    if (Lateness(v) >= Lateness(v - 1)) return Lateness(u) <= Lateness(v);
+  }
+  return false;
+}
+
+// Whether a change seen by the pump before update `free`'s first look (at
+// `seenMs`), its key free to take it from update `free` on, was read on
+// time by update `readBy`: by the first or second update free to read it;
+// later only while a catch-up gains on the clock (every update that passed
+// it over made up), and then by the update that stands for the moment it
+// was seen.
+bool ReadOnTime(std::size_t free, std::uint32_t seenMs, std::size_t readBy) {
+  if (readBy <= free + 1) return true;
+  for (std::size_t v = free + 1; v < readBy; ++v) {
+    if (!MakesUp(v)) return false;
+  }
+  return readBy <= FirstDueAt(free, seenMs);
+}
+
 // How many of the updates from `down` to `up` count towards the 8 that
-// would read a tap twice in a menu. The one exception: while the loop runs
-// back to back to make up time it lost to anything but a stall (slow
-// frames, a hiccup shorter than a stall, what is left behind once a
-// stall's time is made up), its updates read the keys as they stand, so
-// each reads a tap while it is held, however quickly they run.
-std::size_t UpdatesHoldingATap(std::size_t down, std::size_t up) {
+// would read a tap twice in a menu. The one exception, for a tap that is
+// not `strict`: while the loop runs back to back to make up time that it
+// did not owe (what slow frames lost, or what an earlier stall left once a
+// later one has dropped it and its own time is made up), its updates read
+// the keys as they stand, so each reads a tap while it is held, however
+// quickly they run.
+std::size_t UpdatesHoldingATap(std::size_t down, std::size_t up, bool strict) {
   std::size_t count = 0;
   for (std::size_t v = down; v < up; ++v) {
-    if (!(g_Reads[v].asTheyStood && !g_Reads[v].onTime)) ++count;
+    if (strict || !(g_Reads[v].asTheyStood && !g_Reads[v].onTime)) ++count;
   }
   return count;
 }
 
-// What the game read of `game`'s taps, against what each must be: the
-// first fault found, or "".
-std::string FaultIn(const RandomGame& game) {
-  // While a stall's time is made up: from the update whose frame stalled
-  // to the first that runs on time or opens a second.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> makingUp;
-  for (const auto& [from, to] : g_Stood) {
-    const std::size_t after = FirstReadAt(to);
-    if (after == 0 || after >= g_Reads.size()) return "no update around a stall";
-    // The stall's own update may run on time (a stall while the loop
-    // waited) or open a second (one right after a second's close); those
-    // after it make its time up.
-    std::size_t end = after + 1;
-    while (end < g_Reads.size() && !g_Reads[end].onTime && !g_Reads[end].opensSecond) ++end;
-    makingUp.push_back({g_Reads[after - 1].nowMs, end < g_Reads.size() ? g_Reads[end].nowMs : ~0u});
-  }
-  auto madeUp = [&makingUp](std::uint32_t at) {
-    for (const auto& [from, to] : makingUp) {
-      if (at > from && at < to) return true;
-    }
-    return false;
-  };
+// What the game read of `taps`, against what each must be: the first fault
+// found, or "".
+std::string FaultIn(std::vector<TapMade> taps) {
   const std::uint32_t base = g_Reads.front().nowMs;
-  std::vector<TapMade> taps = game.taps;
   std::stable_sort(taps.begin(), taps.end(), [](const TapMade& a, const TapMade& b) { return a.atMs < b.atMs; });
   std::map<std::pair<Device, int>, std::size_t> next;  // each source's first update still to look at
   for (const TapMade& tap : taps) {
     std::ostringstream where;
-    where << (tap.device == Device::Key ? "key " + std::to_string(tap.code) : "the stick") << " tapped at "
-          << tap.atMs - base << " ms for " << tap.ms << " ms: ";
+    where << (tap.device == Device::Key ? "key " + std::to_string(tap.code)
+              : tap.device == Device::Button ? "button " + std::to_string(tap.code)
+                                             : std::string("the stick"))
+          << " tapped at " << tap.atMs - base << " ms for " << tap.ms << " ms: ";
     std::size_t& u = next[{tap.device, tap.code}];
     // A read takes one press or let-go of each key: the first update after
     // the tap that is free to take it, once the last let-go is read.
@@ -1157,36 +1252,34 @@ std::string FaultIn(const RandomGame& game) {
     if (up == g_Reads.size()) return where.str() + "left down";
     u = up;
     const std::uint32_t letGo = tap.atMs + tap.ms;
-    // (a) On time, read by the first update after it, down and up; while a
-    // stall is made up, by the update that stands for the moment it was
-    // seen, at the latest.
-    const std::uint32_t seen = g_Reads[FirstReadAt(tap.atMs)].nowMs;
-    if (madeUp(tap.atMs) ? down > FirstDueAt(firstFree, seen) : down != firstFree) {
+    // (a) Read by the first or second update after it, down and up; later
+    // only while a catch-up gains on every update.
+    if (!ReadOnTime(firstFree, g_Reads[FirstReadAt(tap.atMs)].nowMs, down)) {
       return where.str() + "first read at " + std::to_string(g_Reads[down].nowMs - base) + " ms, due at " +
-             std::to_string(g_Reads[down].scheduledMs - base) + " ms";
+             std::to_string(g_Reads[down].scheduledMs - base) + " ms, " + std::to_string(down - firstFree) +
+             " updates after the first free to read it";
     }
     if (g_Reads[down].nowMs < letGo) {
       const std::size_t letGoSeen = FirstReadAt(letGo);
       if (letGoSeen == g_Reads.size()) return where.str() + "never seen let go";
-      if (madeUp(letGo) ? up > FirstDueAt(std::max(down + 1, letGoSeen), g_Reads[letGoSeen].nowMs)
-                        : up != letGoSeen) {
+      if (!ReadOnTime(std::max(down + 1, letGoSeen), g_Reads[letGoSeen].nowMs, up)) {
         return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
       }
     }
     // (b) One press, read by fewer than 8 updates, but for the one
     // exception named above.
-    if (UpdatesHoldingATap(down, up) >= 8) {
-      return where.str() + "read down by " + std::to_string(up - down) + " updates";
+    if (UpdatesHoldingATap(down, up, tap.strict) >= 8) {
+      return where.str() + "read down by " + std::to_string(up - down) + " updates" +
+             (tap.strict ? " around a hiccup" : "");
     }
-    // (c) Let go during a stall the loop went into keeping time, read held
-    // before it: let go from when the loop stood still. (In a stall while
-    // an earlier one is made up, the updates that make that one up still
-    // read it held: they stand for the moments before.)
+    // (c) Let go during a stall the loop went into keeping time (the update
+    // before it ran on time), read held before it: let go from when the
+    // loop stood still.
     for (const auto& [from, to] : g_Stood) {
-      if (letGo >= from && letGo < to && !madeUp(g_Reads[FirstReadAt(to) - 1].nowMs) && g_Reads[down].nowMs < from &&
-          up != FirstReadAt(to)) {
-        return where.str() + "let go in a stall, read let go " + std::to_string(up - FirstReadAt(to)) +
-               " updates after it";
+      const std::size_t after = FirstReadAt(to);
+      if (letGo >= from && letGo < to && after > 0 && after < g_Reads.size() && g_Reads[after - 1].onTime &&
+          g_Reads[down].nowMs < from && up != after) {
+        return where.str() + "let go in a stall, read let go " + std::to_string(up - after) + " updates after it";
       }
     }
   }
@@ -1200,18 +1293,126 @@ std::string FaultIn(const RandomGame& game) {
   return "";
 }
 
+// A machine that cannot keep 60 frames a second (each frame's drawing
+// takes 20, 25 or 33 ms), one that slows down for good or in waves, one
+// whose light and heavy frames come in turn, one that hiccups now and then
+// (30 to 95 ms, in a frame's drawing or in its wait), one that stalls and
+// then runs slow frames or hiccups for good, one that drops below ten frames
+// a second, and one held to a quota of the processor: in stage 1, a tap of A
+// of 80 ms every 337 ms, and one of a pad button, each read by the first or
+// second update after it was made, and let go likewise, or in a catch-up
+// that gains on the clock by the update that stands for its moment, for
+// seconds on end.
+TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
+  std::mt19937 random(11);
+  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
+    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
+  };
+  // `count` frames of `ms` at the end of the pace's cycle.
+  auto add = [](Pace& pace, std::size_t count, std::uint32_t ms) {
+    pace.drawCycleMs.resize(pace.drawCycleMs.size() + count, ms);
+  };
+  struct Row {
+    const char* name;
+    Pace pace;
+  };
+  std::vector<Row> rows = {{"20 ms", Pace{20}}, {"25 ms", Pace{25}}, {"33 ms", Pace{33}}};
+  {
+    Pace slowing;
+    add(slowing, 60, 15);
+    add(slowing, 2000, 50);
+    rows.push_back({"15 ms, then 50 ms", slowing});
+    Pace inTurn;
+    add(inTurn, 60, 4);
+    for (std::size_t i = 0; i < 1000; ++i) add(inTurn, 1, i % 2 ? 45 : 8);
+    rows.push_back({"8 and 45 ms in turn", inTurn});
+    Pace waves;
+    while (waves.drawCycleMs.size() < 2000) {
+      add(waves, between(20, 60), 4);
+      for (std::uint32_t i = 0, n = between(6, 30); i < n; ++i) add(waves, 1, between(40, 70));
+    }
+    rows.push_back({"load in waves", waves});
+    Pace hiccups;
+    for (std::uint32_t at = 150; at < 3400; at += between(150, 250)) {
+      const bool inWait = between(0, 1) != 0;
+      hiccups.stalls.push_back({at, between(30, inWait ? 80 : 95), InSecond::Any, false, inWait});
+    }
+    rows.push_back({"hiccups of 30 to 95 ms", hiccups});
+  }
+  for (const std::uint32_t slow : {40u, 60u, 90u}) {
+    Pace stallThenSlow;
+    add(stallThenSlow, 60, 4);
+    add(stallThenSlow, 1, 150);
+    add(stallThenSlow, 2000, slow);
+    rows.push_back({slow == 40 ? "a stall, then 40 ms" : slow == 60 ? "a stall, then 60 ms" : "a stall, then 90 ms",
+                    stallThenSlow});
+  }
+  {
+    Pace stallThenHiccups;
+    add(stallThenHiccups, 60, 4);
+    add(stallThenHiccups, 1, 150);
+    while (stallThenHiccups.drawCycleMs.size() < 2000) {
+      for (const std::uint32_t ms : {90u, 4u, 4u, 4u}) add(stallThenHiccups, 1, ms);
+    }
+    rows.push_back({"a stall, then 90, 4, 4 and 4 ms", stallThenHiccups});
+    Pace belowTen;
+    add(belowTen, 60, 4);
+    add(belowTen, 2000, 150);
+    rows.push_back({"4 ms, then 150 ms", belowTen});
+    Pace quota{4};
+    for (std::uint32_t at = 150; at < 3400;) {
+      const std::uint32_t run = between(20, 50);
+      const std::uint32_t stand = between(50, 100);
+      quota.stalls.push_back({at + run, stand, InSecond::Any, false, between(0, 1) != 0});
+      at += run + stand;
+    }
+    rows.push_back({"a quota of the processor", quota});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BeginStage();
+    OpenInput();
+    const std::uint32_t t = clock_.NowMs();
+    std::vector<Change> changes;
+    std::vector<TapMade> taps;
+    for (std::uint32_t at = t + 100; at < t + 3400; at += 337) {
+      taps.push_back({Device::Key, SDL_SCANCODE_A, 0, at, 80});
+      taps.push_back({Device::Button, 3, 0, at + 150, 80});
+      for (const Change& c : Tap(at, 80, SDL_SCANCODE_A)) changes.push_back(c);
+      changes.push_back(Button(at + 150, 3, true));
+      changes.push_back(Button(at + 230, 3, false));
+    }
+    g_ReadUntilMs = t + 3700;
+    RunLoop(1 << 30, Later(row.pace, t), changes, &UpdateUntil);
+    EXPECT_EQ(FaultIn(taps), "");
+    int madeUp = 0;
+    for (const Read& r : g_Reads) madeUp += !r.onTime && r.nowMs - r.scheduledMs > 16;
+    EXPECT_GT(madeUp, 10) << "the loop fell behind";
+    CloseInput();
+    whole_run::LeaveGame();
+  }
+}
+
 // Every frame pattern (steady 5-40 ms, alternating pairs and triples,
-// random 10-40 ms, jitter around 1/60 s, 12 frames a second) crossed with
-// every stall pattern (none; single stalls of 20-900 ms; after a frame a few
-// ms late; two or three in a row; on the first frame after a second's close
-// cut a catch-up short; across a second's edge; with the focus lost and
-// regained in one, then the window in the background; anywhere; while the
-// loop waits for a frame's due time, now and then with one in the next
-// frame), keys and
-// the stick tapped for 10 to 80 ms at random: each tap made while no
-// stall's time is being made up is first read by the first update after
-// it, and so is its let-go; each is read as one press by fewer than 8
-// updates, whenever it was made; one held into a stall is read let go from
+// random 10-40 ms, jitter around 1/60 s, 12 frames a second, slowing down
+// for good, speeding up for good, load in waves, slow spells then quick
+// frames, runs of 30 ms hiccups, a stall then slow frames for good, a stall
+// then cycles of a hiccup and quick frames, quick frames then below ten
+// frames a second) crossed with every stall pattern (none; single stalls
+// of 20-900 ms; after a frame a few ms late; two or three in a row; on the
+// first frame after a second's close cut a catch-up short; across a
+// second's edge; with the focus lost and regained in one, then the window
+// in the background; anywhere; while the loop waits for a frame's due
+// time, now and then with one in the next frame; in the loop's first
+// updates; a quota of the processor; hiccups of 40-99 ms), keys and the
+// stick tapped for 10 to 80 ms at random, X as each group of stalls ends
+// and Left for 60 to 110 ms around each hiccup of the quota and of the
+// hiccups' pattern: each tap is first read by the first or second update
+// after it, and so is its let-go, later only while a catch-up gains on the
+// clock, and then by the update that stands for its moment; each is read
+// as one press by fewer than 8 updates, but for the one exception named
+// above (never around a hiccup on a loop that otherwise keeps time); one
+// held into a stall the loop went into keeping time is read let go from
 // when the loop stood still; nothing stays down, nothing is lost.
 // Seeds 1 to 4; QUINTARA_STALL_SEED (the first) and QUINTARA_STALL_SEEDS
 // (how many) pick others.
@@ -1224,7 +1425,7 @@ TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
   for (std::uint32_t seed = first; seed < first + seeds; ++seed)
   for (int framePattern = 0; framePattern < kFramePatterns; ++framePattern)
   for (int stallPattern = 0; stallPattern < kStallPatterns; ++stallPattern) {
-    std::mt19937 random(seed * 100 + static_cast<std::uint32_t>(framePattern * kStallPatterns + stallPattern));
+    std::mt19937 random(seed * 1000 + static_cast<std::uint32_t>(framePattern * kStallPatterns + stallPattern));
     RandomGame game = MakeRandomGame(framePattern, stallPattern, random);
     OpenInput();
     const std::uint32_t t = clock_.NowMs();
@@ -1236,14 +1437,15 @@ TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
                            : StickTap(tap.atMs, tap.ms, tap.device, tap.direction);
       changes.insert(changes.end(), one.begin(), one.end());
     }
-    g_ReadUntilMs = t + kGameMs + 1000;
+    // Time for a slow loop that stood still often to read the taps still waiting.
+    g_ReadUntilMs = t + kGameMs + 2000;
     RunLoop(1 << 30, Later(game.pace, t), changes, &ReadOnly);
     CloseInput();
     if (HasFatalFailure()) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name;
       return;
     }
-    const std::string fault = FaultIn(game);
+    const std::string fault = FaultIn(game.taps);
     if (!fault.empty()) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name << ": " << fault;
       return;
