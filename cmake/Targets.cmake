@@ -16,14 +16,14 @@ function(quintara_glob out dir suffix)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One list of the leaks that belong to system libraries (lsan.supp), given
+# One list of the leaks that belong to system libraries (sanitizer/lsan.supp), given
 # with the sanitizer options to every program: the game, setup, the tools,
 # the fuzz driver, the soak, the tests and the benchmarks each link it
 # (quintara_program), so a sanitizer run of any of them reports only leaks
 # of ours. It costs nothing outside the sanitizer build.
-file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
-add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+file(READ ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp QUINTARA_LSAN_SUPP)
+configure_file(${CMAKE_SOURCE_DIR}/sanitizer/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
+add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/sanitizer/sanitizer_options.cpp)
 target_include_directories(quintara_sanitizer_options PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quintara_sanitizer_options PRIVATE quintara_warnings)
 function(quintara_program target)
@@ -39,8 +39,8 @@ endfunction()
 # their wall clock (wall_clock_pin.cpp) are the ones they use, and the
 # game's own are never linked into them.
 if(QUINTARA_TESTS)
-  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp
-                                        ${CMAKE_SOURCE_DIR}/cmake/wall_clock_pin.cpp)
+  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/testing/test_main.cpp ${CMAKE_SOURCE_DIR}/testing/read_fault.cpp
+                                        ${CMAKE_SOURCE_DIR}/testing/wall_clock_pin.cpp)
   target_include_directories(quintara_test_main PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")

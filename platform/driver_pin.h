@@ -2,7 +2,7 @@
 // far (the OpenGL driver among them) is kept until the process ends: the
 // driver is unloaded when the last window goes, and LeakSanitizer then cannot
 // tell whose allocations it finds (so the suppressions for driver internals
-// in cmake/lsan.supp would not apply).
+// in sanitizer/lsan.supp would not apply).
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)

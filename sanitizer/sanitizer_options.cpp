@@ -1,7 +1,7 @@
 // What the sanitizers are told in every program of the sanitizer build (the
 // game, setup, the fuzz driver, the soak, the pack tool and every test
 // program): the leaks that belong to system libraries rather than to us
-// (cmake/lsan.supp), so that a run of any of them that ends with a leak
+// (sanitizer/lsan.supp), so that a run of any of them that ends with a leak
 // report shows a leak of ours. Linked into each program itself: a program
 // that lacks it ends with 1 at every exit.
 #include "lsan_suppressions.h"

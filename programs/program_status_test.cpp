@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "cmake/game_symbols_test_support.h"
-#include "cmake/program_test_support.h"
+#include "programs/program_symbols_test_support.h"
+#include "programs/program_test_support.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -75,28 +75,28 @@ class GameStart : public ::testing::Test {
     ASSERT_TRUE(scratch_.Entered());
     nowhere_ = plat::test::DisplayWithoutServer();
     ASSERT_FALSE(nowhere_.empty());
-    ASSERT_TRUE(fs::exists(cmake_test::BuiltPack())) << "build the data_pak target first";
-    folder_ = cmake_test::LayOutGameFolderHere();
+    ASSERT_TRUE(fs::exists(program_test::BuiltPack())) << "build the data_pak target first";
+    folder_ = program_test::LayOutGameFolderHere();
   }
 
   plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
                                const std::function<void(pid_t)>& meanwhile = {}) {
     std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
     if (!display.empty()) set.push_back("DISPLAY=" + display);
-    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, cmake_test::ProgramEnvironment(set), limitSeconds,
+    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, program_test::ProgramEnvironment(set), limitSeconds,
                                         meanwhile);
   }
 
   // The game that could not start left nothing behind: its lock is free and
   // its settings are as they were.
   void ExpectNothingLeft() {
-    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
     EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), folder_.settings);
   }
 
   plat::test::ScratchFolder scratch_;
   std::string nowhere_;
-  cmake_test::GameFolder folder_;
+  program_test::GameFolder folder_;
 };
 
 // A driver named on purpose that does not start is not the display's
@@ -150,7 +150,7 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
   const std::string noPack = "[error] データファイルを読み込めませんでした。ゲームを終了します";
   {
     SCOPED_TRACE("another copy running");
-    const auto running = cmake_test::HoldGameLock(folder_.runtime);
+    const auto running = program_test::HoldGameLock(folder_.runtime);
     ASSERT_TRUE(running->IsFirst());
     const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
@@ -164,7 +164,7 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
     EXPECT_NE(end.err.find(noPack), std::string::npos) << end.err;
     ExpectNothingLeft();
   }
-  fs::copy_file(cmake_test::BuiltPack(), "data.pak");
+  fs::copy_file(program_test::BuiltPack(), "data.pak");
   fs::resize_file("data.pak", fs::file_size("data.pak") / 2);
   {
     SCOPED_TRACE("damaged pack");
@@ -198,7 +198,7 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
     ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
     EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
     EXPECT_TRUE(fs::exists("system/system.bin"));  // saved on the way out
-    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
   ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
   EXPECT_NE(end.err.find("セーブデータ(system/system.bin)の書き込みに失敗しました"), std::string::npos) << end.err;
   EXPECT_FALSE(fs::exists("system/system.bin"));
-  EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+  EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
 }
 
 // The settings program on the test's display, its dialog's buttons pressed
@@ -258,7 +258,7 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     if (c.file) plat::test::WriteFileBytes("system/environment.bin", players);
     const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
         {QUINTARA_SETUP_PROGRAM},
-        cmake_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
+        program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
                                         std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE,
                                         std::string("QUINTARA_TEST_DIALOG_PRESS=") + c.press}),
         kGivesUpWithinSeconds);
@@ -280,7 +280,7 @@ TEST(SanitizerOptions, EveryProgramCarriesTheLeakSuppressions) {
   for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_FUZZ_PROGRAM,
                               QUINTARA_SOAK_PROGRAM}) {
     SCOPED_TRACE(program);
-    const std::string symbols = cmake_test::ProgramSymbols(program);
+    const std::string symbols = program_test::ProgramSymbols(program);
     ASSERT_FALSE(symbols.empty());
     EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
   }
