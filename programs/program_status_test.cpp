@@ -100,17 +100,27 @@ class GameStart : public ::testing::Test {
 };
 
 // A driver named on purpose that does not start is not the display's
-// fault: the game names it and gives SDL's reason, on a display that works.
+// fault: the game names it and gives SDL's reason, on a display that works,
+// and the display that driver looked for (Wayland's, not X's), if any.
 TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
-  for (const std::string driver : {"wayland", "bogus"}) {
+  struct Case {
+    std::string driver;
+    std::string lookedFor;  // after SDL's reason
+  } const cases[] = {
+      {"wayland", " (WAYLAND_DISPLAY is not set)"},
+      {"bogus", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string& driver = c.driver;
     SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
     const std::string reason = SdlReason(driver);
     ASSERT_FALSE(reason.empty());
     const plat::test::ProgramEnd end = Start(display, driver, kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason),
+    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason +
+                           c.lookedFor + "\n"),
               std::string::npos)
         << end.err;
     EXPECT_EQ(end.err.find("no display"), std::string::npos) << end.err;
