@@ -213,21 +213,37 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
 }
 
 // The progress that the quitting state saves cannot be written (a folder
-// stands where the save's new file goes): the box, then a failure's status.
+// stands where the save's new file goes), or was kept as it was since it
+// could not be read at start (a folder stands in its place): the box that
+// says the progress was not saved, then a failure's status.
 TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
-  fs::remove("system/system.bin");
-  fs::create_directory("system/system.bin.tmp");
-  const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
-  bool told = false;
-  const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
-    if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
-    told = kill(game, SIGTERM) == 0;
-  });
-  EXPECT_TRUE(told);
-  ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-  EXPECT_NE(end.err.find("セーブデータ(system/system.bin)の書き込みに失敗しました"), std::string::npos) << end.err;
-  EXPECT_FALSE(fs::exists("system/system.bin"));
-  EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
+  struct Case {
+    const char* what;
+    const char* folderInPlace;
+    const char* box;
+  } const cases[] = {
+      {"not written", "system/system.bin.tmp", "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n"},
+      {"kept unread", "system/system.bin",
+       "[error] セーブデータ(system/system.bin)を読み込めなかったため、今回のプレイ内容は保存されていません\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("system/system.bin");
+    fs::remove_all("system/system.bin.tmp");
+    fs::create_directory(c.folderInPlace);
+    const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
+    bool told = false;
+    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
+      if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+      told = kill(game, SIGTERM) == 0;
+    });
+    EXPECT_TRUE(told);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find(c.box), std::string::npos) << end.err;
+    EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    EXPECT_FALSE(fs::is_regular_file("system/system.bin"));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
+  }
 }
 
 // The settings program on the test's display, its dialog's buttons pressed
