@@ -186,19 +186,26 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
 }
 
 // Started on the offscreen driver (alone, or the first of a list that
-// starts without a display) and told to quit once its window is made, the
-// game goes through its quitting state, which saves, and ends with 0. In
-// the sanitizer build this is also the leak check of a whole start and
-// quit: a leak of ours, or one of the system's that the programs do not
-// suppress, ends it with 1.
+// starts without a display), or in a window on the test's X display, and
+// told to quit once its window is made, the game goes through its quitting
+// state, which saves, and ends with 0. In the sanitizer build this is also
+// the leak check of a whole start and quit: a leak of ours, or one of the
+// system's that the programs do not suppress, ends it with 1.
 TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
-  for (const std::string driver : {"offscreen", "x11,offscreen"}) {
-    SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
+  struct Case {
+    std::string display;
+    std::string driver;
+  };
+  std::vector<Case> cases = {{nowhere_, "offscreen"}, {nowhere_, "x11,offscreen"}};
+  const std::string display = WorkingDisplay();
+  if (!display.empty()) cases.push_back({display, "x11"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + c.driver + ", DISPLAY=" + c.display);
     fs::remove("system/system.bin");
     const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
     bool told = false;
     const plat::test::ProgramEnd end =
-        Start(nowhere_, driver, kQuitsWithinSeconds, [&](pid_t game) {
+        Start(c.display, c.driver, kQuitsWithinSeconds, [&](pid_t game) {
           // Once it holds the lock and has its window (SDL then takes
           // SIGTERM as the close box).
           if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
@@ -324,6 +331,46 @@ TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
       EXPECT_EQ(symbols.find("kLsanSuppressions"), std::string::npos);
     }
   }
+}
+
+// A leak of ours made through SDL, X or GTK calls is reported, whichever
+// of their frames its allocation passed through: the programs' list names
+// only the leaks those libraries make on their own, each by the library's
+// own function. The same calls with everything freed end with 0: the list
+// does cover what the libraries leak on their own.
+TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
+#if !defined(QUINTARA_LEAK_MAKER)
+  GTEST_SKIP() << "only the sanitizer build checks for leaks";
+#else
+  const std::string display = WorkingDisplay();
+  if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  struct Case {
+    const char* way;
+    const char* frame;  // of the kept allocation's stack, as reported; null: nothing kept
+  } const cases[] = {
+      {"none", nullptr},
+      {"sdl-surface", "libSDL2-2.0.so.0+"},  // SDL's inner function has no name
+      {"sdl-callback", " in LeakingEventWatch "},
+      {"x11-keyboard", " in XkbGetMap "},
+      {"gtk-signal", " in LeakingClicked "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
+        {QUINTARA_LEAK_MAKER, c.way},
+        program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}), kQuitsWithinSeconds);
+    if (c.frame == nullptr) {
+      ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
+      EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
+      continue;
+    }
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find(c.frame), std::string::npos) << end.err;
+  }
+#endif
 }
 
 }  // namespace
