@@ -16,18 +16,23 @@ function(quintara_glob out dir suffix)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One list of the leaks that belong to system libraries (lsan.supp), given
-# with the sanitizer options to every program: the game, setup, the tools,
-# the fuzz driver, the soak, the tests and the benchmarks each link it
-# (quintara_program), so a sanitizer run of any of them reports only leaks
-# of ours. It costs nothing outside the sanitizer build.
-file(READ ${CMAKE_SOURCE_DIR}/cmake/lsan.supp QUINTARA_LSAN_SUPP)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
-add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/cmake/sanitizer_options.cpp)
-target_include_directories(quintara_sanitizer_options PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(quintara_sanitizer_options PRIVATE quintara_warnings)
+# The sanitizer build's options and its one list of the leaks that system
+# libraries make on their own (sanitizer/lsan.supp), linked into every
+# program of that build: the game, setup, the tools, the fuzz driver, the
+# soak, the tests and the benchmarks (quintara_program), so a sanitizer run
+# of any of them reports only leaks of ours. The other builds link none of
+# it: they have no sanitizer to read it.
+if(QUINTARA_SANITIZE)
+  file(READ ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp QUINTARA_LSAN_SUPP)
+  configure_file(${CMAKE_SOURCE_DIR}/sanitizer/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
+  add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/sanitizer/sanitizer_options.cpp)
+  target_include_directories(quintara_sanitizer_options PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(quintara_sanitizer_options PRIVATE quintara_warnings)
+endif()
 function(quintara_program target)
-  target_link_libraries(${target} PRIVATE quintara_sanitizer_options)
+  if(QUINTARA_SANITIZE)
+    target_link_libraries(${target} PRIVATE quintara_sanitizer_options)
+  endif()
 endfunction()
 
 # Every test runs headless: offscreen video, silent audio, and the source
@@ -35,16 +40,17 @@ endfunction()
 # test_main.cpp), so a test program started by hand behaves as under ctest.
 # GTK tests need an X display (xvfb-run).
 # Its objects are linked into each test program themselves, ahead of every
-# library: so the test programs' read of a save file (read_fault.cpp) and
-# their wall clock (wall_clock_pin.cpp) are the ones they use, and the
-# game's own are never linked into them.
+# library: so the test programs' read of a save file (read_fault.cpp), their
+# wall clock (wall_clock_pin.cpp) and their showing of a dialog, which then
+# acts on it as a person would (dialog_hand.cpp), are the ones they use, and
+# the game's own are never linked into them.
 if(QUINTARA_TESTS)
-  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_main.cpp ${CMAKE_SOURCE_DIR}/cmake/read_fault.cpp
-                                        ${CMAKE_SOURCE_DIR}/cmake/wall_clock_pin.cpp)
+  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/testing/test_main.cpp ${CMAKE_SOURCE_DIR}/testing/read_fault.cpp
+                                        ${CMAKE_SOURCE_DIR}/testing/wall_clock_pin.cpp ${CMAKE_SOURCE_DIR}/testing/dialog_hand.cpp)
   target_include_directories(quintara_test_main PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE quintara_warnings)
+  target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE PkgConfig::GTK3 quintara_warnings)
 endif()
 
 # A test program's files are compiled in batches (one translation unit per

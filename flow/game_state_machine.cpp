@@ -362,7 +362,7 @@ void StepQuitting() {
   // Left during a replay: the player's own values are the ones saved.
   RestoreReplaySavedValues();
   const bool saved = g_SaveData.WriteSystemFile();
-  if (!saved) TellSaveFailed(SaveFile::System);
+  if (!saved) TellProgressNotSavedAtQuit();
   ClearLetters();
   DeleteAllNovelPages();
   ReleaseAdvTextures();

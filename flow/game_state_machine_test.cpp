@@ -647,6 +647,35 @@ TEST_F(FlowTest, AStageClearThatCannotSaveTellsThePlayerOncePerFile) {
   for (const plat::MessageBoxRecord& box : boxes) EXPECT_EQ(box.caption, "error");
 }
 
+// The quit saves the progress; one that cannot tells the player as the game
+// ends, whether or not an earlier failed save of the run was told.
+TEST_F(FlowTest, AQuitThatCannotSaveTheProgressTellsThePlayerAsTheGameEnds) {
+  const std::string written = plat::Cp932ToUtf8("セーブデータ(system/system.bin)の書き込みに失敗しました");
+  for (const bool toldBefore : {false, true}) {
+    SCOPED_TRACE(toldBefore ? "a failed save told earlier in the run" : "the first failed save of the run");
+    ResetSaveRecordToInitialValues();
+    std::filesystem::remove(kSystemFilePath);
+    std::filesystem::create_directories(std::string(kSystemFilePath) + ".tmp");
+    std::vector<plat::MessageBoxRecord> boxes;
+    plat::SetMessageBoxHandler([&boxes](const plat::MessageBoxRecord& box) { boxes.push_back(box); });
+    if (toldBefore) {
+      ASSERT_FALSE(g_SaveData.WriteSystemFile());
+      TellSaveFailed(SaveFile::System);
+      ASSERT_EQ(boxes.size(), 1u);
+    }
+    g_GameState = GameState::Quitting;
+    UpdateFrame();
+    plat::SetMessageBoxHandler({});
+    std::filesystem::remove(std::string(kSystemFilePath) + ".tmp");
+    EXPECT_EQ(g_GameState, GameState::Finished);
+    EXPECT_FALSE(std::filesystem::exists(kSystemFilePath));
+    ASSERT_EQ(boxes.size(), toldBefore ? 2u : 1u);
+    EXPECT_EQ(boxes.back().text, written);
+    EXPECT_EQ(boxes.back().caption, "error");
+  }
+  ResetSaveRecordToInitialValues();
+}
+
 // The boss title card holds the field while it runs: it steps with the
 // frame's update, drawn or not, where the field is shown, and not elsewhere.
 TEST_F(FlowTest, TheBossTitleCardStepsWithTheUpdateWithoutADraw) {

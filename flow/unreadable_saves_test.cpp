@@ -47,7 +47,8 @@ class UnreadableSaveTest : public FlowTest {
 };
 
 // system.bin read at start-up: the built-in settings and progress, not
-// those of a file read before; the quit saves nothing over it.
+// those of a file read before; the quit saves nothing over it, and tells
+// the player as the game ends that the run's progress was not saved.
 TEST_F(UnreadableSaveTest, ASystemFileWhoseReadFailsIsKeptThroughTheQuit) {
   g_SaveData.editorButtonMapStore.fill(9);
   g_SaveData.buttonMapStore.fill(9);
@@ -70,7 +71,10 @@ TEST_F(UnreadableSaveTest, ASystemFileWhoseReadFailsIsKeptThroughTheQuit) {
   UpdateFrame();
   EXPECT_EQ(g_GameState, GameState::Finished);
   ExpectLeftAsItIs(kSystemFilePath);
-  ExpectToldOnce();
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1].text, plat::Cp932ToUtf8("セーブデータ(system/system.bin)を読み込めなかったため、"
+                                              "今回のプレイ内容は保存されていません"));
+  EXPECT_EQ(boxes_[1].caption, "error");
 }
 
 // The card collection read at start: empty cards, not the file's; entering

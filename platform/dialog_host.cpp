@@ -3,22 +3,16 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
+
+#include "platform/dialog_window.h"
 
 namespace plat {
 
 namespace {
-
-std::function<void(DialogWindow&)>& Automation() {
-  static std::function<void(DialogWindow&)> action;
-  return action;
-}
 
 // "ctlN" with N a decimal number and nothing after it; -1 for any other name.
 int ControlIdFromName(const char* name) {
@@ -33,74 +27,6 @@ int ControlIdFromName(const char* name) {
   }
   return static_cast<int>(id);
 }
-
-}  // namespace
-
-class DialogWindow {
- public:
-  struct Binding {
-    DialogWindow* dialog;
-    int id;
-  };
-
-  GtkBuilder* builder = nullptr;
-  GtkWidget* window = nullptr;
-  GMainLoop* loop = nullptr;
-  const DialogHandlers* handlers = nullptr;
-  std::map<int, GtkWidget*> controls;
-  std::vector<std::unique_ptr<Binding>> bindings;
-  int result = kDialogCancel;
-  bool ended = false;
-  guint automationSource = 0;  // pending until the automation has run
-  // Above 0 while code changes a control: no click is reported then.
-  int quiet = 0;
-
-  GtkWidget* Control(int id) const {
-    auto it = controls.find(id);
-    return it == controls.end() ? nullptr : it->second;
-  }
-
-  void Cancel() {
-    if (handlers->cancel) {
-      handlers->cancel(*this);
-    } else {
-      EndDialog(*this, kDialogCancel);
-    }
-  }
-
-  void Clicked(int id, GtkWidget* widget) {
-    if (quiet > 0 || ended) return;
-    // A radio button that was just unchecked by its neighbour says nothing.
-    if (GTK_IS_RADIO_BUTTON(widget) && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))) {
-      return;
-    }
-    if (id == kDialogCancel) {
-      Cancel();
-      return;
-    }
-    if (handlers->clicked) {
-      handlers->clicked(*this, id);
-    } else if (id == kDialogOk) {
-      EndDialog(*this, kDialogOk);
-    }
-  }
-
-  // Radio buttons of the group of `firstId`, in the order of the file.
-  std::vector<GtkWidget*> RadioGroup(int firstId) const {
-    std::vector<GtkWidget*> members;
-    GtkWidget* first = Control(firstId);
-    if (first == nullptr || !GTK_IS_RADIO_BUTTON(first)) return members;
-    // Joining a group puts the newcomer at the front of the list.
-    for (GSList* it = gtk_radio_button_get_group(GTK_RADIO_BUTTON(first)); it != nullptr;
-         it = it->next) {
-      members.push_back(GTK_WIDGET(it->data));
-    }
-    std::reverse(members.begin(), members.end());
-    return members;
-  }
-};
-
-namespace {
 
 void OnClicked(GtkButton* button, gpointer data) {
   auto* binding = static_cast<DialogWindow::Binding*>(data);
@@ -118,15 +44,6 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* dialog = static_cast<DialogWindow*>(data);
   if (!dialog->ended) dialog->Cancel();
   return TRUE;  // the window stays until the dialog ends
-}
-
-gboolean RunAutomation(gpointer data) {
-  auto* dialog = static_cast<DialogWindow*>(data);
-  dialog->automationSource = 0;
-  std::function<void(DialogWindow&)> action = std::move(Automation());
-  Automation() = nullptr;
-  if (action && !dialog->ended) action(*dialog);
-  return G_SOURCE_REMOVE;
 }
 
 void FlushEvents() {
@@ -178,10 +95,8 @@ int RunDialog(const std::string& templatePath, const std::string& windowName,
   if (handlers.init) handlers.init(dialog);
   if (!dialog.ended) {
     dialog.loop = g_main_loop_new(nullptr, FALSE);
-    gtk_widget_show_all(dialog.window);
-    if (Automation()) dialog.automationSource = g_idle_add(RunAutomation, &dialog);
+    ShowDialogWindow(dialog);
     if (!dialog.ended) g_main_loop_run(dialog.loop);
-    if (dialog.automationSource != 0) g_source_remove(dialog.automationSource);
     g_main_loop_unref(dialog.loop);
     dialog.loop = nullptr;
   }
@@ -244,39 +159,6 @@ void DialogSetRadioIndex(DialogWindow& dialog, int firstId, int index) {
   ++dialog.quiet;
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(group[static_cast<std::size_t>(index)]), TRUE);
   --dialog.quiet;
-}
-
-void SetDialogAutomation(std::function<void(DialogWindow&)> action) {
-  Automation() = std::move(action);
-}
-
-void DialogClick(DialogWindow& dialog, int id) {
-  GtkWidget* widget = dialog.Control(id);
-  if (widget == nullptr || !GTK_IS_BUTTON(widget) || dialog.ended) return;
-  gtk_button_clicked(GTK_BUTTON(widget));
-}
-
-void DialogPressEscape(DialogWindow& dialog) {
-  if (dialog.ended) return;
-  GdkWindow* target = gtk_widget_get_window(dialog.window);
-  if (target == nullptr) return;
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(target));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = GDK_KEY_Escape;
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
-  if (seat != nullptr && gdk_seat_get_keyboard(seat) != nullptr) {
-    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
-  }
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
-void DialogCloseBox(DialogWindow& dialog) {
-  if (dialog.ended) return;
-  // What the window manager's close button sends.
-  gtk_window_close(GTK_WINDOW(dialog.window));
 }
 
 }  // namespace plat

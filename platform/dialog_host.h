@@ -51,12 +51,4 @@ void DialogSetChecked(DialogWindow& dialog, int id, bool checked);
 int DialogRadioIndex(DialogWindow& dialog, int firstId);
 void DialogSetRadioIndex(DialogWindow& dialog, int firstId, int index);
 
-// Driving a dialog without a person (tests, automation). The action runs
-// once, right after the next dialog is shown, then is forgotten.
-void SetDialogAutomation(std::function<void(DialogWindow&)> action);
-// What a person can do: click a control, press Esc, use the close box.
-void DialogClick(DialogWindow& dialog, int id);
-void DialogPressEscape(DialogWindow& dialog);
-void DialogCloseBox(DialogWindow& dialog);
-
 }  // namespace plat

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_dialogs.h"
+
 namespace {
 
 // A file beside this test's source.

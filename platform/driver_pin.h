@@ -1,8 +1,8 @@
 // Private to the platform layer. In sanitizer builds every library loaded so
 // far (the OpenGL driver among them) is kept until the process ends: the
 // driver is unloaded when the last window goes, and LeakSanitizer then cannot
-// tell whose allocations it finds (so the suppressions for driver internals
-// in cmake/lsan.supp would not apply).
+// tell whose allocations it finds: a leak would be reported without the
+// library it came from.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)

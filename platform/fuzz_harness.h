@@ -1,5 +1,5 @@
 // The fuzz harnesses: one function per file format the game reads, each kept
-// beside its reader (`*_fuzz.cpp`), all run by one driver (cmake/fuzz_main.cpp)
+// beside its reader (`*_fuzz.cpp`), all run by one driver (fuzz/fuzz_main.cpp)
 // that mutates real files of the format and feeds them in one at a time.
 //
 // A harness takes one input, reads it the way the game reads that file

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/key_codes.h"
-#include "platform/x_keyboard.h"
+#include "platform/x11/x_keyboard.h"
 
 namespace plat {
 namespace {

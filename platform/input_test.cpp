@@ -366,6 +366,62 @@ TEST_F(InputTest, AFocusChangeCountsAtItsMoment) {
   }
 }
 
+// SDL lets go of the keys it holds just before it tells of a focus loss, and
+// the clock may move on while it does (a let-go at t, the loss at t+1): the
+// let-gos that come last before the loss, with nothing else between, count
+// with it whatever their millisecond, so keys held into a stall read held
+// until the loss. A let-go followed by another change (a press) is the
+// player's own and counts from just after the last look.
+TEST_F(InputTest, TheLetGosRightBeforeALossCountWithItWhateverTheirMillisecond) {
+  plat::FakeClock clock(1000);
+  plat::ScopedClock use(clock);
+  PushFocus(true);
+  for (std::uint32_t gap : {0u, 1u, 7u}) {
+    SCOPED_TRACE("the clock moves " + std::to_string(gap) + " ms between SDL's let-gos and the loss");
+    const std::uint32_t look = clock.NowMs();
+    PushKey(SDL_SCANCODE_RIGHT, true);
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_X, true);
+    ASSERT_TRUE(Down(ReadAt(look), plat::key::Right));
+    const std::uint32_t stallEnd = look + 300;
+    clock.Set(stallEnd);
+    PushKey(SDL_SCANCODE_X, false);  // the player's, before a press
+    PushKey(SDL_SCANCODE_Z, true);
+    PushKey(SDL_SCANCODE_RIGHT, false);  // SDL's, as it tells of the loss
+    clock.Advance(gap);
+    PushKey(SDL_SCANCODE_Z, false);
+    clock.Advance(gap);
+    PushKey(SDL_SCANCODE_LEFT, false);
+    clock.Advance(gap);
+    PushFocus(false);
+    PushFocus(true);
+    PushKey(SDL_SCANCODE_RIGHT, true);  // held throughout, as SDL finds it
+
+    struct Read {
+      std::uint32_t asOfMs;
+      const char* rightLeftXZ;
+    } const reads[] = {
+        {look + 16, "1100"},
+        {stallEnd - 17, "1100"},
+        // Z's press is read once; its let-go waits for the next read.
+        {stallEnd + 3 * gap + 16, "1001"},
+    };
+    for (const Read& r : reads) {
+      plat::InputState s;
+      plat::ReadInput(s, plat::ReadMoment{r.asOfMs, look});
+      ASSERT_TRUE(s.keysRead) << r.asOfMs;
+      const std::string got = {Down(s, plat::key::Right) ? '1' : '0', Down(s, plat::key::Left) ? '1' : '0',
+                               Down(s, plat::key::X) ? '1' : '0', Down(s, plat::key::Z) ? '1' : '0'};
+      EXPECT_EQ(got, r.rightLeftXZ) << "read as of " << r.asOfMs - look << " ms after the look";
+    }
+    PushKey(SDL_SCANCODE_RIGHT, false);
+    clock.Advance(100);
+    const plat::InputState after = ReadAt(clock.NowMs());
+    ASSERT_FALSE(Down(after, plat::key::Right));
+    ASSERT_FALSE(Down(after, plat::key::Z));
+  }
+}
+
 // A key pressed and then let go by the focus's loss before a read is still
 // read pressed once: the let-go waits for the next read.
 TEST_F(InputTest, AKeyLetGoByTheFocusAfterItsPressWaitsForTheNextRead) {

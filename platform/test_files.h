@@ -219,13 +219,13 @@ namespace plat {
 // error does, at the byte `offset` bytes into what one call reads, keeping
 // the bytes before it (kWholeFile: never). A real read that fails part way
 // through a file cannot be made without root. Only the test programs have
-// it (cmake/read_fault.cpp): the game reads without such a hook.
+// it (testing/read_fault.cpp): the game reads without such a hook.
 void FailReadsAtForTests(std::size_t offset);
 
 // From now on every save file's open for reading (plat::OpenSaveFileForReading)
 // of exactly `path` fails with `error`, as a disk's I/O error (EIO) does
 // when the file's entry cannot be read (0: never). Only the test programs
-// have it (cmake/read_fault.cpp).
+// have it (testing/read_fault.cpp).
 void FailOpensForTests(const char* path, int error);
 
 // Where a save's new file (plat::SaveFileWriter) fails once it is made:
@@ -233,12 +233,12 @@ void FailOpensForTests(const char* path, int error);
 enum class NewFileFault { None, Look, Stream };
 
 // From now on every save's new file fails at `fault`. Only the test
-// programs have it (cmake/read_fault.cpp).
+// programs have it (testing/read_fault.cpp).
 void FailNewFilesForTests(NewFileFault fault);
 
 // The wall clock (plat::WallClockSeconds) stands at `seconds` from now on,
 // or runs again (kWallClockRuns). Only the test programs have it
-// (cmake/wall_clock_pin.cpp).
+// (testing/wall_clock_pin.cpp).
 inline constexpr std::int64_t kWallClockRuns = std::numeric_limits<std::int64_t>::min();
 void PinWallClockForTests(std::int64_t seconds);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/driver_pin.h"
@@ -40,7 +41,27 @@ bool DriverAskedFor(const char* driver) {
   }
 }
 
+// "NAME=value", or "NAME is not set".
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] == '\0') return std::string(name) + " is not set";
+  return std::string(name) + "=" + value;
+}
+
 std::string NoDisplay() { return "no display to open the window on (" + DisplayDescription() + ")"; }
+
+// The display each driver named looks for: x11's DISPLAY, wayland's
+// WAYLAND_DISPLAY; empty when none of them is named (a driver that needs
+// no display, or one SDL does not have).
+std::string NamedDriversDisplay() {
+  std::string text;
+  for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+    if (!DriverAskedFor(driver)) continue;
+    if (!text.empty()) text += ", ";
+    text += Variable(variable);
+  }
+  return text;
+}
 
 // SDL video and events on a driver whose window can be seen, or on the
 // headless one the run asked for. A headless driver SDL fell back to would
@@ -51,9 +72,13 @@ bool StartVideo(std::string& why) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::string named = asked != nullptr ? asked : "";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    why = named.empty() ? NoDisplay()
-                        : "the video driver that SDL_VIDEODRIVER=" + named + " names did not start: " + SDL_GetError() +
-                              " (" + DisplayDescription() + ")";
+    if (named.empty()) {
+      why = NoDisplay();
+      return false;
+    }
+    const std::string display = NamedDriversDisplay();
+    why = "the video driver that SDL_VIDEODRIVER=" + named + " names did not start: " + SDL_GetError() +
+          (display.empty() ? "" : " (" + display + ")");
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -36,36 +36,47 @@ class WindowTestVariable {
 // the game would run with a window nobody sees: only a run that names
 // offscreen gets one. The dummy driver, named or not, has no OpenGL to draw
 // with. Why there is no window names what failed: the display, or the
-// driver named, with SDL's reason.
+// driver named, with SDL's reason and the display that driver looked for
+// (x11's DISPLAY, wayland's WAYLAND_DISPLAY; none for a driver SDL lacks).
 TEST(WindowTest, NoWindowUnlessADisplayOrOffscreenNamedAndWhyNot) {
   const std::string nowhere = test::DisplayWithoutServer();
   ASSERT_FALSE(nowhere.empty());
-  const WindowTestVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+  const WindowTestVariable runtime("XDG_RUNTIME_DIR", "/nonexistent");  // no Wayland compositor there
   const std::string noDriver = "SDL_VIDEODRIVER=dummy: the dummy video driver has no OpenGL to draw the game with; "
                                "only offscreen runs it without a window";
+  const std::string named = "the video driver that SDL_VIDEODRIVER=";
   struct Case {
     std::optional<std::string> display;
+    std::optional<std::string> waylandDisplay;
     std::optional<std::string> driver;
     std::string why;  // empty: a window opens
   } const cases[] = {
-      {nowhere, std::nullopt, "no display to open the window on (DISPLAY=" + nowhere + ")"},
-      {std::nullopt, std::nullopt, "no display to open the window on (DISPLAY is not set)"},
-      {nowhere, "offscreen", ""},
-      {std::nullopt, "offscreen", ""},
-      {nowhere, "x11,offscreen", ""},  // a list that names it
-      {nowhere, "x11", "the video driver that SDL_VIDEODRIVER=x11 names did not start: x11 not available (DISPLAY=" +
-                           nowhere + ")"},
-      {nowhere, "bogus", "the video driver that SDL_VIDEODRIVER=bogus names did not start: bogus not available (DISPLAY=" +
-                             nowhere + ")"},
-      {nowhere, "dummy", noDriver},
-      {std::nullopt, "dummy", noDriver},
+      {nowhere, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY=" + nowhere + ")"},
+      {std::nullopt, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY is not set)"},
+      {nowhere, std::nullopt, "offscreen", ""},
+      {std::nullopt, std::nullopt, "offscreen", ""},
+      {nowhere, std::nullopt, "x11,offscreen", ""},  // a list that names it
+      {nowhere, "wayland-nowhere", "x11", named + "x11 names did not start: x11 not available (DISPLAY=" + nowhere + ")"},
+      {std::nullopt, std::nullopt, "x11", named + "x11 names did not start: x11 not available (DISPLAY is not set)"},
+      {nowhere, "wayland-nowhere", "wayland",
+       named + "wayland names did not start: wayland not available (WAYLAND_DISPLAY=wayland-nowhere)"},
+      {nowhere, std::nullopt, "wayland",
+       named + "wayland names did not start: wayland not available (WAYLAND_DISPLAY is not set)"},
+      {nowhere, std::nullopt, "x11,wayland",
+       named + "x11,wayland names did not start: x11,wayland not available (DISPLAY=" + nowhere +
+           ", WAYLAND_DISPLAY is not set)"},
+      {nowhere, std::nullopt, "bogus", named + "bogus names did not start: bogus not available"},
+      {nowhere, std::nullopt, "dummy", noDriver},
+      {std::nullopt, std::nullopt, "dummy", noDriver},
       // SDL starts dummy only when it is named alone.
-      {nowhere, "x11,dummy", "the video driver that SDL_VIDEODRIVER=x11,dummy names did not start: x11,dummy not "
-                             "available (DISPLAY=" + nowhere + ")"},
+      {nowhere, std::nullopt, "x11,dummy",
+       named + "x11,dummy names did not start: x11,dummy not available (DISPLAY=" + nowhere + ")"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("DISPLAY " + c.display.value_or("unset") + ", SDL_VIDEODRIVER " + c.driver.value_or("unset"));
+    SCOPED_TRACE("DISPLAY " + c.display.value_or("unset") + ", WAYLAND_DISPLAY " + c.waylandDisplay.value_or("unset") +
+                 ", SDL_VIDEODRIVER " + c.driver.value_or("unset"));
     const WindowTestVariable display("DISPLAY", c.display);
+    const WindowTestVariable wayland("WAYLAND_DISPLAY", c.waylandDisplay);
     const WindowTestVariable driver("SDL_VIDEODRIVER", c.driver);
     EXPECT_EQ(WhyNoWindow(), c.why);
     WindowSettings settings;

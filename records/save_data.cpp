@@ -400,6 +400,12 @@ bool ReadSaveFile(const char* path, bool& unreadable, std::size_t limit, std::ve
   return false;
 }
 
+namespace {
+
+constexpr char kSystemFileNotWritten[] = "セーブデータ(system/system.bin)の書き込みに失敗しました";
+
+}  // namespace
+
 void TellSaveFailed(SaveFile file) {
   struct Told {
     bool& told;
@@ -407,8 +413,7 @@ void TellSaveFailed(SaveFile file) {
     const char* text;
   };
   const Told t = file == SaveFile::System
-                     ? Told{g_FailedSaves.system, g_UnreadableSaves.system,
-                            "セーブデータ(system/system.bin)の書き込みに失敗しました"}
+                     ? Told{g_FailedSaves.system, g_UnreadableSaves.system, kSystemFileNotWritten}
                  : file == SaveFile::Stage
                      ? Told{g_FailedSaves.stage, g_UnreadableSaves.stage,
                             "ステージデータ(system/stage.bin)の書き込みに失敗しました"}
@@ -417,6 +422,13 @@ void TellSaveFailed(SaveFile file) {
   if (t.told || t.unreadable) return;
   t.told = true;
   plat::ShowMessageBox(t.text, "error");
+}
+
+void TellProgressNotSavedAtQuit() {
+  plat::ShowMessageBox(g_UnreadableSaves.system
+                           ? "セーブデータ(system/system.bin)を読み込めなかったため、今回のプレイ内容は保存されていません"
+                           : kSystemFileNotWritten,
+                       "error");
 }
 
 bool MayReplaceSaveFile(const char* path, bool& unreadable) {

@@ -150,6 +150,12 @@ extern FailedSaves g_FailedSaves;
 // again: the player already heard that nothing will be saved.
 void TellSaveFailed(SaveFile file);
 
+// Tells the player, as the game ends, that the progress of the run was not
+// saved: system.bin could not be written then, or was kept unread. Said at
+// every such end, whatever was said earlier in the run: the player is about
+// to lose what the run made.
+void TellProgressNotSavedAtQuit();
+
 // Progress kept in system.bin. The high score is split at 1,000,000,000.
 extern std::uint32_t g_HiScore;
 extern std::uint32_t g_HiScoreBillions;

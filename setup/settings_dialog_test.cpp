@@ -14,6 +14,7 @@
 
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
+#include "platform/test_dialogs.h"
 #include "platform/test_files.h"
 #include "setup/environment_file.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cmake/game_symbols_test_support.h"
+#include "programs/program_symbols_test_support.h"
 #include "platform/save_file.h"
 #include "platform/test_files.h"
 
@@ -89,7 +89,7 @@ TEST(ReadFault, TheGameHasNone) {
   };
   for (const Program& program : programs) {
     SCOPED_TRACE(program.name);
-    const std::string symbols = cmake_test::ProgramSymbols(program.path);
+    const std::string symbols = program_test::ProgramSymbols(program.path);
     ASSERT_FALSE(symbols.empty()) << "nm could not list the symbols";
     for (const char* seam : {"FailReads", "ReadFault", "ForTests"}) {
       const std::size_t at = symbols.find(seam);

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "cmake/game_symbols_test_support.h"
+#include "programs/program_symbols_test_support.h"
 #include "platform/test_files.h"
 #include "platform/wall_clock.h"
 
@@ -28,7 +28,7 @@ TEST(WallClockPin, StandsWhereTheTestPinsItAndRunsAgainAfter) {
 // The game reads the system's clock: neither the pin nor the call that
 // sets it is in the program.
 TEST(WallClockPin, TheGameHasNone) {
-  const std::string symbols = cmake_test::GameSymbols();
+  const std::string symbols = program_test::GameSymbols();
   ASSERT_FALSE(symbols.empty()) << "nm could not list the game's symbols";
   EXPECT_EQ(symbols.find("PinWallClock"), std::string::npos);
   EXPECT_NE(symbols.find("plat::WallClockSeconds()"), std::string::npos) << "the game's own clock";

@@ -1,4 +1,4 @@
-#include "platform/x_keyboard.h"
+#include "platform/x11/x_keyboard.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace cmake_test {
+namespace program_test {
 
 // This program's environment without a display, a video driver, a runtime
 // folder or GTK modules of its own (the test programs name the offscreen
@@ -80,4 +80,4 @@ inline GameFolder LayOutGameFolderHere() {
   return folder;
 }
 
-}  // namespace cmake_test
+}  // namespace program_test

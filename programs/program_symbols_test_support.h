@@ -9,7 +9,7 @@
 
 #include "platform/test_files.h"
 
-namespace cmake_test {
+namespace program_test {
 
 inline std::string ProgramSymbols(const char* program) {
   plat::test::ScratchFolder scratch;
@@ -22,4 +22,4 @@ inline std::string ProgramSymbols(const char* program) {
 
 inline std::string GameSymbols() { return ProgramSymbols(QUINTARA_GAME_PROGRAM); }
 
-}  // namespace cmake_test
+}  // namespace program_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cmake/program_test_support.h"
+#include "programs/program_test_support.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST(NoDisplay, GameAndSetupSaySoAndEndWithAFailure) {
   ASSERT_TRUE(scratch.Entered());
   const std::string nowhere = plat::test::DisplayWithoutServer();
   ASSERT_FALSE(nowhere.empty());
-  const cmake_test::GameFolder folder = cmake_test::LayOutGameFolderHere();
+  const program_test::GameFolder folder = program_test::LayOutGameFolderHere();
 
   struct Case {
     const char* program;
@@ -41,7 +41,7 @@ TEST(NoDisplay, GameAndSetupSaySoAndEndWithAFailure) {
     std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder.runtime};
     if (!c.display.empty()) set.push_back("DISPLAY=" + c.display);
     const plat::test::ProgramEnd end =
-        plat::test::RunProgramWithin({c.path}, cmake_test::ProgramEnvironment(set), kEndsWithinSeconds);
+        plat::test::RunProgramWithin({c.path}, program_test::ProgramEnvironment(set), kEndsWithinSeconds);
     ASSERT_FALSE(end.overran) << "still running unseen; said: " << end.err;
     ASSERT_TRUE(end.status != -1 && WIFEXITED(end.status)) << end.status << "; said: " << end.err;
     EXPECT_NE(WEXITSTATUS(end.status), 0) << end.err;
@@ -50,7 +50,7 @@ TEST(NoDisplay, GameAndSetupSaySoAndEndWithAFailure) {
     EXPECT_NE(end.err.find(where), std::string::npos) << end.err;
     // The next start on a working display is not refused as a second copy,
     // and the settings are as they were.
-    EXPECT_TRUE(cmake_test::GameLockFree(folder.runtime));
+    EXPECT_TRUE(program_test::GameLockFree(folder.runtime));
     EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), folder.settings);
   }
 }

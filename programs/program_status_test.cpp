@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "cmake/game_symbols_test_support.h"
-#include "cmake/program_test_support.h"
+#include "programs/program_symbols_test_support.h"
+#include "programs/program_test_support.h"
 #include "platform/test_files.h"
 
 namespace {
@@ -75,42 +75,52 @@ class GameStart : public ::testing::Test {
     ASSERT_TRUE(scratch_.Entered());
     nowhere_ = plat::test::DisplayWithoutServer();
     ASSERT_FALSE(nowhere_.empty());
-    ASSERT_TRUE(fs::exists(cmake_test::BuiltPack())) << "build the data_pak target first";
-    folder_ = cmake_test::LayOutGameFolderHere();
+    ASSERT_TRUE(fs::exists(program_test::BuiltPack())) << "build the data_pak target first";
+    folder_ = program_test::LayOutGameFolderHere();
   }
 
   plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
                                const std::function<void(pid_t)>& meanwhile = {}) {
     std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
     if (!display.empty()) set.push_back("DISPLAY=" + display);
-    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, cmake_test::ProgramEnvironment(set), limitSeconds,
+    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, program_test::ProgramEnvironment(set), limitSeconds,
                                         meanwhile);
   }
 
   // The game that could not start left nothing behind: its lock is free and
   // its settings are as they were.
   void ExpectNothingLeft() {
-    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
     EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), folder_.settings);
   }
 
   plat::test::ScratchFolder scratch_;
   std::string nowhere_;
-  cmake_test::GameFolder folder_;
+  program_test::GameFolder folder_;
 };
 
 // A driver named on purpose that does not start is not the display's
-// fault: the game names it and gives SDL's reason, on a display that works.
+// fault: the game names it and gives SDL's reason, on a display that works,
+// and the display that driver looked for (Wayland's, not X's), if any.
 TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
-  for (const std::string driver : {"wayland", "bogus"}) {
+  struct Case {
+    std::string driver;
+    std::string lookedFor;  // after SDL's reason
+  } const cases[] = {
+      {"wayland", " (WAYLAND_DISPLAY is not set)"},
+      {"bogus", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string& driver = c.driver;
     SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
     const std::string reason = SdlReason(driver);
     ASSERT_FALSE(reason.empty());
     const plat::test::ProgramEnd end = Start(display, driver, kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason),
+    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason +
+                           c.lookedFor + "\n"),
               std::string::npos)
         << end.err;
     EXPECT_EQ(end.err.find("no display"), std::string::npos) << end.err;
@@ -150,7 +160,7 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
   const std::string noPack = "[error] データファイルを読み込めませんでした。ゲームを終了します";
   {
     SCOPED_TRACE("another copy running");
-    const auto running = cmake_test::HoldGameLock(folder_.runtime);
+    const auto running = program_test::HoldGameLock(folder_.runtime);
     ASSERT_TRUE(running->IsFirst());
     const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
@@ -164,7 +174,7 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
     EXPECT_NE(end.err.find(noPack), std::string::npos) << end.err;
     ExpectNothingLeft();
   }
-  fs::copy_file(cmake_test::BuiltPack(), "data.pak");
+  fs::copy_file(program_test::BuiltPack(), "data.pak");
   fs::resize_file("data.pak", fs::file_size("data.pak") / 2);
   {
     SCOPED_TRACE("damaged pack");
@@ -176,19 +186,26 @@ TEST_F(GameStart, AStartThatFailsEndsWithAFailureAfterItsBox) {
 }
 
 // Started on the offscreen driver (alone, or the first of a list that
-// starts without a display) and told to quit once its window is made, the
-// game goes through its quitting state, which saves, and ends with 0. In
-// the sanitizer build this is also the leak check of a whole start and
-// quit: a leak of ours, or one of the system's that the programs do not
-// suppress, ends it with 1.
+// starts without a display), or in a window on the test's X display, and
+// told to quit once its window is made, the game goes through its quitting
+// state, which saves, and ends with 0. In the sanitizer build this is also
+// the leak check of a whole start and quit: a leak of ours, or one of the
+// system's that the programs do not suppress, ends it with 1.
 TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
-  for (const std::string driver : {"offscreen", "x11,offscreen"}) {
-    SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
+  struct Case {
+    std::string display;
+    std::string driver;
+  };
+  std::vector<Case> cases = {{nowhere_, "offscreen"}, {nowhere_, "x11,offscreen"}};
+  const std::string display = WorkingDisplay();
+  if (!display.empty()) cases.push_back({display, "x11"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + c.driver + ", DISPLAY=" + c.display);
     fs::remove("system/system.bin");
     const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
     bool told = false;
     const plat::test::ProgramEnd end =
-        Start(nowhere_, driver, kQuitsWithinSeconds, [&](pid_t game) {
+        Start(c.display, c.driver, kQuitsWithinSeconds, [&](pid_t game) {
           // Once it holds the lock and has its window (SDL then takes
           // SIGTERM as the close box).
           if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
@@ -198,26 +215,42 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
     ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
     EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
     EXPECT_TRUE(fs::exists("system/system.bin"));  // saved on the way out
-    EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
   }
 }
 
 // The progress that the quitting state saves cannot be written (a folder
-// stands where the save's new file goes): the box, then a failure's status.
+// stands where the save's new file goes), or was kept as it was since it
+// could not be read at start (a folder stands in its place): the box that
+// says the progress was not saved, then a failure's status.
 TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
-  fs::remove("system/system.bin");
-  fs::create_directory("system/system.bin.tmp");
-  const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
-  bool told = false;
-  const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
-    if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
-    told = kill(game, SIGTERM) == 0;
-  });
-  EXPECT_TRUE(told);
-  ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-  EXPECT_NE(end.err.find("セーブデータ(system/system.bin)の書き込みに失敗しました"), std::string::npos) << end.err;
-  EXPECT_FALSE(fs::exists("system/system.bin"));
-  EXPECT_TRUE(cmake_test::GameLockFree(folder_.runtime));
+  struct Case {
+    const char* what;
+    const char* folderInPlace;
+    const char* box;
+  } const cases[] = {
+      {"not written", "system/system.bin.tmp", "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n"},
+      {"kept unread", "system/system.bin",
+       "[error] セーブデータ(system/system.bin)を読み込めなかったため、今回のプレイ内容は保存されていません\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("system/system.bin");
+    fs::remove_all("system/system.bin.tmp");
+    fs::create_directory(c.folderInPlace);
+    const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
+    bool told = false;
+    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
+      if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+      told = kill(game, SIGTERM) == 0;
+    });
+    EXPECT_TRUE(told);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find(c.box), std::string::npos) << end.err;
+    EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    EXPECT_FALSE(fs::is_regular_file("system/system.bin"));
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
+  }
 }
 
 // The settings program on the test's display, its dialog's buttons pressed
@@ -258,7 +291,7 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     if (c.file) plat::test::WriteFileBytes("system/environment.bin", players);
     const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
         {QUINTARA_SETUP_PROGRAM},
-        cmake_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
+        program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
                                         std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE,
                                         std::string("QUINTARA_TEST_DIALOG_PRESS=") + c.press}),
         kGivesUpWithinSeconds);
@@ -276,14 +309,68 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
 
 // Every program of the sanitizer build reads the one list of the system's
 // leaks: a program without it ends with 1 at every exit, whatever it did.
-TEST(SanitizerOptions, EveryProgramCarriesTheLeakSuppressions) {
-  for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_FUZZ_PROGRAM,
-                              QUINTARA_SOAK_PROGRAM}) {
+// The other builds have no sanitizer: none of their programs carries the
+// list or the options.
+TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kSanitizerBuild = true;
+#else
+  constexpr bool kSanitizerBuild = false;
+#endif
+  for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_PACK_TOOL_PROGRAM,
+                              QUINTARA_FUZZ_PROGRAM, QUINTARA_SOAK_PROGRAM}) {
     SCOPED_TRACE(program);
-    const std::string symbols = cmake_test::ProgramSymbols(program);
+    const std::string symbols = program_test::ProgramSymbols(program);
     ASSERT_FALSE(symbols.empty());
-    EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
+    if (kSanitizerBuild) {
+      EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
+      EXPECT_NE(symbols.find(" T __asan_default_options\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(symbols.find("__lsan_default_suppressions"), std::string::npos);
+      EXPECT_EQ(symbols.find("__asan_default_options"), std::string::npos);
+      EXPECT_EQ(symbols.find("kLsanSuppressions"), std::string::npos);
+    }
   }
+}
+
+// A leak of ours made through SDL, X or GTK calls is reported, whichever
+// of their frames its allocation passed through: the programs' list names
+// only the leaks those libraries make on their own, each by the library's
+// own function. The same calls with everything freed end with 0: the list
+// does cover what the libraries leak on their own.
+TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
+#if !defined(QUINTARA_LEAK_MAKER)
+  GTEST_SKIP() << "only the sanitizer build checks for leaks";
+#else
+  const std::string display = WorkingDisplay();
+  if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
+  plat::test::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.Entered());
+  struct Case {
+    const char* way;
+    const char* frame;  // of the kept allocation's stack, as reported; null: nothing kept
+  } const cases[] = {
+      {"none", nullptr},
+      {"sdl-surface", "libSDL2-2.0.so.0+"},  // SDL's inner function has no name
+      {"sdl-callback", " in LeakingEventWatch "},
+      {"x11-keyboard", " in XkbGetMap "},
+      {"gtk-signal", " in LeakingClicked "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
+        {QUINTARA_LEAK_MAKER, c.way},
+        program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}), kQuitsWithinSeconds);
+    if (c.frame == nullptr) {
+      ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
+      EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
+      continue;
+    }
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find(c.frame), std::string::npos) << end.err;
+  }
+#endif
 }
 
 }  // namespace
