@@ -94,7 +94,7 @@ TEST_F(DeviceTest, ALostDeviceSkipsFramesUntilItResetsAndThenRebuilds) {
   RenderFrame(&resources_, &context_);
   EXPECT_EQ(context_.lost, 0);
 
-  context_.Get()->SimulateDeviceLoss(2);
+  plat::SimulateDeviceLoss(*context_.Get(), 2);
   RenderFrame(&resources_, &context_);  // the Present fails
   EXPECT_EQ(context_.lost, 1);
   EXPECT_EQ(resources_.fullScreenQuad, nullptr);
@@ -142,7 +142,7 @@ TEST_F(DeviceTest, LoadedPicturesAreReadyAfterTheNextFrameAndOutliveAReset) {
   }).Join();
   EXPECT_FALSE(lockedElsewhere);  // the memory copy is gone
 
-  device->SimulateDeviceLoss();
+  plat::SimulateDeviceLoss(*device);
   RenderFrame(&resources_, &context_);  // the Present fails
   ASSERT_EQ(context_.lost, 1);
   RenderFrame(&resources_, &context_);  // reset
@@ -174,7 +174,7 @@ TEST_F(LostScreenTest, TheCardTextGlyphsGoWithALostDeviceAndComeBackAfterItsRese
   const Sprite& glyph = g_ArcanaTexts[0].lines[0].glyphs[0];
   ASSERT_NE(glyph.texture, nullptr);
   g_GameState = GameState::StageLoading;
-  context_.Get()->SimulateDeviceLoss();
+  plat::SimulateDeviceLoss(*context_.Get());
   RenderFrame(&resources_, &context_);  // the Present fails
   ASSERT_EQ(context_.lost, 1);
   EXPECT_EQ(glyph.texture, nullptr);

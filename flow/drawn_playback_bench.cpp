@@ -234,11 +234,11 @@ void BM_DrawnStagePlayback(benchmark::State& state) {
       }
       drawn.clear();
       marks.ends.clear();
-      d->RecordTriangles(&drawn);
+      plat::RecordTriangles(*d, &drawn);
       d->BeginScene();
       DrawGameState(game.context, game.resources);
       d->EndScene();
-      d->RecordTriangles(nullptr);
+      plat::RecordTriangles(*d, nullptr);
       d->Present();
       d->ReadBackBuffer(picture);
       const double wall = plat::bench::WallMs() - wallStart;

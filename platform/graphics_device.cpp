@@ -692,7 +692,7 @@ class GlDevice final : public GraphicsDevice {
     return true;
   }
 
-  void SimulateDeviceLoss(int lostChecks) override {
+  void SimulateLoss(int lostChecks) {
     lossPending_ = true;
     lostChecks_ = std::max(lostChecks, 0);
   }
@@ -702,7 +702,7 @@ class GlDevice final : public GraphicsDevice {
     return shared_->liveDeviceResources;
   }
 
-  void RecordTriangles(std::vector<Vertex>* sink) override { recording_ = sink; }
+  void RecordTriangles(std::vector<Vertex>* sink) { recording_ = sink; }
 
   int PrepareTextures() override {
     std::vector<TextureImpl*> waiting;
@@ -1200,6 +1200,13 @@ void IndexBuffer::Unlock() {}
 GraphicsDevice::GraphicsDevice() {
   static std::atomic<std::uint64_t> made{0};
   serial_ = ++made;
+}
+
+// Every device is a GlDevice.
+void SimulateDeviceLoss(GraphicsDevice& device, int lostChecks) { static_cast<GlDevice&>(device).SimulateLoss(lostChecks); }
+
+void RecordTriangles(GraphicsDevice& device, std::vector<Vertex>* sink) {
+  static_cast<GlDevice&>(device).RecordTriangles(sink);
 }
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(Window& window, const DeviceSettings& settings) {

@@ -262,15 +262,8 @@ class GraphicsDevice {
   virtual bool ReadBackBuffer(Image& out) = 0;
   virtual bool ReadSurface(Surface* surface, Image& out) = 0;
 
-  // Tests: the next Present fails as if the device were lost; the first
-  // `lostChecks` calls of TestCooperativeLevel then say DeviceLost.
-  virtual void SimulateDeviceLoss(int lostChecks = 0) = 0;
   // Dynamic textures and render targets alive now (what blocks a Reset).
   virtual int LiveDeviceResources() const = 0;
-  // Benchmarks: while `sink` is set, every triangle drawn from then on is
-  // appended to it as three vertices, in target pixels (what a frame fills,
-  // and the same geometry to draw again on its own); nullptr stops it.
-  virtual void RecordTriangles(std::vector<Vertex>* sink) = 0;
 
  protected:
   GraphicsDevice();
@@ -278,5 +271,15 @@ class GraphicsDevice {
  private:
   std::uint64_t serial_;
 };
+
+// For the tests and benchmarks alone, not slots of the device, so that the
+// programs a player gets leave them out:
+// Tests: the next Present of `device` fails as if it were lost; the first
+// `lostChecks` calls of TestCooperativeLevel then say DeviceLost.
+void SimulateDeviceLoss(GraphicsDevice& device, int lostChecks = 0);
+// Benchmarks: while `sink` is set, every triangle `device` draws from then on
+// is appended to it as three vertices, in target pixels (what a frame fills,
+// and the same geometry to draw again on its own); nullptr stops it.
+void RecordTriangles(GraphicsDevice& device, std::vector<Vertex>* sink);
 
 }  // namespace plat

@@ -645,7 +645,7 @@ TEST_F(GraphicsDeviceTest, PreparedPicturesDrawAfterALostDeviceIsReset) {
   Texture* picture = MakeElsewhere(4, 4, 0xFFC08040u);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(device_->PrepareTextures(), 1);
-  device_->SimulateDeviceLoss();
+  SimulateDeviceLoss(*device_);
   EXPECT_EQ(device_->Present(), Result::DeviceLost);
   EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceNotReset);
   ASSERT_EQ(device_->Reset(), Result::Ok);
@@ -667,7 +667,7 @@ TEST_F(GraphicsDeviceTest, LostDeviceIsResetOnceDeviceResourcesAreGone) {
   device_->SetAlphaBlendEnable(true);
 
   EXPECT_EQ(device_->Present(), Result::Ok);
-  device_->SimulateDeviceLoss(1);
+  SimulateDeviceLoss(*device_, 1);
   EXPECT_EQ(device_->TestCooperativeLevel(), Result::Ok);  // lost at the next Present
   EXPECT_EQ(device_->Present(), Result::DeviceLost);
   EXPECT_EQ(device_->TestCooperativeLevel(), Result::DeviceLost);
@@ -816,7 +816,7 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
       device_->SetDestBlend(c.dest);
       device_->SetAddressU(c.address);
       device_->SetAddressV(c.address);
-      device_->RecordTriangles(&drawn[asList]);
+      RecordTriangles(*device_, &drawn[asList]);
       device_->BeginScene();
       device_->Clear(0xFF304050);
       VertexBuffer* buffer = asList != 0 ? list : quad_;
@@ -835,7 +835,7 @@ TEST_F(GraphicsDeviceTest, TrimmedQuadsShowWhatWholeQuadsShow) {
       ASSERT_EQ(device_->DrawPrimitive(asList != 0 ? PrimitiveType::TriangleList : PrimitiveType::TriangleStrip, 0, 2),
                 Result::Ok);
       device_->EndScene();
-      device_->RecordTriangles(nullptr);
+      RecordTriangles(*device_, nullptr);
       pictures[asList] = Frame();
     }
     int worst = 0;
@@ -893,7 +893,7 @@ TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart)
       device_->BeginScene();
       device_->SetRenderTarget(onTarget != 0 ? surface : backBuffer);
       device_->Clear(0xFF203040);
-      device_->RecordTriangles(&drawn[onTarget]);
+      RecordTriangles(*device_, &drawn[onTarget]);
       for (int k = 0; k < 24; ++k) {
         const float x = 20.0f + 23.0f * static_cast<float>(k), y = 40.0f + 9.0f * static_cast<float>(k % 7);
         const std::uint32_t colour = static_cast<std::uint32_t>(0x30 + 9 * k) << 24 | ((0xFFC0E0u ^ (0x1F0D07u * static_cast<std::uint32_t>(k))) & 0xFFFFFFu);
@@ -903,7 +903,7 @@ TEST_F(GraphicsDeviceTest, BlendedAndAdditiveDrawsInOneRunShowWhatTheyShowApart)
         device_->SetDestBlend(c.small);
         DrawQuad(x + 10, y + 200, x + 50, y + 240, colour, k % 2 == 0 ? disc : nullptr);
       }
-      device_->RecordTriangles(nullptr);
+      RecordTriangles(*device_, nullptr);
       device_->EndScene();
       ASSERT_TRUE(device_->ReadSurface(onTarget != 0 ? surface : backBuffer, pictures[onTarget]));
     }

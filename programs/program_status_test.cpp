@@ -335,9 +335,9 @@ TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
 
 // A leak of ours made through SDL, X or GTK calls is reported, whichever
 // of their frames its allocation passed through: the programs' list names
-// only the leaks those libraries make on their own, each by the library's
-// own function. The same calls with everything freed end with 0: the list
-// does cover what the libraries leak on their own.
+// only the leaks that two libraries our code neither calls nor is called
+// back by make on their own. The same calls with everything freed end with
+// 0: the list does cover what the libraries leak on their own.
 TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
 #if !defined(QUINTARA_LEAK_MAKER)
   GTEST_SKIP() << "only the sanitizer build checks for leaks";

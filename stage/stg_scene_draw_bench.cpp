@@ -156,11 +156,11 @@ class HeaviestField {
     updateMs = NowMs() - start;
     plat::GraphicsDevice* d = context_.Get();
     drawn.clear();
-    d->RecordTriangles(&drawn);
+    plat::RecordTriangles(*d, &drawn);
     d->BeginScene();
     DrawGameState(context_, resources_);
     d->EndScene();
-    d->RecordTriangles(nullptr);
+    plat::RecordTriangles(*d, nullptr);
     d->Present();
     d->ReadBackBuffer(sink_);
     frameMs = NowMs() - start;

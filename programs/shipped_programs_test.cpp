@@ -1,0 +1,44 @@
+// The programs a player gets, the game and setup, carry only what they
+// reach: the seams that only the tests, the benchmarks and the tools act
+// through (a fake clock, the catcher of message boxes, the device's
+// simulated loss, the triangles a benchmark records, the hand that acts on
+// a dialog) are left out when they are linked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "programs/program_symbols_test_support.h"
+
+namespace {
+
+// The line of `symbols` that holds position `at`.
+std::string SymbolLineAt(const std::string& symbols, std::size_t at) {
+  const std::size_t from = symbols.rfind('\n', at);
+  const std::size_t to = symbols.find('\n', at);
+  return symbols.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+}
+
+TEST(ShippedPrograms, CarryNothingOnlyTheTestsUse) {
+  const struct {
+    const char* name;
+    const char* path;
+    const char* ownCall;  // what the program itself calls, so nm did list it
+  } programs[] = {
+      {"game", QUINTARA_GAME_PROGRAM, "plat::ShowMessageBox("},
+      {"setup", QUINTARA_SETUP_PROGRAM, "plat::ShowMessageBox("},
+  };
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string symbols = program_test::ProgramSymbols(program.path);
+    ASSERT_FALSE(symbols.empty()) << "nm could not list the symbols";
+    EXPECT_NE(symbols.find(program.ownCall), std::string::npos);
+    for (const char* seam : {"plat::FakeClock", "plat::ScopedClock", "plat::SetMessageBoxHandler(",
+                             "plat::SimulateDeviceLoss(", "plat::RecordTriangles(", "plat::SetDialogAutomation(",
+                             "plat::test::"}) {
+      const std::size_t at = symbols.find(seam);
+      EXPECT_EQ(at, std::string::npos) << seam << " in " << (at == std::string::npos ? "" : SymbolLineAt(symbols, at));
+    }
+  }
+}
+
+}  // namespace
