@@ -2,14 +2,31 @@
 // reach: the seams that only the tests, the benchmarks and the tools act
 // through (a fake clock, the catcher of message boxes, the device's
 // simulated loss, the triangles a benchmark records, the hand that acts on
-// a dialog) are left out when they are linked.
+// a dialog) are left out when they are linked: none of their code is in
+// them.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "programs/program_symbols_test_support.h"
 
 namespace {
+
+// The lines of `nm -C` output that name code (type T, t, W or w). The
+// sanitizer build's programs keep the type data of classes their checks
+// may meet (UBSan's vptr check), code or no code: what counts is the code.
+std::string CodeSymbols(const std::string& symbols) {
+  std::istringstream lines(symbols);
+  std::string code;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t type = line.find(' ');
+    if (type != std::string::npos && type + 1 < line.size() && std::string("TtWw").find(line[type + 1]) != std::string::npos) {
+      code += line + '\n';
+    }
+  }
+  return code;
+}
 
 // The line of `symbols` that holds position `at`.
 std::string SymbolLineAt(const std::string& symbols, std::size_t at) {
@@ -29,7 +46,7 @@ TEST(ShippedPrograms, CarryNothingOnlyTheTestsUse) {
   };
   for (const auto& program : programs) {
     SCOPED_TRACE(program.name);
-    const std::string symbols = program_test::ProgramSymbols(program.path);
+    const std::string symbols = CodeSymbols(program_test::ProgramSymbols(program.path));
     ASSERT_FALSE(symbols.empty()) << "nm could not list the symbols";
     EXPECT_NE(symbols.find(program.ownCall), std::string::npos);
     for (const char* seam : {"plat::FakeClock", "plat::ScopedClock", "plat::SetMessageBoxHandler(",
