@@ -22,4 +22,13 @@ inline std::string ProgramSymbols(const char* program) {
 
 inline std::string GameSymbols() { return ProgramSymbols(QUINTARA_GAME_PROGRAM); }
 
+// The line of `symbols` that holds position `at`, to say which symbol a
+// check found.
+inline std::string SymbolLineAt(const std::string& symbols, std::size_t at) {
+  const std::size_t begin = symbols.rfind('\n', at);
+  const std::size_t end = symbols.find('\n', at);
+  const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+  return symbols.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 }  // namespace program_test

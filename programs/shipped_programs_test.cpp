@@ -28,13 +28,6 @@ std::string CodeSymbols(const std::string& symbols) {
   return code;
 }
 
-// The line of `symbols` that holds position `at`.
-std::string SymbolLineAt(const std::string& symbols, std::size_t at) {
-  const std::size_t from = symbols.rfind('\n', at);
-  const std::size_t to = symbols.find('\n', at);
-  return symbols.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
-}
-
 TEST(ShippedPrograms, CarryNothingOnlyTheTestsUse) {
   const struct {
     const char* name;
@@ -53,7 +46,7 @@ TEST(ShippedPrograms, CarryNothingOnlyTheTestsUse) {
                              "plat::SimulateDeviceLoss(", "plat::RecordTriangles(", "plat::SetDialogAutomation(",
                              "plat::test::"}) {
       const std::size_t at = symbols.find(seam);
-      EXPECT_EQ(at, std::string::npos) << seam << " in " << (at == std::string::npos ? "" : SymbolLineAt(symbols, at));
+      EXPECT_EQ(at, std::string::npos) << seam << " in " << (at == std::string::npos ? "" : program_test::SymbolLineAt(symbols, at));
     }
   }
 }

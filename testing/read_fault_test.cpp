@@ -18,14 +18,6 @@ using plat::test::Bytes;
 
 constexpr std::size_t kFileSize = 200000;  // four pieces of the reader
 
-// The line of `text` that holds position `at`.
-std::string LineAt(const std::string& text, std::size_t at) {
-  const std::size_t begin = text.rfind('\n', at);
-  const std::size_t end = text.find('\n', at);
-  const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
-  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
-
 Bytes FileBytes() {
   Bytes file(kFileSize);
   for (std::size_t i = 0; i < kFileSize; ++i) file[i] = static_cast<unsigned char>(i * 7 + 3);
@@ -94,7 +86,7 @@ TEST(ReadFault, TheGameHasNone) {
     for (const char* seam : {"FailReads", "ReadFault", "ForTests"}) {
       const std::size_t at = symbols.find(seam);
       EXPECT_EQ(at, std::string::npos) << seam << " in "
-                                       << (at == std::string::npos ? std::string() : LineAt(symbols, at));
+                                       << (at == std::string::npos ? std::string() : program_test::SymbolLineAt(symbols, at));
     }
     EXPECT_NE(symbols.find("plat::ReadFilePiece("), std::string::npos) << "the game's own read";
   }
