@@ -40,8 +40,8 @@ void BM_FrameTickEmptyState(benchmark::State& state) {
 BENCHMARK(BM_FrameTickEmptyState)->Unit(benchmark::kMillisecond);
 
 // The read moment of one update, on a loop that stalls for 300 ms once a
-// second and makes it up back to back: what every update adds to its read
-// of the keys.
+// second and makes it up back to back, its schedule moving up to each
+// moment: what every update adds to its read of the keys.
 void BM_NextReadMoment(benchmark::State& state) {
   InputPace pace;
   std::uint32_t now = 0;
@@ -50,9 +50,10 @@ void BM_NextReadMoment(benchmark::State& state) {
   for (auto _ : state) {
     const bool stall = tick % 60 == 30;
     const std::uint32_t runAt = std::max(now + (stall ? 300u : 5u), due);
-    benchmark::DoNotOptimize(NextReadMoment(pace, runAt, due, runAt > due));
+    const plat::ReadMoment moment = NextReadMoment(pace, runAt, due, runAt > due);
+    benchmark::DoNotOptimize(moment);
     now = runAt;
-    due += tick % 3 == 2 ? 17 : 16;
+    due = moment.asOfMs + (tick % 3 == 2 ? 17 : 16);
     ++tick;
   }
 }

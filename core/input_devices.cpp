@@ -21,7 +21,6 @@ bool g_InputReady = false;
 // The pace of the reads since set-up, and the tick of the last read.
 InputPace g_InputPace;
 std::uint32_t g_LastReadTick = 0;
-std::uint32_t g_LastReadAsOfMs = 0;
 
 void IdentityMaps() {
   for (int i = 0; i < 16; ++i) {
@@ -64,9 +63,11 @@ void PollInput() {
   // was lost in one piece, and the keys are read as they stand.
   if (g_TicksRun - g_LastReadTick > 1) g_InputPace.started = false;
   g_LastReadTick = g_TicksRun;
-  const plat::ReadMoment moment =
-      NextReadMoment(g_InputPace, plat::TimeMs(), ScheduledUpdateMs(), g_LastTickWaited == 0);
-  g_LastReadAsOfMs = moment.asOfMs;
+  const plat::ReadMoment moment = NextReadMoment(g_InputPace, plat::TimeMs(), ScheduledUpdateMs(), g_LastTickWaited == 0);
+  // The update stands for that moment: the ticks after it are due a step
+  // after one another from there, and no update runs back to back for time
+  // the reads gave up, reading the keys as they stand.
+  MoveScheduleUpTo(moment.asOfMs);
   plat::InputState input;
   plat::ReadInput(input, moment);
   // A keyboard that cannot be read (window in the background) keeps the
@@ -78,8 +79,6 @@ void PollInput() {
   g_JoyState.lY = input.pad.y;
   for (int i = 0; i < plat::kJoyButtonCount; ++i) g_JoyState.rgbButtons[i] = input.pad.buttons[i];
 }
-
-std::uint32_t LastInputReadAsOfMs() { return g_LastReadAsOfMs; }
 
 void ReleaseInput() {
   if (!g_InputReady) return;

@@ -42,11 +42,8 @@ inline constexpr int32_t kStickPushedBeyond = 800;
 int InitInput();
 // Refreshes both buffers, keys and pad as one read. A keyboard that cannot
 // be read (no focus) keeps the last state; before InitInput nothing is read
-// and the buffers stay as they are. An update on time reads the devices as
-// they stand; one of those the frame tick runs back to back to make up a
-// stall reads them as they stood at its due time (core/input_moment.h).
+// and the buffers stay as they are. Each update reads the devices as they
+// stood when it was due, and the frame tick's schedule moves up to the
+// moment read (core/input_moment.h, core/frame_schedule.h).
 void PollInput();
-// The moment the last PollInput read the devices as of: its clock time when
-// it read them as they stood.
-std::uint32_t LastInputReadAsOfMs();
 void ReleaseInput();

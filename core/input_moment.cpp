@@ -37,46 +37,27 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
     // The loop's usual frame is kept from before.
     pace.started = true;
     pace.lastNowMs = nowMs;
-    pace.lastScheduledMs = scheduledMs;
-    pace.owedMs = 0;
-    pace.gainedSinceLossMs = 0;
+    pace.lastMomentMs = nowMs;
     return plat::ReadMoment{nowMs, nowMs};
   }
   const std::uint32_t gap = Since(nowMs, pace.lastNowMs);
-  const std::uint32_t step = Since(scheduledMs, pace.lastScheduledMs);
-  const auto gained = static_cast<std::int32_t>(step) - static_cast<std::int32_t>(gap);
-  // The first gap of a run has no frame before it to measure a stall
-  // against. A second's close moves the schedule up to the clock, and
-  // updates stopped in the background leave as long a step as a gap:
-  // neither is a stall.
-  const bool stall = pace.overrunCount > 0 && gap >= step + UsualOverrun(pace) + kStallBeyondUsualMs;
-  if (!stall && !backToBack) {
-    // On time: nothing is owed.
-    pace.owedMs = 0;
-    pace.gainedSinceLossMs = 0;
-  } else if (gained > 0) {
-    // Making up: each update stands for its due time.
-    pace.owedMs = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t{pace.owedMs} - gained));
-    pace.gainedSinceLossMs += static_cast<std::uint32_t>(gained);
-  } else {
-    // A frame that does not gain: a stall (the loop stood still, while it
-    // drew or while it waited for its due time), or a slow frame. A stall
-    // in a catch-up goes on with it, adding its own time, if the frames
-    // since the last loss gained at least what it loses, the loop no
-    // further behind than then. Otherwise what was owed goes, so every
-    // press seen before the update before is read now; a stall owes its own
-    // time, reading as of a step after the update before.
-    const auto lost = static_cast<std::uint32_t>(-gained);
-    if (stall && pace.owedMs > 0 && lost <= pace.gainedSinceLossMs) {
-      pace.owedMs += lost;
-    } else {
-      pace.owedMs = stall ? lost : 0;
-    }
-    pace.gainedSinceLossMs = 0;
+  const std::uint32_t step = Since(scheduledMs, pace.lastMomentMs);
+  const std::int32_t lost = static_cast<std::int32_t>(gap) - static_cast<std::int32_t>(step);
+  const std::uint32_t late = Since(nowMs, scheduledMs);
+  std::uint32_t owed = late;
+  if (backToBack && lost >= 0) {
+    // Run back to back, it does not gain: what earlier updates owed goes,
+    // and a stall owes only its own time beyond the loop's usual frame, so
+    // every press seen before the update before ran is read now. (After a
+    // wait the due time is after the update before ran: reading it keeps
+    // the pace of a loop that wakes a little late.)
+    const std::uint32_t beyondUsual = Since(static_cast<std::uint32_t>(lost), UsualOverrun(pace));
+    owed = std::min(late, beyondUsual);
   }
-  const plat::ReadMoment read{nowMs - pace.owedMs, pace.lastNowMs};
-  KeepOverrun(pace, -gained);
+  const std::uint32_t moment = nowMs - owed;
+  KeepOverrun(pace, lost);
+  const plat::ReadMoment read{moment, pace.lastNowMs};
   pace.lastNowMs = nowMs;
-  pace.lastScheduledMs = scheduledMs;
+  pace.lastMomentMs = moment;
   return read;
 }

@@ -27,7 +27,8 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
                const FrameSteps& steps) {
   g_FrameInSecond += 1;
   g_TicksRun += 1;
-  g_FrameDueMs = FrameDueOffsetMs(g_FrameInSecond);
+  // The update's read of the keys may move this up (core/frame_schedule.h).
+  g_FrameDueMs = g_ScheduleSlipMs + FrameDueOffsetMs(g_FrameInSecond);
 
   bool skipped = false;
   std::uint32_t lastTime = 0;
@@ -62,7 +63,7 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
     }
   }
   // The next update runs on time after a wait, else back to back: the
-  // keys' reads tell making up a stall from keeping pace.
+  // keys' reads tell the two apart.
   g_LastTickWaited = waited ? 1 : 0;
   if (g_ShowFps) {
     lastTime = plat::TimeMs();
@@ -73,6 +74,7 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
     g_PlaySeconds += 1;
     g_SecondStart = lastTime;
     g_FrameInSecond = 0;
+    g_ScheduleSlipMs = 0;
   }
 }
 

@@ -42,7 +42,11 @@ FrameSteps GameFrameSteps();
 void HandleWindowEvent(const plat::Event& event);
 
 // One tick: update (when g_UpdateEnabled), render unless minimised or a late
-// tick of a running transition, then wait for the tick's due time.
+// tick of a running transition, then wait for the tick's due time. A tick
+// that ends past its due time leaves the next to run back to back; the
+// update's read of the keys moves the due times up when it gives up time
+// the loop lost (core/frame_schedule.h), and a second's close gives up
+// whatever is still behind.
 void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* resources,
                const FrameSteps& steps);
 void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* resources);

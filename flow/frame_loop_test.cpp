@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/game_state_machine.h"
+#include "core/frame_schedule.h"
 #include "core/globals.h"
 #include "flow/transition.h"
 #include "platform/clock.h"
@@ -137,6 +138,38 @@ TEST_F(FrameLoopTest, AnOverrunOnlyShortensTheWaitsOfTheSameSecond) {
   EXPECT_EQ(clock.NowMs(), 56u);
   FrameTick(nullptr, nullptr, nullptr, kSpies);  // due 66
   EXPECT_EQ(clock.NowMs(), 66u);
+}
+
+// An update whose read of the keys gives up time moves the schedule up:
+// here the third takes itself to have been due 100 ms later. That tick and
+// the ticks after it end 100 ms later than their places in the second, and
+// the window still closes a thousand ms after it opened, by the clock: at
+// tick 54, whose moved due time is 1000 ms in. The next window starts
+// afresh, nothing moved.
+void MoveUpAtTheThirdTick() {
+  SpyUpdate();
+  if (g_Updates == 3) MoveScheduleUpTo(ScheduledUpdateMs() + 100);
+}
+
+TEST_F(FrameLoopTest, AReadThatGivesUpTimeMovesTheTicksAfterItUntilTheSecondCloses) {
+  plat::FakeClock clock(5000);
+  plat::ScopedClock use(clock);
+  StartSchedule(5000);
+  const FrameSteps steps{&MoveUpAtTheThirdTick, &SpyRender};
+  std::vector<std::uint32_t> endedAt;
+  while (g_PlaySeconds == 0) {
+    FrameTick(nullptr, nullptr, nullptr, steps);
+    endedAt.push_back(clock.NowMs() - 5000);
+  }
+  ASSERT_EQ(endedAt.size(), 54u);
+  for (std::uint32_t tick = 1; tick <= 54; ++tick) {
+    ASSERT_EQ(endedAt[tick - 1], FrameDueOffsetMs(tick) + (tick >= 3 ? 100 : 0)) << "tick " << tick;
+  }
+  EXPECT_EQ(g_SecondStart, 6000u);
+  for (std::uint32_t tick = 1; tick <= 3; ++tick) {
+    FrameTick(nullptr, nullptr, nullptr, steps);
+    EXPECT_EQ(clock.NowMs(), 6000u + FrameDueOffsetMs(tick)) << "tick " << tick << " of the next second";
+  }
 }
 
 TEST_F(FrameLoopTest, QuittingAndFinishedTicksReturnRightAfterTheUpdate) {

@@ -4,6 +4,7 @@
 
 #include "core/asset_loader.h"
 #include "core/frontend_assets.h"
+#include "core/frame_schedule.h"
 #include "core/globals.h"
 #include "core/glyph_texture.h"
 #include "core/input_devices.h"
@@ -67,7 +68,7 @@ int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
 
 int RunGame(StartupHost& host, bool editor) {
   // The first one-second pacing window starts when the program starts.
-  g_SecondStart = plat::TimeMs();
+  StartSchedule(plat::TimeMs());
 
   if (!host.InstallPsgpHook()) {
     host.ShowMessage("PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します", kCaptionError);

@@ -4,7 +4,9 @@
 // and the pad as they stood at its own moment, a tap of 80 ms counting for
 // the updates of those 80 ms however late they run. A machine too slow for
 // 60 frames a second, or a catch-up that stops gaining, reads each press by
-// the first or second update after it.
+// the first or second update after it, and the loop gives up the time it
+// no longer makes up, so that no update runs back to back reading the keys
+// as they stand and a tap never counts twice.
 //
 // The game's main loop runs on a fake clock: each frame's drawing takes a
 // few milliseconds, some frames stall, and the window's messages push real
@@ -18,6 +20,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -72,15 +75,30 @@ enum class InSecond { Any, First, End };
 // time (if it would end before). One `whileWaiting` comes instead between
 // two ticks, before the next update: after a tick that waited for its due
 // time, as if in that wait, where a quick frame spends most of its time.
+// One `slow` is no stall either: its drawing takes `ms` in all. Each comes
+// `framesAfter` frames or more after the one before it.
 struct Stall {
   Stall(std::uint32_t at, std::uint32_t stallMs, InSecond inSecond = InSecond::Any, bool lateFrame = false,
         bool betweenFrames = false)
       : atMs(at), ms(stallMs), in(inSecond), late(lateFrame), whileWaiting(betweenFrames) {}
+  static Stall Slow(std::uint32_t at, std::uint32_t frameMs, std::uint32_t afterFrames = 0) {
+    Stall s(at, frameMs);
+    s.slow = true;
+    s.framesAfter = afterFrames;
+    return s;
+  }
+  static Stall After(std::uint32_t at, std::uint32_t stallMs, std::uint32_t afterFrames) {
+    Stall s(at, stallMs);
+    s.framesAfter = afterFrames;
+    return s;
+  }
   std::uint32_t atMs;
   std::uint32_t ms;
   InSecond in;
   bool late;
   bool whileWaiting;
+  bool slow = false;
+  std::uint32_t framesAfter = 0;
 };
 
 // How the clock runs through the loop's ticks: each frame's drawing takes
@@ -107,10 +125,10 @@ std::vector<Change> Later(std::vector<Change> changes, std::uint32_t t) {
 // What the game read in an update, and what it made of it.
 struct Read {
   std::uint32_t nowMs;
-  std::uint32_t scheduledMs;
+  std::uint32_t scheduledMs;  // when it was due, before its read moved the schedule up
   bool onTime;        // the tick before it waited
   bool asTheyStood;   // it read the keys as they stood when it ran
-  std::uint32_t asOfMs;  // the moment it read them as of
+  std::uint32_t asOfMs;  // the moment it read them as of: when it was due, once read
   bool opensSecond;   // the first update of a second
   std::array<uint8_t, 8> keys;  // kWatched's
   int32_t stickX, stickY;
@@ -131,6 +149,7 @@ SDL_Joystick* g_Pad = nullptr;
 Pace g_Pace;
 std::size_t g_NextStall = 0;
 std::size_t g_Draws = 0;
+std::size_t g_DrawsSinceStall = 0;
 // When the loop stood still, from and to, stall by stall.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> g_Stood;
 int g_Updates = 0;
@@ -139,16 +158,18 @@ int g_StoodBetweenAt = -1;
 int g_UpdateLimit = 0;
 std::vector<Read> g_Reads;          // one an update
 std::vector<std::uint32_t> g_Seen;  // when each change was pushed
+std::uint32_t g_DueMs = 0;  // when the running update was due, before it read
 
 void PushSdl(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
 
-// What the update read.
+// What the update read: its read moved the schedule up to the moment it
+// read as of, so that is when it was due now.
 void Record() {
   Read r{};
   r.nowMs = g_Clock->NowMs();
-  r.scheduledMs = ScheduledUpdateMs();
+  r.scheduledMs = g_DueMs;
   r.onTime = g_LastTickWaited != 0;
-  r.asOfMs = LastInputReadAsOfMs();
+  r.asOfMs = ScheduledUpdateMs();
   r.asTheyStood = r.asOfMs == r.nowMs;
   r.opensSecond = g_FrameInSecond == 1;
   for (std::size_t i = 0; i < kWatched.size(); ++i) r.keys[i] = g_KeyState[kWatched[i]];
@@ -163,6 +184,7 @@ void Record() {
 }
 
 void Update() {
+  g_DueMs = ScheduledUpdateMs();
   whole_run::GameFrame();
   Record();
 }
@@ -171,6 +193,7 @@ void Update() {
 // game until then.
 std::uint32_t g_ReadUntilMs = 0;
 void ReadOnly() {
+  g_DueMs = ScheduledUpdateMs();
   PollInput();
   Record();
   if (static_cast<std::int32_t>(g_Reads.back().nowMs - g_ReadUntilMs) >= 0) g_UpdateLimit = g_Updates;
@@ -181,7 +204,7 @@ void UpdateUntil() {
 }
 
 bool StallComes(const Stall& stall) {
-  if (g_Clock->NowMs() < stall.atMs) return false;
+  if (g_Clock->NowMs() < stall.atMs || g_DrawsSinceStall < stall.framesAfter) return false;
   switch (stall.in) {
     case InSecond::First:
       return g_FrameInSecond == 1;
@@ -195,10 +218,18 @@ bool StallComes(const Stall& stall) {
 
 void Draw(RenderResources*, DeviceContext*) {
   const std::vector<std::uint32_t>& cycle = g_Pace.drawCycleMs;
-  g_Clock->Advance(cycle.empty() ? g_Pace.drawMs : cycle[g_Draws % cycle.size()]);
+  const std::uint32_t drawMs = cycle.empty() ? g_Pace.drawMs : cycle[g_Draws % cycle.size()];
   ++g_Draws;
+  if (g_NextStall < g_Pace.stalls.size() && g_Pace.stalls[g_NextStall].slow && StallComes(g_Pace.stalls[g_NextStall])) {
+    g_Clock->Advance(g_Pace.stalls[g_NextStall++].ms);
+    g_DrawsSinceStall = 0;
+    return;
+  }
+  g_Clock->Advance(drawMs);
+  ++g_DrawsSinceStall;
   if (g_NextStall < g_Pace.stalls.size() && !g_Pace.stalls[g_NextStall].whileWaiting &&
-      StallComes(g_Pace.stalls[g_NextStall])) {
+      !g_Pace.stalls[g_NextStall].slow && StallComes(g_Pace.stalls[g_NextStall])) {
+    g_DrawsSinceStall = 0;
     const Stall& stall = g_Pace.stalls[g_NextStall++];
     const std::uint32_t from = g_Clock->NowMs();
     if (stall.late) {
@@ -293,6 +324,7 @@ class TimedInputWindow final : public FrameWindow {
     g_Clock->Advance(stall.ms);
     g_Stood.push_back({from, g_Clock->NowMs()});
     g_StoodBetweenAt = g_Updates;
+    g_DrawsSinceStall = 0;
   }
 
   std::vector<Change> changes_;
@@ -351,15 +383,14 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     g_Pace = std::move(pace);
     g_NextStall = 0;
     g_Draws = 0;
+    g_DrawsSinceStall = 0;
     g_Stood.clear();
     g_Updates = 0;
     g_StoodBetweenAt = -1;
     g_UpdateLimit = updates;
     g_Reads.clear();
     g_Seen.clear();
-    g_SecondStart = g_Clock->NowMs();
-    g_FrameInSecond = 0;
-    g_LastTickWaited = 1;
+    StartSchedule(g_Clock->NowMs());
     TimedInputWindow window(std::move(changes));
     RunMainLoop(window, nullptr, nullptr, FrameSteps{update, &Draw});
     ASSERT_EQ(g_Updates, g_UpdateLimit);
@@ -376,6 +407,21 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     g_EnemyRandom.Seed(whole_run::kRecordingSeed);
     g_Random.Seed(whole_run::kGeneralSeed);
     ChangeState(GameState::StagePlay, 0, 1);
+  }
+
+  // The title menu, or stage 1's pause menu once it has faded in.
+  static void OpenMenu(bool pause) {
+    if (!pause) {
+      ChangeState(GameState::TitleMenu, 0, 1);
+      return;
+    }
+    BeginStage();
+    for (int f = 0; f < 200; ++f) whole_run::GameFrame();
+    g_KeyState[plat::key::F] = 0x80;
+    whole_run::GameFrame();
+    std::memset(g_KeyState, 0, sizeof g_KeyState);
+    for (int f = 0; f < 40; ++f) whole_run::GameFrame();
+    ASSERT_NE(g_Paused, 0);
   }
 
   // Stage 1 played by the main loop for `updates` updates with the stalls
@@ -628,17 +674,7 @@ TEST_F(StallCatchUpTest, TheUpdatesThatMakeUpAStallReadWhatTheyWouldHaveReadOnTi
 TEST_F(StallCatchUpTest, TapsMadeWhileTheLoopCatchesUpMoveTheMenusOneRow) {
   for (const bool pause : {false, true}) {
     SCOPED_TRACE(pause ? "the pause menu" : "the title menu");
-    if (pause) {
-      BeginStage();
-      for (int f = 0; f < 200; ++f) whole_run::GameFrame();
-      g_KeyState[plat::key::F] = 0x80;
-      whole_run::GameFrame();
-      std::memset(g_KeyState, 0, sizeof g_KeyState);
-      for (int f = 0; f < 40; ++f) whole_run::GameFrame();
-      ASSERT_NE(g_Paused, 0);
-    } else {
-      ChangeState(GameState::TitleMenu, 0, 1);
-    }
+    OpenMenu(pause);
     for (const bool stick : {false, true})
     for (const std::uint32_t after : {0u, 30u, 60u, 90u, 120u, 150u})
     for (const std::uint32_t ms : {100u, 108u, 116u, 124u, 132u}) {
@@ -695,6 +731,75 @@ TEST_F(StallCatchUpTest, ATapAroundAHiccupMovesTheMenuOneRow) {
       }
       CloseInput();
     }
+  }
+}
+
+// Stalls in a row, or a catch-up with slow frames in it, and a tap of Down
+// (then of Up) of 60 to 110 ms made from 40 ms before the first stall to
+// 100 ms after the last one ends, by a key or by the stick: each moves the
+// title menu, and the pause menu, one row. The patterns: a stall of 150 to
+// 600 ms, 0 to 4 quick frames, then one of 100 to 200 ms; three of 50 to
+// 600 ms with 0 to 4 quick frames between; a hiccup of 40 to 99 ms or a
+// stall of 150 to 300 ms whose catch-up holds, 0 to 4 frames in, a frame 1
+// to 17 ms slower than the step; and a stall of 150 to 400 ms made up by
+// frames of 7 to 12 ms, one in ten of 17 to 25 ms, as the software
+// renderer draws them. A frame that does not gain ends the catch-up, and
+// the loop gives up what the reads no longer owe, so no update reads the
+// tap held as it stands while the loop runs back to back.
+TEST_F(StallCatchUpTest, ATapAroundStallsInARowOrASlowCatchUpMovesTheMenusOneRow) {
+  std::mt19937 random(5);
+  auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
+    return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
+  };
+  static const char* const kPatterns[] = {"two stalls in a row", "three stalls in a row",
+                                          "a slow frame in a catch-up", "7-12 ms frames, one in ten of 17-25"};
+  for (const bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "the pause menu" : "the title menu");
+    OpenMenu(pause);
+    for (int pattern = 0; pattern < 4; ++pattern)
+    for (int round = 0; round < 12; ++round) {
+      const bool stick = round % 2 != 0;
+      ASSERT_EQ(g_MenuCursor, 0);
+      OpenInput();
+      for (const int direction : {1, -1}) {
+        const std::uint32_t t = clock_.NowMs();
+        Pace pace{4};
+        std::uint32_t stood = 0;  // the stalls' time, and the catch-up's frames
+        switch (pattern) {
+          case 0:
+            pace.stalls = {Stall(t + 100, between(150, 600)), Stall::After(t + 101, between(100, 200), between(0, 4))};
+            break;
+          case 1:
+            for (std::uint32_t i = 0; i < 3; ++i) {
+              pace.stalls.push_back(Stall::After(t + 100 + i, between(50, 600), i == 0 ? 0 : between(0, 4)));
+            }
+            break;
+          case 2:
+            pace.stalls = {Stall(t + 100, between(0, 1) ? between(40, 99) : between(150, 300)),
+                           Stall::Slow(t + 101, between(18, 34), between(0, 4))};
+            break;
+          default:
+            pace.stalls = {Stall(t + 100, between(150, 400))};
+            for (std::uint32_t i = 0; i < 200; ++i) {
+              pace.drawCycleMs.push_back(between(0, 9) == 0 ? between(17, 25) : between(7, 12));
+            }
+            break;
+        }
+        for (const Stall& s : pace.stalls) stood += s.ms + 40;
+        const std::uint32_t tapMs = between(60, 110);
+        const std::uint32_t at = t + 60 + between(0, stood + 140);
+        SCOPED_TRACE(testing::Message() << kPatterns[pattern] << ", " << (stick ? "the stick" : "a key") << " for "
+                                        << tapMs << " ms from " << at - t << " ms");
+        const SDL_Scancode key = direction > 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP;
+        g_ReadUntilMs = std::max(at + tapMs, t + 100 + stood) + 400;
+        RunLoop(1 << 30, pace, stick ? StickTap(at, tapMs, Device::StickY, direction) : Tap(at, tapMs, key),
+                &UpdateUntil);
+        EXPECT_EQ(g_MenuCursor, direction > 0 ? 1 : 0);
+        if (g_MenuCursor != (direction > 0 ? 1 : 0)) g_MenuCursor = 0;
+      }
+      CloseInput();
+    }
+    if (pause) whole_run::LeaveGame();
   }
 }
 
@@ -851,9 +956,6 @@ struct TapMade {
   int direction;  // the stick's
   std::uint32_t atMs;
   std::uint32_t ms;
-  // Made around a hiccup on a loop that otherwise keeps time: read by fewer
-  // than 8 updates with no exception.
-  bool strict = false;
 };
 
 // Whether update `u` reads the tap's key down, or its stick pushed its way.
@@ -885,8 +987,8 @@ struct RandomGame {
 };
 
 // The frame patterns and the stall patterns the randomised test crosses.
-constexpr int kFramePatterns = 14;
-constexpr int kStallPatterns = 12;
+constexpr int kFramePatterns = 15;
+constexpr int kStallPatterns = 14;
 constexpr std::uint32_t kGameMs = 9000;
 
 RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& random) {
@@ -994,6 +1096,13 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       game.name = "a stall, then hiccups in cycles of " + std::to_string(hiccups.size());
       break;
     }
+    case 14:  // the software renderer's frames: 7 to 12 ms, one in ten of 17 to 25
+      while (cycle.size() < kFrames) {
+        if (between(0, 9) == 0) add(1, 17, 25);
+        if (between(0, 9) != 0) add(1, 7, 12);
+      }
+      game.name = "7-12 ms, one in ten of 17-25 ms";
+      break;
     default: {  // quick, then below 10 frames a second for good: steady or uneven
       add(between(150, 400), 2, 6);
       const std::uint32_t slow = between(100, 200);
@@ -1006,9 +1115,6 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       break;
     }
   }
-  // Whether the loop keeps time, fast frames waiting for their due times,
-  // but for the stalls.
-  const bool keepsTime = framePattern == 0 && cycle[0] <= 12;
   // Stalls from 1 s to 7 s, one group every 1.5 s or so; in the loop's
   // first updates too, where it has few frames to tell its usual one by
   // (never on its first frame, which nothing before it measures).
@@ -1026,7 +1132,7 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   auto tapAround = [&](std::uint32_t at, std::uint32_t ms) {
     const std::uint32_t tapAt = at - 40 + between(0, 140 + ms);
     if (!aroundHiccups.empty() && tapAt < aroundHiccups.back().atMs + aroundHiccups.back().ms + 500) return;
-    aroundHiccups.push_back({Device::Key, SDL_SCANCODE_LEFT, 0, tapAt, between(60, 110), keepsTime});
+    aroundHiccups.push_back({Device::Key, SDL_SCANCODE_LEFT, 0, tapAt, between(60, 110)});
   };
   // A quota of the processor: the game runs for 20 to 50 ms, then stands
   // still for 50 to 100 ms, in a frame or in its wait. Not on a machine
@@ -1040,10 +1146,6 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       tapAround(at + run, stand);
       at += run + stand;
     }
-    // A stall can come while the loop still makes up the one before, the
-    // frames since having gained less than it loses: that one is dropped
-    // (the one exception to a tap's one read in 8 updates).
-    for (TapMade& tap : aroundHiccups) tap.strict = false;
   }
   if (stallPattern == 11) {
     // Hiccups of 40 to 99 ms every 0.3 to 2 s, half of them of 85 to 99 ms,
@@ -1067,6 +1169,15 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       case 10:
       case 11:
         at = 7000;
+        break;
+      case 12:  // two or three stalls of 50 to 600 ms in a row, 0 to 4 frames between
+        for (std::uint32_t i = 0, n = between(2, 3); i < n; ++i) {
+          stalls.push_back(Stall::After(at + i, between(50, 600), i == 0 ? 0 : between(0, 4)));
+        }
+        break;
+      case 13:  // a hiccup or a stall whose catch-up holds a frame 1 to 17 ms slower than the step
+        stalls.push_back({at, between(0, 1) ? between(40, 99) : between(150, 300)});
+        stalls.push_back(Stall::Slow(at + 1, between(18, 34), between(0, 4)));
         break;
       case 1:
         stalls.push_back({at, between(20, 900)});
@@ -1113,7 +1224,8 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
                                             ", in a row", ", after a second's close", ", across a second's edge",
                                             ", the focus lost", ", anywhere", ", while it waits",
                                             ", in the first updates", ", a quota of the processor",
-                                            ", hiccups of 40-99 ms"};
+                                            ", hiccups of 40-99 ms", ", two or three of 50-600 ms in a row",
+                                            ", a slow frame in a catch-up"};
   game.name += kStallNames[stallPattern];
   if (stallPattern == 10 && !quotaFits) game.name += " (none: frames longer than its runs)";
   // No tap around the focus's changes, nor in a stall they come in (SDL's
@@ -1144,19 +1256,21 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   for (std::size_t f = 3; f < game.focus.size(); f += 4) {
     game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80)});
   }
-  // X tapped about as each group of stalls ends, where its time is made
-  // up back to back, where a stall left uncounted reads a tap too often;
-  // each at least 120 ms after the one before, as a hand's taps are (the
-  // quota's and the hiccups' stalls have Left's taps of their own).
+  // X tapped for 60 to 110 ms before, during or after each group of
+  // stalls, or as its time is made up back to back; each at least 120 ms
+  // after the one before, as a hand's taps are (the quota's and the
+  // hiccups' stalls have Left's taps of their own).
   std::uint32_t xFree = 0;
-  for (std::size_t i = 0; i < stalls.size() && stallPattern < 10;) {
+  for (std::size_t i = 0; i < stalls.size() && (stallPattern < 10 || stallPattern > 11);) {
     std::uint32_t end = stalls[i].atMs;
     std::size_t j = i;
     for (; j < stalls.size() && stalls[j].atMs < stalls[i].atMs + 200; ++j) {
       if (!stalls[j].late) end += stalls[j].ms;
     }
+    const std::uint32_t from = stalls[i].atMs;
     i = j;
-    const TapMade tap{Device::Key, SDL_SCANCODE_X, 0, end + between(0, 60), between(40, 80)};
+    const TapMade tap{Device::Key, SDL_SCANCODE_X, 0, between(0, 2) ? end + between(0, 100) : from - 40 + between(0, end - from + 40),
+                      between(60, 110)};
     if (tap.atMs >= xFree && tap.atMs + tap.ms < kGameMs - 800 && !nearFocus(tap.atMs, tap.atMs + tap.ms)) {
       game.taps.push_back(tap);
       xFree = tap.atMs + tap.ms + 120;
@@ -1180,22 +1294,13 @@ std::size_t FirstDueAt(std::size_t from, std::uint32_t atMs) {
   return u;
 }
 
-// How long after its due time update `u` ran.
-std::int32_t Lateness(std::size_t u) { return static_cast<std::int32_t>(g_Reads[u].nowMs - g_Reads[u].scheduledMs); }
-
 // Whether update `u` ran back to back in a catch-up that gains on the
-// clock: it gained (came sooner after the update before than the
-// schedule's step between them), or stalled (came 5 ms or more later than
-// its step) losing no more than the updates since the last one that lost
-// had gained, the loop no further behind than then.
+// clock: it came sooner after the update before than its due time after
+// the moment the update before read as of.
 bool MakesUp(std::size_t u) {
   if (u == 0 || g_Reads[u].onTime) return false;
-  if (Lateness(u) < Lateness(u - 1)) return true;
-  if (Lateness(u) < Lateness(u - 1) + static_cast<std::int32_t>(kStallBeyondUsualMs)) return false;
-  for (std::size_t v = u - 1; v > 0; --v) {
-    if (Lateness(v) >= Lateness(v - 1)) return Lateness(u) <= Lateness(v);
-  }
-  return false;
+  return static_cast<std::int32_t>(g_Reads[u].nowMs - g_Reads[u - 1].nowMs) <
+         static_cast<std::int32_t>(g_Reads[u].scheduledMs - g_Reads[u - 1].asOfMs);
 }
 
 // Whether a change seen by the pump before update `free`'s first look (at
@@ -1212,24 +1317,19 @@ bool ReadOnTime(std::size_t free, std::uint32_t seenMs, std::size_t readBy) {
   return readBy <= FirstDueAt(free, seenMs);
 }
 
-// How many of the updates from `down` to `up` count towards the 8 that
-// would read a tap twice in a menu. The one exception, for a tap that is
-// not `strict`: while the loop runs back to back to make up time that it
-// did not owe (what slow frames lost, or what an earlier stall left once a
-// later one has dropped it and its own time is made up), its updates read
-// the keys as they stand, so each reads a tap while it is held, however
-// quickly they run.
-std::size_t UpdatesHoldingATap(std::size_t down, std::size_t up, bool strict) {
-  std::size_t count = 0;
-  for (std::size_t v = down; v < up; ++v) {
-    if (strict || !(g_Reads[v].asTheyStood && !g_Reads[v].onTime)) ++count;
-  }
-  return count;
-}
-
 // What the game read of `taps`, against what each must be: the first fault
 // found, or "".
-std::string FaultIn(std::vector<TapMade> taps) {
+// How the taps were read: by which update after the first free to read
+// them, and how long after they were made those read in a catch-up were.
+struct TapReads {
+  int taps = 0;
+  int byFirst = 0;
+  int bySecond = 0;
+  std::vector<std::uint32_t> inCatchUpMs;  // on the clock, from the first update free to read them
+  std::size_t mostUpdatesDown = 0;
+};
+
+std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr) {
   const std::uint32_t base = g_Reads.front().nowMs;
   std::stable_sort(taps.begin(), taps.end(), [](const TapMade& a, const TapMade& b) { return a.atMs < b.atMs; });
   std::map<std::pair<Device, int>, std::size_t> next;  // each source's first update still to look at
@@ -1266,11 +1366,14 @@ std::string FaultIn(std::vector<TapMade> taps) {
         return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
       }
     }
-    // (b) One press, read by fewer than 8 updates, but for the one
-    // exception named above.
-    if (UpdatesHoldingATap(down, up, tap.strict) >= 8) {
-      return where.str() + "read down by " + std::to_string(up - down) + " updates" +
-             (tap.strict ? " around a hiccup" : "");
+    // (b) One press, read by fewer than 8 updates: one row in a menu.
+    if (up - down >= 8) return where.str() + "read down by " + std::to_string(up - down) + " updates";
+    if (reads) {
+      ++reads->taps;
+      if (down <= firstFree) ++reads->byFirst;
+      if (down == firstFree + 1) ++reads->bySecond;
+      if (down > firstFree + 1) reads->inCatchUpMs.push_back(g_Reads[down].nowMs - g_Reads[firstFree].nowMs);
+      reads->mostUpdatesDown = std::max(reads->mostUpdatesDown, up - down);
     }
     // (c) Let go during a stall the loop went into keeping time (the update
     // before it ran on time), read held before it: let go from when the
@@ -1386,7 +1489,7 @@ TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
     RunLoop(1 << 30, Later(row.pace, t), changes, &UpdateUntil);
     EXPECT_EQ(FaultIn(taps), "");
     int madeUp = 0;
-    for (const Read& r : g_Reads) madeUp += !r.onTime && r.nowMs - r.scheduledMs > 16;
+    for (const Read& r : g_Reads) madeUp += !r.onTime;
     EXPECT_GT(madeUp, 10) << "the loop fell behind";
     CloseInput();
     whole_run::LeaveGame();
@@ -1398,22 +1501,26 @@ TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
 // for good, speeding up for good, load in waves, slow spells then quick
 // frames, runs of 30 ms hiccups, a stall then slow frames for good, a stall
 // then cycles of a hiccup and quick frames, quick frames then below ten
-// frames a second) crossed with every stall pattern (none; single stalls
-// of 20-900 ms; after a frame a few ms late; two or three in a row; on the
-// first frame after a second's close cut a catch-up short; across a
-// second's edge; with the focus lost and regained in one, then the window
-// in the background; anywhere; while the loop waits for a frame's due
-// time, now and then with one in the next frame; in the loop's first
-// updates; a quota of the processor; hiccups of 40-99 ms), keys and the
-// stick tapped for 10 to 80 ms at random, X as each group of stalls ends
-// and Left for 60 to 110 ms around each hiccup of the quota and of the
-// hiccups' pattern: each tap is first read by the first or second update
-// after it, and so is its let-go, later only while a catch-up gains on the
-// clock, and then by the update that stands for its moment; each is read
-// as one press by fewer than 8 updates, but for the one exception named
-// above (never around a hiccup on a loop that otherwise keeps time); one
-// held into a stall the loop went into keeping time is read let go from
-// when the loop stood still; nothing stays down, nothing is lost.
+// frames a second, frames of 7-12 ms with one in ten of 17-25 ms) crossed
+// with every stall pattern (none; single stalls of 20-900 ms; after a frame
+// a few ms late; two or three in a row; on the first frame after a second's
+// close cut a catch-up short; across a second's edge; with the focus lost
+// and regained in one, then the window in the background; anywhere; while
+// the loop waits for a frame's due time, now and then with one in the next
+// frame; in the loop's first updates; a quota of the processor; hiccups of
+// 40-99 ms; two or three of 50-600 ms in a row with 0-4 frames between; a
+// hiccup of 40-99 ms or a stall of 150-300 ms whose catch-up holds a frame
+// 1-17 ms slower than the step), keys and the stick tapped for 10 to 80 ms
+// at random, X for 60 to 110 ms before, during or after each group of
+// stalls and Left for 60 to 110 ms around each hiccup of the quota and of
+// the hiccups' pattern: each tap is first read by the first or second
+// update after it, and so is its let-go, later only while a catch-up gains
+// on the clock, and then by the update that stands for its moment; each is
+// read as one press by fewer than 8 updates, with no exception; one held
+// into a stall the loop went into keeping time is read let go from when
+// the loop stood still; nothing stays down, nothing is lost. It prints how
+// the taps were read: by the first update free to read them, by the
+// second, or later in a catch-up, and how late those were on the clock.
 // Seeds 1 to 4; QUINTARA_STALL_SEED (the first) and QUINTARA_STALL_SEEDS
 // (how many) pick others.
 TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
@@ -1421,7 +1528,7 @@ TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
   const char* seedsText = std::getenv("QUINTARA_STALL_SEEDS");
   const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::stoul(seedText)) : 1;
   const std::uint32_t seeds = seedsText ? static_cast<std::uint32_t>(std::stoul(seedsText)) : 4;
-  int taps = 0;
+  TapReads reads;
   for (std::uint32_t seed = first; seed < first + seeds; ++seed)
   for (int framePattern = 0; framePattern < kFramePatterns; ++framePattern)
   for (int stallPattern = 0; stallPattern < kStallPatterns; ++stallPattern) {
@@ -1445,14 +1552,21 @@ TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name;
       return;
     }
-    const std::string fault = FaultIn(game.taps);
+    const std::string fault = FaultIn(game.taps, &reads);
     if (!fault.empty()) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name << ": " << fault;
       return;
     }
-    taps += static_cast<int>(game.taps.size());
   }
-  EXPECT_GT(taps, 1000);
+  EXPECT_GT(reads.taps, 1000);
+  std::vector<std::uint32_t>& late = reads.inCatchUpMs;
+  std::sort(late.begin(), late.end());
+  auto percentile = [&late](std::size_t p) { return late.empty() ? 0u : late[(late.size() - 1) * p / 100]; };
+  std::cout << "taps " << reads.taps << ": by the first update free to read them " << reads.byFirst
+            << ", by the second " << reads.bySecond << ", later in a catch-up " << late.size()
+            << " (from the first update free to read them: median " << percentile(50) << " ms, 99th percentile " << percentile(99)
+            << " ms, longest " << percentile(100) << " ms); read down by " << reads.mostUpdatesDown
+            << " updates at most\n";
 }
 
 }  // namespace
