@@ -1398,7 +1398,9 @@ std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr) {
 
 // A machine that cannot keep 60 frames a second (each frame's drawing
 // takes 20, 25 or 33 ms), one that slows down for good or in waves, one
-// whose light and heavy frames come in turn, one that hiccups now and then
+// whose light and heavy frames come in turn (8 ms and 40, 45 or 60), one
+// whose frames of 60 and 120 ms mix after quick ones, one with hiccups of
+// 95 ms every 112 to 150 ms, one that hiccups now and then
 // (30 to 95 ms, in a frame's drawing or in its wait), one that stalls and
 // then runs slow frames or hiccups for good, one that drops below ten frames
 // a second, and one held to a quota of the processor: in stage 1, a tap of A
@@ -1425,10 +1427,20 @@ TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
     add(slowing, 60, 15);
     add(slowing, 2000, 50);
     rows.push_back({"15 ms, then 50 ms", slowing});
-    Pace inTurn;
-    add(inTurn, 60, 4);
-    for (std::size_t i = 0; i < 1000; ++i) add(inTurn, 1, i % 2 ? 45 : 8);
-    rows.push_back({"8 and 45 ms in turn", inTurn});
+    for (const std::uint32_t heavy : {40u, 45u, 60u}) {
+      Pace inTurn;
+      add(inTurn, 60, 4);
+      for (std::size_t i = 0; i < 1000; ++i) add(inTurn, 1, i % 2 ? heavy : 8);
+      rows.push_back({heavy == 40 ? "8 and 40 ms in turn" : heavy == 45 ? "8 and 45 ms in turn" : "8 and 60 ms in turn",
+                      inTurn});
+    }
+    Pace mixed;
+    add(mixed, 100, 4);
+    while (mixed.drawCycleMs.size() < 2000) add(mixed, 1, between(0, 1) ? 60 : 120);
+    rows.push_back({"4 ms, then 60 and 120 ms mixed", mixed});
+    Pace hiccupsOften{4};
+    for (std::uint32_t at = 150; at < 3400; at += between(112, 150)) hiccupsOften.stalls.push_back({at, 91});
+    rows.push_back({"hiccups of 95 ms every 112 to 150 ms", hiccupsOften});
     Pace waves;
     while (waves.drawCycleMs.size() < 2000) {
       add(waves, between(20, 60), 4);
