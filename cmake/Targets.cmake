@@ -23,6 +23,9 @@ endfunction()
 # of any of them reports only leaks of ours. The other builds link none of
 # it: they have no sanitizer to read it.
 if(QUINTARA_SANITIZE)
+  # Read at configure time: an edit of the list configures again at the
+  # next build, so it takes effect there.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp)
   file(READ ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp QUINTARA_LSAN_SUPP)
   configure_file(${CMAKE_SOURCE_DIR}/sanitizer/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
   add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/sanitizer/sanitizer_options.cpp)

@@ -333,12 +333,14 @@ TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
   }
 }
 
-// A leak of ours made through SDL, X or GTK calls is reported, whichever
-// of their frames its allocation passed through: the programs' list names
-// only the leaks that two libraries our code neither calls nor is called
-// back by make on their own. The same calls with everything freed end with
-// 0: the list does cover what the libraries leak on their own.
-TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
+// A leak of ours made through SDL, X, GLib or GTK calls is reported,
+// whichever of their frames its allocation passed through: the programs'
+// list names only the leaks that two libraries our code neither calls nor
+// is called back by make on their own. Each library the list leaves out
+// has a leak here whose kept stack passes through it, so an entry of that
+// library would hide it. The same calls with everything freed end with 0:
+// the list does cover what the libraries leak on their own.
+TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXGlibOrGtkIsReported) {
 #if !defined(QUINTARA_LEAK_MAKER)
   GTEST_SKIP() << "only the sanitizer build checks for leaks";
 #else
@@ -348,13 +350,16 @@ TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
   ASSERT_TRUE(scratch.Entered());
   struct Case {
     const char* way;
-    const char* frame;  // of the kept allocation's stack, as reported; null: nothing kept
+    const char* frame;    // of the kept allocation's stack, as reported; null: nothing kept
+    const char* library;  // a frame of the same stack lies in it
   } const cases[] = {
-      {"none", nullptr},
-      {"sdl-surface", "libSDL2-2.0.so.0+"},  // SDL's inner function has no name
-      {"sdl-callback", " in LeakingEventWatch "},
-      {"x11-keyboard", " in XkbGetMap "},
-      {"gtk-signal", " in LeakingClicked "},
+      {"none", nullptr, nullptr},
+      {"sdl-surface", "libSDL2-2.0.so.0+", "/libSDL2-2.0.so.0+"},  // SDL's inner function has no name
+      {"sdl-callback", " in LeakingEventWatch ", "/libSDL2-2.0.so.0+"},
+      {"x11-keyboard", " in XkbGetMap ", "/libX11.so.6+"},
+      {"glib-string", " in g_malloc ", "/libglib-2.0.so.0+"},
+      {"gtk-signal", " in LeakingClicked ", "/libgobject-2.0.so.0+"},
+      {"gtk-forall", " in LeakingForEachChild ", "/libgtk-3.so.0+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
@@ -368,7 +373,15 @@ TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
     }
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
     EXPECT_NE(end.err.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos) << end.err;
-    EXPECT_NE(end.err.find(c.frame), std::string::npos) << end.err;
+    // The stack of the leak that holds the frame, up to the blank line
+    // that ends it.
+    const std::size_t frame = end.err.find(c.frame);
+    ASSERT_NE(frame, std::string::npos) << end.err;
+    const std::size_t from = end.err.rfind(" leak of ", frame);
+    const std::size_t to = end.err.find("\n\n", frame);
+    ASSERT_NE(from, std::string::npos) << end.err;
+    const std::string stack = end.err.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    EXPECT_NE(stack.find(c.library), std::string::npos) << stack;
   }
 #endif
 }
