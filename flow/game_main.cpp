@@ -6,9 +6,11 @@
 
 #include "flow/game_app.h"
 #include "platform/memory.h"
+#include "platform/save_file.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+  plat::FailWritesPastTheSizeLimit();
   // "--editor": the enemy editor instead of the game's opening.
   bool editor = false;
   for (int i = 1; i < argc; ++i) {

@@ -47,6 +47,13 @@ std::string WorkingDisplay() {
   return display;
 }
 
+// `program` run under a limit of `bytes` on the size of any file it
+// writes (as `ulimit -f` sets); no limit when `bytes` is 0.
+std::vector<std::string> Command(const char* program, int bytes = 0) {
+  if (bytes == 0) return {program};
+  return {"/usr/bin/prlimit", "--fsize=" + std::to_string(bytes), program};
+}
+
 bool Exited(const plat::test::ProgramEnd& end, int code) {
   return end.status != -1 && WIFEXITED(end.status) && WEXITSTATUS(end.status) == code;
 }
@@ -80,11 +87,11 @@ class GameStart : public ::testing::Test {
   }
 
   plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
-                               const std::function<void(pid_t)>& meanwhile = {}) {
+                               const std::function<void(pid_t)>& meanwhile = {}, int fileSizeLimit = 0) {
     std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
     if (!display.empty()) set.push_back("DISPLAY=" + display);
-    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, program_test::ProgramEnvironment(set), limitSeconds,
-                                        meanwhile);
+    return plat::test::RunProgramWithin(Command(QUINTARA_GAME_PROGRAM, fileSizeLimit),
+                                        program_test::ProgramEnvironment(set), limitSeconds, meanwhile);
   }
 
   // The game that could not start left nothing behind: its lock is free and
@@ -220,34 +227,46 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
 }
 
 // The progress that the quitting state saves cannot be written (a folder
-// stands where the save's new file goes), or was kept as it was since it
+// stands where the save's new file goes, or the file would pass the limit
+// on a file's size: 328 bytes against 300), or was kept as it was since it
 // could not be read at start (a folder stands in its place): the box that
-// says the progress was not saved, then a failure's status.
+// says the progress was not saved, then a failure's status, and no new
+// file of the save left half written.
 TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
+  const char* const notWritten = "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n";
   struct Case {
     const char* what;
-    const char* folderInPlace;
+    const char* folderInPlace;  // null: none
+    int fileSizeLimit;          // 0: none
     const char* box;
   } const cases[] = {
-      {"not written", "system/system.bin.tmp", "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n"},
-      {"kept unread", "system/system.bin",
+      {"not written", "system/system.bin.tmp", 0, notWritten},
+      {"past the file-size limit", nullptr, 300, notWritten},
+      {"kept unread", "system/system.bin", 0,
        "[error] セーブデータ(system/system.bin)を読み込めなかったため、今回のプレイ内容は保存されていません\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all("system/system.bin");
     fs::remove_all("system/system.bin.tmp");
-    fs::create_directory(c.folderInPlace);
+    if (c.folderInPlace != nullptr) fs::create_directory(c.folderInPlace);
     const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
     bool told = false;
-    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
-      if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
-      told = kill(game, SIGTERM) == 0;
-    });
+    const plat::test::ProgramEnd end = Start(
+        nowhere_, "offscreen", kQuitsWithinSeconds,
+        [&](pid_t game) {
+          if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+          told = kill(game, SIGTERM) == 0;
+        },
+        c.fileSizeLimit);
     EXPECT_TRUE(told);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
     EXPECT_NE(end.err.find(c.box), std::string::npos) << end.err;
-    EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    if (c.folderInPlace != nullptr) {
+      EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    } else {
+      EXPECT_FALSE(fs::exists("system/system.bin.tmp"));
+    }
     EXPECT_FALSE(fs::is_regular_file("system/system.bin"));
     EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
   }
@@ -255,7 +274,9 @@ TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
 
 // The settings program on the test's display, its dialog's buttons pressed
 // by a GTK module as a person would: OK that saved and Esc end with 0, OK
-// that could not save ends with 1 after its box.
+// that could not save (a folder in the file's place, or the file's 44 bytes
+// past a limit of 40 on a file's size) ends with 1 after its box, the old
+// file kept and no new one left beside it.
 TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
@@ -277,12 +298,14 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     const char* press;
     bool folderInPlace;    // a folder where the file goes: OK cannot save
     bool file;             // the player's file there
+    int fileSizeLimit;     // 0: none
     int code;
     const char* said;      // on stderr
   } const cases[] = {
-      {"OK that saved", "ok", false, false, EXIT_SUCCESS, nullptr},
-      {"OK that could not save", "ok", true, false, EXIT_FAILURE, refusedBox.c_str()},
-      {"Esc", "escape", false, true, EXIT_SUCCESS, nullptr},
+      {"OK that saved", "ok", false, false, 0, EXIT_SUCCESS, nullptr},
+      {"OK that could not save", "ok", true, false, 0, EXIT_FAILURE, refusedBox.c_str()},
+      {"OK past the file-size limit", "ok", false, true, 40, EXIT_FAILURE, refusedBox.c_str()},
+      {"Esc", "escape", false, true, 0, EXIT_SUCCESS, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,20 +313,23 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     if (c.folderInPlace) fs::create_directories("system/environment.bin");
     if (c.file) plat::test::WriteFileBytes("system/environment.bin", players);
     const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
-        {QUINTARA_SETUP_PROGRAM},
+        Command(QUINTARA_SETUP_PROGRAM, c.fileSizeLimit),
         program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
                                         std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE,
                                         std::string("QUINTARA_TEST_DIALOG_PRESS=") + c.press}),
         kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, c.code)) << Told(end);
     if (c.said != nullptr) {
-      EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+      // Standard error is a file too, under the same limit.
+      const std::string said = c.fileSizeLimit != 0 ? std::string(c.said).substr(0, c.fileSizeLimit) : c.said;
+      EXPECT_NE(end.err.find(said), std::string::npos) << end.err;
     }
     if (c.folderInPlace) {
       EXPECT_TRUE(fs::is_directory("system/environment.bin"));
     } else {
       EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), c.file ? players : defaults);
     }
+    EXPECT_FALSE(fs::exists("system/environment.bin.tmp"));
   }
 }
 
