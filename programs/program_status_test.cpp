@@ -88,7 +88,10 @@ class GameStart : public ::testing::Test {
 
   plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
                                const std::function<void(pid_t)>& meanwhile = {}, int fileSizeLimit = 0) {
-    std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
+    // A box shown on a display is read and closed by the GTK module, as a
+    // person would, and what it said goes to stderr.
+    std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver,
+                                 std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE};
     if (!display.empty()) set.push_back("DISPLAY=" + display);
     return plat::test::RunProgramWithin(Command(QUINTARA_GAME_PROGRAM, fileSizeLimit),
                                         program_test::ProgramEnvironment(set), limitSeconds, meanwhile);
@@ -108,7 +111,8 @@ class GameStart : public ::testing::Test {
 
 // A driver named on purpose that does not start is not the display's
 // fault: the game names it and gives SDL's reason, on a display that works,
-// and the display that driver looked for (Wayland's, not X's), if any.
+// and the display that driver looked for (Wayland's, not X's), if any; on
+// the terminal, and in its box on the display that answers.
 TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
@@ -126,10 +130,11 @@ TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
     ASSERT_FALSE(reason.empty());
     const plat::test::ProgramEnd end = Start(display, driver, kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason +
-                           c.lookedFor + "\n"),
-              std::string::npos)
-        << end.err;
+    const std::string said =
+        "the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason + c.lookedFor + "\n";
+    EXPECT_NE(end.err.find("game: " + said), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("box \"error\" read and closed: " + said), std::string::npos) << end.err;
+    EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
     EXPECT_EQ(end.err.find("no display"), std::string::npos) << end.err;
     ExpectNothingLeft();
   }
@@ -156,6 +161,7 @@ TEST_F(GameStart, TheDummyDriverIsRefusedAtStart) {
               std::string::npos)
         << end.err;
     EXPECT_EQ(end.err.find("[error]"), std::string::npos) << end.err;  // no box: start-up never began
+    EXPECT_EQ(end.err.find("read and closed"), std::string::npos) << end.err;  // nor on the display
     ExpectNothingLeft();
   }
 }
