@@ -101,7 +101,8 @@ function(quintara_test_shards target)
   endforeach()
 endfunction()
 
-# One test program per folder, named <folder>_tests.
+# One test program per folder, named <folder>_tests (a folder of tests
+# alone, program_tests/, by its own name).
 function(quintara_folder_tests dir)
   if(NOT QUINTARA_TESTS)
     return()
@@ -111,6 +112,7 @@ function(quintara_folder_tests dir)
     return()
   endif()
   string(REPLACE "/" "_" name ${dir})
+  string(REGEX REPLACE "_tests$" "" name ${name})
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})

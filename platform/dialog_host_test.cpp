@@ -1,4 +1,5 @@
 #include "platform/dialog_host.h"
+#include "testing/dialog_hand.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_dialogs.h"
 
 namespace {
 

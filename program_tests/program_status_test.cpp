@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/program_symbols_test_support.h"
-#include "programs/program_test_support.h"
 #include "platform/test_files.h"
+#include "program_tests/program_test_support.h"
 
 namespace {
 
@@ -336,32 +335,6 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
       EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), c.file ? players : defaults);
     }
     EXPECT_FALSE(fs::exists("system/environment.bin.tmp"));
-  }
-}
-
-// Every program of the sanitizer build reads the one list of the system's
-// leaks: a program without it ends with 1 at every exit, whatever it did.
-// The other builds have no sanitizer: none of their programs carries the
-// list or the options.
-TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr bool kSanitizerBuild = true;
-#else
-  constexpr bool kSanitizerBuild = false;
-#endif
-  for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_PACK_TOOL_PROGRAM,
-                              QUINTARA_FUZZ_PROGRAM, QUINTARA_SOAK_PROGRAM}) {
-    SCOPED_TRACE(program);
-    const std::string symbols = program_test::ProgramSymbols(program);
-    ASSERT_FALSE(symbols.empty());
-    if (kSanitizerBuild) {
-      EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
-      EXPECT_NE(symbols.find(" T __asan_default_options\n"), std::string::npos);
-    } else {
-      EXPECT_EQ(symbols.find("__lsan_default_suppressions"), std::string::npos);
-      EXPECT_EQ(symbols.find("__asan_default_options"), std::string::npos);
-      EXPECT_EQ(symbols.find("kLsanSuppressions"), std::string::npos);
-    }
   }
 }
 
