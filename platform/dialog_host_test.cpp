@@ -1,5 +1,4 @@
 #include "platform/dialog_host.h"
-#include "testing/dialog_hand.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/dialog_hand.h"
 
 namespace {
 
