@@ -23,6 +23,9 @@ endfunction()
 # of any of them reports only leaks of ours. The other builds link none of
 # it: they have no sanitizer to read it.
 if(QUINTARA_SANITIZE)
+  # Read at configure time: an edit of the list configures again at the
+  # next build, so it takes effect there.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp)
   file(READ ${CMAKE_SOURCE_DIR}/sanitizer/lsan.supp QUINTARA_LSAN_SUPP)
   configure_file(${CMAKE_SOURCE_DIR}/sanitizer/lsan_suppressions.h.in ${CMAKE_BINARY_DIR}/generated/lsan_suppressions.h)
   add_library(quintara_sanitizer_options OBJECT ${CMAKE_SOURCE_DIR}/sanitizer/sanitizer_options.cpp)
@@ -98,7 +101,8 @@ function(quintara_test_shards target)
   endforeach()
 endfunction()
 
-# One test program per folder, named <folder>_tests.
+# One test program per folder, named <folder>_tests (a folder of tests
+# alone, program_tests/, by its own name).
 function(quintara_folder_tests dir)
   if(NOT QUINTARA_TESTS)
     return()
@@ -108,6 +112,7 @@ function(quintara_folder_tests dir)
     return()
   endif()
   string(REPLACE "/" "_" name ${dir})
+  string(REGEX REPLACE "_tests$" "" name ${name})
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})

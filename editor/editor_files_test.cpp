@@ -13,6 +13,7 @@
 #include "editor/editor_test_support.h"
 #include "editor/page_operations.h"
 #include "platform/cp932.h"
+#include "testing/read_fault.h"
 #include "world/edit_units.h"
 #include "world/enemy_record_io.h"
 #include "world/enemy_table_file.h"

@@ -30,6 +30,7 @@
 #include "platform/single_instance.h"
 #include "platform/test_files.h"
 #include "setup/environment_file.h"
+#include "testing/read_fault.h"
 
 namespace {
 

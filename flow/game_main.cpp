@@ -6,9 +6,12 @@
 
 #include "flow/game_app.h"
 #include "platform/memory.h"
+#include "platform/message_box.h"
+#include "platform/save_file.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+  plat::FailWritesPastTheSizeLimit();
   // "--editor": the enemy editor instead of the game's opening.
   bool editor = false;
   for (int i = 1; i < argc; ++i) {
@@ -16,10 +19,12 @@ int main(int argc, char** argv) {
   }
   // Without a window to draw in the game would run unseen (or fail at its
   // device) and keep the one-copy lock: it says why and ends before it
-  // takes anything. No box can show then.
+  // takes anything. Where a display answers all the same (a video driver
+  // named that does not start), its box says so too.
   const std::string noWindow = plat::WhyNoWindow();
   if (!noWindow.empty()) {
     std::fprintf(stderr, "game: %s\n", noWindow.c_str());
+    if (plat::MessageBoxCanShow()) plat::ShowMessageBox(noWindow.c_str(), "error", plat::MessageIcon::Error);
     return EXIT_FAILURE;
   }
   // Pictures and pack files come and go in big blocks: each gives its

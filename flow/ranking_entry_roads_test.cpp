@@ -24,6 +24,7 @@
 #include "platform/test_files.h"
 #include "records/ranking.h"
 #include "records/save_data.h"
+#include "testing/wall_clock_pin.h"
 #include "world/player_date.h"
 #include "world/task_pools.h"
 

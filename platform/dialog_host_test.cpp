@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_dialogs.h"
+#include "testing/dialog_hand.h"
 
 namespace {
 

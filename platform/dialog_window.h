@@ -80,7 +80,7 @@ class DialogWindow {
 // Shows the dialog's window, its controls set, just before its loop runs.
 // In a file of its own (dialog_show.cpp): the test programs link their own
 // version, which then acts on the dialog as a person would
-// (platform/test_dialogs.h), so the programs carry no such hook.
+// (testing/dialog_hand.h), so the programs carry no such hook.
 void ShowDialogWindow(DialogWindow& dialog);
 
 }  // namespace plat

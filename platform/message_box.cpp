@@ -21,14 +21,16 @@ std::function<void(const MessageBoxRecord&)> g_handler;
 // (tests, CI) get the text on stderr instead of a box that would wait forever.
 bool Headless() { return IsHeadlessVideoDriver(SDL_getenv("SDL_VIDEODRIVER")); }
 
+// GTK belongs to the program's main thread (the settings dialog runs there
+// too): whether it is open there, or opens now on a display.
+bool GtkOpen() { return syscall(SYS_gettid) == getpid() && gtk_init_check(nullptr, nullptr); }
+
 // GTK draws the text with the desktop's own fonts. SDL's box draws with X
 // core fonts, which few desktops have for Japanese: every message would
-// come out as ASCII substitutes. GTK belongs to the program's main thread
-// (the settings dialog runs there too), so a box asked for elsewhere, or
+// come out as ASCII substitutes. A box asked for off the main thread, or
 // without GTK, falls back to SDL's.
 bool ShowGtkBox(const MessageBoxRecord& record) {
-  if (syscall(SYS_gettid) != getpid()) return false;
-  if (!gtk_init_check(nullptr, nullptr)) return false;
+  if (!GtkOpen()) return false;
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
                                           record.icon == MessageIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER,
                                           GTK_BUTTONS_OK, "%s", record.text.c_str());
@@ -42,6 +44,10 @@ bool ShowGtkBox(const MessageBoxRecord& record) {
 }
 
 }  // namespace
+
+bool MessageBoxCanShow() {
+  return !Headless() && GtkOpen();
+}
 
 void SetMessageBoxHandler(std::function<void(const MessageBoxRecord&)> handler) {
   std::lock_guard<std::mutex> guard(g_handlerMutex);

@@ -18,6 +18,11 @@ enum class MessageIcon { None, Error };
 void ShowMessageBox(const char* textCp932, const char* captionCp932 = nullptr,
                     MessageIcon icon = MessageIcon::None, Window* owner = nullptr);
 
+// Whether a box would show on a display rather than go to stderr: no
+// headless driver is named and GTK opens a display. A start that fails for
+// want of SDL's video may still have one.
+bool MessageBoxCanShow();
+
 // What a shown box said, in UTF-8 (caption already defaulted).
 struct MessageBoxRecord {
   std::string text;

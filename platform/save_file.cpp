@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,5 +122,7 @@ bool WriteSaveFile(const char* path, std::span<const unsigned char> bytes) {
   SaveFileWriter writer(path);
   return writer.CommitBytes(bytes);
 }
+
+void FailWritesPastTheSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace plat

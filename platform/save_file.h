@@ -84,4 +84,10 @@ class SaveFileWriter {
 // (without a copy of them): true once it is in place.
 bool WriteSaveFile(const char* path, std::span<const unsigned char> bytes);
 
+// A write past the limit on a file's size (ulimit -f) would end the program
+// with SIGXFSZ, a save's new file left half written beside the old one:
+// from now on it fails (EFBIG) as any refused write does, and the save says
+// so and removes its new file. Each program that saves calls it first.
+void FailWritesPastTheSizeLimit();
+
 }  // namespace plat

@@ -9,6 +9,7 @@
 
 #include "platform/test_as_user.h"
 #include "platform/test_files.h"
+#include "testing/read_fault.h"
 
 namespace {
 

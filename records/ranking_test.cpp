@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/test_files.h"
 #include "records/save_data.h"
+#include "testing/read_fault.h"
 #include "world/player_date.h"
 #include "world/stage_state.h"
 

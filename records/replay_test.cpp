@@ -15,6 +15,7 @@
 #include "records/save_data.h"
 #include "platform/message_box.h"
 #include "platform/test_files.h"
+#include "testing/read_fault.h"
 #include "world/player_date.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "platform/test_as_user.h"
 #include "platform/test_files.h"
 #include "setup/environment_file.h"
+#include "testing/read_fault.h"
 
 namespace {
 

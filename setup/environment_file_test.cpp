@@ -1,5 +1,6 @@
 #include "setup/environment_file.h"
 #include "platform/test_files.h"
+#include "testing/read_fault.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

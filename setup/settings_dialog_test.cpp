@@ -14,9 +14,10 @@
 
 #include "platform/dialog_host.h"
 #include "platform/message_box.h"
-#include "platform/test_dialogs.h"
 #include "platform/test_files.h"
 #include "setup/environment_file.h"
+#include "testing/dialog_hand.h"
+#include "testing/read_fault.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The test programs' version of the showing of a dialog's window
 // (platform/dialog_window.h): it shows the window as the programs' does, and
 // then runs the action a test set (plat::SetDialogAutomation,
-// platform/test_dialogs.h), which acts on the dialog as a person would.
+// dialog_hand.h), which acts on the dialog as a person would.
 // Linked into the test programs ahead of the game's libraries, as the read
 // fault is (read_fault.cpp).
 #include <gtk/gtk.h>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/dialog_window.h"
-#include "platform/test_dialogs.h"
+#include "testing/dialog_hand.h"
 
 namespace plat {
 

@@ -1,8 +1,7 @@
 // The test programs' version of the one open and the one read every save
 // file's reader makes, and of the look at and the stream of a save's new
 // file (platform/file_piece.h): they do as the game's do, and fail where a
-// test says (plat::test::OpensFail, plat::test::ReadsFailAt,
-// plat::test::NewFilesFail). Linked into the test programs ahead of the
+// test says (read_fault.h). Linked into the test programs ahead of the
 // game's libraries, they take the place of the game's own, which no program
 // but a test's goes without.
 #include <errno.h>
@@ -15,7 +14,7 @@
 #include <string>
 
 #include "platform/file_piece.h"
-#include "platform/test_files.h"
+#include "testing/read_fault.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-// The read fault the tests make (plat::test::ReadsFailAt) is the test
-// programs' own: in them a save file's read fails where told, keeping the
-// bytes before it; the programs made of the game's code have no such hook
-// at all.
+// The read fault the tests make (plat::test::ReadsFailAt): a save file's
+// read fails where told, keeping the bytes before it. (The programs made of
+// the game's code have no such hook: program_tests/shipped_programs_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 
-#include "programs/program_symbols_test_support.h"
 #include "platform/save_file.h"
 #include "platform/test_files.h"
+#include "testing/read_fault.h"
 
 namespace {
 
@@ -63,33 +61,6 @@ TEST(ReadFault, AReadFailsWhereTheTestSaysKeepingTheBytesBefore) {
   EXPECT_TRUE(plat::ReadUpTo(f, plat::kWholeFile, bytes));
   std::fclose(f);
   EXPECT_EQ(bytes, file);
-}
-
-// The programs built from the game's code (the game, the settings program,
-// the fuzz driver and the soak) read save files with the game's own read:
-// neither the fault nor the call that sets it, nor any other seam made for
-// the tests (named ...ForTests), is in them.
-TEST(ReadFault, TheGameHasNone) {
-  struct Program {
-    const char* name;
-    const char* path;
-  } const programs[] = {
-      {"game", QUINTARA_GAME_PROGRAM},
-      {"setup", QUINTARA_SETUP_PROGRAM},
-      {"fuzz", QUINTARA_FUZZ_PROGRAM},
-      {"soak", QUINTARA_SOAK_PROGRAM},
-  };
-  for (const Program& program : programs) {
-    SCOPED_TRACE(program.name);
-    const std::string symbols = program_test::ProgramSymbols(program.path);
-    ASSERT_FALSE(symbols.empty()) << "nm could not list the symbols";
-    for (const char* seam : {"FailReads", "ReadFault", "ForTests"}) {
-      const std::size_t at = symbols.find(seam);
-      EXPECT_EQ(at, std::string::npos) << seam << " in "
-                                       << (at == std::string::npos ? std::string() : program_test::SymbolLineAt(symbols, at));
-    }
-    EXPECT_NE(symbols.find("plat::ReadFilePiece("), std::string::npos) << "the game's own read";
-  }
 }
 
 }  // namespace

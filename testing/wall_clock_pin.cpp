@@ -1,14 +1,14 @@
 // The test programs' version of the wall clock (platform/wall_clock.h): it
 // reads the system's, or stands at the moment a test pins it to
-// (plat::test::WallClockPinnedAt), so that what the game stamps with the
+// (wall_clock_pin.h), so that what the game stamps with the
 // date is the same in every run. Linked into the test programs ahead of
 // the game's libraries, as the read fault is (read_fault.cpp).
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 
-#include "platform/test_files.h"
 #include "platform/wall_clock.h"
+#include "testing/wall_clock_pin.h"
 
 namespace {
 

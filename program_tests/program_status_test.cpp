@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/program_symbols_test_support.h"
-#include "programs/program_test_support.h"
 #include "platform/test_files.h"
+#include "program_tests/program_test_support.h"
 
 namespace {
 
@@ -45,6 +44,13 @@ std::string WorkingDisplay() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0' || !SdlReason("x11").empty()) return {};
   return display;
+}
+
+// `program` run under a limit of `bytes` on the size of any file it
+// writes (as `ulimit -f` sets); no limit when `bytes` is 0.
+std::vector<std::string> Command(const char* program, int bytes = 0) {
+  if (bytes == 0) return {program};
+  return {"/usr/bin/prlimit", "--fsize=" + std::to_string(bytes), program};
 }
 
 bool Exited(const plat::test::ProgramEnd& end, int code) {
@@ -80,11 +86,14 @@ class GameStart : public ::testing::Test {
   }
 
   plat::test::ProgramEnd Start(const std::string& display, const std::string& driver, int limitSeconds,
-                               const std::function<void(pid_t)>& meanwhile = {}) {
-    std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver};
+                               const std::function<void(pid_t)>& meanwhile = {}, int fileSizeLimit = 0) {
+    // A box shown on a display is read and closed by the GTK module, as a
+    // person would, and what it said goes to stderr.
+    std::vector<std::string> set{"XDG_RUNTIME_DIR=" + folder_.runtime, "SDL_VIDEODRIVER=" + driver,
+                                 std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE};
     if (!display.empty()) set.push_back("DISPLAY=" + display);
-    return plat::test::RunProgramWithin({QUINTARA_GAME_PROGRAM}, program_test::ProgramEnvironment(set), limitSeconds,
-                                        meanwhile);
+    return plat::test::RunProgramWithin(Command(QUINTARA_GAME_PROGRAM, fileSizeLimit),
+                                        program_test::ProgramEnvironment(set), limitSeconds, meanwhile);
   }
 
   // The game that could not start left nothing behind: its lock is free and
@@ -101,7 +110,8 @@ class GameStart : public ::testing::Test {
 
 // A driver named on purpose that does not start is not the display's
 // fault: the game names it and gives SDL's reason, on a display that works,
-// and the display that driver looked for (Wayland's, not X's), if any.
+// and the display that driver looked for (Wayland's, not X's), if any; on
+// the terminal, and in its box on the display that answers.
 TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
@@ -119,10 +129,11 @@ TEST_F(GameStart, ANamedDriverThatDoesNotStartIsNamedWithSdlsReason) {
     ASSERT_FALSE(reason.empty());
     const plat::test::ProgramEnd end = Start(display, driver, kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
-    EXPECT_NE(end.err.find("game: the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason +
-                           c.lookedFor + "\n"),
-              std::string::npos)
-        << end.err;
+    const std::string said =
+        "the video driver that SDL_VIDEODRIVER=" + driver + " names did not start: " + reason + c.lookedFor + "\n";
+    EXPECT_NE(end.err.find("game: " + said), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("box \"error\" read and closed: " + said), std::string::npos) << end.err;
+    EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
     EXPECT_EQ(end.err.find("no display"), std::string::npos) << end.err;
     ExpectNothingLeft();
   }
@@ -149,6 +160,7 @@ TEST_F(GameStart, TheDummyDriverIsRefusedAtStart) {
               std::string::npos)
         << end.err;
     EXPECT_EQ(end.err.find("[error]"), std::string::npos) << end.err;  // no box: start-up never began
+    EXPECT_EQ(end.err.find("read and closed"), std::string::npos) << end.err;  // nor on the display
     ExpectNothingLeft();
   }
 }
@@ -220,34 +232,46 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
 }
 
 // The progress that the quitting state saves cannot be written (a folder
-// stands where the save's new file goes), or was kept as it was since it
+// stands where the save's new file goes, or the file would pass the limit
+// on a file's size: 328 bytes against 300), or was kept as it was since it
 // could not be read at start (a folder stands in its place): the box that
-// says the progress was not saved, then a failure's status.
+// says the progress was not saved, then a failure's status, and no new
+// file of the save left half written.
 TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
+  const char* const notWritten = "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n";
   struct Case {
     const char* what;
-    const char* folderInPlace;
+    const char* folderInPlace;  // null: none
+    int fileSizeLimit;          // 0: none
     const char* box;
   } const cases[] = {
-      {"not written", "system/system.bin.tmp", "[error] セーブデータ(system/system.bin)の書き込みに失敗しました\n"},
-      {"kept unread", "system/system.bin",
+      {"not written", "system/system.bin.tmp", 0, notWritten},
+      {"past the file-size limit", nullptr, 300, notWritten},
+      {"kept unread", "system/system.bin", 0,
        "[error] セーブデータ(system/system.bin)を読み込めなかったため、今回のプレイ内容は保存されていません\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all("system/system.bin");
     fs::remove_all("system/system.bin.tmp");
-    fs::create_directory(c.folderInPlace);
+    if (c.folderInPlace != nullptr) fs::create_directory(c.folderInPlace);
     const std::string lockSocket = folder_.runtime + "/STGPartClass.sock";
     bool told = false;
-    const plat::test::ProgramEnd end = Start(nowhere_, "offscreen", kQuitsWithinSeconds, [&](pid_t game) {
-      if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
-      told = kill(game, SIGTERM) == 0;
-    });
+    const plat::test::ProgramEnd end = Start(
+        nowhere_, "offscreen", kQuitsWithinSeconds,
+        [&](pid_t game) {
+          if (told || !fs::exists(lockSocket) || !CatchesSigterm(game)) return;
+          told = kill(game, SIGTERM) == 0;
+        },
+        c.fileSizeLimit);
     EXPECT_TRUE(told);
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
     EXPECT_NE(end.err.find(c.box), std::string::npos) << end.err;
-    EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    if (c.folderInPlace != nullptr) {
+      EXPECT_TRUE(fs::is_directory(c.folderInPlace));
+    } else {
+      EXPECT_FALSE(fs::exists("system/system.bin.tmp"));
+    }
     EXPECT_FALSE(fs::is_regular_file("system/system.bin"));
     EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
   }
@@ -255,7 +279,9 @@ TEST_F(GameStart, AGameWhoseSaveOnQuittingFailsEndsWithAFailureAfterItsBox) {
 
 // The settings program on the test's display, its dialog's buttons pressed
 // by a GTK module as a person would: OK that saved and Esc end with 0, OK
-// that could not save ends with 1 after its box.
+// that could not save (a folder in the file's place, or the file's 44 bytes
+// past a limit of 40 on a file's size) ends with 1 after its box, the old
+// file kept and no new one left beside it.
 TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
   const std::string display = WorkingDisplay();
   if (display.empty()) GTEST_SKIP() << "needs an X display (xvfb-run -a)";
@@ -277,12 +303,14 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     const char* press;
     bool folderInPlace;    // a folder where the file goes: OK cannot save
     bool file;             // the player's file there
+    int fileSizeLimit;     // 0: none
     int code;
     const char* said;      // on stderr
   } const cases[] = {
-      {"OK that saved", "ok", false, false, EXIT_SUCCESS, nullptr},
-      {"OK that could not save", "ok", true, false, EXIT_FAILURE, refusedBox.c_str()},
-      {"Esc", "escape", false, true, EXIT_SUCCESS, nullptr},
+      {"OK that saved", "ok", false, false, 0, EXIT_SUCCESS, nullptr},
+      {"OK that could not save", "ok", true, false, 0, EXIT_FAILURE, refusedBox.c_str()},
+      {"OK past the file-size limit", "ok", false, true, 40, EXIT_FAILURE, refusedBox.c_str()},
+      {"Esc", "escape", false, true, 0, EXIT_SUCCESS, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,55 +318,34 @@ TEST(SetupStart, OkThatCouldNotSaveEndsWithAFailureAfterItsBox) {
     if (c.folderInPlace) fs::create_directories("system/environment.bin");
     if (c.file) plat::test::WriteFileBytes("system/environment.bin", players);
     const plat::test::ProgramEnd end = plat::test::RunProgramWithin(
-        {QUINTARA_SETUP_PROGRAM},
+        Command(QUINTARA_SETUP_PROGRAM, c.fileSizeLimit),
         program_test::ProgramEnvironment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen",
                                         std::string("GTK_MODULES=") + QUINTARA_DIALOG_PRESS_MODULE,
                                         std::string("QUINTARA_TEST_DIALOG_PRESS=") + c.press}),
         kGivesUpWithinSeconds);
     ASSERT_TRUE(Exited(end, c.code)) << Told(end);
     if (c.said != nullptr) {
-      EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+      // Standard error is a file too, under the same limit.
+      const std::string said = c.fileSizeLimit != 0 ? std::string(c.said).substr(0, c.fileSizeLimit) : c.said;
+      EXPECT_NE(end.err.find(said), std::string::npos) << end.err;
     }
     if (c.folderInPlace) {
       EXPECT_TRUE(fs::is_directory("system/environment.bin"));
     } else {
       EXPECT_EQ(plat::test::ReadFileBytes("system/environment.bin"), c.file ? players : defaults);
     }
+    EXPECT_FALSE(fs::exists("system/environment.bin.tmp"));
   }
 }
 
-// Every program of the sanitizer build reads the one list of the system's
-// leaks: a program without it ends with 1 at every exit, whatever it did.
-// The other builds have no sanitizer: none of their programs carries the
-// list or the options.
-TEST(SanitizerOptions, EveryProgramOfTheSanitizerBuildAloneCarriesThem) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr bool kSanitizerBuild = true;
-#else
-  constexpr bool kSanitizerBuild = false;
-#endif
-  for (const char* program : {QUINTARA_GAME_PROGRAM, QUINTARA_SETUP_PROGRAM, QUINTARA_PACK_TOOL_PROGRAM,
-                              QUINTARA_FUZZ_PROGRAM, QUINTARA_SOAK_PROGRAM}) {
-    SCOPED_TRACE(program);
-    const std::string symbols = program_test::ProgramSymbols(program);
-    ASSERT_FALSE(symbols.empty());
-    if (kSanitizerBuild) {
-      EXPECT_NE(symbols.find(" T __lsan_default_suppressions\n"), std::string::npos);
-      EXPECT_NE(symbols.find(" T __asan_default_options\n"), std::string::npos);
-    } else {
-      EXPECT_EQ(symbols.find("__lsan_default_suppressions"), std::string::npos);
-      EXPECT_EQ(symbols.find("__asan_default_options"), std::string::npos);
-      EXPECT_EQ(symbols.find("kLsanSuppressions"), std::string::npos);
-    }
-  }
-}
-
-// A leak of ours made through SDL, X or GTK calls is reported, whichever
-// of their frames its allocation passed through: the programs' list names
-// only the leaks that two libraries our code neither calls nor is called
-// back by make on their own. The same calls with everything freed end with
-// 0: the list does cover what the libraries leak on their own.
-TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
+// A leak of ours made through SDL, X, GLib or GTK calls is reported,
+// whichever of their frames its allocation passed through: the programs'
+// list names only the leaks that two libraries our code neither calls nor
+// is called back by make on their own. Each library the list leaves out
+// has a leak here whose kept stack passes through it, so an entry of that
+// library would hide it. The same calls with everything freed end with 0:
+// the list does cover what the libraries leak on their own.
+TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXGlibOrGtkIsReported) {
 #if !defined(QUINTARA_LEAK_MAKER)
   GTEST_SKIP() << "only the sanitizer build checks for leaks";
 #else
@@ -348,13 +355,16 @@ TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
   ASSERT_TRUE(scratch.Entered());
   struct Case {
     const char* way;
-    const char* frame;  // of the kept allocation's stack, as reported; null: nothing kept
+    const char* frame;    // of the kept allocation's stack, as reported; null: nothing kept
+    const char* library;  // a frame of the same stack lies in it
   } const cases[] = {
-      {"none", nullptr},
-      {"sdl-surface", "libSDL2-2.0.so.0+"},  // SDL's inner function has no name
-      {"sdl-callback", " in LeakingEventWatch "},
-      {"x11-keyboard", " in XkbGetMap "},
-      {"gtk-signal", " in LeakingClicked "},
+      {"none", nullptr, nullptr},
+      {"sdl-surface", "libSDL2-2.0.so.0+", "/libSDL2-2.0.so.0+"},  // SDL's inner function has no name
+      {"sdl-callback", " in LeakingEventWatch ", "/libSDL2-2.0.so.0+"},
+      {"x11-keyboard", " in XkbGetMap ", "/libX11.so.6+"},
+      {"glib-string", " in g_malloc ", "/libglib-2.0.so.0+"},
+      {"gtk-signal", " in LeakingClicked ", "/libgobject-2.0.so.0+"},
+      {"gtk-forall", " in LeakingForEachChild ", "/libgtk-3.so.0+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
@@ -368,7 +378,15 @@ TEST(SanitizerOptions, ALeakOfOursMadeThroughSdlXOrGtkIsReported) {
     }
     ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
     EXPECT_NE(end.err.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos) << end.err;
-    EXPECT_NE(end.err.find(c.frame), std::string::npos) << end.err;
+    // The stack of the leak that holds the frame, up to the blank line
+    // that ends it.
+    const std::size_t frame = end.err.find(c.frame);
+    ASSERT_NE(frame, std::string::npos) << end.err;
+    const std::size_t from = end.err.rfind(" leak of ", frame);
+    const std::size_t to = end.err.find("\n\n", frame);
+    ASSERT_NE(from, std::string::npos) << end.err;
+    const std::string stack = end.err.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    EXPECT_NE(stack.find(c.library), std::string::npos) << stack;
   }
 #endif
 }

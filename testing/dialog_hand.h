@@ -1,7 +1,7 @@
 // Test support: acting on a dialog (platform/dialog_host.h) as a person
-// would, once it shows. Only the test programs have it
-// (testing/dialog_hand.cpp): the programs show their dialogs without such a
-// hook, for a person alone to act on.
+// would, once it shows. Only the test programs have it (dialog_hand.cpp):
+// the programs show their dialogs without such a hook, for a person alone
+// to act on.
 #pragma once
 
 #include <functional>

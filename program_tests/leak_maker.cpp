@@ -1,8 +1,9 @@
 // A program the sanitizer build's leak tests start: it makes calls into SDL,
-// X and GTK of the kinds the game and setup make (SDL's video on X, a
-// surface, an event watch; the X keyboard's map and key names; a GTK
-// button's signal), and with a way named on its command line keeps one
-// allocation of its own made through them, never freed. It carries the
+// X, GLib and GTK of the kinds the game and setup make (SDL's video on X, a
+// surface, an event watch; the X keyboard's map and key names; a string of
+// GLib's; a GTK button's signal and a walk over a dialog's widgets), and
+// with a way named on its command line keeps one allocation of its own made
+// through them, never freed. It carries the
 // programs' list of the system's own leaks: run with "none" it must end
 // with 0, run with a way it must end with the leak check's report of that
 // allocation.
@@ -25,7 +26,9 @@ constexpr Way kWays[] = {
     {"sdl-surface", "an SDL surface never freed"},
     {"sdl-callback", "a block allocated in an SDL event watch"},
     {"x11-keyboard", "the X keyboard's map and key names never freed"},
+    {"glib-string", "a string GLib copied for us never freed"},
     {"gtk-signal", "a block allocated in a GTK button's clicked handler"},
+    {"gtk-forall", "a block allocated in the callback a GTK box runs over its children"},
 };
 
 // The way this run keeps its allocation.
@@ -85,14 +88,30 @@ char* volatile g_Seen = nullptr;
   if (!Keeps("gtk-signal")) delete[] block;
 }
 
+[[gnu::noinline]] void UseGlib() {
+  gchar* copy = g_strdup("a string of ours");
+  Drop(copy);
+  if (!Keeps("glib-string")) g_free(copy);
+}
+
+// GTK calls it from its own code, not through a signal.
+[[gnu::noinline]] void LeakingForEachChild(GtkWidget*, gpointer) {
+  char* block = new char[100];
+  Drop(block);
+  if (!Keeps("gtk-forall")) delete[] block;
+}
+
 [[gnu::noinline]] bool UseGtk() {
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  g_object_ref_sink(box);
   GtkWidget* button = gtk_button_new_with_label("OK");
-  g_object_ref_sink(button);
+  gtk_container_add(GTK_CONTAINER(box), button);
   g_signal_connect(button, "clicked", G_CALLBACK(LeakingClicked), nullptr);
   gtk_button_clicked(GTK_BUTTON(button));
-  gtk_widget_destroy(button);
-  g_object_unref(button);
+  gtk_container_forall(GTK_CONTAINER(box), LeakingForEachChild, nullptr);
+  gtk_widget_destroy(box);
+  g_object_unref(box);
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   return true;
 }
@@ -111,6 +130,7 @@ int main(int argc, char** argv) {
   for (const Way& way : kWays) known = known || std::strcmp(argv[1], way.name) == 0;
   if (!known) return Usage();
   g_Way = argv[1];
+  UseGlib();
   const bool used = UseSdl() && UseX() && UseGtk();
   SDL_Quit();
   if (!used) {

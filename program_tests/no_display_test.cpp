@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/program_test_support.h"
 #include "platform/test_files.h"
+#include "program_tests/program_test_support.h"
 
 namespace {
 
