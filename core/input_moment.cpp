@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/frame_schedule.h"
+
 namespace {
 
 // `a` - `b` on the wrapping millisecond clock, 0 when `a` is not later.
@@ -10,24 +12,19 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
   return d > 0 ? static_cast<std::uint32_t>(d) : 0;
 }
 
-// How much later than the step the loop's usual frame comes: the latest of
-// the kept overruns once the latest quarter of them (rounded up) is left
-// out, none when it usually keeps time or gains. With one known, that one;
-// with none, none.
-std::uint32_t UsualOverrun(const InputPace& pace) {
-  const int count = pace.overrunCount;
-  if (count == 0) return 0;
-  std::array<std::int32_t, kOverrunsKept> overruns = pace.overrunsMs;
-  const int leftOut = (count + 3) / 4;
-  const auto usual = overruns.begin() + std::max(0, count - 1 - leftOut);
-  std::nth_element(overruns.begin(), usual, overruns.begin() + count);
-  return static_cast<std::uint32_t>(std::max(*usual, 0));
+// What the loop loses on the step an update, on the whole: the mean of the
+// kept losses in whole ms, 0 when the loop keeps time or gains, its slow
+// frames made up by quick ones.
+std::uint32_t UsualLoss(const InputPace& pace) {
+  std::int64_t sum = 0;
+  for (int i = 0; i < pace.lossCount; ++i) sum += pace.lossesMs[static_cast<std::size_t>(i)];
+  return sum > 0 ? static_cast<std::uint32_t>(sum / pace.lossCount) : 0;
 }
 
-void KeepOverrun(InputPace& pace, std::int32_t overrun) {
-  pace.overrunsMs[static_cast<std::size_t>(pace.nextOverrun)] = overrun;
-  pace.nextOverrun = (pace.nextOverrun + 1) % kOverrunsKept;
-  pace.overrunCount = std::min(pace.overrunCount + 1, kOverrunsKept);
+void KeepLoss(InputPace& pace, std::int32_t lost) {
+  pace.lossesMs[static_cast<std::size_t>(pace.nextLoss)] = lost;
+  pace.nextLoss = (pace.nextLoss + 1) % kLossesKept;
+  pace.lossCount = std::min(pace.lossCount + 1, kLossesKept);
 }
 
 }  // namespace
@@ -46,16 +43,19 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   const std::uint32_t late = Since(nowMs, scheduledMs);
   std::uint32_t owed = late;
   if (backToBack && lost >= 0) {
-    // Run back to back, it does not gain: what earlier updates owed goes,
-    // and a stall owes only its own time beyond the loop's usual frame, so
-    // every press seen before the update before ran is read now. (After a
+    // Run back to back, it does not gain: every press seen before the
+    // update before ran is read now. On a loop that keeps time on the whole
+    // what it is behind is kept up to that, for its quick frames to make
+    // up; on one that falls behind, only this update's loss beyond the
+    // usual one, the rest given up, so that it reads about now. (After a
     // wait the due time is after the update before ran: reading it keeps
     // the pace of a loop that wakes a little late.)
-    const std::uint32_t beyondUsual = Since(static_cast<std::uint32_t>(lost), UsualOverrun(pace));
-    owed = std::min(late, beyondUsual);
+    const std::uint32_t usual = UsualLoss(pace);
+    owed = usual == 0 ? std::min(late, gap) : std::min(late, Since(static_cast<std::uint32_t>(lost), usual));
   }
   const std::uint32_t moment = nowMs - owed;
-  KeepOverrun(pace, lost);
+  // A step that a second's close lengthened measures no frame of the loop.
+  if (step <= kLongestStepMs) KeepLoss(pace, lost);
   const plat::ReadMoment read{moment, pace.lastNowMs};
   pace.lastNowMs = nowMs;
   pace.lastMomentMs = moment;

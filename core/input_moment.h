@@ -7,19 +7,20 @@
 // short hiccup as much as a long freeze) the frame tick runs the updates it
 // is behind back to back; while they gain on the clock each stands for its
 // own due time, so a tap or a held direction counts for the updates of its
-// own time. An update that does not gain ends that: it owes only what it
-// lost beyond the loop's usual frame, and the schedule gives up the rest,
-// as a second's close gives up what is still behind. So:
+// own time. An update run back to back that does not gain owes no more
+// than the time since the update before, and on a loop that falls behind
+// for good only its own loss beyond the usual one; the schedule gives up
+// the rest, as a second's close gives up what is still behind. So:
 //
 // - No update is ever due less than a step (16 or 17 ms) after the one
 //   before, and each reads as of its due time: a tap of up to 110 ms is read
 //   held by at most 7 updates, fewer than a menu's repeat delay of 8,
 //   however the loop stalls, and nothing ever runs back to back reading the
 //   keys as they stand.
-// - A press is read by the first or second update after it: an update run
-//   back to back that does not gain reads as of a step after the one before
-//   ran or later, one after a wait as of a due time after it. Only while a
-//   catch-up gains does a press wait longer, for the update due at its
+// - A press is read by the first or second update after it: but in a
+//   catch-up that gains, an update reads as of no earlier than the update
+//   before ran (after a wait its due time is later than that). Only while
+//   a catch-up gains does a press wait longer, for the update due at its
 //   moment.
 //
 // The arithmetic, update by update, with `gap` the time since the update
@@ -29,21 +30,24 @@
 // `late` how long after its due time the update runs, and `owed` how far
 // its moment lags the clock:
 //
-// - The usual overrun U: each update's `lost` is kept for the last
-//   kOverrunsKept updates. Of those known, the latest quarter, rounded up,
-//   is left out (6 of 24; of one, none), and the latest of the rest is U
-//   (0 when the loop usually keeps time or gains). So a few stalls in a row
-//   do not move it, and a machine that slows down for good moves it within
-//   seven frames.
+// - The usual loss U, what the loop loses an update on the whole: each
+//   update's `lost` is kept for the last kLossesKept updates (but for an
+//   update whose step a second's close lengthened, which measures no
+//   frame), and U is their mean in whole ms, 0 when below 1. A loop whose
+//   quick frames make up its slow ones keeps time on the whole: U is 0. On
+//   a machine too slow for 60 frames a second, U is what each frame loses.
 // - The first update of a run (at start, back from the background) has
 //   nothing to measure against: owed = 0.
 // - An update after a wait (the tick before it waited for its due time,
 //   maybe oversleeping, maybe standing still in that wait), or one run back
 //   to back that gains (lost < 0): owed = late, it reads its due time.
-// - One run back to back that does not gain: owed = min(late, max(0,
-//   lost - U)). A stall owes its own time beyond the usual frame; a frame as
-//   slow as the loop's usual one reads now; what earlier updates owed is
-//   given up.
+// - One run back to back that does not gain: with U 0, owed = min(late,
+//   gap): a stall, a hiccup or a slow frame keeps what the loop is behind,
+//   up to the time since the update before, for the quick frames after it
+//   to make up. With U above 0, owed = min(late, max(0, lost - U)): a frame
+//   as slow as the usual one reads about now, one slower owes its loss
+//   beyond the usual one. What earlier updates owed beyond that is given
+//   up.
 // - The moment is now - owed: never before the update's due time nor the
 //   moment before, never after now.
 #pragma once
@@ -53,17 +57,17 @@
 
 #include "platform/input.h"
 
-// How many of the last updates tell the loop's usual frame.
-inline constexpr int kOverrunsKept = 24;
+// How many of the last updates tell the loop's usual loss.
+inline constexpr int kLossesKept = 24;
 
 // What the reads of one run of the loop remember, update to update.
 struct InputPace {
-  bool started = false;  // false: the next update reads now and starts anew, on the same usual frame
+  bool started = false;  // false: the next update reads now and starts anew, on the same usual loss
   std::uint32_t lastNowMs = 0;     // when the last update read
   std::uint32_t lastMomentMs = 0;  // the moment it read as of, when it was due
-  std::array<std::int32_t, kOverrunsKept> overrunsMs{};  // the last updates' `lost`
-  int overrunCount = 0;  // how many of them there are yet
-  int nextOverrun = 0;   // the one the next replaces
+  std::array<std::int32_t, kLossesKept> lossesMs{};  // the last updates' `lost`
+  int lossCount = 0;  // how many of them there are yet
+  int nextLoss = 0;   // the one the next replaces
 };
 
 // The moment for an update running at `nowMs` that was due at

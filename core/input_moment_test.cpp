@@ -206,62 +206,82 @@ TEST(InputMomentTest, BackFromTheBackgroundReadsNow) {
   EXPECT_EQ(moment.lastLookMs, 5007u);
 }
 
-// A machine too slow for 60 frames a second, steady or with light and
-// heavy frames in turn: once the loop's usual frame has learnt them (the
-// first two dozen updates), a heavy frame is the loop's usual one, and each
-// update reads as of now (or a millisecond before: the step between due
-// times is 16 or 17 ms), so a press is read by the first update after it.
-// A light frame after a heavy one waits for its due time: what the heavy
-// one lost is not made up.
-TEST(InputMomentTest, AMachineTooSlowForSixtyFramesReadsNow) {
+// A machine too slow for 60 frames a second runs all but flat out: once
+// the loop's usual loss has learnt its frames (two dozen updates), its ticks
+// wait for less than 2% of the time, light frames after heavy ones
+// included, since what heavy ones lose beyond the usual loss is owed and
+// made up by light ones. Steady, it reads the keys as they stand (a
+// millisecond before at most: the step between due times is 16 or 17 ms),
+// so a press is read by the first update after it.
+TEST(InputMomentTest, AMachineTooSlowForSixtyFramesRunsFlatOut) {
   const struct {
     const char* name;
     std::vector<std::uint32_t> cycle;
+    bool steady;
   } patterns[] = {
-      {"10/30", {10, 30}},        {"12/30", {12, 30}},          {"14/30", {14, 30}}, {"15/35", {15, 35}},
-      {"4/29/4", {4, 29, 4}},     {"10/10/35", {10, 10, 35}},   {"8/45", {8, 45}},   {"steady 20 ms", {20}},
-      {"steady 33 ms", {33}},     {"12 frames a second", {85}}, {"8 frames a second", {125}},
-      {"5 frames a second", {200}},
+      {"10/30", {10, 30}, false},   {"14/30", {14, 30}, false},   {"15/35", {15, 35}, false},
+      {"10/10/35", {10, 10, 35}, false}, {"8/40", {8, 40}, false}, {"8/45", {8, 45}, false},
+      {"4/35", {4, 35}, false},     {"steady 18 ms", {18}, true}, {"steady 20 ms", {20}, true},
+      {"steady 33 ms", {33}, true}, {"12 frames a second", {85}, true}, {"8 frames a second", {125}, true},
+      {"5 frames a second", {200}, true},
   };
   for (const auto& p : patterns) {
     SCOPED_TRACE(p.name);
-    const std::vector<Update> updates = Ticks(Repeat(p.cycle, 1500));
-    ASSERT_EQ(FaultIn(updates), "");
-    for (std::size_t i = kOverrunsKept; i < updates.size(); ++i) {
-      ASSERT_LE(updates[i].nowMs - updates[i].asOfMs, 1u) << "update " << i;
-      if (!updates[i].backToBack) {
-        ASSERT_EQ(updates[i].nowMs, updates[i].dueMs) << "update " << i << " waited for its due time";
-      }
-    }
-  }
-}
-
-// The usual frame leaves out the latest quarter of the last 24 updates. A
-// loop that keeps time but for a frame of 30 ms now and then (13 or 14 ms
-// beyond its step, made up by the quick frames after it): with six of those
-// among the last 24, the next such frame owes its own time still, and reads
-// its due time; with seven, it is the loop's usual frame, and reads now.
-TEST(InputMomentTest, TheUsualFrameLeavesOutTheLatestQuarter) {
-  for (const std::size_t slow : {6u, 7u}) {
-    SCOPED_TRACE(testing::Message() << slow << " late frames of 24");
-    std::vector<std::uint32_t> frames = Frames(8, 5);
-    for (std::size_t i = 0; i < slow; ++i) frames = frames + std::vector<std::uint32_t>{30, 5, 5};
-    frames = frames + Frames(32 - frames.size(), 5) + Frames(1, 30) + Frames(3, 5);
+    const std::vector<std::uint32_t> frames = Repeat(p.cycle, 1500);
     const std::vector<Update> updates = Ticks(frames);
     ASSERT_EQ(FaultIn(updates), "");
-    ASSERT_EQ(updates[9].asOfMs, updates[9].dueMs) << "the first";
-    ASSERT_NE(updates[9].asOfMs, updates[9].nowMs) << "the first";
-    EXPECT_EQ(updates[33].asOfMs == updates[33].nowMs, slow == 7u) << "the one after them";
+    std::uint32_t drawn = 0;
+    for (std::size_t i = kLossesKept; i + 1 < updates.size(); ++i) {
+      drawn += frames[i];
+      if (p.steady) ASSERT_LE(updates[i].nowMs - updates[i].asOfMs, 1u) << "update " << i;
+    }
+    const std::uint32_t waited = updates.back().nowMs - updates[kLossesKept].nowMs - drawn;
+    EXPECT_LT(waited * 50, drawn) << waited << " ms waited in " << drawn << " ms drawn";
   }
 }
 
-// After a stall, a frame that does not gain ends the catch-up: it reads as
-// of a step after the update before it ran (a frame as slow as the loop's
-// usual one, as of now), and the schedule gives up the rest, so a quick
-// frame after it waits for its due time and no update runs back to back
-// for time the reads gave up. So it goes whether the slow frame comes first
-// or a few frames into the catch-up, is 1 or 17 ms slower than the step, or
-// is a second stall.
+// A loop whose quick frames make up its slow ones keeps time on the whole,
+// its usual loss 0: light and heavy frames in turn (10 and 20 ms, 4, 29
+// and 4), or frames of 7 to 12 ms with one in ten of 17 to 25 ms (the
+// software renderer's): once the usual loss has learnt them (two dozen
+// updates), each slow frame owes its loss, the quick ones make it up, and
+// no update gives up time: each reads its due time, 60 a second.
+TEST(InputMomentTest, ALoopThatKeepsTimeOnTheWholeKeepsItsPace) {
+  std::mt19937 random(9);
+  std::vector<std::uint32_t> software;
+  while (software.size() < 1200) {
+    software.push_back(std::uniform_int_distribution<std::uint32_t>(0, 9)(random) == 0
+                           ? std::uniform_int_distribution<std::uint32_t>(17, 25)(random)
+                           : std::uniform_int_distribution<std::uint32_t>(7, 12)(random));
+  }
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> frames;
+  } patterns[] = {
+      {"10/20", Repeat({10, 20}, 1200)},
+      {"12/20", Repeat({12, 20}, 1200)},
+      {"4/29/4", Repeat({4, 29, 4}, 1200)},
+      {"7-12 ms, one in ten of 17-25", software},
+  };
+  for (const auto& p : patterns) {
+    SCOPED_TRACE(p.name);
+    const std::vector<Update> updates = Ticks(p.frames);
+    ASSERT_EQ(FaultIn(updates), "");
+    int behind = 0;
+    for (std::size_t i = kLossesKept; i < updates.size(); ++i) {
+      ASSERT_EQ(updates[i].asOfMs, updates[i].dueMs) << "update " << i;
+      behind += updates[i].nowMs != updates[i].dueMs;
+    }
+    EXPECT_GT(behind, 100);
+  }
+}
+
+// After a stall, a frame that does not gain ends the catch-up: it owes no
+// more than the time since the update before, so it reads as of no
+// earlier than when that one ran, and the schedule gives up the rest of the
+// stall, the update after it due a step after its moment. So it goes
+// whether the slow frame comes first or a few frames into the catch-up, is
+// 1 or 17 ms slower than the step, or is a second stall.
 TEST(InputMomentTest, AFrameThatDoesNotGainEndsTheCatchUp) {
   for (const std::uint32_t stallMs : {95u, 155u, 305u})
   for (const std::size_t quick : {0u, 1u, 2u, 4u})
@@ -273,12 +293,12 @@ TEST(InputMomentTest, AFrameThatDoesNotGainEndsTheCatchUp) {
     ASSERT_EQ(FaultIn(updates), "");
     const std::size_t slow = 62 + quick;
     const Update& before = updates[slow - 1];
+    const Update& after = updates[slow + 1];
     ASSERT_TRUE(updates[slow].backToBack);
     ASSERT_GT(before.nowMs - before.asOfMs, 20u) << "the catch-up was under way";
-    EXPECT_EQ(updates[slow].asOfMs, before.nowMs + (updates[slow].dueMs - before.asOfMs));
-    if (slowMs <= 25) {
-      EXPECT_FALSE(updates[slow + 1].backToBack) << "the catch-up went on";
-    }
+    EXPECT_GE(updates[slow].asOfMs, before.nowMs);
+    EXPECT_GT(updates[slow].asOfMs, updates[slow].dueMs) << "nothing was given up";
+    EXPECT_LE(after.dueMs - updates[slow].asOfMs, 17u);
   }
 }
 
