@@ -17,7 +17,7 @@
 //   held by at most 7 updates, fewer than a menu's repeat delay of 8,
 //   however the loop stalls, and nothing ever runs back to back reading the
 //   keys as they stand.
-// - A press is read by the first or second update after it: but in a
+// - A press is read by the first or second update after it: outside a
 //   catch-up that gains, an update reads as of no earlier than the update
 //   before ran (after a wait its due time is later than that). Only while
 //   a catch-up gains does a press wait longer, for the update due at its
