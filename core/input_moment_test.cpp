@@ -233,7 +233,9 @@ TEST(InputMomentTest, AMachineTooSlowForSixtyFramesRunsFlatOut) {
     std::uint32_t drawn = 0;
     for (std::size_t i = kLossesKept; i + 1 < updates.size(); ++i) {
       drawn += frames[i];
-      if (p.steady) ASSERT_LE(updates[i].nowMs - updates[i].asOfMs, 1u) << "update " << i;
+      if (p.steady) {
+        ASSERT_LE(updates[i].nowMs - updates[i].asOfMs, 1u) << "update " << i;
+      }
     }
     const std::uint32_t waited = updates.back().nowMs - updates[kLossesKept].nowMs - drawn;
     EXPECT_LT(waited * 50, drawn) << waited << " ms waited in " << drawn << " ms drawn";
