@@ -1308,12 +1308,15 @@ bool MakesUp(std::size_t u) {
 // time by update `readBy`: by the first or second update free to read it;
 // later only while a catch-up gains on the clock (every update that passed
 // it over made up), and then by the update that stands for the moment it
-// was seen.
+// was seen; and on the clock, the updates that passed it over all ran
+// within a second of when it was seen, since a catch-up never outlasts the
+// one-second window it ran in, whose close gives up what is still behind.
 bool ReadOnTime(std::size_t free, std::uint32_t seenMs, std::size_t readBy) {
   if (readBy <= free + 1) return true;
   for (std::size_t v = free + 1; v < readBy; ++v) {
     if (!MakesUp(v)) return false;
   }
+  if (static_cast<std::int32_t>(g_Reads[readBy - 1].nowMs - seenMs) >= 1000) return false;
   return readBy <= FirstDueAt(free, seenMs);
 }
 
