@@ -2,11 +2,29 @@
 
 #include "core/globals.h"
 
+namespace {
+
+// How long tick n may take after tick n - 1 ends, before any move.
+std::uint32_t StepMs(std::uint32_t frameInSecond) {
+  return FrameDueOffsetMs(frameInSecond) - FrameDueOffsetMs(frameInSecond - 1);
+}
+
+}  // namespace
+
 void StartSchedule(std::uint32_t nowMs) {
+  OpenScheduleWindow(nowMs);
+  g_LastTickWaited = 1;
+}
+
+void OpenScheduleWindow(std::uint32_t nowMs) {
   g_SecondStart = nowMs;
   g_FrameInSecond = 0;
-  g_ScheduleSlipMs = 0;
-  g_LastTickWaited = 1;
+}
+
+void BeginScheduledTick() {
+  g_FrameInSecond += 1;
+  // The first tick of a window counts from its opening, nothing moved.
+  g_FrameDueMs = (g_FrameInSecond == 1 ? 0 : g_FrameDueMs) + StepMs(g_FrameInSecond);
 }
 
 std::uint32_t FrameDueOffsetMs(std::uint32_t frameInSecond) {
@@ -14,12 +32,10 @@ std::uint32_t FrameDueOffsetMs(std::uint32_t frameInSecond) {
 }
 
 std::uint32_t ScheduledUpdateMs() {
-  return g_SecondStart + g_ScheduleSlipMs + (g_FrameInSecond > 0 ? FrameDueOffsetMs(g_FrameInSecond - 1) : 0);
+  return g_SecondStart + (g_FrameInSecond > 0 ? g_FrameDueMs - StepMs(g_FrameInSecond) : 0);
 }
 
 void MoveScheduleUpTo(std::uint32_t momentMs) {
   const auto later = static_cast<std::int32_t>(momentMs - ScheduledUpdateMs());
-  if (later <= 0) return;
-  g_ScheduleSlipMs += static_cast<std::uint32_t>(later);
-  g_FrameDueMs += static_cast<std::uint32_t>(later);
+  if (later > 0) g_FrameDueMs += static_cast<std::uint32_t>(later);
 }

@@ -78,7 +78,6 @@ int g_UpdateEnabled = 1;
 std::uint32_t g_SecondStart = 0;
 std::uint32_t g_FrameInSecond = 0;
 std::uint32_t g_FrameDueMs = 0;
-std::uint32_t g_ScheduleSlipMs = 0;
 int g_LastTickWaited = 1;
 std::uint32_t g_TicksRun = 0;
 float g_FpsValue = 0.0f;
@@ -132,7 +131,6 @@ void ResetGlobalsToInitialValues() {
   g_SecondStart = 0;
   g_FrameInSecond = 0;
   g_FrameDueMs = 0;
-  g_ScheduleSlipMs = 0;
   g_LastTickWaited = 1;
   g_TicksRun = 0;
   g_FpsValue = 0.0f;

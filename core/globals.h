@@ -70,10 +70,9 @@ extern std::uint32_t g_ScreenPressSeen;
 extern int g_UpdateEnabled;           // initial 1; 0 for background ticks
 extern std::uint32_t g_SecondStart;   // ms; start of the current one-second window
 extern std::uint32_t g_FrameInSecond; // ticks begun in the window, this one included
-extern std::uint32_t g_FrameDueMs;    // offset from g_SecondStart at which the tick may end
-// How far the window's schedule has moved up to the keys' read moments
-// (core/frame_schedule.h); 0 as a window opens.
-extern std::uint32_t g_ScheduleSlipMs;
+// Offset from g_SecondStart at which the tick may end, the schedule's moves
+// up to the keys' read moments included (core/frame_schedule.h).
+extern std::uint32_t g_FrameDueMs;
 // 1 when the last tick ended by waiting for its due time, so the next update
 // runs on time; 0 when it ran past it (or skipped its wait), so the next
 // update runs late, back to back with it.

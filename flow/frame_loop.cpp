@@ -25,10 +25,10 @@ void HandleWindowEvent(const plat::Event& event) {
 
 void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* resources,
                const FrameSteps& steps) {
-  g_FrameInSecond += 1;
+  // The update's read of the keys may move its due time up
+  // (core/frame_schedule.h).
+  BeginScheduledTick();
   g_TicksRun += 1;
-  // The update's read of the keys may move this up (core/frame_schedule.h).
-  g_FrameDueMs = g_ScheduleSlipMs + FrameDueOffsetMs(g_FrameInSecond);
 
   bool skipped = false;
   std::uint32_t lastTime = 0;
@@ -72,9 +72,7 @@ void FrameTick(FrameWindow* window, DeviceContext* context, RenderResources* res
   }
   if (lastElapsed >= 1000) {
     g_PlaySeconds += 1;
-    g_SecondStart = lastTime;
-    g_FrameInSecond = 0;
-    g_ScheduleSlipMs = 0;
+    OpenScheduleWindow(lastTime);
   }
 }
 

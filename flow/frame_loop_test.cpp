@@ -126,7 +126,10 @@ TEST_F(FrameLoopTest, ALongStartUpClosesTheFirstWindowAtOnce) {
   EXPECT_EQ(clock.NowMs(), 2500u);  // no wait: the tick was already late
 }
 
-TEST_F(FrameLoopTest, AnOverrunOnlyShortensTheWaitsOfTheSameSecond) {
+// A tick that overruns its due time shortens the waits of the ticks after
+// it, which run back to back until the schedule is met again; nothing here
+// reads the keys, so nothing is given up.
+TEST_F(FrameLoopTest, AnOverrunShortensTheWaitsOfTheTicksAfterIt) {
   plat::FakeClock clock(0);
   plat::ScopedClock use(clock);
   g_SecondStart = 0;
