@@ -12,26 +12,22 @@ std::uint32_t Since(std::uint32_t a, std::uint32_t b) {
   return d > 0 ? static_cast<std::uint32_t>(d) : 0;
 }
 
-// What the loop loses on the step an update, on the whole: the mean of the
-// kept losses in whole ms, 0 when the loop keeps time or gains, its slow
-// frames made up by quick ones.
-std::uint32_t UsualLoss(const InputPace& pace) {
+// What this update loses beyond the mean of the run before it, in whole ms
+// rounded down: a steady machine's losses differ by the millisecond the
+// 16 and 17 ms steps take turns with, which is no loss of its own.
+std::uint32_t LossBeyondTheRun(const InputPace& pace, std::int32_t lost) {
+  const int count = std::min(pace.slowInARow, kLossesKept);
   std::int64_t sum = 0;
-  for (int i = 0; i < pace.lossCount; ++i) sum += pace.lossesMs[static_cast<std::size_t>(i)];
-  return sum > 0 ? static_cast<std::uint32_t>(sum / pace.lossCount) : 0;
-}
-
-void KeepLoss(InputPace& pace, std::int32_t lost) {
-  pace.lossesMs[static_cast<std::size_t>(pace.nextLoss)] = lost;
-  pace.nextLoss = (pace.nextLoss + 1) % kLossesKept;
-  pace.lossCount = std::min(pace.lossCount + 1, kLossesKept);
+  for (int i = 0; i < count; ++i) sum += pace.lossesMs[static_cast<std::size_t>((pace.slowInARow - 1 - i) % kLossesKept)];
+  const std::int64_t beyond = std::int64_t{lost} * count - sum;
+  return beyond > 0 ? static_cast<std::uint32_t>(beyond / count) : 0;
 }
 
 }  // namespace
 
 plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint32_t scheduledMs, bool backToBack) {
   if (!pace.started) {
-    // The loop's usual frame is kept from before.
+    pace = InputPace{};
     pace.started = true;
     pace.lastNowMs = nowMs;
     pace.lastMomentMs = nowMs;
@@ -41,23 +37,34 @@ plat::ReadMoment NextReadMoment(InputPace& pace, std::uint32_t nowMs, std::uint3
   const std::uint32_t step = Since(scheduledMs, pace.lastMomentMs);
   const std::int32_t lost = static_cast<std::int32_t>(gap) - static_cast<std::int32_t>(step);
   const std::uint32_t late = Since(nowMs, scheduledMs);
-  std::uint32_t owed = late;
-  if (backToBack && lost >= 0) {
-    // Run back to back, it does not gain: every press seen before the
-    // update before ran is read now. On a loop that keeps time on the whole
-    // what it is behind is kept up to that, for its quick frames to make
-    // up; on one that falls behind, only this update's loss beyond the
-    // usual one, the rest given up, so that it reads about now. (After a
-    // wait the due time is after the update before ran: reading it keeps
-    // the pace of a loop that wakes a little late.)
-    const std::uint32_t usual = UsualLoss(pace);
-    owed = usual == 0 ? std::min(late, gap) : std::min(late, Since(static_cast<std::uint32_t>(lost), usual));
-  }
-  const std::uint32_t moment = nowMs - owed;
   // A step that a second's close lengthened measures no frame of the loop.
-  if (step <= kLongestStepMs) KeepLoss(pace, lost);
-  const plat::ReadMoment read{moment, pace.lastNowMs};
+  const bool measures = step <= kLongestStepMs;
+  const bool stall = lost > static_cast<std::int32_t>(kLongestStepMs);
+  const bool slow = backToBack && lost >= 0;
+  std::uint32_t& allowance = pace.catchUpAllowanceMs;
+  std::uint32_t owed = late;
+  if (slow && measures && pace.slowInARow + 1 >= kFallingBehindAfter) {
+    // It falls behind for good: what it is behind it will never make up.
+    owed = std::min(late, LossBeyondTheRun(pace, lost));
+  } else if (slow && allowance > 0) {
+    if (late > allowance) allowance = owed = std::min(late, gap);
+  } else if (slow && !stall && late > kUnevenBehindMs) {
+    // Its uneven frames left it too far behind: now it must catch up.
+    allowance = owed = std::min(late, gap);
+  } else if (stall && allowance == 0) {
+    allowance = owed + kLongestStepMs;
+  }
+  if (owed == 0) allowance = 0;
+  if (measures) {
+    if (slow) {
+      pace.lossesMs[static_cast<std::size_t>(pace.slowInARow % kLossesKept)] = lost;
+      ++pace.slowInARow;
+    } else {
+      pace.slowInARow = 0;
+    }
+  }
+  const plat::ReadMoment read{nowMs - owed, pace.lastNowMs};
   pace.lastNowMs = nowMs;
-  pace.lastMomentMs = moment;
+  pace.lastMomentMs = read.asOfMs;
   return read;
 }

@@ -2,83 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/frame_schedule.h"
-#include "core/globals.h"
-#include "flow/frame_loop.h"
-#include "platform/clock.h"
+#include "flow/paced_loop_test_support.h"
 
 namespace {
 
-// One update as the frame tick ran it, and the moment it read as of.
-struct Update {
-  std::uint32_t nowMs;
-  std::uint32_t dueMs;  // before its read moved the schedule up
-  bool backToBack;      // the tick before it did not wait
-  std::uint32_t asOfMs;
-  std::uint32_t lastLookMs;
-};
-
-// What the loop below runs.
-struct Run {
-  plat::FakeClock* clock = nullptr;
-  const std::vector<std::uint32_t>* frameMs = nullptr;
-  const std::map<std::size_t, std::uint32_t>* stalledInWait = nullptr;
-  InputPace pace;
-  std::size_t tick = 0;
-  std::vector<Update> updates;
-};
-Run* g_Run = nullptr;
-
-// The update reads as PollInput does: the moment, then the schedule moved
-// up to it. A stall in the wait of the tick before comes first.
-void ReadStep() {
-  Run& run = *g_Run;
-  const bool waited = g_LastTickWaited != 0;
-  if (const auto stall = run.stalledInWait->find(run.tick - 1); run.tick > 0 && waited && stall != run.stalledInWait->end()) {
-    run.clock->Advance(stall->second);
-  }
-  const std::uint32_t now = run.clock->NowMs();
-  const std::uint32_t due = ScheduledUpdateMs();
-  const plat::ReadMoment moment = NextReadMoment(run.pace, now, due, !waited);
-  MoveScheduleUpTo(moment.asOfMs);
-  run.updates.push_back({now, due, run.tick > 0 && !waited, moment.asOfMs, moment.lastLookMs});
-}
-
-// Frame i's drawing takes frameMs[i].
-void DrawStep(RenderResources*, DeviceContext*) {
-  Run& run = *g_Run;
-  run.clock->Advance((*run.frameMs)[run.tick]);
-  ++run.tick;
-}
-
-// The updates the frame tick runs from `startMs` when frame i's drawing
-// takes frameMs[i]; a frame in `stalledInWait` stands still that many ms
-// more once it has waited for its due time (if it waited), before the next
-// update.
-std::vector<Update> Ticks(const std::vector<std::uint32_t>& frameMs,
-                          const std::map<std::size_t, std::uint32_t>& stalledInWait = {},
-                          std::uint32_t startMs = 1000) {
-  ResetGlobalsToInitialValues();
-  plat::FakeClock clock(startMs);
-  plat::ScopedClock use(clock);
-  Run run;
-  run.clock = &clock;
-  run.frameMs = &frameMs;
-  run.stalledInWait = &stalledInWait;
-  g_Run = &run;
-  StartSchedule(startMs);
-  g_GameState = GameState::Title;
-  const FrameSteps steps{&ReadStep, &DrawStep};
-  while (run.tick < frameMs.size()) FrameTick(nullptr, nullptr, nullptr, steps);
-  g_Run = nullptr;
-  ResetGlobalsToInitialValues();
-  return run.updates;
-}
+using paced_loop::Ticks;
+using paced_loop::Update;
 
 // `count` frames of `ms`.
 std::vector<std::uint32_t> Frames(std::size_t count, std::uint32_t ms) { return std::vector<std::uint32_t>(count, ms); }
@@ -104,13 +40,25 @@ bool GainsBackToBack(const std::vector<Update>& updates, std::size_t i) {
          Diff(updates[i].nowMs, updates[i - 1].nowMs) < Diff(updates[i].dueMs, updates[i - 1].asOfMs);
 }
 
+// Whether update `i` stalled: it came more than two steps after the moment
+// the update before read as of, its step included (the loop stood still,
+// or a frame took that long).
+bool Stalled(const std::vector<Update>& updates, std::size_t i) {
+  return i > 0 && Diff(updates[i].nowMs, updates[i - 1].nowMs) - Diff(updates[i].dueMs, updates[i - 1].asOfMs) >
+                      static_cast<std::int32_t>(kLongestStepMs);
+}
+
 // What every update keeps to, whatever the frames and the stalls: its
 // moment lies between its due time and now, at least 16 ms after the
-// moment before (so a tap of 110 ms is read held by 7 updates at most), and
-// but in a catch-up that gains, no earlier than the update before ran (so
-// whatever that one could have seen is read); its last look is when the
-// update before read. The first fault, or "".
+// moment before (so a tap of 110 ms is read held by 7 updates at most);
+// its last look is when the update before read. One that reads as of
+// before the update before ran, and does not gain back to back, keeps what
+// the loop is behind for the frames to come to make up: no more than
+// kUnevenBehindMs, or, making up a stall (since the loop last read the keys
+// as they stood), than the furthest behind a stall left it and a step more.
+// The first fault, or "".
 std::string FaultIn(const std::vector<Update>& updates) {
+  std::int32_t stallLeftBehind = 0;  // the furthest, since the loop last read on time
   for (std::size_t i = 0; i < updates.size(); ++i) {
     const Update& u = updates[i];
     const std::string at = "update " + std::to_string(i) + " at " + std::to_string(u.nowMs) + ": ";
@@ -122,9 +70,14 @@ std::string FaultIn(const std::vector<Update>& updates) {
     if (Diff(u.asOfMs, before.asOfMs) < 16) {
       return at + "read " + std::to_string(Diff(u.asOfMs, before.asOfMs)) + " ms after the moment before";
     }
-    if (!GainsBackToBack(updates, i) && Diff(u.asOfMs, before.nowMs) < 0) {
-      return at + "read as of " + std::to_string(u.asOfMs) + ", before the update before ran";
+    if (Stalled(updates, i)) stallLeftBehind = std::max(stallLeftBehind, Diff(u.nowMs, u.dueMs));
+    const std::int32_t owed = Diff(u.nowMs, u.asOfMs);
+    const std::int32_t mostBehind = std::max(static_cast<std::int32_t>(kUnevenBehindMs),
+                                             stallLeftBehind + static_cast<std::int32_t>(kLongestStepMs));
+    if (!GainsBackToBack(updates, i) && Diff(u.asOfMs, before.nowMs) < 0 && owed > mostBehind) {
+      return at + "read as of " + std::to_string(owed) + " ms ago, before the update before ran";
     }
+    if (owed == 0) stallLeftBehind = 0;
   }
   return "";
 }
@@ -206,48 +159,78 @@ TEST(InputMomentTest, BackFromTheBackgroundReadsNow) {
   EXPECT_EQ(moment.lastLookMs, 5007u);
 }
 
+// `count` frames of `lo` to `hi` ms at random, from `seed`.
+std::vector<std::uint32_t> Between(std::size_t count, std::uint32_t lo, std::uint32_t hi, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint32_t> frames;
+  while (frames.size() < count) frames.push_back(std::uniform_int_distribution<std::uint32_t>(lo, hi)(random));
+  return frames;
+}
+
 // A machine too slow for 60 frames a second runs all but flat out: once
-// the loop's usual loss has learnt its frames (two dozen updates), its ticks
-// wait for less than 2% of the time, light frames after heavy ones
-// included, since what heavy ones lose beyond the usual loss is owed and
-// made up by light ones. Steady, it reads the keys as they stand (a
-// millisecond before at most: the step between due times is 16 or 17 ms),
-// so a press is read by the first update after it.
+// the loop has learnt its frames (two dozen updates), its ticks wait for
+// less than 2% of the time, light frames after heavy ones included, since
+// what heavy ones lose beyond the usual is owed and made up by light ones.
+// Steady, from kFallingBehindAfter updates on, it reads the keys as they
+// stand, to the millisecond: a press taken in the loop's pump just before
+// an update, in the same millisecond as its read, is read by it. So also
+// at 5 frames a second, where a second's close comes every 5 updates, and
+// once a machine that ran quick frames slows down for good: what it ran
+// before does not count.
 TEST(InputMomentTest, AMachineTooSlowForSixtyFramesRunsFlatOut) {
   const struct {
     const char* name;
-    std::vector<std::uint32_t> cycle;
+    std::vector<std::uint32_t> frames;
     bool steady;
   } patterns[] = {
-      {"10/30", {10, 30}, false},   {"14/30", {14, 30}, false},   {"15/35", {15, 35}, false},
-      {"10/10/35", {10, 10, 35}, false}, {"8/40", {8, 40}, false}, {"8/45", {8, 45}, false},
-      {"4/35", {4, 35}, false},     {"steady 18 ms", {18}, true}, {"steady 20 ms", {20}, true},
-      {"steady 33 ms", {33}, true}, {"12 frames a second", {85}, true}, {"8 frames a second", {125}, true},
-      {"5 frames a second", {200}, true},
+      {"10/30", Repeat({10, 30}, 1500), false},
+      {"14/30", Repeat({14, 30}, 1500), false},
+      {"15/35", Repeat({15, 35}, 1500), false},
+      {"10/10/35", Repeat({10, 10, 35}, 1500), false},
+      {"8/40", Repeat({8, 40}, 1500), false},
+      {"8/45", Repeat({8, 45}, 1500), false},
+      {"4/35", Repeat({4, 35}, 1500), false},
+      {"steady 18 ms", Frames(1500, 18), true},
+      {"steady 20 ms", Frames(1500, 20), true},
+      {"steady 25 ms", Frames(1500, 25), true},
+      {"steady 33 ms", Frames(1500, 33), true},
+      {"20 frames a second", Frames(1500, 50), true},
+      {"12 frames a second", Frames(1500, 85), true},
+      {"10 frames a second", Frames(1500, 100), true},
+      {"8 frames a second", Frames(1500, 125), true},
+      {"5 frames a second", Frames(1500, 200), true},
+      {"4 ms, then steady 25 ms", Frames(100, 4) + Frames(1400, 25), true},
+      {"4 ms, then 10 frames a second", Frames(100, 4) + Frames(1400, 100), true},
   };
   for (const auto& p : patterns) {
     SCOPED_TRACE(p.name);
-    const std::vector<std::uint32_t> frames = Repeat(p.cycle, 1500);
-    const std::vector<Update> updates = Ticks(frames);
+    const std::vector<Update> updates = Ticks(p.frames);
     ASSERT_EQ(FaultIn(updates), "");
+    std::size_t from = kLossesKept;
+    while (p.frames[from - 1] != p.frames.back()) ++from;
+    if (p.steady) from += kFallingBehindAfter;
     std::uint32_t drawn = 0;
-    for (std::size_t i = kLossesKept; i + 1 < updates.size(); ++i) {
-      drawn += frames[i];
+    for (std::size_t i = from; i + 1 < updates.size(); ++i) {
+      drawn += p.frames[i];
       if (p.steady) {
-        ASSERT_LE(updates[i].nowMs - updates[i].asOfMs, 1u) << "update " << i;
+        ASSERT_EQ(updates[i].asOfMs, updates[i].nowMs) << "update " << i;
       }
     }
-    const std::uint32_t waited = updates.back().nowMs - updates[kLossesKept].nowMs - drawn;
+    const std::uint32_t waited = updates.back().nowMs - updates[from].nowMs - drawn;
     EXPECT_LT(waited * 50, drawn) << waited << " ms waited in " << drawn << " ms drawn";
   }
 }
 
-// A loop whose quick frames make up its slow ones keeps time on the whole,
-// its usual loss 0: light and heavy frames in turn (10 and 20 ms, 4, 29
-// and 4), or frames of 7 to 12 ms with one in ten of 17 to 25 ms (the
-// software renderer's): once the usual loss has learnt them (two dozen
-// updates), each slow frame owes its loss, the quick ones make it up, and
-// no update gives up time: each reads its due time, 60 a second.
+// A loop whose quick frames make up its slow ones keeps time on the whole:
+// light and heavy frames in turn (10 and 20 ms, 4, 29 and 4), frames of 7 to
+// 12 ms with one in ten of 17 to 25 ms (the software renderer's), or frames
+// of 5 to 25, 8 to 24, 10 to 22 or 13 to 20 ms at random. What its slow
+// frames leave it behind, several in a row more than a frame, is kept for
+// its quick frames to make up, and no update gives up time: each reads its
+// due time, the tick's pace, unless since it last read the keys as they
+// stood the loop has been more than kUnevenBehindMs behind, or has run
+// kFallingBehindAfter frames in a row that did not gain (as a machine that
+// falls behind for good does).
 TEST(InputMomentTest, ALoopThatKeepsTimeOnTheWholeKeepsItsPace) {
   std::mt19937 random(9);
   std::vector<std::uint32_t> software;
@@ -259,53 +242,140 @@ TEST(InputMomentTest, ALoopThatKeepsTimeOnTheWholeKeepsItsPace) {
   const struct {
     const char* name;
     std::vector<std::uint32_t> frames;
+    bool moreThanAFrameBehind;  // its slow frames come several in a row
   } patterns[] = {
-      {"10/20", Repeat({10, 20}, 1200)},
-      {"12/20", Repeat({12, 20}, 1200)},
-      {"4/29/4", Repeat({4, 29, 4}, 1200)},
-      {"7-12 ms, one in ten of 17-25", software},
+      {"10/20", Repeat({10, 20}, 1200), false},
+      {"12/20", Repeat({12, 20}, 1200), false},
+      {"4/29/4", Repeat({4, 29, 4}, 1200), false},
+      {"7-12 ms, one in ten of 17-25", software, false},
+      {"random 5-25 ms", Between(1200, 5, 25, 1), true},
+      {"random 8-24 ms", Between(1200, 8, 24, 2), true},
+      {"random 10-22 ms", Between(1200, 10, 22, 3), true},
+      {"random 13-20 ms", Between(1200, 13, 20, 4), true},
   };
   for (const auto& p : patterns) {
     SCOPED_TRACE(p.name);
     const std::vector<Update> updates = Ticks(p.frames);
     ASSERT_EQ(FaultIn(updates), "");
     int behind = 0;
-    for (std::size_t i = kLossesKept; i < updates.size(); ++i) {
-      ASSERT_EQ(updates[i].asOfMs, updates[i].dueMs) << "update " << i;
+    int beforeTheUpdateBefore = 0;
+    bool tooFarBehind = false;  // since the loop last read on time
+    int slowInARow = 0;
+    for (std::size_t i = 1; i < updates.size(); ++i) {
+      // A step that a second's close lengthened neither counts nor breaks a run.
+      if (updates[i].dueMs - updates[i - 1].asOfMs <= kLongestStepMs) {
+        slowInARow = updates[i].backToBack && !GainsBackToBack(updates, i) ? slowInARow + 1 : 0;
+      }
+      tooFarBehind = tooFarBehind || updates[i].nowMs - updates[i].dueMs > kUnevenBehindMs ||
+                     slowInARow >= kFallingBehindAfter;
+      if (!tooFarBehind) {
+        ASSERT_EQ(updates[i].asOfMs, updates[i].dueMs) << "update " << i;
+      }
+      if (updates[i].asOfMs == updates[i].nowMs) tooFarBehind = false;
       behind += updates[i].nowMs != updates[i].dueMs;
+      beforeTheUpdateBefore += Diff(updates[i].asOfMs, updates[i - 1].nowMs) < 0;
     }
     EXPECT_GT(behind, 100);
+    if (p.moreThanAFrameBehind) {
+      EXPECT_GT(beforeTheUpdateBefore, 0) << "the slow frames never left it more than a frame behind";
+    }
   }
 }
 
-// After a stall, a frame that does not gain ends the catch-up: it owes no
-// more than the time since the update before, so it reads as of no
-// earlier than when that one ran, and the schedule gives up the rest of the
-// stall, the update after it due a step after its moment. So it goes
-// whether the slow frame comes first or a few frames into the catch-up, is
-// 1 or 17 ms slower than the step, or is a second stall.
-TEST(InputMomentTest, AFrameThatDoesNotGainEndsTheCatchUp) {
+// After a stall, in a frame's drawing or in its wait, the quick frames
+// that make it up may hold one slow frame, or a few once they have gained
+// what those lose: the catch-up keeps what the stall left the loop behind
+// and a step more. Whether the slow frame comes first or a few frames in,
+// every update reads its due time and the loop is due where it would have
+// been without the stall once it has caught up.
+TEST(InputMomentTest, OneSlowFrameInACatchUpDoesNotEndIt) {
+  for (const bool inWait : {false, true})
   for (const std::uint32_t stallMs : {95u, 155u, 305u})
-  for (const std::size_t quick : {0u, 1u, 2u, 4u})
-  for (const std::uint32_t slowMs : {18u, 25u, 34u, 60u, 205u}) {
-    SCOPED_TRACE(testing::Message() << "a stall of " << stallMs << " ms, " << quick << " quick frames, then one of "
-                                    << slowMs << " ms");
-    const std::vector<Update> updates =
-        Ticks(Frames(60, 4) + Frames(1, stallMs) + Frames(quick, 4) + Frames(1, slowMs) + Frames(40, 4));
+  for (const std::size_t quick : {0u, 1u, 4u})
+  for (const std::uint32_t slowMs : {18u, 25u, 33u}) {
+    SCOPED_TRACE(testing::Message() << "a stall of " << stallMs << " ms" << (inWait ? " in a wait" : "") << ", "
+                                    << quick << " quick frames, then one of " << slowMs << " ms");
+    const std::uint32_t stallFrameMs = inWait ? 4 : stallMs;
+    const std::map<std::size_t, std::uint32_t> stalledInWait =
+        inWait ? std::map<std::size_t, std::uint32_t>{{60, stallMs - 4}} : std::map<std::size_t, std::uint32_t>{};
+    const std::vector<std::uint32_t> frames = Frames(60, 4) + Frames(1, stallFrameMs) + Frames(quick, 4) +
+                                              Frames(1, slowMs) + Frames(12, 4) + Frames(1, slowMs) + Frames(60, 4);
+    const std::vector<Update> updates = Ticks(frames, stalledInWait);
+    const std::vector<Update> without = Ticks(Frames(frames.size(), 4));
     ASSERT_EQ(FaultIn(updates), "");
-    const std::size_t slow = 62 + quick;
-    const Update& before = updates[slow - 1];
-    const Update& after = updates[slow + 1];
-    ASSERT_TRUE(updates[slow].backToBack);
-    ASSERT_GT(before.nowMs - before.asOfMs, 20u) << "the catch-up was under way";
-    EXPECT_GE(updates[slow].asOfMs, before.nowMs);
-    EXPECT_GT(updates[slow].asOfMs, updates[slow].dueMs) << "nothing was given up";
-    EXPECT_LE(after.dueMs - updates[slow].asOfMs, 17u);
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+      ASSERT_EQ(updates[i].asOfMs, updates[i].dueMs) << "update " << i;
+    }
+    ASSERT_NE(updates[62 + quick].nowMs, updates[62 + quick].dueMs) << "the slow frame came in the catch-up";
+    EXPECT_EQ(updates.back().dueMs, without.back().dueMs);
+    EXPECT_EQ(updates.back().nowMs, updates.back().dueMs) << "caught up";
+  }
+}
+
+// A frame that leaves the loop further behind than its catch-up allows
+// ends it: frames of 40 ms or more straight after a stall at once, frames
+// of 30 to 33 ms at the second (the catch-up allows one slow frame). That
+// update reads as of when the
+// update before ran, so every press that one could have seen is read, and
+// the schedule gives up the rest, the update after it due a step after its
+// moment. The catch-up then allows no more than that: each slow frame after
+// it reads as of when the update before ran too.
+TEST(InputMomentTest, AFrameThatLeavesTheLoopFurtherBehindEndsTheCatchUp) {
+  for (const std::uint32_t stallMs : {95u, 155u, 305u})
+  for (const std::uint32_t slowMs : {30u, 33u, 40u, 60u}) {
+    SCOPED_TRACE(testing::Message() << "a stall of " << stallMs << " ms, then frames of " << slowMs << " ms");
+    const std::vector<Update> updates = Ticks(Frames(20, 4) + Frames(1, stallMs) + Frames(5, slowMs) + Frames(40, 4));
+    ASSERT_EQ(FaultIn(updates), "");
+    const std::size_t first = 22;
+    const std::size_t cut = first + (slowMs < 40 ? 1 : 0);
+    for (std::size_t i = 21; i < cut; ++i) EXPECT_EQ(updates[i].asOfMs, updates[i].dueMs) << "update " << i;
+    ASSERT_GT(updates[cut - 1].nowMs - updates[cut - 1].asOfMs, 20u) << "the catch-up was under way";
+    for (std::size_t i = cut; i < first + 5; ++i) {
+      ASSERT_TRUE(updates[i].backToBack);
+      EXPECT_EQ(updates[i].asOfMs, updates[i - 1].nowMs) << "update " << i;
+      EXPECT_GT(updates[i].asOfMs, updates[i].dueMs) << "update " << i << ": nothing was given up";
+      EXPECT_LE(updates[i + 1].dueMs - updates[i].asOfMs, kLongestStepMs) << "update " << i;
+    }
+  }
+}
+
+// Outside a catch-up, what uneven frames leave the loop behind is kept for
+// its quick frames to make up, up to kUnevenBehindMs: light and heavy
+// frames in turn that lose on the whole (10 and 30 ms, 14 and 30, 5, 30
+// and 30) read their due times until the update that would be more than
+// that behind; it reads as of when the update before ran, and from then on
+// the loop keeps no more than that: each update reads as of no earlier
+// than the update before ran, or gains, until the loop runs on time again
+// (as the second's close brings it). Then uneven frames may leave it that
+// far behind once more.
+TEST(InputMomentTest, UnevenFramesKeepWhatTheyLeaveBehindUpToATenthOfASecond) {
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> cycle;
+  } patterns[] = {{"10/30", {10, 30}}, {"14/30", {14, 30}}, {"5/30/30", {5, 30, 30}}};
+  for (const auto& p : patterns) {
+    SCOPED_TRACE(p.name);
+    const std::vector<std::uint32_t> uneven = Repeat(p.cycle, 150);
+    const std::vector<Update> updates = Ticks(Frames(30, 4) + uneven + Frames(60, 4) + uneven);
+    ASSERT_EQ(FaultIn(updates), "");
+    for (const std::size_t from : {std::size_t{30}, 30 + uneven.size() + 60}) {
+      std::size_t cut = from;
+      while (cut < from + uneven.size() && updates[cut].asOfMs == updates[cut].dueMs) ++cut;
+      ASSERT_LT(cut, from + uneven.size()) << "never cut, from update " << from;
+      const Update& u = updates[cut];
+      EXPECT_GT(u.nowMs - u.dueMs, kUnevenBehindMs) << "update " << cut;
+      EXPECT_LE(updates[cut - 1].nowMs - updates[cut - 1].asOfMs, kUnevenBehindMs) << "update " << cut - 1;
+      EXPECT_EQ(u.asOfMs, updates[cut - 1].nowMs) << "update " << cut;
+      for (std::size_t i = cut + 1; i < from + uneven.size() && updates[i].asOfMs != updates[i].nowMs; ++i) {
+        ASSERT_TRUE(GainsBackToBack(updates, i) || Diff(updates[i].asOfMs, updates[i - 1].nowMs) >= 0) << "update " << i;
+      }
+    }
   }
 }
 
 // Whatever the frames and the stalls, every update keeps to its bounds:
-// steady, uneven, slowing or speeding up for good, in waves, hiccups alone,
+// steady, uneven (frames of 2 to 30 ms at random among them), slowing or
+// speeding up for good, in waves, hiccups alone,
 // in runs and in cycles, stalls in a frame or in its wait, alone, two or
 // three in a row with a few quick frames between, catch-ups with a frame
 // 1 to 17 ms slower than the step or with one frame in ten of 17 to 25 ms,
@@ -321,7 +391,7 @@ TEST(InputMomentTest, EveryUpdateKeepsItsBoundsWhateverTheFrames) {
     const std::uint32_t lo = between(1, 14);
     const std::uint32_t hi = lo + between(0, 12);
     while (frames.size() < 600) {
-      switch (between(0, 7)) {
+      switch (between(0, 8)) {
         case 0:  // quick or uneven frames
           for (std::uint32_t i = between(5, 60); i > 0; --i) frames.push_back(between(lo, hi));
           break;
@@ -353,8 +423,11 @@ TEST(InputMomentTest, EveryUpdateKeepsItsBoundsWhateverTheFrames) {
             for (std::uint32_t q = between(1, 4); q > 0; --q) frames.push_back(4);
           }
           break;
-        default:  // a long stall, which a second's close may cut short
+        case 7:  // a long stall, which a second's close may cut short
           frames.push_back(between(600, 1200));
+          break;
+        default:  // frames of 2-30, 3-27 or 5-28 ms at random, that keep time on the whole
+          for (std::uint32_t i = between(60, 200), low = between(2, 5); i > 0; --i) frames.push_back(between(low, 33 - low));
           break;
       }
     }

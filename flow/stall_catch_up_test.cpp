@@ -1,12 +1,12 @@
 // The keys on time whatever the machine does. After a stall (a busy machine,
 // a slow frame, a hiccup) the frame loop runs the late updates back to back
-// to catch up with the clock; while they gain on it each must read the keys
+// to catch up with the clock; each that reads its due time reads the keys
 // and the pad as they stood at its own moment, a tap of 80 ms counting for
-// the updates of those 80 ms however late they run. A machine too slow for
-// 60 frames a second, or a catch-up that stops gaining, reads each press by
-// the first or second update after it, and the loop gives up the time it
-// no longer makes up, so that no update runs back to back reading the keys
-// as they stand and a tap never counts twice.
+// the updates of those 80 ms however late they run. What the loop will not
+// make up it gives up, so that no update runs back to back reading the keys
+// as they stand and a tap never counts twice: a steady slow machine reads
+// each press by the update after it, a catch-up that falls further behind
+// by the second.
 //
 // The game's main loop runs on a fake clock: each frame's drawing takes a
 // few milliseconds, some frames stall, and the window's messages push real
@@ -987,7 +987,7 @@ struct RandomGame {
 };
 
 // The frame patterns and the stall patterns the randomised test crosses.
-constexpr int kFramePatterns = 15;
+constexpr int kFramePatterns = 17;
 constexpr int kStallPatterns = 14;
 constexpr std::uint32_t kGameMs = 9000;
 
@@ -1103,6 +1103,18 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       }
       game.name = "7-12 ms, one in ten of 17-25 ms";
       break;
+    case 15: {  // a steady slow machine from the start
+      static const std::uint32_t kSteady[] = {25, 33, 50, 100, 200};
+      cycle = {kSteady[between(0, 4)]};
+      game.name = "steady slow at " + std::to_string(cycle[0]) + " ms";
+      break;
+    }
+    case 16: {  // uneven frames that keep time on the whole
+      const std::uint32_t low = between(0, 2) == 0 ? 2 : between(0, 1) ? 3 : 5;
+      add(kFrames, low, low == 2 ? 30 : low == 3 ? 27 : 28);
+      game.name = "random " + std::to_string(low) + "-" + std::to_string(low == 2 ? 30 : low == 3 ? 27 : 28) + " ms";
+      break;
+    }
     default: {  // quick, then below 10 frames a second for good: steady or uneven
       add(between(150, 400), 2, 6);
       const std::uint32_t slow = between(100, 200);
@@ -1137,7 +1149,8 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
   // A quota of the processor: the game runs for 20 to 50 ms, then stands
   // still for 50 to 100 ms, in a frame or in its wait. Not on a machine
   // whose frames are longer than the quota's runs for good or for long.
-  const bool quotaFits = framePattern < 5 || framePattern == 8 || framePattern == 9 || framePattern == 10;
+  const bool focusTooQuick = framePattern == 15 && cycle[0] >= 100;
+  const bool quotaFits = framePattern < 5 || framePattern == 8 || framePattern == 9 || framePattern == 10 || framePattern == 16;
   if (stallPattern == 10 && quotaFits) {
     for (std::uint32_t at = 300; at < kGameMs - 500;) {
       const std::uint32_t run = between(20, 50);
@@ -1202,7 +1215,9 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
         game.focus.push_back(Focus(at + 100, false));
         game.focus.push_back(Focus(at + 150 + between(0, 50), true));
         game.quiet.push_back({at - 150, at + 100 + ms + 150});
-        if (at + 1300 < 7000) {
+        // A second's time in the background, where a machine whose frames
+        // take a tenth of a second or more runs only a few.
+        if (at + 1300 < 7000 && !focusTooQuick) {
           const std::uint32_t back = at + 800 + between(200, 500);
           game.focus.push_back(Focus(at + 800, false));
           game.focus.push_back(Focus(back, true));
@@ -1228,6 +1243,7 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
                                             ", a slow frame in a catch-up"};
   game.name += kStallNames[stallPattern];
   if (stallPattern == 10 && !quotaFits) game.name += " (none: frames longer than its runs)";
+  if (stallPattern == 6 && focusTooQuick) game.name += " (not in the background: frames too long)";
   // No tap around the focus's changes, nor in a stall they come in (SDL's
   // let-gos as it leaves are tried on their own); one key is pressed as the
   // focus comes back from the background.
@@ -1249,12 +1265,15 @@ RandomGame MakeRandomGame(int framePattern, int stallPattern, std::mt19937& rand
       if (!nearFocus(tap.atMs, tap.atMs + tap.ms)) game.taps.push_back(tap);
       // A machine below ten frames a second reads a press and its let-go
       // in two of its frames, a quarter of a second or more.
-      at += tap.ms + between(120, 600) + (framePattern == 13 ? 400 : 0);
+      at += tap.ms + between(120, 600) + (framePattern == 13 || (framePattern == 15 && cycle[0] >= 100) ? 400 : 0);
     }
   }
   game.taps.insert(game.taps.end(), aroundHiccups.begin(), aroundHiccups.end());
+  // Held until the first update back has run, on a steady slow machine
+  // too: one let go before was let go while away.
+  const std::uint32_t steadyFrameMs = framePattern == 15 ? cycle[0] : 0;
   for (std::size_t f = 3; f < game.focus.size(); f += 4) {
-    game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80)});
+    game.taps.push_back({Device::Key, SDL_SCANCODE_UP, 0, game.focus[f].atMs, between(10, 80) + steadyFrameMs});
   }
   // X tapped for 60 to 110 ms before, during or after each group of
   // stalls, or as its time is made up back to back; each at least 120 ms
@@ -1294,29 +1313,31 @@ std::size_t FirstDueAt(std::size_t from, std::uint32_t atMs) {
   return u;
 }
 
-// Whether update `u` ran back to back in a catch-up that gains on the
-// clock: it came sooner after the update before than its due time after
-// the moment the update before read as of.
-bool MakesUp(std::size_t u) {
-  if (u == 0 || g_Reads[u].onTime) return false;
-  return static_cast<std::int32_t>(g_Reads[u].nowMs - g_Reads[u - 1].nowMs) <
-         static_cast<std::int32_t>(g_Reads[u].scheduledMs - g_Reads[u - 1].asOfMs);
+// Whether update `u`, or one before it since the loop last read the keys
+// as they stood, stalled: came more than two steps after the moment the
+// update before read as of, its step included.
+bool MakingUpAStall(std::size_t u) {
+  for (std::size_t v = u; v > 0 && g_Reads[v].asOfMs != g_Reads[v].nowMs; --v) {
+    const auto lost = static_cast<std::int32_t>(g_Reads[v].nowMs - g_Reads[v - 1].nowMs) -
+                      static_cast<std::int32_t>(g_Reads[v].scheduledMs - g_Reads[v - 1].asOfMs);
+    if (lost > static_cast<std::int32_t>(kLongestStepMs)) return true;
+  }
+  return false;
 }
 
 // Whether a change seen by the pump before update `free`'s first look (at
 // `seenMs`), its key free to take it from update `free` on, was read on
 // time by update `readBy`: by the first or second update free to read it;
-// later only while a catch-up gains on the clock (every update that passed
-// it over made up), and then by the update that stands for the moment it
-// was seen; and on the clock, the updates that passed it over all ran
-// within a second of when it was seen, since a catch-up never outlasts the
-// one-second window it ran in, whose close gives up what is still behind.
+// later only while the loop keeps what it is behind to make it up, and
+// then by the update due at its moment at the latest, and on the clock
+// the updates that passed it over all ran within kUnevenBehindMs of when it
+// was seen, or, making up a stall, within a second (a catch-up never
+// outlasts the one-second window it ran in, whose close gives up what is
+// still behind).
 bool ReadOnTime(std::size_t free, std::uint32_t seenMs, std::size_t readBy) {
   if (readBy <= free + 1) return true;
-  for (std::size_t v = free + 1; v < readBy; ++v) {
-    if (!MakesUp(v)) return false;
-  }
-  if (static_cast<std::int32_t>(g_Reads[readBy - 1].nowMs - seenMs) >= 1000) return false;
+  const std::uint32_t waited = g_Reads[readBy - 1].nowMs - seenMs;
+  if (waited >= (MakingUpAStall(readBy - 1) ? 1000 : kUnevenBehindMs)) return false;
   return readBy <= FirstDueAt(free, seenMs);
 }
 
@@ -1328,11 +1349,17 @@ struct TapReads {
   int taps = 0;
   int byFirst = 0;
   int bySecond = 0;
-  std::vector<std::uint32_t> inCatchUpMs;  // on the clock, from the first update free to read them
+  // Later: how long after the pump took them the last update that passed
+  // them over ran, while the loop made up a stall, or what uneven frames
+  // left it behind.
+  std::vector<std::uint32_t> makingUpAStallMs;
+  std::vector<std::uint32_t> unevenMs;
   std::size_t mostUpdatesDown = 0;
 };
 
-std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr) {
+// With `steadyFromMs`, the loop's frames are steady and slow: each press
+// and let-go seen from then on is read by the first update free to read it.
+std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr, std::uint32_t steadyFromMs = 0) {
   const std::uint32_t base = g_Reads.front().nowMs;
   std::stable_sort(taps.begin(), taps.end(), [](const TapMade& a, const TapMade& b) { return a.atMs < b.atMs; });
   std::map<std::pair<Device, int>, std::size_t> next;  // each source's first update still to look at
@@ -1369,22 +1396,31 @@ std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr) {
         return where.str() + "read let go at " + std::to_string(g_Reads[up].nowMs - base) + " ms";
       }
     }
+    // (a') A steady slow machine reads the keys as they stand.
+    if (steadyFromMs != 0 && static_cast<std::int32_t>(g_Reads[firstFree].nowMs - steadyFromMs) >= 0) {
+      if (down != firstFree) return where.str() + "read " + std::to_string(down - firstFree) + " updates late";
+      if (up != std::max(down + 1, FirstReadAt(letGo))) return where.str() + "read let go late";
+    }
     // (b) One press, read by fewer than 8 updates: one row in a menu.
     if (up - down >= 8) return where.str() + "read down by " + std::to_string(up - down) + " updates";
     if (reads) {
       ++reads->taps;
       if (down <= firstFree) ++reads->byFirst;
       if (down == firstFree + 1) ++reads->bySecond;
-      if (down > firstFree + 1) reads->inCatchUpMs.push_back(g_Reads[down].nowMs - g_Reads[firstFree].nowMs);
+      if (down > firstFree + 1) {
+        (MakingUpAStall(down - 1) ? reads->makingUpAStallMs : reads->unevenMs)
+            .push_back(g_Reads[down - 1].nowMs - g_Reads[FirstReadAt(tap.atMs)].nowMs);
+      }
       reads->mostUpdatesDown = std::max(reads->mostUpdatesDown, up - down);
     }
-    // (c) Let go during a stall the loop went into keeping time (the update
-    // before it ran on time), read held before it: let go from when the
-    // loop stood still.
+    // (c) Let go during a stall, read held before it: let go from when the
+    // loop stood still, just after its last look before the stall, and so
+    // read let go by the update after the stall if that one reads as of a
+    // moment after that look.
     for (const auto& [from, to] : g_Stood) {
       const std::size_t after = FirstReadAt(to);
-      if (letGo >= from && letGo < to && after > 0 && after < g_Reads.size() && g_Reads[after - 1].onTime &&
-          g_Reads[down].nowMs < from && up != after) {
+      if (letGo >= from && letGo < to && after > 0 && after < g_Reads.size() &&
+          g_Reads[after].asOfMs > g_Reads[after - 1].nowMs && g_Reads[down].nowMs < from && up != after) {
         return where.str() + "let go in a stall, read let go " + std::to_string(up - after) + " updates after it";
       }
     }
@@ -1408,9 +1444,9 @@ std::string FaultIn(std::vector<TapMade> taps, TapReads* reads = nullptr) {
 // then runs slow frames or hiccups for good, one that drops below ten frames
 // a second, and one held to a quota of the processor: in stage 1, a tap of A
 // of 80 ms every 337 ms, and one of a pad button, each read by the first or
-// second update after it was made, and let go likewise, or in a catch-up
-// that gains on the clock by the update that stands for its moment, for
-// seconds on end.
+// second update after it was made, and let go likewise, or later while the
+// loop keeps what it is behind to make it up, by the update due at its
+// moment, for seconds on end.
 TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
   std::mt19937 random(11);
   auto between = [&random](std::uint32_t lo, std::uint32_t hi) {
@@ -1516,26 +1552,33 @@ TEST_F(StallCatchUpTest, AMachineThatIsSlowOrSlowsDownReadsEachTapOnTime) {
 // for good, speeding up for good, load in waves, slow spells then quick
 // frames, runs of 30 ms hiccups, a stall then slow frames for good, a stall
 // then cycles of a hiccup and quick frames, quick frames then below ten
-// frames a second, frames of 7-12 ms with one in ten of 17-25 ms) crossed
-// with every stall pattern (none; single stalls of 20-900 ms; after a frame
-// a few ms late; two or three in a row; on the first frame after a second's
-// close cut a catch-up short; across a second's edge; with the focus lost
-// and regained in one, then the window in the background; anywhere; while
-// the loop waits for a frame's due time, now and then with one in the next
+// frames a second, frames of 7-12 ms with one in ten of 17-25 ms, a steady
+// slow machine at 25, 33, 50, 100 or 200 ms from the start, random 2-30,
+// 3-27 or 5-28 ms frames that keep time on the whole) crossed with every
+// stall pattern (none; single stalls of 20-900 ms; after a frame a few ms
+// late; two or three in a row; on the first frame after a second's close
+// cut a catch-up short; across a second's edge; with the focus lost and
+// regained in one, then the window in the background; anywhere; while the
+// loop waits for a frame's due time, now and then with one in the next
 // frame; in the loop's first updates; a quota of the processor; hiccups of
 // 40-99 ms; two or three of 50-600 ms in a row with 0-4 frames between; a
 // hiccup of 40-99 ms or a stall of 150-300 ms whose catch-up holds a frame
 // 1-17 ms slower than the step), keys and the stick tapped for 10 to 80 ms
 // at random, X for 60 to 110 ms before, during or after each group of
 // stalls and Left for 60 to 110 ms around each hiccup of the quota and of
-// the hiccups' pattern: each tap is first read by the first or second
-// update after it, and so is its let-go, later only while a catch-up gains
-// on the clock, and then by the update that stands for its moment; each is
-// read as one press by fewer than 8 updates, with no exception; one held
-// into a stall the loop went into keeping time is read let go from when
-// the loop stood still; nothing stays down, nothing is lost. It prints how
-// the taps were read: by the first update free to read them, by the
-// second, or later in a catch-up, and how late those were on the clock.
+// the hiccups' pattern. Each tap is first read by the first or second
+// update after the pump took it, and so is its let-go, or later while the
+// loop keeps what it is behind to make it up: by the update due at its
+// moment at the latest, and the updates that passed it over all ran within
+// kUnevenBehindMs of when it was taken, or within a second while the loop
+// made up a stall. On a steady slow machine without stalls, every press and
+// let-go is read by the first update free to read it once the loop has
+// told it falls behind for good. Each tap is read as one press by fewer
+// than 8 updates, with no exception; one let go during a stall is read let
+// go by the update after it when that one reads as of after the loop's last
+// look before it; nothing stays down, nothing is lost. It prints how the
+// taps were read: by the first update free to read them, by the second, or
+// later, and how long the loop kept them waiting.
 // Seeds 1 to 4; QUINTARA_STALL_SEED (the first) and QUINTARA_STALL_SEEDS
 // (how many) pick others.
 TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
@@ -1567,21 +1610,32 @@ TEST_F(StallCatchUpTest, EveryTapIsReadOnTimeWhateverTheFramesAndTheStalls) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name;
       return;
     }
-    const std::string fault = FaultIn(game.taps, &reads);
+    // A steady slow machine without stalls, once it has run the updates
+    // that tell it falls behind for good (a second's opening neither counts
+    // nor breaks them).
+    std::size_t learnt = 1;
+    for (int slow = 0; slow < kFallingBehindAfter; ++learnt) slow += g_Reads[learnt].opensSecond ? 0 : 1;
+    const bool steady = framePattern == 15 && stallPattern == 0;
+    const std::uint32_t steadyFrom = steady ? g_Reads[learnt - 1].nowMs : 0;
+    const std::string fault = FaultIn(game.taps, &reads, steadyFrom);
     if (!fault.empty()) {
       ADD_FAILURE() << "seed " << seed << ", " << game.name << ": " << fault;
       return;
     }
   }
   EXPECT_GT(reads.taps, 1000);
-  std::vector<std::uint32_t>& late = reads.inCatchUpMs;
-  std::sort(late.begin(), late.end());
-  auto percentile = [&late](std::size_t p) { return late.empty() ? 0u : late[(late.size() - 1) * p / 100]; };
+  auto figures = [](std::vector<std::uint32_t> late) {
+    std::sort(late.begin(), late.end());
+    auto percentile = [&late](std::size_t p) { return late.empty() ? 0u : late[(late.size() - 1) * p / 100]; };
+    std::ostringstream out;
+    out << late.size() << " (the last update that passed them over ran a median " << percentile(50)
+        << " ms, 99th percentile " << percentile(99) << " ms, longest " << percentile(100) << " ms after they were taken)";
+    return out.str();
+  };
   std::cout << "taps " << reads.taps << ": by the first update free to read them " << reads.byFirst
-            << ", by the second " << reads.bySecond << ", later in a catch-up " << late.size()
-            << " (from the first update free to read them: median " << percentile(50) << " ms, 99th percentile " << percentile(99)
-            << " ms, longest " << percentile(100) << " ms); read down by " << reads.mostUpdatesDown
-            << " updates at most\n";
+            << ", by the second " << reads.bySecond << ", later while the loop made up a stall "
+            << figures(reads.makingUpAStallMs) << ", later while it made up uneven frames " << figures(reads.unevenMs)
+            << "; read down by " << reads.mostUpdatesDown << " updates at most\n";
 }
 
 }  // namespace
