@@ -11,11 +11,6 @@ std::uint32_t StepMs(std::uint32_t frameInSecond) {
 
 }  // namespace
 
-void StartSchedule(std::uint32_t nowMs) {
-  OpenScheduleWindow(nowMs);
-  g_LastTickWaited = 1;
-}
-
 void OpenScheduleWindow(std::uint32_t nowMs) {
   g_SecondStart = nowMs;
   g_FrameInSecond = 0;

@@ -12,12 +12,9 @@
 
 #include <cstdint>
 
-// Opens the first window at `nowMs`, as the program starts, with no tick
-// before the first to have run late.
-void StartSchedule(std::uint32_t nowMs);
-
-// Opens a window at `nowMs`: no tick begun in it, and its first tick will
-// count from there, nothing moved.
+// Opens a window at `nowMs`, as the program starts and as a second closes:
+// no tick begun in it, and its first tick will count from there, nothing
+// moved.
 void OpenScheduleWindow(std::uint32_t nowMs);
 
 // Begins the window's next tick: it may end a step after the one before.

@@ -159,6 +159,38 @@ TEST(InputMomentTest, BackFromTheBackgroundReadsNow) {
   EXPECT_EQ(moment.lastLookMs, 5007u);
 }
 
+// A run of the loop starts anew: what a slow machine's frames told before
+// the background, or the catch-up it was in, counts for nothing after. Back
+// from the background, frames 13 ms slower than the step are uneven frames
+// whose loss is kept: each of three reads its due time.
+TEST(InputMomentTest, BackFromTheBackgroundTheLoopStartsAnew) {
+  for (const bool inACatchUp : {false, true}) {
+    SCOPED_TRACE(inACatchUp ? "after a catch-up that frames of 30 ms ended" : "after falling behind for good");
+    InputPace pace;
+    std::uint32_t now = 1000;
+    plat::ReadMoment read = NextReadMoment(pace, now, now, false);
+    // Each frame run back to back, its update due 16 ms after the moment before.
+    auto frame = [&](std::uint32_t ms) {
+      now += ms;
+      read = NextReadMoment(pace, now, read.asOfMs + 16, true);
+      return read;
+    };
+    if (inACatchUp) {
+      frame(300);
+      for (int i = 0; i < 3; ++i) frame(30);
+    } else {
+      for (int i = 0; i < kFallingBehindAfter + 2; ++i) frame(100);
+    }
+    pace.started = false;
+    now = 9000;
+    read = NextReadMoment(pace, now, now, false);
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t due = read.asOfMs + 16;
+      EXPECT_EQ(frame(29).asOfMs, due) << "frame " << i;
+    }
+  }
+}
+
 // `count` frames of `lo` to `hi` ms at random, from `seed`.
 std::vector<std::uint32_t> Between(std::size_t count, std::uint32_t lo, std::uint32_t hi, std::uint32_t seed) {
   std::mt19937 random(seed);

@@ -157,7 +157,7 @@ void MoveUpAtTheThirdTick() {
 TEST_F(FrameLoopTest, AReadThatGivesUpTimeMovesTheTicksAfterItUntilTheSecondCloses) {
   plat::FakeClock clock(5000);
   plat::ScopedClock use(clock);
-  StartSchedule(5000);
+  OpenScheduleWindow(5000);
   const FrameSteps steps{&MoveUpAtTheThirdTick, &SpyRender};
   std::vector<std::uint32_t> endedAt;
   while (g_PlaySeconds == 0) {

@@ -68,7 +68,7 @@ int InstallFontAndLoadAssets(plat::GraphicsDevice* device) {
 
 int RunGame(StartupHost& host, bool editor) {
   // The first one-second pacing window starts when the program starts.
-  StartSchedule(plat::TimeMs());
+  OpenScheduleWindow(plat::TimeMs());
 
   if (!host.InstallPsgpHook()) {
     host.ShowMessage("PSGP、D3DXPSGPの無効化に失敗しました。処理を終了します", kCaptionError);

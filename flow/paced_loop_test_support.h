@@ -74,7 +74,7 @@ inline std::vector<Update> Ticks(const std::vector<std::uint32_t>& frameMs,
   run.stalledInWait = &stalledInWait;
   run.movesSchedule = movesSchedule;
   g_Run = &run;
-  StartSchedule(startMs);
+  OpenScheduleWindow(startMs);
   g_GameState = GameState::Title;
   const FrameSteps steps{&ReadStep, &DrawStep};
   while (run.tick < frameMs.size()) FrameTick(nullptr, nullptr, nullptr, steps);

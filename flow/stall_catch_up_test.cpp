@@ -390,7 +390,7 @@ class StallCatchUpTest : public whole_run::ProgramTest {
     g_UpdateLimit = updates;
     g_Reads.clear();
     g_Seen.clear();
-    StartSchedule(g_Clock->NowMs());
+    OpenScheduleWindow(g_Clock->NowMs());
     TimedInputWindow window(std::move(changes));
     RunMainLoop(window, nullptr, nullptr, FrameSteps{update, &Draw});
     ASSERT_EQ(g_Updates, g_UpdateLimit);
