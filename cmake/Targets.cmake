@@ -42,18 +42,23 @@ endfunction()
 # folder at hand for fixtures. Our own test main sets these (see
 # test_main.cpp), so a test program started by hand behaves as under ctest.
 # GTK tests need an X display (xvfb-run).
-# Its objects are linked into each test program themselves, ahead of every
-# library: so the test programs' read of a save file (read_fault.cpp), their
-# wall clock (wall_clock_pin.cpp) and their showing of a dialog, which then
-# acts on it as a person would (dialog_hand.cpp), are the ones they use, and
-# the game's own are never linked into them.
+# Its objects and the test programs' own pieces are linked into each test
+# program themselves, ahead of every library: so the test programs' read of
+# a save file (read_fault.cpp), their wall clock (wall_clock_pin.cpp) and
+# their showing of a dialog, which then acts on it as a person would
+# (dialog_hand.cpp), are the ones they use, and the game's own are never
+# linked into them. The pieces are objects of their own: the check of what
+# ships reads what each of them defines.
 if(QUINTARA_TESTS)
-  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/testing/test_main.cpp ${CMAKE_SOURCE_DIR}/testing/read_fault.cpp
-                                        ${CMAKE_SOURCE_DIR}/testing/wall_clock_pin.cpp ${CMAKE_SOURCE_DIR}/testing/dialog_hand.cpp)
+  add_library(quintara_test_main OBJECT ${CMAKE_SOURCE_DIR}/testing/test_main.cpp)
   target_include_directories(quintara_test_main PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(quintara_test_main PRIVATE
     QUINTARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUINTARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE PkgConfig::GTK3 quintara_warnings)
+  target_link_libraries(quintara_test_main PUBLIC GTest::gtest PRIVATE quintara_warnings)
+  add_library(quintara_test_pieces OBJECT ${CMAKE_SOURCE_DIR}/testing/read_fault.cpp
+                                          ${CMAKE_SOURCE_DIR}/testing/wall_clock_pin.cpp ${CMAKE_SOURCE_DIR}/testing/dialog_hand.cpp)
+  target_include_directories(quintara_test_pieces PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(quintara_test_pieces PRIVATE PkgConfig::GTK3 quintara_warnings)
 endif()
 
 # A test program's files are compiled in batches (one translation unit per
@@ -114,7 +119,8 @@ function(quintara_folder_tests dir)
   string(REPLACE "/" "_" name ${dir})
   string(REGEX REPLACE "_tests$" "" name ${name})
   add_executable(${name}_tests ${tests})
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main GTest::gtest GTest::gmock quintara_warnings)
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} quintara_test_main quintara_test_pieces GTest::gtest GTest::gmock
+                                                quintara_warnings)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
   quintara_program(${name}_tests)
   quintara_test_batches(${name}_tests)
