@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/driver_pin.h"
 #include "platform/event_types.h"
+#include "platform/x11/x_display_lost.h"
 
 namespace plat {
 
@@ -144,6 +145,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
   std::string why;
   if (!detail::StartVideo(why)) return nullptr;
   detail::QuitEventType();  // register our event numbers before anyone posts them
+  // The window's display going away ends the game at once; the player is
+  // told which display it was.
+  if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndAtOnceOnLostXDisplay();
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
