@@ -20,11 +20,14 @@ int main(int argc, char** argv) {
   // Without a window to draw in the game would run unseen (or fail at its
   // device) and keep the one-copy lock: it says why and ends before it
   // takes anything. Where a display answers all the same (a video driver
-  // named that does not start), its box says so too.
-  const std::string noWindow = plat::WhyNoWindow();
-  if (!noWindow.empty()) {
-    std::fprintf(stderr, "game: %s\n", noWindow.c_str());
-    if (plat::MessageBoxCanShow()) plat::ShowMessageBox(noWindow.c_str(), "error", plat::MessageIcon::Error);
+  // named that does not start), its box says so too; for want of a display
+  // there is no box, not even on one that lets GTK in after it refused SDL.
+  const plat::NoWindow noWindow = plat::WhyNoWindow();
+  if (!noWindow.why.empty()) {
+    std::fprintf(stderr, "game: %s\n", noWindow.why.c_str());
+    if (!noWindow.noDisplay && plat::MessageBoxCanShow()) {
+      plat::ShowMessageBox(noWindow.why.c_str(), "error", plat::MessageIcon::Error);
+    }
     return EXIT_FAILURE;
   }
   // Pictures and pack files come and go in big blocks: each gives its

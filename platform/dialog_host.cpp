@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialog_window.h"
+#include "platform/gtk_open.h"
 
 namespace plat {
 
@@ -56,7 +57,7 @@ int RunDialog(const std::string& templatePath, const std::string& windowName,
               const DialogHandlers& handlers) {
   // Like a missing resource library: no template, no dialog.
   if (!g_file_test(templatePath.c_str(), G_FILE_TEST_IS_REGULAR)) return kDialogNotOpened;
-  if (!gtk_init_check(nullptr, nullptr)) return kDialogNoDisplay;
+  if (!OpenGtk()) return kDialogNoDisplay;
 
   DialogWindow dialog;
   dialog.handlers = &handlers;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/gtk_open.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -23,7 +24,7 @@ bool Headless() { return IsHeadlessVideoDriver(SDL_getenv("SDL_VIDEODRIVER")); }
 
 // GTK belongs to the program's main thread (the settings dialog runs there
 // too): whether it is open there, or opens now on a display.
-bool GtkOpen() { return syscall(SYS_gettid) == getpid() && gtk_init_check(nullptr, nullptr); }
+bool GtkOpen() { return syscall(SYS_gettid) == getpid() && OpenGtk(); }
 
 // GTK draws the text with the desktop's own fonts. SDL's box draws with X
 // core fonts, which few desktops have for Japanese: every message would

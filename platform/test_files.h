@@ -110,6 +110,10 @@ inline std::string DisplayWithoutServer() {
   return {};
 }
 
+// Where RunProgramWithin keeps what the program writes, in the current folder.
+inline constexpr char kProgramOutFile[] = "program-out.txt";
+inline constexpr char kProgramErrFile[] = "program-err.txt";
+
 // How a program run by RunProgramWithin ended.
 struct ProgramEnd {
   int status = -1;       // its wait status; -1 when it could not start
@@ -134,8 +138,8 @@ inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<st
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "program-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "program-err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, kProgramOutFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, kProgramErrFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ProgramEnd end;
   pid_t child = 0;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -157,12 +161,19 @@ inline ProgramEnd RunProgramWithin(std::vector<std::string> args, std::vector<st
     }
   }
   posix_spawn_file_actions_destroy(&actions);
-  for (auto [path, text] : {std::pair{"program-out.txt", &end.out}, std::pair{"program-err.txt", &end.err}}) {
+  for (auto [path, text] : {std::pair{kProgramOutFile, &end.out}, std::pair{kProgramErrFile, &end.err}}) {
     const Bytes bytes = ReadFileBytes(path);
     text->assign(bytes.begin(), bytes.end());
     std::remove(path);
   }
   return end;
+}
+
+// What the program that RunProgramWithin runs has written to its standard
+// error so far: for `meanwhile`, to act once it has said something.
+inline std::string ProgramErrSoFar() {
+  const Bytes bytes = ReadFileBytes(kProgramErrFile);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // How many write system calls this thread has made so far, as the kernel

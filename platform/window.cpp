@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/driver_pin.h"
 #include "platform/event_types.h"
+#include "platform/x11/x_display_lost.h"
 
 namespace plat {
 
@@ -48,7 +49,12 @@ std::string Variable(const char* name) {
   return std::string(name) + "=" + value;
 }
 
-std::string NoDisplay() { return "no display to open the window on (" + DisplayDescription() + ")"; }
+// No display, and SDL's reason when it has one.
+NoWindow NoDisplay(const std::string& reason) {
+  return NoWindow{"no display to open the window on (" + DisplayDescription() + ")" +
+                      (reason.empty() ? "" : ": " + reason),
+                  true};
+}
 
 // The display each driver named looks for: x11's DISPLAY, wayland's
 // WAYLAND_DISPLAY; empty when none of them is named (a driver that needs
@@ -68,31 +74,36 @@ std::string NamedDriversDisplay() {
 // let the game run unseen, holding the one-copy lock. On failure `why` says
 // what failed, for a message: a driver named on purpose that did not start
 // is not the display's fault.
-bool StartVideo(std::string& why) {
+bool StartVideo(NoWindow& why) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::string named = asked != nullptr ? asked : "";
+  // An error left from before is no reason of this start's.
+  SDL_ClearError();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (named.empty()) {
-      why = NoDisplay();
+      why = NoDisplay(SDL_GetError());
       return false;
     }
     const std::string display = NamedDriversDisplay();
-    why = "the video driver that SDL_VIDEODRIVER=" + named + " names did not start: " + SDL_GetError() +
-          (display.empty() ? "" : " (" + display + ")");
+    why.why = "the video driver that SDL_VIDEODRIVER=" + named + " names did not start: " + SDL_GetError() +
+              (display.empty() ? "" : " (" + display + ")");
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (IsHeadlessVideoDriver(driver) && !DriverAskedFor(driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    why = NoDisplay();
+    // SDL keeps no reason of the drivers it passed over (its error then is
+    // the last one's, whichever that was); X says its own where a server
+    // refused the connection.
+    why = NoDisplay("none of SDL's video drivers that show a window started");
     SDL_SetError("no display");
     return false;
   }
   // The game draws with OpenGL, which of SDL's headless drivers only
   // offscreen has: on dummy it would start and then fail at its device.
   if (IsHeadlessVideoDriver(driver) && SDL_strcasecmp(driver, "offscreen") != 0) {
-    why = "SDL_VIDEODRIVER=" + named + ": the " + driver +
-          " video driver has no OpenGL to draw the game with; only offscreen runs it without a window";
+    why.why = "SDL_VIDEODRIVER=" + named + ": the " + driver +
+              " video driver has no OpenGL to draw the game with; only offscreen runs it without a window";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_SetError("no OpenGL");
     return false;
@@ -123,8 +134,8 @@ bool IsHeadlessVideoDriver(const char* name) {
   return name != nullptr && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0);
 }
 
-std::string WhyNoWindow() {
-  std::string why;
+NoWindow WhyNoWindow() {
+  NoWindow why;
   if (detail::StartVideo(why)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return why;
 }
@@ -141,9 +152,12 @@ std::string DisplayDescription() {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
-  std::string why;
+  NoWindow why;
   if (!detail::StartVideo(why)) return nullptr;
   detail::QuitEventType();  // register our event numbers before anyone posts them
+  // The window's display going away ends the game at once; the player is
+  // told which display it was.
+  if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndAtOnceOnLostXDisplay();
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -81,14 +81,24 @@ Window::Rect FitPicture(int drawableWidth, int drawableHeight);
 // The offscreen and dummy video drivers: their windows nobody sees.
 bool IsHeadlessVideoDriver(const char* name);
 
-// Why no window the game can draw in can be shown, for a message; empty
-// when one can: video starts on a display, or on offscreen where the run
-// names it (SDL_VIDEODRIVER, alone or in a list, as the tests and
-// benchmarks do). Left to itself SDL falls back to its offscreen driver when
-// no display opens; Window::Create refuses that too, and the dummy driver,
-// which has no OpenGL. A driver named that does not start is said so, with
-// SDL's reason, not blamed on the display.
-std::string WhyNoWindow();
+// Why no window the game can draw in can be shown.
+struct NoWindow {
+  // For a message; empty when a window can be shown.
+  std::string why;
+  // For want of a display: none let SDL open a window, so none is there
+  // for a box either (a box on one that lets GTK in a moment later would
+  // keep the program waiting on its OK, seen or not).
+  bool noDisplay = false;
+};
+
+// Empty `why` when a window can be shown: video starts on a display, or on
+// offscreen where the run names it (SDL_VIDEODRIVER, alone or in a list, as
+// the tests and benchmarks do). Left to itself SDL falls back to its
+// offscreen driver when no display opens; Window::Create refuses that too,
+// and the dummy driver, which has no OpenGL. No display is said so with
+// SDL's reason where it gives one. A driver named that does not start is
+// said so, with SDL's reason, not blamed on the display.
+NoWindow WhyNoWindow();
 
 // The display that was looked for, for a message: "DISPLAY=:1", or
 // "DISPLAY is not set".

@@ -35,9 +35,11 @@ class WindowTestVariable {
 // Where no display opens, SDL would carry on with its offscreen driver and
 // the game would run with a window nobody sees: only a run that names
 // offscreen gets one. The dummy driver, named or not, has no OpenGL to draw
-// with. Why there is no window names what failed: the display, or the
-// driver named, with SDL's reason and the display that driver looked for
-// (x11's DISPLAY, wayland's WAYLAND_DISPLAY; none for a driver SDL lacks).
+// with. Why there is no window names what failed: the display (SDL passed
+// over every driver that shows a window), or the driver named, with SDL's
+// reason and the display that driver looked for (x11's DISPLAY, wayland's
+// WAYLAND_DISPLAY; none for a driver SDL lacks). Only the want of a display
+// leaves no display for a box.
 TEST(WindowTest, NoWindowUnlessADisplayOrOffscreenNamedAndWhyNot) {
   const std::string nowhere = test::DisplayWithoutServer();
   ASSERT_FALSE(nowhere.empty());
@@ -45,14 +47,18 @@ TEST(WindowTest, NoWindowUnlessADisplayOrOffscreenNamedAndWhyNot) {
   const std::string noDriver = "SDL_VIDEODRIVER=dummy: the dummy video driver has no OpenGL to draw the game with; "
                                "only offscreen runs it without a window";
   const std::string named = "the video driver that SDL_VIDEODRIVER=";
+  const std::string passedOver = ": none of SDL's video drivers that show a window started";
   struct Case {
     std::optional<std::string> display;
     std::optional<std::string> waylandDisplay;
     std::optional<std::string> driver;
-    std::string why;  // empty: a window opens
+    std::string why;         // empty: a window opens
+    bool noDisplay = false;  // for want of a display
   } const cases[] = {
-      {nowhere, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY=" + nowhere + ")"},
-      {std::nullopt, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY is not set)"},
+      {nowhere, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY=" + nowhere + ")" + passedOver,
+       true},
+      {std::nullopt, std::nullopt, std::nullopt, "no display to open the window on (DISPLAY is not set)" + passedOver,
+       true},
       {nowhere, std::nullopt, "offscreen", ""},
       {std::nullopt, std::nullopt, "offscreen", ""},
       {nowhere, std::nullopt, "x11,offscreen", ""},  // a list that names it
@@ -78,7 +84,9 @@ TEST(WindowTest, NoWindowUnlessADisplayOrOffscreenNamedAndWhyNot) {
     const WindowTestVariable display("DISPLAY", c.display);
     const WindowTestVariable wayland("WAYLAND_DISPLAY", c.waylandDisplay);
     const WindowTestVariable driver("SDL_VIDEODRIVER", c.driver);
-    EXPECT_EQ(WhyNoWindow(), c.why);
+    const NoWindow why = WhyNoWindow();
+    EXPECT_EQ(why.why, c.why);
+    EXPECT_EQ(why.noDisplay, c.noDisplay);
     WindowSettings settings;
     settings.captionCp932 = "QUINTARA";
     EXPECT_EQ(Window::Create(settings) != nullptr, c.why.empty());

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/test_files.h"
+#include "platform/test_x_server.h"
 #include "program_tests/program_test_support.h"
 
 namespace {
@@ -227,6 +229,75 @@ TEST_F(GameStart, AGameThatStartsAndIsToldToQuitEndsWithZero) {
     ASSERT_TRUE(Exited(end, EXIT_SUCCESS)) << Told(end);
     EXPECT_EQ(end.err.find("LeakSanitizer"), std::string::npos) << end.err;
     EXPECT_TRUE(fs::exists("system/system.bin"));  // saved on the way out
+    EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
+  }
+}
+
+// Whether the game has started its sound (SDL's audio thread, by the name
+// SDL gives it), which it does once its window, its drawing device and its
+// first frame are made: it is loading then.
+bool Loading(pid_t game) {
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(game) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The X server the game's window is on ends while the game runs: the game
+// ends at once with 1, saying which display it lost, and saves nothing on
+// the way out; so too after the settings dialog shown at start (a first
+// start, or its box ticked) and after a box shown in play, whose GTK would
+// each have put in a handler of its own that ends the game without a word.
+// The server ends as the game loads, its loaders at work: the clean-up at
+// exit that Xlib's own ending runs crashed the game there, often.
+TEST_F(GameStart, ADisplayThatGoesAwayEndsTheGameSayingSoAndSavingNothing) {
+  plat::test::Bytes ticked = folder_.settings;
+  plat::test::PutLe32(ticked, 24, 1);  // the dialog at start
+  const std::string refusedBox = "box \"error\" read and closed: アルカナデータ(system/MinorArcanaData.bin)";
+  struct Case {
+    const char* what;
+    std::optional<plat::test::Bytes> settings;  // none: a first start
+    bool boxInPlay;  // the cards' save at the title refused: its box shows
+  } const cases[] = {
+      {"no dialog at start", folder_.settings, false},
+      {"the dialog at a first start", std::nullopt, false},
+      {"the dialog, its box ticked", ticked, false},
+      {"a box in play, no dialog", folder_.settings, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("system/environment.bin");
+    if (c.settings) plat::test::WriteFileBytes("system/environment.bin", *c.settings);
+    fs::remove_all("system/MinorArcanaData.bin.tmp");
+    if (c.boxInPlay) {
+      // Read at start as it is, without a save; the save at the title then
+      // finds a folder where its new file goes.
+      plat::test::WriteFileBytes("system/MinorArcanaData.bin", plat::test::Bytes(896, 0));
+      fs::create_directory("system/MinorArcanaData.bin.tmp");
+    }
+    plat::test::PrivateXServer server;
+    server.Start();
+    if (server.display.empty()) GTEST_SKIP() << "needs Xvfb (scripts/deps installs it)";
+    const std::string display = server.display;
+    bool gone = false;
+    // The dialog's OK and the box's are pressed by the GTK module.
+    const plat::test::ProgramEnd end = Start(display, "x11", kQuitsWithinSeconds, [&](pid_t game) {
+      if (gone) return;
+      if (c.boxInPlay ? plat::test::ProgramErrSoFar().find(refusedBox) == std::string::npos : !Loading(game)) return;
+      server.Stop();
+      gone = true;
+    });
+    ASSERT_TRUE(gone) << Told(end);
+    ASSERT_TRUE(Exited(end, EXIT_FAILURE)) << Told(end);
+    EXPECT_NE(end.err.find("game: lost the display " + display +
+                           " (its X server ended or the connection to it broke)\n"),
+              std::string::npos)
+        << end.err;
+    EXPECT_FALSE(fs::exists("system/system.bin"));
+    EXPECT_FALSE(fs::exists("system/system.bin.tmp"));
     EXPECT_TRUE(program_test::GameLockFree(folder_.runtime));
   }
 }
