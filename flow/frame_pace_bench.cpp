@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,20 +24,29 @@ namespace {
 constexpr std::size_t kFrames = 3600;  // a minute at 60 a second
 constexpr int kRuns = 10;
 
-// A frame pattern: the ms frame `i` takes to draw, and a stall that comes
-// on top of it, drawn from its generator.
-using Pattern = std::function<std::uint32_t(std::mt19937&, std::size_t)>;
+// A frame pattern: the ms each frame of a run takes to draw, stalls
+// included, drawn from its generator.
+using Pattern = std::function<std::vector<std::uint32_t>(std::mt19937&)>;
 
 std::uint32_t Between(std::mt19937& random, std::uint32_t lo, std::uint32_t hi) {
   return std::uniform_int_distribution<std::uint32_t>(lo, hi)(random);
 }
 
+// A run whose frame `i` takes `frame(random, i)`.
+Pattern Each(std::function<std::uint32_t(std::mt19937&, std::size_t)> frame) {
+  return [frame](std::mt19937& random) {
+    std::vector<std::uint32_t> frames;
+    for (std::size_t i = 0; i < kFrames; ++i) frames.push_back(frame(random, i));
+    return frames;
+  };
+}
+
 Pattern Uniform(std::uint32_t lo, std::uint32_t hi) {
-  return [lo, hi](std::mt19937& random, std::size_t) { return Between(random, lo, hi); };
+  return Each([lo, hi](std::mt19937& random, std::size_t) { return Between(random, lo, hi); });
 }
 
 Pattern Cycle(std::vector<std::uint32_t> ms) {
-  return [ms](std::mt19937&, std::size_t i) { return ms[i % ms.size()]; };
+  return Each([ms](std::mt19937&, std::size_t i) { return ms[i % ms.size()]; });
 }
 
 // The software renderer's frames: 7 to 12 ms, one in ten of 17 to 25.
@@ -50,17 +58,20 @@ std::uint32_t SoftwareFrame(std::mt19937& random) {
 // `everyHi` ms of frames drawn.
 Pattern WithStalls(std::function<std::uint32_t(std::mt19937&)> frame, std::uint32_t lo, std::uint32_t hi,
                    std::uint32_t everyLo, std::uint32_t everyHi) {
-  auto drawn = std::make_shared<std::uint32_t>(0);
-  auto next = std::make_shared<std::uint32_t>(0);
-  return [=](std::mt19937& random, std::size_t i) {
-    if (i == 0) *drawn = 0, *next = Between(random, everyLo, everyHi);
-    std::uint32_t ms = frame(random);
-    *drawn += std::max<std::uint32_t>(ms, 16);
-    if (*drawn >= *next) {
-      ms += Between(random, lo, hi);
-      *next = *drawn + Between(random, everyLo, everyHi);
+  return [=](std::mt19937& random) {
+    std::vector<std::uint32_t> frames;
+    std::uint32_t drawn = 0;
+    std::uint32_t next = Between(random, everyLo, everyHi);
+    while (frames.size() < kFrames) {
+      std::uint32_t ms = frame(random);
+      drawn += std::max<std::uint32_t>(ms, 16);
+      if (drawn >= next) {
+        ms += Between(random, lo, hi);
+        next = drawn + Between(random, everyLo, everyHi);
+      }
+      frames.push_back(ms);
     }
-    return ms;
+    return frames;
   };
 }
 
@@ -101,8 +112,7 @@ void BM_FramePace(benchmark::State& state, const Pattern& pattern) {
     presses = Presses{};
     for (int run = 0; run < kRuns; ++run) {
       std::mt19937 random(static_cast<std::uint32_t>(100 + run));
-      std::vector<std::uint32_t> frames;
-      for (std::size_t i = 0; i < kFrames; ++i) frames.push_back(pattern(random, i));
+      const std::vector<std::uint32_t> frames = pattern(random);
       const std::vector<Update> read = Ticks(frames);
       game += PerSecond(read) / kRuns;
       plain += PerSecond(Ticks(frames, {}, 1000, false)) / kRuns;
@@ -132,7 +142,7 @@ const struct Registered {
         {"8/40 ms", Cycle({8, 40})},
         {"10/30 ms", Cycle({10, 30})},
         {"steady 16 ms", Cycle({16})},
-        {"7-12 ms, one in ten of 17-25", [](std::mt19937& random, std::size_t) { return SoftwareFrame(random); }},
+        {"7-12 ms, one in ten of 17-25", Each([](std::mt19937& random, std::size_t) { return SoftwareFrame(random); })},
         {"steady 25 ms", Cycle({25})},
         {"steady 33 ms", Cycle({33})},
         {"steady 50 ms", Cycle({50})},
